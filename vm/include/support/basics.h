@@ -1,0 +1,55 @@
+// Small tools that every component uses: assertions, scope guards and address arithmetic.
+#pragma once
+
+#include "types.h"
+
+// Ends the process with a message naming a feature that this machine does not have yet.
+[[noreturn]] void notBuilt(const char* feature);
+
+[[noreturn]] void assertionFailed(const char* condition, const char* file, int line);
+
+#ifdef NDEBUG
+#define VM_ASSERT(condition) static_cast<void>(sizeof(!(condition)))
+#else
+#define VM_ASSERT(condition) ((condition) ? static_cast<void>(0) : assertionFailed(#condition, __FILE__, __LINE__))
+#endif
+
+// The base of scope guards and of other objects that are tied to their place.
+struct NonCopyable {
+    NonCopyable() = default;
+    NonCopyable(const NonCopyable&) = delete;
+    NonCopyable& operator=(const NonCopyable&) = delete;
+};
+
+// Runs an action when the scope is left: `ScopeExit closeFile([&] { sysClose(file); });`
+template <typename Action>
+class [[nodiscard]] ScopeExit : NonCopyable {
+public:
+    explicit ScopeExit(Action action) : action_(action) {}
+    ~ScopeExit() {
+        if (armed_) action_();
+    }
+    void dismiss() { armed_ = false; }
+
+private:
+    Action action_;
+    bool armed_ = true;
+};
+
+// `alignment` is a power of two.
+template <typename Number>
+constexpr Number alignDown(Number value, size_t alignment) {
+    return value & ~static_cast<Number>(alignment - 1);
+}
+
+template <typename Number>
+constexpr Number alignUp(Number value, size_t alignment) {
+    return alignDown(static_cast<Number>(value + (alignment - 1)), alignment);
+}
+
+inline uintptr_t addressOf(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+
+template <typename T>
+T* pointerTo(uintptr_t address) {
+    return reinterpret_cast<T*>(address);
+}
