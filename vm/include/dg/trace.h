@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "support/basics.h"
+#include "trace_interface.h"
 
 enum class TraceComponent : uint32_t { dg, st, lk, xe, xm, ci, cl, dc, methodTrace = 16 };
 
@@ -27,12 +28,6 @@ constexpr uint32_t firstActiveByte(TraceComponent component) {
     }
     return place;
 }
-
-// Component << 22 | index << 8 | active byte.
-using TracePointId = uint32_t;
-
-// Zero while the point is off; otherwise the engine's trace type, and bit 0x80 for a trigger.
-using TraceActiveByte = uint8_t;
 
 inline constexpr uint32_t kTracePointCount = 7578;
 extern TraceActiveByte traceActiveBytes[kTracePointCount] __attribute__((visibility("hidden")));
@@ -52,24 +47,22 @@ struct TracedCall {
     TracePoint exit;
 };
 
-using TraceEntryPoint = void (*)(ExecEnv* ee, TracePointId id, const char* argumentTemplate, ...);
-
-// Diagnostics facade slot 0.
-TraceEntryPoint currentTraceEntry();
+// The machine's own record; its interface word leads to the first slot of the diagnostics facade.
+extern TraceComponentInfo jvmTraceComponent __attribute__((visibility("hidden")));
 
 namespace trace {
 
 template <typename T>
-constexpr char templateByte() {
+constexpr TraceArgument argumentKind() {
     if constexpr (std::is_same_v<T, char*> || std::is_same_v<T, const char*>) {
-        return '\xFF';
+        return TraceArgument::Text;
     } else if constexpr (std::is_same_v<T, double>) {
-        return 0x10;
+        return TraceArgument::Double;
     } else if constexpr (std::is_same_v<T, float>) {
-        return 0x08;
+        return TraceArgument::Long;
     } else {
         static_assert(std::is_scalar_v<T>, "a trace point records numbers, addresses and terminated texts");
-        return sizeof(T);
+        return static_cast<TraceArgument>(sizeof(T));
     }
 }
 
@@ -84,9 +77,9 @@ auto asArgument(T value) {
 
 template <typename... Values>
 [[gnu::cold, gnu::noinline]] void record(TracePoint point, Values... values) {
-    static constexpr char kTemplate[] = {templateByte<Values>()..., 0};
-    currentTraceEntry()(nullptr, point.id | traceActiveBytes[point.place], sizeof...(Values) ? kTemplate : nullptr,
-                        asArgument(values)...);
+    static constexpr char kTemplate[] = {static_cast<char>(argumentKind<Values>())..., 0};
+    (*jvmTraceComponent.interface)(nullptr, point.id | traceActiveBytes[point.place],
+                                   sizeof...(Values) ? kTemplate : nullptr, asArgument(values)...);
 }
 
 template <bool Traced, TracePoint Exit>
