@@ -1,0 +1,34 @@
+// The bodies behind the interpreter's entries for native methods, and the linking of those methods.
+#pragma once
+
+#include "cl/class_model.h"
+#include "xe/mmi.h"
+
+// Calls a native method whose arguments lie on the operand stack, from `firstArgument` downwards. The result is stored
+// over the first argument word, and for a long or double the word below it too; both must exist even when the method
+// has no arguments. Answers the address of the result, which is zero when an exception is pending.
+using NativeInvokerBody = uint32_t* (*)(Object* receiverOrClass, MethodBlock* method, uint32_t argumentWords,
+                                        ExecEnv* ee, uint32_t* firstArgument);
+
+uint32_t* mmiInvokeNativeGeneric(Object* receiverOrClass, MethodBlock* method, uint32_t argumentWords, ExecEnv* ee,
+                                 uint32_t* firstArgument);
+uint32_t* mmiInvokeNativeGenericSync(Object* receiverOrClass, MethodBlock* method, uint32_t argumentWords, ExecEnv* ee,
+                                     uint32_t* firstArgument);
+
+// A frequent signature, with a body compiled for it.
+struct CustomNativeShape {
+    TerseSignature signature;  // followed by a zero byte
+    ReturnKind returnKind;
+    NativeInvokerBody body;
+};
+extern const CustomNativeShape kCustomNativeShapes[kNativeEntryStubCount];
+
+// Binds the method's code by name if need be, and replaces the invoker `expected` by a linked one in any case.
+// False: no code was found.
+bool mmiLinkNativeMethod(ExecEnv* ee, MethodBlock* method, const void* expected);
+
+// The direct or the counting entry of the method's custom invoker, or null when its signature has none.
+const void* mmiSelectNativeInvoker(ExecEnv* ee, MethodBlock* method, bool select);
+
+// Where the method's invocation countdown starts.
+int32_t mmiInitialCountdown(ExecEnv* ee, MethodBlock* method);
