@@ -1,0 +1,61 @@
+# Shared by the scripts beside it, which source it.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# release, debug or ubsan: see CMakePresets.json.
+preset=${HEIRLOOM_PRESET:-release}
+build_dir=$root/build
+[ "$preset" = release ] || build_dir=$root/build/$preset
+export HEIRLOOM_BUILD=$build_dir
+
+build_packages=(g++ g++-multilib cmake ninja-build libxbyak-dev zlib1g-dev lib32z1-dev python3)
+test_packages=(binutils googletest clang libclang-rt-dev)
+
+# Installs those of the named Debian packages that are missing.
+require_packages() {
+    if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+        [ -f "$build_dir/build.ninja" ] || echo "This needs your distribution's equivalents of: $*" >&2
+        return
+    fi
+    local package missing=() as_root=()
+    for package in "$@"; do
+        [ "$(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null)" = installed ] || missing+=("$package")
+    done
+    [ ${#missing[@]} -gt 0 ] || return 0
+    [ "$(id -u)" = 0 ] || as_root=(sudo)
+    echo "Installing ${missing[*]}" >&2
+    quietly "${as_root[@]}" apt-get update
+    quietly "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# Runs a command and shows its output only if it fails.
+quietly() {
+    local output
+    output=$("$@" 2>&1 </dev/null) || {
+        printf '%s\n' "$output" >&2
+        return 1
+    }
+}
+
+build_home() {
+    require_packages "${build_packages[@]}"
+    if [ ! -f "$build_dir/build.ninja" ]; then
+        echo "Building Heirloom VM; the first time takes a few minutes" >&2
+        quietly cmake -S "$root" --preset "$preset" -DHEIRLOOM_TESTS=OFF
+    fi
+    quietly cmake --build "$build_dir"
+}
+
+build_home_and_tests() {
+    require_packages "${build_packages[@]}" "${test_packages[@]}"
+    quietly cmake -S "$root" --preset "$preset" -DHEIRLOOM_TESTS=ON
+    quietly cmake --build "$build_dir"
+}
+
+# Runs a Python driver with tests/support on its path.
+run_driver() {
+    local python=/usr/bin/python3
+    [ -x "$python" ] || python=python3
+    PYTHONPATH=$root/tests/support PYTHONDONTWRITEBYTECODE=1 exec "$python" "$@"
+}

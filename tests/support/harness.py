@@ -1,0 +1,116 @@
+"""Compiles and runs Java programs with the home that was built, for the tests, the stress runs and the benchmarks."""
+
+import os
+import re
+import resource
+import shlex
+import subprocess
+import sys
+import tempfile
+import unittest
+from dataclasses import dataclass
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+BUILD = Path(os.environ.get("HEIRLOOM_BUILD", ROOT / "build"))
+HOME = BUILD / "home"
+JAVA = HOME / "bin" / "java"
+JAVAC = HOME / "bin" / "javac"
+HOST_PROGRAMS = BUILD / "tests" / "bin"
+NATIVE_LIBRARIES = BUILD / "tests" / "lib"
+
+TIME_LIMIT = 60
+SKIPPED = 77  # the exit status that CTest reports as a skipped test
+ABORTED = -6  # the status of a process that called abort()
+
+# Many tests end the machine abnormally on purpose.
+resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+@dataclass
+class Result:
+    """How a process ended. `status` is negative for a signal, and None when the time ran out."""
+
+    command: str
+    status: int | None
+    out: str
+    err: str
+
+    def __str__(self):
+        ending = "ran out of time" if self.status is None else f"status {self.status}"
+        return f"$ {self.command}\n{ending}\n--- output\n{self.out[-4000:]}--- errors\n{self.err[-4000:]}"
+
+
+def environment(extra=None):
+    """The caller's environment, without the settings that would change what the machine does."""
+    inherited = {name: value for name, value in os.environ.items() if not name.startswith(("KYX_", "CLASSPATH"))}
+    return {**inherited, "LD_LIBRARY_PATH": str(NATIVE_LIBRARIES), **(extra or {})}
+
+
+def run(command, cwd=None, env=None, stdin="", timeout=TIME_LIMIT):
+    command = [str(word) for word in command]
+    shown = shlex.join([f"{name}={value}" for name, value in (env or {}).items()] + command)
+    try:
+        ended = subprocess.run(command, cwd=cwd, env=environment(env), timeout=timeout, capture_output=True,
+                               input=stdin.encode() if isinstance(stdin, str) else stdin)
+        status = ended.returncode
+    except subprocess.TimeoutExpired as expired:
+        ended, status = expired, None
+    return Result(shown, status, *((stream or b"").decode(errors="replace") for stream in (ended.stdout, ended.stderr)))
+
+
+def compile_files(files, into, *options):
+    Path(into).mkdir(parents=True, exist_ok=True)
+    result = run([JAVAC, "-d", into, *options, *files])
+    if result.status != 0:
+        raise AssertionError(f"the compiler failed:\n{result}")
+
+
+class VmTest(unittest.TestCase):
+    """A test with a scratch directory of its own, which is also the current directory of what it runs."""
+
+    def setUp(self):
+        scratch = tempfile.TemporaryDirectory(prefix="heirloom-")
+        self.addCleanup(scratch.cleanup)
+        self.dir = Path(scratch.name).resolve()
+
+    def write(self, name, content):
+        path = self.dir / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(content if isinstance(content, bytes) else content.encode())
+        return path
+
+    def compile(self, *sources, into=".", class_path=None):
+        """Compiles files (given as paths) and source texts together. By default they see the classes in `into`."""
+        files = [source if isinstance(source, Path) else self._write_source(source) for source in sources]
+        compile_files(files, self.dir / into, "-cp", self.dir / (class_path or into))
+
+    def _write_source(self, text):
+        package = re.search(r"^\s*package\s+([\w.]+)", text, re.MULTILINE)
+        declaration = r"\b(?:class|interface)\s+([\w$]+)"
+        name = re.search(r"\bpublic\s+(?:(?:final|abstract)\s+)*" + declaration, text) or re.search(declaration, text)
+        return self.write(Path("sources", package[1] if package else "", name[1] + ".java"), text)
+
+    def java(self, *arguments, **settings):
+        return run([JAVA, *arguments], cwd=self.dir, **settings)
+
+    def host(self, name, *arguments, **settings):
+        """Runs the program built from tests/jni/NAME_host.cpp."""
+        return run([HOST_PROGRAMS / f"{name}_host", *arguments], cwd=self.dir, **settings)
+
+    def check(self, result, out=None, err=None, status=0, out_has=(), err_has=()):
+        """`out` and `err` are whole texts; `out_has` and `err_has` are a text or several that must occur."""
+        self.assertEqual(result.status, status, f"\n{result}")
+        for actual, whole, pieces in (result.out, out, out_has), (result.err, err, err_has):
+            if whole is not None:
+                self.assertEqual(actual, whole, f"\n{result}")
+            for piece in [pieces] if isinstance(pieces, str) else pieces:
+                self.assertTrue(piece in actual, f"missing {piece!r}\n{result}")
+
+
+def main():
+    """Ends every driver test. A file whose tests were all skipped is reported as skipped."""
+    outcome = unittest.main(exit=False).result
+    if not outcome.wasSuccessful():
+        sys.exit(1)
+    sys.exit(SKIPPED if len(outcome.skipped) >= outcome.testsRun else 0)

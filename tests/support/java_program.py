@@ -1,0 +1,81 @@
+"""Runs a Java program that carries its own expectations, as comments:
+
+    // options: -Xmx8m        the machine's options; the program runs once for each such line
+    // args: one two          the program's arguments
+    // env: NAME=value        an environment variable
+    // expect: text           the next line of standard output, which holds nothing else
+    // expect-error: text     a text on standard error, after the previous one; with none, it must stay empty
+    // expect-status: 3       the exit status, 0 by default
+    // stress: no             the outcome depends on the options, so scripts/stress must not vary them
+"""
+
+import difflib
+import re
+import shlex
+import sys
+import tempfile
+from collections import defaultdict
+from pathlib import Path
+
+import harness
+
+COMMENT = re.compile(r"// (options|args|env|expect|expect-error|expect-status|stress): ?(.*)")
+
+
+class JavaProgram:
+    def __init__(self, source):
+        self.source = Path(source).resolve()
+        self.comments = defaultdict(list)
+        for keyword, text in COMMENT.findall(self.source.read_text(encoding="utf-8")):
+            self.comments[keyword].append(text)
+
+    @property
+    def option_sets(self):
+        return [shlex.split(line) for line in self.comments["options"]] or [[]]
+
+    @property
+    def suits_stress(self):
+        return not self.comments["stress"]
+
+    def compile(self, classes):
+        harness.compile_files([self.source], classes)
+
+    def run(self, classes, options, prefix=(), timeout=harness.TIME_LIMIT):
+        """Answers a description of what went wrong, or None."""
+        arguments = [word for line in self.comments["args"] for word in shlex.split(line)]
+        variables = dict(line.split("=", 1) for line in self.comments["env"])
+        with tempfile.TemporaryDirectory(prefix="heirloom-") as scratch:
+            command = [*prefix, harness.JAVA, *options, "-cp", classes, self.source.stem, *arguments]
+            result = harness.run(command, cwd=scratch, env=variables, timeout=timeout)
+        fault = self._output_fault(result.out) or self._error_fault(result.err) or self._status_fault(result.status)
+        return fault and f"{fault}\n{result}"
+
+    def _output_fault(self, out):
+        expected, actual = self.comments["expect"], out.removesuffix("\n").split("\n") if out else []
+        return "\n".join(difflib.unified_diff(expected, actual, "expected", "actual", lineterm="", n=1))
+
+    def _error_fault(self, err):
+        if not self.comments["expect-error"]:
+            return err and "standard error should be empty"
+        for text in self.comments["expect-error"]:
+            _, found, err = err.partition(text)
+            if not found:
+                return f"standard error lacks {text!r}"
+        return None
+
+    def _status_fault(self, status):
+        expected = int(next(iter(self.comments["expect-status"]), 0))
+        return status != expected and f"the status should be {expected}"
+
+
+def main(source):
+    program = JavaProgram(source)
+    with tempfile.TemporaryDirectory(prefix="heirloom-") as classes:
+        program.compile(classes)
+        for options in program.option_sets:
+            if fault := program.run(classes, options):
+                sys.exit(fault)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
