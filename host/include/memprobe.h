@@ -1,0 +1,20 @@
+// The debugging allocator, libmemprobe.so. It is idle unless the environment variable KYX_MEMPROBE says
+//
+//     fail=N       the N-th allocation through the host memory table fails, counting from 1
+//     failfrom=N   that one and all later ones fail
+//
+// The first failure is announced on standard error as "memprobe: failing allocation N", so a run without that line
+// made fewer than N allocations.
+#pragma once
+
+struct HpiMemoryTable;
+struct TraceComponentInfo;
+
+extern "C" {
+// The two entries that the machine finds by name.
+void memprobeInit();
+TraceComponentInfo* memprobeTraceInit(const void* rasInterface);
+
+// Called by the porting library before it hands its memory table out.
+void memprobeWatch(HpiMemoryTable* table);
+}
