@@ -234,7 +234,8 @@ struct ClassContext {
     // Bits of `contextState`.
     static constexpr uint32_t kErroneous = 0x01;  // initialisation failed
     static constexpr uint32_t kInitialized = 0x04;
-    static constexpr uint32_t kRegistered = 0x08;  // its loader holds on to it
+    static constexpr uint32_t kRegistered = 0x08;       // its loader holds on to it
+    static constexpr uint32_t kReinitializable = 0x10;  // to be initialised again at its next use
     static constexpr uint32_t kPoolProcessed = 0x20;
 };
 static_assert(sizeof(ClassContext) == 22 * 4);
