@@ -6,14 +6,12 @@
 
 #include <cstdint>
 
+#include "dg/dg.h"
 #include "jni.h"
 #include "types.h"
 
 // The two errors made in advance for the moment when nothing can be loaded or allocated.
 enum class PreallocatedError : int32_t { None = 0, NoClassDefFound = 1, OutOfMemory = 2 };
-
-// A text dump's line writer, as xePrintStackTrace calls it.
-using StackLinePrinter = void (*)(ExecEnv* ee, const char* tag, const char* format, ...);
 
 // Makes a new exception pending without running a constructor. `ee`, `exceptionClass` and `message` may be null.
 void xeSignalException(ExecEnv* ee, const char* className, ClassBlock* exceptionClass, const char* message);
@@ -50,7 +48,7 @@ Object* xeGetStackTraceElement(ExecEnv* ee, jobject throwable, int32_t index);
 void xePrintBacktrace(ExecEnv* ee, jobject throwable, jobject stream);
 
 // Prints at most `frameLimit` of the thread's frames, on standard error when there is no printer. Allocates nothing.
-void xePrintStackTrace(ExecEnv* ee, int32_t frameLimit, StackLinePrinter printer);
+void xePrintStackTrace(ExecEnv* ee, int32_t frameLimit, DumpLineWriter printer);
 
 // Stops the machine if the user asked for that whenever an exception of this class is raised.
 void xeTerminateOnCOEMatch(ExecEnv* ee, const char* className);

@@ -32,8 +32,7 @@ void xeSetThresholds(ExecEnv* ee, int32_t threshold, int32_t spread);
 const CodeRange* xeGetInterpreterRanges(ExecEnv* ee, int32_t* count, const CodeRange** ranges, void** compilerWord);
 
 // Writes the engine's section of a text dump.
-void xeDump(int detail, int signal, void* info, void* context, StackLinePrinter writeLine, const char* threadText,
-            ExecEnv* ee);
+DumpSectionWriter xeDump;
 
 // Running Java methods. Arguments follow the rules of variable argument lists, with references passed as Object*.
 // The result is one word (cast it for a reference), and 0 when an exception is pending afterwards. A call that gets as

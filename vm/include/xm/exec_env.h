@@ -100,7 +100,8 @@ struct ExecEnv {
     uint32_t suspendWord;
     uint32_t execMode;
     CallInActivation* activation;  // the newest call from native code into the interpreter
-    uint32_t reservedC[10];
+    int32_t methodType;            // see xeGetMethodType; 0 until it is first set
+    uint32_t reservedC[9];
 
     JvmInstance* instance;
     uint32_t traceGuard;  // 1 while the thread is inside the trace entry
