@@ -1,0 +1,6 @@
+package java.lang;
+
+/** An object with a natural order. */
+public interface Comparable {
+    int compareTo(Object other);
+}

@@ -1,0 +1,12 @@
+package java.lang;
+
+/** A condition that a program may reasonably want to catch. */
+public class Exception extends Throwable {
+    public Exception() {}
+
+    public Exception(String message) { super(message); }
+
+    public Exception(String message, Throwable cause) { super(message, cause); }
+
+    public Exception(Throwable cause) { super(cause); }
+}

@@ -1,0 +1,18 @@
+package java.lang;
+
+import java.io.Serializable;
+
+/** The root of the numeric wrappers. It has no fields: the machine finds a wrapper's value in its first one. */
+public abstract class Number implements Serializable {
+    public abstract int intValue();
+
+    public abstract long longValue();
+
+    public abstract float floatValue();
+
+    public abstract double doubleValue();
+
+    public byte byteValue() { return (byte) intValue(); }
+
+    public short shortValue() { return (short) intValue(); }
+}

@@ -1,0 +1,79 @@
+package java.lang;
+
+import java.io.File;
+
+/** The running machine: its memory, its native libraries and its end. */
+public class Runtime {
+    private static final Runtime INSTANCE = new Runtime();
+
+    private Runtime() {}
+
+    public static Runtime getRuntime() { return INSTANCE; }
+
+    public void exit(int status) {
+        checkExit(status);
+        Shutdown.exit(status);
+    }
+
+    public void halt(int status) {
+        checkExit(status);
+        Shutdown.halt(status);
+    }
+
+    private static void checkExit(int status) {
+        SecurityManager security = System.getSecurityManager();
+        if (security != null) security.checkExit(status);
+    }
+
+    public void addShutdownHook(Thread hook) { Shutdown.addHook(hook); }
+
+    public boolean removeShutdownHook(Thread hook) { return Shutdown.removeHook(hook); }
+
+    /** @deprecated Finalizes objects that other threads may still be using. */
+    public static void runFinalizersOnExit(boolean run) {
+        checkExit(0);
+        Shutdown.finalizeOnExit = run;
+    }
+
+    public native int availableProcessors();
+
+    public native long freeMemory();
+
+    public native long totalMemory();
+
+    public native long maxMemory();
+
+    public native void gc();
+
+    public native void runFinalization();
+
+    public native void traceInstructions(boolean on);
+
+    public native void traceMethodCalls(boolean on);
+
+    public void load(String path) { load(ClassLoader.getCallerClass(ClassLoader.MY_CALLER), path); }
+
+    public void loadLibrary(String name) { loadLibrary(ClassLoader.getCallerClass(ClassLoader.MY_CALLER), name); }
+
+    static void load(Class caller, String path) {
+        checkLink(caller, path);
+        File file = new File(path);
+        if (!file.isAbsolute()) throw new UnsatisfiedLinkError("Expecting an absolute path of the library: " + path);
+        ClassLoader.loadLibrary(caller, file);
+    }
+
+    static void loadLibrary(Class caller, String name) {
+        checkLink(caller, name);
+        if (name.indexOf(File.separatorChar) >= 0) {
+            throw new UnsatisfiedLinkError("Directory separator should not appear in library name: " + name);
+        }
+        File file = ClassLoader.searchLibrary(ClassLoader.loaderOf(caller), name);
+        if (file == null) throw new UnsatisfiedLinkError("no " + name + " in java.library.path");
+        ClassLoader.loadLibrary(caller, file);
+    }
+
+    private static void checkLink(Class caller, String library) {
+        SecurityManager security = System.getSecurityManager();
+        if (security != null && ClassLoader.loaderOf(caller) != null) security.checkLink(library);
+    }
+}

@@ -1,0 +1,4 @@
+package sun.reflect;
+
+/** The machine passes over the frames of this class's subclasses when it looks for a user-defined loader. */
+abstract class ConstructorAccessorImpl extends MagicAccessorImpl {}
