@@ -10,6 +10,7 @@
 struct HpiMemoryTable;
 struct TraceComponentInfo;
 
+#pragma GCC visibility push(default)
 extern "C" {
 // The two entries that the machine finds by name.
 void memprobeInit();
@@ -18,3 +19,4 @@ TraceComponentInfo* memprobeTraceInit(const void* rasInterface);
 // Called by the porting library before it hands its memory table out.
 void memprobeWatch(HpiMemoryTable* table);
 }
+#pragma GCC visibility pop

@@ -72,8 +72,10 @@ static_assert(offsetof(VhalBlock, vhGetPid) == 35 * sizeof(void*));
 static_assert(sizeof(VhalBlock) == 200);
 
 // The library's entries, which the machine finds by name. The first two answer 0 on success.
+#pragma GCC visibility push(default)
 extern "C" {
 int vhLoadHPI(HpiGetInterface* getInterface, const HpiCallbacks* callbacks);
 int vhInit(HpiGetInterface* getInterface, VhalBlock* block);
 void vhInitDg(const void* rasInterface, TraceComponentInfo** hpiComponent, TraceComponentInfo** vhalComponent);
 }
+#pragma GCC visibility pop

@@ -1,0 +1,89 @@
+// Thin wrappers of the system calls that the rest of the library is built on. All are safe in a signal handler and
+// while the world is stopped.
+#pragma once
+
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <ctime>
+
+namespace host {
+
+constexpr uintptr_t kPageSize = 4096;
+constexpr int64_t kNanosPerMilli = 1'000'000;
+constexpr int64_t kNanosPerSecond = 1'000'000'000;
+
+constexpr uintptr_t roundDown(uintptr_t value, uintptr_t unit) { return value & ~(unit - 1); }
+constexpr uintptr_t roundUp(uintptr_t value, uintptr_t unit) { return roundDown(value + unit - 1, unit); }
+
+inline uintptr_t addressOf(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+inline void* pointerTo(uintptr_t address) { return reinterpret_cast<void*>(address); }
+
+// Every stop of the world interrupts the system calls of all running threads.
+template <typename Call>
+auto retryIfInterrupted(Call call) {
+    auto result = call();
+    while (result == -1 && errno == EINTR) result = call();
+    return result;
+}
+
+class [[nodiscard]] ErrnoKept {
+public:
+    ~ErrnoKept() { errno = saved_; }
+
+private:
+    int saved_ = errno;
+};
+
+inline int64_t readClock(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return now.tv_sec * kNanosPerSecond + now.tv_nsec;
+}
+
+// A moment on the monotonic clock, or never.
+class Deadline {
+public:
+    Deadline() = default;
+
+    // A negative time is never, and so is one of more than thirty years, which the kernel's seconds could not hold.
+    explicit Deadline(int64_t milliseconds) {
+        constexpr int64_t kLongestWait = int64_t{INT32_MAX / 2} * 1000;
+        if (milliseconds < 0 || milliseconds > kLongestWait) return;
+        const int64_t end = readClock(CLOCK_MONOTONIC) + milliseconds * kNanosPerMilli;
+        time_ = {static_cast<time_t>(end / kNanosPerSecond), static_cast<long>(end % kNanosPerSecond)};
+        finite_ = true;
+    }
+
+    const timespec* time() const { return finite_ ? &time_ : nullptr; }
+
+private:
+    timespec time_{};
+    bool finite_ = false;
+};
+
+using Futex = std::atomic<uint32_t>;
+
+// Sleeps while the word holds `expected`, and may return early. False once the deadline has passed.
+inline bool futexWait(Futex& word, uint32_t expected, const Deadline& deadline = {}) {
+    ErrnoKept errnoKept;
+    const long result = syscall(SYS_futex, &word, FUTEX_WAIT_BITSET_PRIVATE, expected, deadline.time(), nullptr,
+                                FUTEX_BITSET_MATCH_ANY);
+    return result == 0 || errno != ETIMEDOUT;
+}
+
+// The word's memory may already have been freed: at worst somebody wakes early.
+inline void futexWake(Futex& word, int threads = INT_MAX) {
+    ErrnoKept errnoKept;
+    syscall(SYS_futex, &word, FUTEX_WAKE_PRIVATE, threads);
+}
+
+// Moves the thread that sleeps on `from`, if there is one, to sleep on `to`.
+inline void futexRequeue(Futex& from, Futex& to) { syscall(SYS_futex, &from, FUTEX_REQUEUE_PRIVATE, 0, 1, &to); }
+
+}  // namespace host

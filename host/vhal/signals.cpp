@@ -1,0 +1,234 @@
+// Signals and fault guards.
+//
+// Every handler of the machine's is reached through `dispatch`, which translates the number. A fault is first offered
+// to the sorter, which knows the machine's generated code, then to the thread's innermost armed guard, and only then
+// to the handler.
+#include "signals.h"
+
+#include <setjmp.h>
+#include <ucontext.h>
+
+#include <bit>
+#include <string_view>
+
+#include "sigchn.h"
+#include "suspension.h"
+#include "tables.h"
+
+namespace host {
+namespace {
+
+struct SignalRow {
+    std::string_view name;
+    int machineNumber;
+    int systemNumber;
+};
+
+// The first row of a machine number is the signal that it raises; a later one is folded into it.
+constexpr SignalRow kSignals[] = {
+    {"INT", kSignalInterrupt, SIGINT},   {"ILL", kSignalIllegalInstruction, SIGILL},
+    {"FPE", kSignalArithmetic, SIGFPE},  {"SEGV", kSignalSegmentViolation, SIGSEGV},
+    {"TERM", kSignalTerminate, SIGTERM}, {"QUIT", kSignalBreak, SIGQUIT},
+    {"ABRT", kSignalAbort, SIGABRT},     {"BUS", kSignalSegmentViolation, SIGBUS},
+    {"HUP", kSignalTerminate, SIGHUP},
+};
+
+std::atomic<SysSignalHandler> handlers[kSignalCount];
+std::atomic<SysFaultSorter> faultSorter;
+Futex notifiedSignals;  // one bit each
+
+constinit thread_local SysFaultGuard* innermostGuard = nullptr;
+constinit thread_local int caughtSignal = 0;
+constinit thread_local bool handlingFault = false;
+
+const SignalRow* findRow(int SignalRow::*column, int number) {
+    for (const SignalRow& row : kSignals) {
+        if (row.*column == number) return &row;
+    }
+    return nullptr;
+}
+
+bool isFault(int signal) {
+    return signal == kSignalSegmentViolation || signal == kSignalIllegalInstruction || signal == kSignalArithmetic;
+}
+
+bool isFatal(int signal) { return isFault(signal) || signal == kSignalAbort; }
+
+bool isHandlerValue(SysSignalHandler handler, intptr_t value) { return reinterpret_cast<intptr_t>(handler) == value; }
+
+struct sigaction actionOf(int systemNumber) {
+    struct sigaction action = {};
+    sigaction(systemNumber, nullptr, &action);
+    return action;
+}
+
+// ---- Fault guards ----
+
+SysFaultGuard* guardFor(int signal) {
+    if (!isFault(signal)) return nullptr;
+    SysFaultGuard* guard = innermostGuard;
+    while (guard != nullptr && (guard->mask == 0 || guard->landing == nullptr)) guard = guard->outer;
+    return guard;
+}
+
+void sysExceptionSave(SysFaultGuard* guard) {
+    *guard = {.outer = innermostGuard};
+    innermostGuard = guard;
+}
+
+int sysExceptionCall(SysFaultGuard* guard, void (*routine)(void*), void* argument) {
+    const bool wasHandlingFault = handlingFault;
+    sigjmp_buf landing;
+    if (sigsetjmp(landing, true) != 0) {
+        guard->landing = nullptr;
+        innermostGuard = guard;
+        handlingFault = wasHandlingFault;
+        return 1;
+    }
+    guard->landing = &landing;
+    routine(argument);
+    guard->landing = nullptr;
+    return 0;
+}
+
+// ---- Delivery ----
+
+bool resumeInSortedPlace(const siginfo_t* info, void* context) {
+    const SysFaultSorter sorter = faultSorter;
+    if (sorter == nullptr || info->si_signo != SIGSEGV) return false;
+    greg_t& instruction = static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_EIP];
+    const void* place = sorter(pointerTo(instruction), addressOf(info->si_addr));
+    if (place != nullptr) instruction = static_cast<greg_t>(addressOf(place));
+    return place != nullptr;
+}
+
+// Returning runs the faulting instruction again, under whatever action is installed by then.
+void dispatchFault(int signal, siginfo_t* info, void* context) {
+    if (resumeInSortedPlace(info, context)) return;
+    if (SysFaultGuard* guard = guardFor(signal)) {
+        caughtSignal = signal;
+        siglongjmp(*static_cast<sigjmp_buf*>(guard->landing), 1);
+    }
+    if (handlingFault) {
+        ::signal(info->si_signo, SIG_DFL);  // the handler itself has crashed
+        return;
+    }
+    handlingFault = true;
+    handlers[signal].load()(signal, info, context);
+    handlingFault = false;
+}
+
+void dispatch(int systemNumber, siginfo_t* info, void* context) {
+    ErrnoKept errnoKept;
+    const int signal = findRow(&SignalRow::systemNumber, systemNumber)->machineNumber;
+    const bool fromTheProcessor = info->si_code > 0;
+    if (isFault(signal) && fromTheProcessor) {
+        dispatchFault(signal, info, context);
+        return;
+    }
+    handlers[signal].load()(signal, info, context);
+
+    // Unlike a fault, a signal that was sent does not come again by itself.
+    if (isFatal(signal) && actionOf(systemNumber).sa_handler == SIG_DFL) raise(systemNumber);
+}
+
+struct sigaction actionFor(int signal, SysSignalHandler handler) {
+    struct sigaction action = {};
+    if (isHandlerValue(handler, kSysSignalDefault)) {
+        action.sa_handler = SIG_DFL;
+    } else if (isHandlerValue(handler, kSysSignalIgnore)) {
+        action.sa_handler = SIG_IGN;
+    } else {
+        action.sa_sigaction = dispatch;
+        // A fatal signal's handler may have no stack left, and must be able to fault under a guard of its own.
+        action.sa_flags = SA_SIGINFO | SA_RESTART | (isFatal(signal) ? SA_ONSTACK | SA_NODEFER : 0);
+    }
+    return action;
+}
+
+// A process that was started to survive a hang-up stays that way.
+void installForFoldedSignals(const SignalRow* first, const struct sigaction& action) {
+    for (const SignalRow* row = first + 1; row != std::end(kSignals); row++) {
+        if (row->machineNumber != first->machineNumber) continue;
+        static const bool hangUpWasIgnored = actionOf(SIGHUP).sa_handler == SIG_IGN;
+        if (row->systemNumber == SIGHUP && hangUpWasIgnored) continue;
+        struct sigaction displaced;
+        sigchnInstall(row->systemNumber, &action, &displaced);
+    }
+}
+
+}  // namespace
+
+SysSignalHandler sysSignal(int signal, SysSignalHandler handler) {
+    const auto refused = reinterpret_cast<SysSignalHandler>(kSysSignalRefused);
+    const SignalRow* row = findRow(&SignalRow::machineNumber, signal);
+    if (row == nullptr || handler == refused) return refused;
+
+    const SysSignalHandler previous = handlers[signal];
+    const struct sigaction action = actionFor(signal, handler);
+    if (action.sa_sigaction == dispatch) handlers[signal] = handler;
+    struct sigaction displaced;
+    if (sigchnInstall(row->systemNumber, &action, &displaced) != 0) return refused;
+    installForFoldedSignals(row, action);
+    if (displaced.sa_sigaction == dispatch) return previous;
+    return reinterpret_cast<SysSignalHandler>(reinterpret_cast<void*>(displaced.sa_sigaction));
+}
+
+void sysSignalRaise(int signal) {
+    if (const SignalRow* row = findRow(&SignalRow::machineNumber, signal)) raise(row->systemNumber);
+}
+
+int sysSignalNotify(int signal) {
+    if (signal < 0 || signal >= kSignalCount) return kSysError;
+    notifiedSignals |= 1u << signal;
+    futexWake(notifiedSignals);
+    return kSysOk;
+}
+
+int sysSignalWait() {
+    sys_thread_t* self = thisThread;
+    for (;;) {
+        if (const uint32_t notified = notifiedSignals) {
+            const int signal = std::countr_zero(notified);
+            if ((notifiedSignals.fetch_and(~(1u << signal)) >> signal & 1) != 0) return signal;
+        } else if (self == nullptr) {
+            futexWait(notifiedSignals, 0);
+        } else {
+            self->state = kSysThreadConditionWait;
+            sleepWhileEqual(self, notifiedSignals, 0);
+            self->state = kSysThreadRunnable;
+        }
+    }
+}
+
+void sysSignalChain(int, void* info, void* context) {
+    if (auto* details = static_cast<siginfo_t*>(info)) sigchnChain(details->si_signo, details, context);
+}
+
+int vhFindSignal(const char* name) {
+    if (name == nullptr) return -1;
+    if (name == std::string_view("BREAK")) return kSignalBreak;
+    for (const SignalRow& row : kSignals) {
+        if (row.name == name) return row.machineNumber;
+    }
+    return -1;
+}
+
+// An empty handler, not "ignore", which the programs that this process starts would inherit.
+void surviveBrokenPipes() {
+    if (actionOf(SIGPIPE).sa_handler == SIG_DFL) ::signal(SIGPIPE, [](int) {});
+}
+
+HpiExceptionTable exceptionTable = {
+    .sysExceptionSave = sysExceptionSave,
+    .sysExceptionMask = [](SysFaultGuard* guard, unsigned mask) { guard->mask = mask; },
+    .sysExceptionCall = sysExceptionCall,
+    .sysExceptionUnmask = [](SysFaultGuard* guard) { guard->mask = 0; },
+    .sysExceptionRestore = [](SysFaultGuard* guard) { innermostGuard = guard->outer; },
+    .sysExceptionFilter = [](int signal) -> int { return guardFor(signal) != nullptr; },
+    .sysExceptionCode = [] { return caughtSignal; },
+    .sysExceptionSetHandler = [](int signal, SysSignalHandler handler) { sysSignal(signal, handler); },
+    .sysExceptionSetSorter = [](SysFaultSorter sorter) { faultSorter = sorter; },
+};
+
+}  // namespace host

@@ -1,0 +1,89 @@
+#include "stacks.h"
+
+#include <pthread.h>
+#include <sys/auxv.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "kernel.h"
+
+extern "C" void* __libc_stack_end;
+
+namespace host {
+namespace {
+
+constexpr size_t kLargestStack = 1024 * 1024 * 1024;
+
+// The kernel keeps at least this much address space free under the process's initial stack, whatever the limit was.
+constexpr size_t kInitialStackRoom = 112 * 1024 * 1024;
+
+uintptr_t currentStackAddress() { return addressOf(__builtin_frame_address(0)); }
+
+// The program's file name is the last thing on the initial stack. Asking the C library instead would make it parse
+// /proc, at every start-up.
+uintptr_t initialStackTop() {
+    const auto* name = static_cast<const char*>(pointerTo(getauxval(AT_EXECFN)));
+    if (addressOf(name) < addressOf(__libc_stack_end)) return 0;
+    return roundUp(addressOf(name + strlen(name)) + 2 * sizeof(void*), kPageSize);
+}
+
+// Empty unless the caller runs on the initial stack.
+SysStackRange initialStack() {
+    const uintptr_t top = initialStackTop();
+    rlimit limit{};
+    if (top == 0 || getrlimit(RLIMIT_STACK, &limit) != 0) return {};
+    const auto size = static_cast<size_t>(std::min<rlim_t>(limit.rlim_cur, kInitialStackRoom));
+    const SysStackRange stack{roundUp(top - size, kPageSize), addressOf(__libc_stack_end)};
+    const uintptr_t here = currentStackAddress();
+    return here > stack.low && here < stack.high ? stack : SysStackRange{};
+}
+
+void raiseStackLimit(size_t bytes) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur >= bytes) return;
+    limit.rlim_cur = std::min<rlim_t>(bytes, limit.rlim_max);
+    setrlimit(RLIMIT_STACK, &limit);
+}
+
+}  // namespace
+
+size_t stackSizeFor(size_t requested) {
+    if (requested == 0) requested = kSysDefaultStackSize;
+    return roundUp(std::clamp(requested, kSysMinimumStackSize, kLargestStack), kPageSize) + kSysStackReserve;
+}
+
+SysStackRange stackOfThisThread() {
+    if (const SysStackRange stack = initialStack(); stack.high != 0) return stack;
+
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return {};
+    void* low = nullptr;
+    size_t size = 0;
+    pthread_attr_getstack(&attributes, &low, &size);
+    pthread_attr_destroy(&attributes);
+    return {addressOf(low), addressOf(low) + size};
+}
+
+SysStackRange resizeStackOfThisThread(size_t requested) {
+    const size_t size = stackSizeFor(requested);
+    const uintptr_t here = currentStackAddress();
+    if (initialStack().high != 0) raiseStackLimit(std::min(initialStackTop() - here + size, kInitialStackRoom));
+
+    SysStackRange stack = stackOfThisThread();
+    if (stack.high != 0 && here - stack.low > size) stack.low = roundUp(here - size, kPageSize);
+    return stack;
+}
+
+uintptr_t lowestMappedAddress(SysStackRange stack) {
+    uintptr_t lowest = roundDown(stack.high - 1, kPageSize);
+    unsigned char resident = 0;
+    while (lowest >= stack.low + kPageSize && mincore(pointerTo(lowest - kPageSize), kPageSize, &resident) == 0) {
+        lowest -= kPageSize;
+    }
+    return lowest;
+}
+
+}  // namespace host

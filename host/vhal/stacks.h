@@ -1,0 +1,22 @@
+// Where a thread's stacks lie.
+#pragma once
+
+#include "hpi.h"
+
+namespace host {
+
+// Enough for a fatal signal's handler to write a whole dump.
+constexpr size_t kSignalStackSize = 128 * 1024;
+
+// The bytes that a thread gets when it asks for `requested`, the reserve included.
+size_t stackSizeFor(size_t requested);
+
+// Both answer an empty range on failure.
+SysStackRange stackOfThisThread();
+// The first thread's stack exists already: it is cut down to the size asked for, or grown where that is possible.
+SysStackRange resizeStackOfThisThread(size_t requested);
+
+// The lowest address of the stack that can be read without making it grow.
+uintptr_t lowestMappedAddress(SysStackRange stack);
+
+}  // namespace host

@@ -1,0 +1,292 @@
+// Stopping threads, and looking at the stopped ones.
+//
+// A thread may not run while any of its `holds` is set. It publishes what it is doing in `activity`:
+//
+//     Running    anywhere. It has to be sent a signal, whose handler takes a snapshot and waits.
+//     Asleep     inside one of the host's own waits, with a snapshot taken. It is as good as stopped, since it looks
+//                at its holds before it goes on. An idle thread therefore costs a collection no signal at all.
+//     Held       waiting for its holds to be lifted.
+//
+// The stopper sets a hold and then reads the activity; the thread sets Running and then reads its holds. Both are
+// sequentially consistent, so at least one sees the other. The activity of a held thread may flicker through Running
+// on the way from Asleep to Held, but its snapshot stays good for as long as the hold lasts.
+//
+// Holds change only under the thread list's lock, so no thread is ever stopped while it has that lock.
+#include "suspension.h"
+
+#include <gnu/libc-version.h>
+#include <link.h>
+#include <ucontext.h>
+
+#include <algorithm>
+#include <span>
+
+#include "allocation.h"
+#include "stacks.h"
+
+namespace host {
+namespace {
+
+enum Hold : uint32_t { kHeldSinceCreation = 1, kHeldSingly = 2, kHeldWithTheWorld = 4 };
+enum Activity : uint32_t { kRunning, kAsleep, kHeld };
+
+sys_thread_t* worldStopper = nullptr;
+int worldStopDepth = 0;
+SysStackRange cLibraryCode;
+
+bool contains(SysStackRange range, uintptr_t address) { return address >= range.low && address < range.high; }
+
+// Programs that use real-time signals count up from the lowest, and debugging tools take the highest.
+int suspensionSignal() { return SIGRTMAX - 2; }
+
+// ---- The thread's side ----
+
+// The callers' values are in these four registers, or have been saved above the stack pointer.
+[[gnu::always_inline]] inline void takeSnapshot(Snapshot& snapshot) {
+    snapshot = {};
+    asm volatile("mov %%ebx, %0; mov %%esi, %1; mov %%edi, %2; mov %%ebp, %3; mov %%esp, %4"
+                 : "=m"(snapshot.registers[0]), "=m"(snapshot.registers[1]), "=m"(snapshot.registers[2]),
+                   "=m"(snapshot.registers[3]), "=m"(snapshot.stackPointer));
+}
+
+class [[nodiscard]] SnapshotPublished {
+public:
+    SnapshotPublished(sys_thread_t* self, const Snapshot& snapshot)
+        : self_(self), outer_(self->snapshot.load(std::memory_order_relaxed)) {
+        self->snapshot.store(&snapshot, std::memory_order_release);
+    }
+    ~SnapshotPublished() { self_->snapshot.store(outer_, std::memory_order_release); }
+
+private:
+    sys_thread_t* self_;
+    const Snapshot* outer_;
+};
+
+void resumeRunning(sys_thread_t* self) {
+    for (self->activity = kRunning; self->holds != 0; self->activity = kRunning) {
+        self->activity = kHeld;
+        futexWake(self->activity);
+
+        // The thread may have been the one woken to take a free monitor. Another must get that chance.
+        if (sys_mon_t* monitor = self->awaited) futexWake(monitor->lock, 1);
+
+        while (const uint32_t holds = self->holds) futexWait(self->holds, holds);
+    }
+}
+
+// The kernel has saved all registers, the vector ones too, on the stack above this frame.
+void onSuspensionSignal(int, siginfo_t*, void* context) {
+    sys_thread_t* self = thisThread;
+    if (self == nullptr) return;
+    if (self->activity != kRunning) {
+        futexWake(self->activity);  // it fell asleep after the stopper had looked
+        return;
+    }
+    const greg_t* saved = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
+    Snapshot snapshot;
+    takeSnapshot(snapshot);
+    std::copy_n(&saved[REG_EDI], kRegisterCount, snapshot.registers);
+    snapshot.instruction = saved[REG_EIP];
+    SnapshotPublished published(self, snapshot);
+    resumeRunning(self);
+}
+
+// ---- The stopper's side, all under the list's lock ----
+
+void requestStop(sys_thread_t* thread, Hold hold) {
+    thread->holds |= hold;
+    if (thread->activity == kRunning) tgkill(getpid(), thread->kernelId, suspensionSignal());
+}
+
+// A signal can be refused when the user's queue of them is full, so it is sent again after a while.
+void awaitStop(sys_thread_t* thread) {
+    constexpr int kResendMilliseconds = 100;
+    while (thread->activity == kRunning) {
+        if (!futexWait(thread->activity, kRunning, Deadline(kResendMilliseconds))) {
+            tgkill(getpid(), thread->kernelId, suspensionSignal());
+        }
+    }
+}
+
+void lift(sys_thread_t* thread, uint32_t holds) {
+    if ((thread->holds &= ~holds) == 0 && thread->activity == kHeld) futexWake(thread->holds);
+}
+
+int findCLibraryCode(dl_phdr_info* object, size_t, void*) {
+    const uintptr_t knownFunction = reinterpret_cast<uintptr_t>(&gnu_get_libc_version);
+    for (const Elf32_Phdr& segment : std::span(object->dlpi_phdr, object->dlpi_phnum)) {
+        const uintptr_t start = object->dlpi_addr + segment.p_vaddr;
+        const SysStackRange range{start, start + segment.p_memsz};
+        if (segment.p_type == PT_LOAD && contains(range, knownFunction)) cLibraryCode = range;
+    }
+    return cLibraryCode.high != 0;
+}
+
+// The others run on while one thread is suspended, so it had better not hold a lock of the C library, the
+// allocator's above all. A thread found in that library's code is let go for a moment and stopped again.
+void stopOutsideCLibrary(sys_thread_t* thread) {
+    constexpr int kAttempts = 1000;
+    constexpr int kPauseMicroseconds = 20;
+    for (int attempt = 1;; attempt++) {
+        requestStop(thread, kHeldSingly);
+        awaitStop(thread);
+        const Snapshot* snapshot = thread->snapshot;
+        const bool inside = snapshot != nullptr && contains(cLibraryCode, snapshot->instruction);
+        if (!inside || thread->holds != kHeldSingly || attempt == kAttempts) return;
+        lift(thread, kHeldSingly);
+        usleep(kPauseMicroseconds);
+    }
+}
+
+const Snapshot* snapshotIfStopped(const sys_thread_t* thread) {
+    return thread->holds != 0 ? thread->snapshot.load() : nullptr;
+}
+
+}  // namespace
+
+bool installSuspensionHandler() {
+    dl_iterate_phdr(findCLibraryCode, nullptr);
+    struct sigaction action = {};
+    action.sa_sigaction = onSuspensionSignal;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    return sigaction(suspensionSignal(), &action, nullptr) == 0;
+}
+
+void unblockHostSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : {suspensionSignal(), SIGSEGV, SIGBUS, SIGILL, SIGFPE}) sigaddset(&signals, signal);
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
+void holdUntilResumed(sys_thread_t* thread) {
+    thread->holds = kHeldSinceCreation;
+    thread->activity = kAsleep;
+}
+
+void holdIfWorldIsStopped(sys_thread_t* thread) {
+    if (worldStopper != nullptr) thread->holds |= kHeldWithTheWorld;
+}
+
+void retire(sys_thread_t* self) { self->activity = kAsleep; }
+
+void waitWhileHeld(sys_thread_t* self) {
+    Snapshot snapshot;
+    takeSnapshot(snapshot);
+    SnapshotPublished published(self, snapshot);
+    resumeRunning(self);
+}
+
+[[gnu::noinline]] bool sleepWhileEqual(sys_thread_t* self, Futex& word, uint32_t expected, const Deadline& deadline) {
+    Snapshot snapshot;
+    takeSnapshot(snapshot);
+    SnapshotPublished published(self, snapshot);
+    self->activity.store(kAsleep, std::memory_order_release);
+    const bool inTime = futexWait(word, expected, deadline);
+    resumeRunning(self);
+    return inTime;
+}
+
+bool isSuspendedSingly(const sys_thread_t* thread) { return (thread->holds & (kHeldSinceCreation | kHeldSingly)) != 0; }
+
+int sysThreadSuspend(sys_thread_t* thread) {
+    if (thread == thisThread) {
+        {
+            ThreadListLocked locked;
+            thread->holds |= kHeldSingly;
+        }
+        waitWhileHeld(thread);
+        return kSysOk;
+    }
+    ThreadListLocked locked;
+    if ((thread->holds & kHeldSingly) == 0) stopOutsideCLibrary(thread);
+    return kSysOk;
+}
+
+int sysThreadResume(sys_thread_t* thread) {
+    ThreadListLocked locked;
+    const uint32_t holds = thread->holds;
+    if ((holds & (kHeldSinceCreation | kHeldSingly)) == 0) return kSysError;
+    lift(thread, (holds & kHeldSinceCreation) != 0 ? kHeldSinceCreation : kHeldSingly);
+    return kSysOk;
+}
+
+int sysThreadSuspendAll() {
+    ThreadListLocked locked;
+    sys_thread_t* self = thisThread;
+    if (self == nullptr || (worldStopper != nullptr && worldStopper != self)) return kSysError;
+    if (worldStopDepth++ > 0) return kSysOk;
+
+    worldStopper = self;
+    for (sys_thread_t* thread = firstThread; thread != nullptr; thread = thread->next) {
+        if (thread != self && !thread->system) requestStop(thread, kHeldWithTheWorld);
+    }
+    for (sys_thread_t* thread = firstThread; thread != nullptr; thread = thread->next) {
+        if ((thread->holds & kHeldWithTheWorld) != 0) awaitStop(thread);
+    }
+    avoidCLibraryHeap();
+    return kSysOk;
+}
+
+void sysThreadResumeAll() {
+    {
+        ThreadListLocked locked;
+        if (worldStopper == nullptr || --worldStopDepth > 0) return;
+        worldStopper = nullptr;
+        returnToCLibraryHeap();
+        for (sys_thread_t* thread = firstThread; thread != nullptr; thread = thread->next) {
+            if ((thread->holds & kHeldWithTheWorld) != 0) lift(thread, kHeldWithTheWorld);
+        }
+    }
+    freeDeferredBlocks();
+}
+
+int sysThreadIsWalkable(sys_thread_t* thread) { return thread == thisThread || thread->holds != 0; }
+
+void* sysThreadStackPointer(sys_thread_t* thread) {
+    if (thread == thisThread) return __builtin_frame_address(0);
+    const Snapshot* snapshot = snapshotIfStopped(thread);
+    return snapshot ? pointerTo(snapshot->stackPointer) : thread->stackMark;
+}
+
+extern "C" [[gnu::used]] const uintptr_t* registersOfThread(sys_thread_t* thread, int* count, const uintptr_t* own) {
+    *count = kRegisterCount;
+    if (thread == thisThread) {
+        std::copy_n(own, kRegisterCount, thread->ownRegisters);
+        return thread->ownRegisters;
+    }
+    if (const Snapshot* snapshot = snapshotIfStopped(thread)) return snapshot->registers;
+    *count = 0;
+    return thread->ownRegisters;
+}
+
+// Saves the registers before any compiled prologue can move the caller's values into a frame that is about to end.
+[[gnu::naked]] const uintptr_t* sysThreadRegs(sys_thread_t*, int*) {
+    asm("pushal\n"
+        "push %esp\n"
+        "push 44(%esp)\n"  // count
+        "push 44(%esp)\n"  // thread
+        "call registersOfThread\n"
+        "add $44, %esp\n"
+        "ret");
+}
+
+int sysThreadStackRanges(sys_thread_t* thread, SysStackRange* ranges, int* count) {
+    SysStackRange live[2];
+    int needed = 0;
+    if (thread == thisThread || snapshotIfStopped(thread) != nullptr) {
+        const uintptr_t top = addressOf(sysThreadStackPointer(thread));
+        if (contains(thread->signalStack, top)) live[needed++] = {top, thread->signalStack.high};
+
+        // From another stack there is no telling how much of the thread's own is in use.
+        const uintptr_t low = contains(thread->stack, top) ? top : lowestMappedAddress(thread->stack);
+        live[needed++] = {low, thread->stack.high};
+    }
+    const bool fits = needed <= *count;
+    *count = needed;
+    if (!fits) return kSysBufferTooSmall;
+    std::copy_n(live, needed, ranges);
+    return kSysOk;
+}
+
+}  // namespace host

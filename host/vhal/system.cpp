@@ -1,0 +1,73 @@
+// The system table: clocks, facts and error texts, with the signal operations of signals.cpp.
+#include <sched.h>
+#include <sys/sysinfo.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "monitor.h"
+#include "signals.h"
+#include "tables.h"
+#include "unbuilt.h"
+
+namespace host {
+namespace {
+
+// The affinity can be widened at any time, so it is the processors that exist that count. Only where the affinity
+// leaves that open is the slower question asked.
+const SysInfo* sysGetSysInfo() {
+    static SysInfo info;
+    if (info.threadModel == nullptr) {
+        cpu_set_t affinity;
+        const bool severalInUse = sched_getaffinity(0, sizeof affinity, &affinity) != 0 || CPU_COUNT(&affinity) > 1;
+        info = {"native threads", severalInUse || get_nprocs_conf() != 1};
+    }
+    return &info;
+}
+
+int sysGetLastErrorString(char* buffer, int size) {
+    const int error = errno;
+    if (size <= 0) return 0;
+    const char* description = error != 0 ? strerrordesc_np(error) : "";
+    if (description == nullptr) description = "Unknown error";
+    const size_t length = std::min<size_t>(strlen(description), size - 1);
+    memcpy(buffer, description, length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
+}
+
+int64_t sysTimeMillis() {
+    // The C library's own time_t ends in 2038.
+    struct {
+        int64_t seconds;
+        int64_t nanoseconds;
+    } now{};
+    if (const int64_t narrow = readClock(CLOCK_REALTIME); narrow > 0) return narrow / kNanosPerMilli;
+    syscall(SYS_clock_gettime64, CLOCK_REALTIME, &now);
+    return now.seconds * 1000 + now.nanoseconds / kNanosPerMilli;
+}
+
+}  // namespace
+
+HpiSystemTable systemTable = {
+    .sysGetSysInfo = sysGetSysInfo,
+    .sysGetMilliTicks = [] { return static_cast<int32_t>(readClock(CLOCK_MONOTONIC) / kNanosPerMilli); },
+    .sysTimeMillis = sysTimeMillis,
+    .sysSignal = sysSignal,
+    .sysSignalRaise = sysSignalRaise,
+    .sysSignalNotify = sysSignalNotify,
+    .sysSignalWait = sysSignalWait,
+    // Daemon threads go on using the host until the process ends, so there is nothing to take down.
+    .sysShutdown = [] { return kSysOk; },
+    .sysSignalChain = sysSignalChain,
+    .sysSetContentionCallbacks = sysSetContentionCallbacks,
+    .sysGetLastErrorString = sysGetLastErrorString,
+    .sysSetTracing = [](int) {},  // the host has no trace points
+    .sysSetMonitorTiming = sysSetMonitorTiming,
+    .sysSetMonitorCounting = sysSetMonitorCounting,
+    .sysHighResolutionTime = [] { return readClock(CLOCK_MONOTONIC); },
+    .sysDump = sysDump,
+    .sysDumpFileName = sysDumpFileName,
+};
+
+}  // namespace host

@@ -1,0 +1,94 @@
+// The library's three entries, and the small operations of its block.
+#include "vhal.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "memprobe.h"
+#include "signals.h"
+#include "tables.h"
+#include "thread.h"
+#include "trace_interface.h"
+#include "unbuilt.h"
+
+namespace host {
+
+HpiCallbacks machine;
+
+namespace {
+
+struct NamedTable {
+    std::string_view name;
+    void* table;
+};
+
+constexpr NamedTable kTables[] = {
+    {"Memory", &memoryTable},       {"Library", &libraryTable}, {"System", &systemTable}, {"Thread", &threadTable},
+    {"Exception", &exceptionTable}, {"File", &fileTable},       {"Socket", &socketTable},
+};
+
+TraceComponentInfo traceComponent = {.name = "HPI"};
+
+int getInterface(void** table, const char* name, int version) {
+    const NamedTable* found = std::ranges::find(kTables, name, &NamedTable::name);
+    if (found == std::end(kTables) || version != kHpiVersion) return kSysError;
+    *table = found->table;
+    return kSysOk;
+}
+
+volatile uint32_t* asWord(volatile void* word) { return static_cast<volatile uint32_t*>(word); }
+
+int compareAndSwap(volatile void* word, uint32_t expected, uint32_t desired) {
+    return __sync_bool_compare_and_swap(asWord(word), expected, desired);
+}
+
+int compareAndSwapPointer(volatile void* word, const void* expected, const void* desired) {
+    return compareAndSwap(word, addressOf(expected), addressOf(desired));
+}
+
+void atomicOr(volatile void* word, uint32_t bits) { __sync_fetch_and_or(asWord(word), bits); }
+
+void atomicAnd(volatile void* word, uint32_t mask) { __sync_fetch_and_and(asWord(word), mask); }
+
+const VhSystemInfo* vhGetSystemInfo() {
+    static VhSystemInfo info = {.pageSize = kPageSize};
+    cpu_set_t affinity;
+    const bool known = sched_getaffinity(getpid(), sizeof affinity, &affinity) == 0;
+    info.activeProcessors = known ? CPU_COUNT(&affinity) : std::max<int>(sysconf(_SC_NPROCESSORS_ONLN), 1);
+    return &info;
+}
+
+}  // namespace
+}  // namespace host
+
+int vhLoadHPI(HpiGetInterface* getInterface, const HpiCallbacks* callbacks) {
+    if (callbacks != nullptr) host::machine = *callbacks;
+    memprobeWatch(&host::memoryTable);
+    *getInterface = host::getInterface;
+    return kSysOk;
+}
+
+int vhInit(HpiGetInterface* getInterface, VhalBlock* block) {
+    using namespace host;
+    if (*getInterface == nullptr || block->size != sizeof(VhalBlock)) return kSysError;
+    block->vhCompareAndSwap = compareAndSwap;
+    block->vhCompareAndSwapPtr = compareAndSwapPointer;
+    block->vhAtomicOr = atomicOr;
+    block->vhAtomicSetBits = atomicOr;
+    block->vhAtomicAnd = atomicAnd;
+    block->vhAtomicClearBits = atomicAnd;
+    block->vhGetSystemInfo = vhGetSystemInfo;
+    block->vhThreadQuery = [](sys_thread_t* thread) -> int { return thread->system; };
+    block->vhThreadSet = [](sys_thread_t* thread, int marked) { thread->system = marked != 0; };
+    block->vhGetPid = []() -> int { return getpid(); };
+    block->vhFindSignal = vhFindSignal;
+    fillUnbuiltEntries(*block);
+    return kSysOk;
+}
+
+void vhInitDg(const void*, TraceComponentInfo** hpiComponent, TraceComponentInfo** vhalComponent) {
+    *hpiComponent = &host::traceComponent;
+    *vhalComponent = nullptr;
+}
