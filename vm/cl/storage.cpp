@@ -4,6 +4,7 @@
 
 #include "instance.h"
 #include "pfm/host.h"
+#include "st/object.h"
 #include "trace/cl_parser.h"
 
 void* clAlloc(ExecEnv* ee, PoolKind kind, size_t size, bool zero) {
