@@ -102,8 +102,7 @@ struct CallInFrame {
     CallInActivation activation;
     JavaFrame* javaFrame;  // current when the call began; stack walks continue there
     uint32_t* resultSlots;
-    uint16_t savedX87Control;
-    uint16_t savedSseControl;
+    uint32_t unused;
     CallInActivation* savedActivation;
     ExceptionRegistrationRecord* record;
     const void* returnAddress;

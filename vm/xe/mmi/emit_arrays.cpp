@@ -1,0 +1,165 @@
+// Handlers for array elements and for creating arrays.
+#include "emitter.h"
+#include "instance.h"
+#include "runtime.h"
+
+namespace mmi {
+namespace {
+
+struct ElementForm {
+    Opcode load;
+    Opcode store;
+    int size;
+    bool isSigned;  // matters below a word
+};
+
+constexpr ElementForm kElementForms[] = {
+    {Opcode::iaload, Opcode::iastore, 4},       {Opcode::aaload, Opcode::aastore, 4},
+    {Opcode::caload, Opcode::castore, 2},       {Opcode::baload, Opcode::bastore, 1, true},
+    {Opcode::daload, Opcode::dastore, 8},       {Opcode::laload, Opcode::lastore, 8},
+    {Opcode::saload, Opcode::sastore, 2, true}, {Opcode::faload, Opcode::fastore, 4},
+};
+
+// Elements are always addressed from the reference, which must stay in its register to keep the array in place.
+RegExp element(const Reg32& array, const Reg32& index, int size) { return array + index * size + sizeof(Object); }
+
+}  // namespace
+
+// Compared without sign, a negative index is too large as well.
+void Emitter::checkElement(const Reg32& array, const Reg32& index) {
+    requireNonNull(array);
+    cmp(index, FIELD(array, Object, length));
+    if (index == cacheA) return jumpIf(Condition::AboveOrEqual, exits_.throwArrayIndex);
+    rarely(Condition::AboveOrEqual, [&] {
+        mov(cacheA, index);
+        jmp(exits_.throwArrayIndex);
+    });
+}
+
+void Emitter::defineArrayLoads() {
+    for (const ElementForm& form : kElementForms) {
+        define(form.load, [&] {
+            cacheTwoWords();
+            checkElement(cacheA, cacheB);
+            const RegExp address = element(cacheA, cacheB, form.size);
+            const Address value(8 * form.size, false, address);
+            if (form.size == 2 * kWord) {
+                mov(scratch, dword[address]);
+                mov(cacheA, dword[address + kWord]);
+                mov(cacheB, scratch);
+                return dispatchNext();
+            }
+            if (form.size == kWord) {
+                mov(cacheA, value);
+            } else {
+                form.isSigned ? movsx(cacheA, value) : movzx(cacheA, value);
+            }
+            tos = Tos::One;
+            dispatchNext();
+        });
+    }
+    define(Opcode::arraylength, [&] {
+        const Reg32 array = topWord();
+        requireNonNull(array);
+        mov(array, FIELD(array, Object, length));
+        dispatchNext();
+    });
+}
+
+// The operands stay on the stack throughout, where the collector sees them.
+void Emitter::checkStoredReference(const Reg32& array, const Reg32& value) {
+    test(value, value);
+    when(Condition::NotZero, [&] {
+        push(array);
+        mov(spare, FIELD(array, Object, length));
+        mov(scratch, dword[element(array, spare, kWord)]);
+        unlessExactClass(value, scratch, [&] {
+            keepingCache([&] {
+                callSlot(jvm.cl.clIsInstanceOf, {currentEnv, value, scratch});
+                test(al, al);
+                jumpIf(Condition::Zero, exits_.throwArrayStore);
+            });
+        });
+        pop(array);
+    });
+}
+
+void Emitter::defineArrayStores() {
+    const Reg32 array = scratch;
+    for (const ElementForm& form : kElementForms) {
+        define(form.store, [&] {
+            const bool twoWords = form.size == 2 * kWord;
+            const Reg32 index = twoWords ? spare : cacheA;
+            const RegExp address = element(array, index, form.size);
+            cacheTwoWords();
+            if (twoWords) pop(index);
+            pop(array);
+            checkElement(array, index);
+            if (form.store == Opcode::aastore) checkStoredReference(array, cacheB);
+            mov(ptr[address], cacheB.changeBit(8 * std::min(form.size, kWord)));
+            if (twoWords) mov(dword[address + kWord], cacheA);
+            if (form.store == Opcode::aastore) markCard(array);
+            tos = Tos::Zero;
+            dispatchNext();
+        });
+    }
+}
+
+// Replaces the length on top of the stack by a new array, the one cached word.
+void Emitter::allocateArray(const Argument& type) {
+    cacheOneWord();
+    test(cacheA, cacheA);
+    jumpIf(Condition::Negative, exits_.throwNegativeArraySize);
+    savePc();
+    callSlot(jvm.st.stAllocArray, {currentEnv, type, cacheA});
+    test(eax, eax);
+    jumpIf(Condition::Zero, exits_.throwOutOfMemory);
+    mov(cacheA, eax);
+}
+
+// A `dup` after the allocation may be the start of an initialiser, which C++ carries out at one go. A debugger is to
+// see every instruction.
+void Emitter::runInitializerIfNext(int length) {
+    if (debugging_) return;
+    cmp(operandByte(length), opcodeByte(Opcode::dup));
+    rarely(Condition::Equal, [&] {
+        add(pc, length);
+        spill();
+        callOut(mmiFastInitArray, {pc, cacheA, FRAME(constantPool), currentEnv});
+        add(pc, eax);
+        raiseIfPending();
+        dispatchAfter(0);
+    });
+}
+
+void Emitter::defineArrayCreation() {
+    define(Opcode::newarray, [&] {
+        movzx(scratch, operandByte(1));
+        allocateArray(scratch);
+        runInitializerIfNext(lengthOf(opcode_));
+        dispatchNext();
+    });
+    define(Opcode::anewarray_quick, [&] {
+        allocateArray(static_cast<int>(ArrayType::Reference));
+        loadUnsigned16(scratch);
+        loadPoolEntry(scratch);
+        mov(spare, FIELD(cacheA, Object, length));
+        mov(dword[element(cacheA, spare, kWord)], scratch);
+        mov(scratch, cacheA);
+        markCard(scratch);
+        runInitializerIfNext(lengthOf(opcode_));
+        spill();
+        dispatchNext();
+    });
+    defineCold(Opcode::multianewarray_quick, [&] {
+        savePc();
+        callOut(mmiMultiANewArray, {currentEnv, pc, stackTop});
+        raiseIfPending();
+        // The array has replaced the deepest of the counts.
+        movzx(scratch, operandByte(3));
+        lea(esp, ptr[esp + scratch * kWord - kWord]);
+        dispatchNext();
+    });
+}
+
+}  // namespace mmi

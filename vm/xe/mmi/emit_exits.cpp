@@ -1,0 +1,101 @@
+// The exits through which handlers raise exceptions, and the way back in at a catch clause. See raising.h.
+#include "emitter.h"
+#include "instance.h"
+#include "raising.h"
+
+namespace mmi {
+namespace {
+
+// What the raiser builds on the stack.
+struct Raised {
+    MmiExceptionRecord record;
+    MmiContext context;
+};
+
+void signalNegativeArraySize(ExecEnv* ee) {
+    xeSignalException(ee, "java/lang/NegativeArraySizeException", nullptr, "");
+}
+
+void signalOutOfMemory(ExecEnv* ee) { xeSignalOutOfMemory(ee, ""); }
+
+void signalUndefinedOpcode(ExecEnv* ee) {
+    xeSignalException(ee, "java/lang/InternalError", nullptr, "undefined opcode");
+}
+
+void reportUntakenException(ExecEnv* ee, uint32_t code) {
+    xmPanic(ee, 0, "No handler took exception code 0x%08X from interpreted code", code);
+}
+
+}  // namespace
+
+void Emitter::emitExits() {
+    exits_.raise = emitIn(Section::Cold, [&] { emitRaiser(); });
+    auto raising = [&](MmiExceptionCode code) {
+        return emitIn(Section::Cold, [&] {
+            mov(spare, code);
+            jmp(exits_.raise);
+        });
+    };
+    exits_.raisePending = raising(MMI_EXC_PENDING);
+    exits_.throwNullPointer = raising(MMI_EXC_NULL_POINTER);
+    exits_.throwArrayIndex = raising(MMI_EXC_ARRAY_INDEX);
+    exits_.throwArrayStore = raising(MMI_EXC_ARRAY_STORE);
+    exits_.throwDivide = raising(MMI_EXC_LONG_DIVIDE);
+    exits_.throwStackOverflow = emitIn(Section::Cold, [&] {
+        mov(pc, FRAME(pc));
+        raising(MMI_EXC_STACK_OVERFLOW);
+    });
+
+    auto signalling = [&](void (*signal)(ExecEnv*)) {
+        return emitIn(Section::Cold, [&] {
+            savePc();
+            callOut(signal, {currentEnv});
+            jmp(exits_.raisePending);
+        });
+    };
+    exits_.throwNegativeArraySize = signalling(signalNegativeArraySize);
+    exits_.throwOutOfMemory = signalling(signalOutOfMemory);
+    exits_.throwUndefinedOpcode = signalling(signalUndefinedOpcode);
+
+    mmiEntryPoints.throwNullPointer = exits_.throwNullPointer;
+    mmiResumeAtHandler = emitIn(Section::Cold, [&] { emitResumeAtHandler(); });
+}
+
+void Emitter::emitRaiser() {
+    const Reg32 raised = locals;
+    savePc();
+    sub(esp, sizeof(Raised));
+    mov(raised, esp);
+    mov(FIELD(raised, Raised, record.code), spare);
+    mov(FIELD(raised, Raised, record.flags), 0);
+    mov(FIELD(raised, Raised, record.address), pc);
+    mov(FIELD(raised, Raised, context.frame), frame);
+    mov(FIELD(raised, Raised, context.stackPointer), esp);
+    mov(FIELD(raised, Raised, context.pc), pc);
+    mov(FIELD(raised, Raised, context.cacheA), cacheA);
+    mov(FIELD(raised, Raised, context.scratch), scratch);
+
+    loadChainHead(scratch);
+    const Argument arguments[] = {raised, scratch, addressArgument(raised + offsetof(Raised, context))};
+    callThrough(FIELD(scratch, ExceptionRegistrationRecord, handler), arguments);
+    test(al, al);
+    when(Condition::Zero, [&] { callOut(reportUntakenException, {currentEnv, FIELD(raised, Raised, record.code)}); });
+
+    mov(frame, FIELD(raised, Raised, context.frame));
+    mov(pc, FIELD(raised, Raised, context.pc));
+    mov(cacheB, FIELD(raised, Raised, context.cacheB));
+    mov(scratch, FIELD(raised, Raised, context.resumeAddress));
+    mov(esp, FIELD(raised, Raised, context.stackPointer));
+    jmp(scratch);
+}
+
+void Emitter::emitResumeAtHandler() {
+    push(cacheB);
+    lea(scratch, ptr[frameAddress()]);
+    publishFrame(scratch);
+    runDeferredQuickening();
+    reloadLocals();
+    dispatchAfter(0);
+}
+
+}  // namespace mmi

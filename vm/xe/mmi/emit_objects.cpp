@@ -1,0 +1,124 @@
+// Handlers for the first execution of an instruction, and for creating, testing, locking and throwing objects.
+#include "emitter.h"
+#include "instance.h"
+#include "runtime.h"
+
+namespace mmi {
+
+void Emitter::defineFirstRunForms() {
+    auto quickenedBy = [&](Opcode opcode, Opcode (*quicken)(ExecEnv*, uint8_t*)) {
+        defineCold(opcode, [&] {
+            savePc();
+            callOut(quicken, {currentEnv, pc});
+            raiseIfPending();
+            movzx(opcodeRegister, al);
+            continueAsOpcode();
+        });
+    };
+    quickenedBy(Opcode::ldc, mmiQuickenLdc);
+    quickenedBy(Opcode::ldc_w, mmiQuickenLdcW);
+    quickenedBy(Opcode::ldc2_w, mmiQuickenLdc2W);
+    quickenedBy(Opcode::getfield, mmiQuickenGetfield);
+    quickenedBy(Opcode::putfield, mmiQuickenPutfield);
+    quickenedBy(Opcode::getstatic, mmiQuickenGetstatic);
+    quickenedBy(Opcode::putstatic, mmiQuickenPutstatic);
+    quickenedBy(Opcode::invokeinterface, mmiQuickenInvokeinterface);
+    quickenedBy(Opcode::new_, mmiQuickenNew);
+    quickenedBy(Opcode::anewarray, mmiQuickenAnewarray);
+    quickenedBy(Opcode::multianewarray, mmiQuickenMultianewarray);
+    quickenedBy(Opcode::checkcast, mmiQuickenCheckcast);
+    quickenedBy(Opcode:: instanceof, mmiQuickenInstanceof);
+}
+
+void Emitter::defineObjectCreation() {
+    define(Opcode::new_quick, [&] {
+        const int length = lengthOf(opcode_);
+        spill();
+        loadUnsigned16(scratch);
+        loadPoolEntry(scratch);
+        savePc();
+        callSlot(jvm.st.stAllocObject, {currentEnv, scratch});
+        test(eax, eax);
+        jumpIf(Condition::Zero, exits_.throwOutOfMemory);
+        mov(pushWord(), eax);
+        if (!debugging_) {
+            // The `dup` that nearly always follows is done already: the reference is in both cache registers.
+            cmp(operandByte(length), opcodeByte(Opcode::dup));
+            when(Condition::Equal, [&] {
+                tos = Tos::Two;
+                dispatchAfter(length + lengthOf(Opcode::dup));
+            });
+        }
+        dispatchNext();
+    });
+}
+
+void Emitter::defineTypeChecks() {
+    // Runs `slow` with the answer of the full test in al, unless the object in cacheA is of exactly the named class.
+    auto testClass = [&](auto slow) {
+        loadUnsigned16(scratch);
+        loadPoolEntry(scratch);
+        unlessExactClass(cacheA, scratch, [&] {
+            savePc();
+            keepingCache([&] { callSlot(jvm.cl.clIsInstanceOf, {currentEnv, cacheA, scratch}); });
+            slow();
+        });
+    };
+    auto unlessNull = [&](Opcode opcode, auto check) {
+        define(opcode, [&] {
+            cacheOneWord();
+            test(cacheA, cacheA);
+            when(Condition::NotZero, check);
+            dispatchNext();
+        });
+    };
+    unlessNull(Opcode::checkcast_quick, [&] {
+        testClass([&] {
+            test(al, al);
+            when(Condition::Zero, [&] {
+                callOut(mmiThrowClassCast, {cacheA});
+                jmp(exits_.raisePending);
+            });
+        });
+    });
+    // For null, the reference itself is the answer 0.
+    unlessNull(Opcode::instanceof_quick, [&] {
+        testClass([&] {
+            movzx(cacheA, al);
+            raiseIfPending();
+            dispatchNext();
+        });
+        mov(cacheA, 1);
+    });
+}
+
+void Emitter::defineMonitorsAndThrow() {
+    auto withObject = [&](Opcode opcode, auto action) {
+        define(opcode, [&] {
+            cacheOneWord();
+            requireNonNull(popWord());
+            action();
+        });
+    };
+    withObject(Opcode::monitorenter, [&] {
+        savePc();
+        callSlot(jvm.lk.lkMonitorEnter, {currentEnv, cacheA});
+        dispatchNext();
+    });
+    withObject(Opcode::monitorexit, [&] {
+        savePc();
+        callSlot(jvm.lk.lkMonitorExit, {currentEnv, cacheA});
+        test(eax, eax);
+        jumpIf(Condition::NotZero, exits_.raisePending);
+        dispatchNext();
+    });
+    withObject(Opcode::nonnull_quick, [&] { dispatchNext(); });
+    withObject(Opcode::athrow, [&] {
+        raiseIfPending();  // a stop that another thread has just delivered must not be overwritten
+        mov(FIELD(spare, ExecEnv, pendingException), cacheA);
+        mov(FIELD(spare, ExecEnv, exceptionPending), 1);
+        jmp(exits_.raisePending);
+    });
+}
+
+}  // namespace mmi

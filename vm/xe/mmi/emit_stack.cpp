@@ -1,0 +1,202 @@
+// Handlers for constants, local variables and the shuffles of the operand stack.
+#include <bit>
+
+#include "emitter.h"
+
+namespace mmi {
+namespace {
+
+// The loads and stores of locals come in this order of types: int, long, float, double, reference.
+constexpr int kWordsOfType[] = {1, 2, 1, 2, 1};
+constexpr int kTypeCount = std::size(kWordsOfType);
+constexpr int kShortFormsPerType = 4;
+
+}  // namespace
+
+void Emitter::defineConstants() {
+    auto oneWord = [&](Opcode opcode, uint32_t bits) {
+        define(opcode, [&] {
+            mov(pushWord(), bits);
+            dispatchNext();
+        });
+    };
+    auto twoWords = [&](Opcode opcode, uint64_t bits) {
+        define(opcode, [&] {
+            pushTwoWords();
+            mov(cacheA, static_cast<uint32_t>(bits >> 32));
+            mov(cacheB, static_cast<uint32_t>(bits));
+            dispatchNext();
+        });
+    };
+    for (int value = -1; value <= 5; value++) oneWord(Opcode::iconst_0 + value, static_cast<uint32_t>(value));
+    oneWord(Opcode::aconst_null, 0);
+    for (int value = 0; value <= 2; value++) {
+        oneWord(Opcode::fconst_0 + value, std::bit_cast<uint32_t>(static_cast<float>(value)));
+    }
+    for (int value = 0; value <= 1; value++) {
+        twoWords(Opcode::lconst_0 + value, static_cast<uint64_t>(value));
+        twoWords(Opcode::dconst_0 + value, std::bit_cast<uint64_t>(static_cast<double>(value)));
+    }
+
+    define(Opcode::bipush, [&] {
+        movsx(pushWord(), operandByte(1));
+        dispatchNext();
+    });
+    define(Opcode::sipush, [&] {
+        loadSigned16(pushWord());
+        dispatchNext();
+    });
+    define(Opcode::ldc_quick, [&] {
+        const Reg32 value = pushWord();
+        movzx(value, operandByte(1));
+        loadPoolEntry(value);
+        dispatchNext();
+    });
+    define(Opcode::ldc_w_quick, [&] {
+        const Reg32 value = pushWord();
+        loadUnsigned16(value);
+        loadPoolEntry(value);
+        dispatchNext();
+    });
+    define(Opcode::ldc2_w_quick, [&] {
+        pushTwoWords();
+        loadUnsigned16(scratch);
+        mov(spare, FRAME(constantPool));
+        mov(cacheB, dword[spare + scratch * kWord]);
+        mov(cacheA, dword[spare + scratch * kWord + kWord]);
+        dispatchNext();
+    });
+}
+
+// Negates the index, since locals run toward lower addresses.
+RegExp Emitter::indexedLocal(const Reg32& index) {
+    neg(index);
+    return locals + index * kWord;
+}
+
+void Emitter::loadLocal(const RegExp& address, int words) {
+    if (words == 1) return mov(pushWord(), dword[address]);
+    pushTwoWords();
+    mov(cacheA, dword[address]);
+    mov(cacheB, dword[address - kWord]);
+}
+
+void Emitter::storeLocal(const RegExp& address, int words) {
+    if (words == 2) mov(dword[address - kWord], popWord());
+    mov(dword[address], popWord());
+}
+
+void Emitter::defineLocalAccess() {
+    auto family = [&](Opcode indexed, Opcode firstShort, void (Emitter::*access)(const RegExp&, int)) {
+        for (int type = 0; type < kTypeCount; type++) {
+            define(indexed + type, [&] {
+                movzx(scratch, operandByte(1));
+                (this->*access)(indexedLocal(scratch), kWordsOfType[type]);
+                dispatchNext();
+            });
+            for (int index = 0; index < kShortFormsPerType; index++) {
+                const Opcode opcode = firstShort + (type * kShortFormsPerType + index);
+                if (opcode == Opcode::aload_0) continue;  // fuses with a field access, and is defined with those
+                define(opcode, [&] {
+                    (this->*access)(locals - index * kWord, kWordsOfType[type]);
+                    dispatchNext();
+                });
+            }
+        }
+    };
+    family(Opcode::iload, Opcode::iload_0, &Emitter::loadLocal);
+    family(Opcode::istore, Opcode::istore_0, &Emitter::storeLocal);
+
+    define(Opcode::iinc, [&] {
+        spill();
+        movzx(scratch, operandByte(1));
+        movsx(spare, operandByte(2));
+        add(dword[indexedLocal(scratch)], spare);
+        dispatchNext();
+    });
+    define(Opcode::ret, [&] {
+        spill();
+        movzx(scratch, operandByte(1));
+        mov(pc, dword[indexedLocal(scratch)]);
+        dispatchAfter(0);
+    });
+}
+
+void Emitter::defineWide() {
+    constexpr int kLength = 4;
+    constexpr int kIincLength = 6;
+    defineCold(Opcode::wide, [&] {
+        loadUnsigned16(scratch, 2);
+        const RegExp local = indexedLocal(scratch);
+        auto modifies = [&](Opcode opcode, auto body) {
+            cmp(operandByte(1), opcodeByte(opcode));
+            when(Condition::Equal, body);
+        };
+        modifies(Opcode::iinc, [&] {
+            loadSigned16(spare, kLength);
+            add(dword[local], spare);
+            dispatchAfter(kIincLength);
+        });
+        for (int type = 0; type < kTypeCount; type++) {
+            modifies(Opcode::iload + type, [&] {
+                loadLocal(local, kWordsOfType[type]);
+                dispatchAfter(kLength);
+            });
+            modifies(Opcode::istore + type, [&] {
+                storeLocal(local, kWordsOfType[type]);
+                dispatchAfter(kLength);
+            });
+        }
+        modifies(Opcode::ret, [&] {
+            mov(pc, dword[local]);
+            dispatchAfter(0);
+        });
+        jmp(exits_.throwUndefinedOpcode);
+    });
+}
+
+void Emitter::defineStackShuffles() {
+    define(Opcode::dup, [&] {
+        if (tos == Tos::Zero) {
+            mov(pushWord(), dword[esp]);
+        } else {
+            mov(pushWord(), cacheA);
+        }
+        dispatchNext();
+    });
+    define(Opcode::nop, [&] { dispatchNext(); });
+    define(Opcode::pop, [&] {
+        popWord();
+        dispatchNext();
+    });
+    define(Opcode::pop2, [&] {
+        popWord();
+        popWord();
+        dispatchNext();
+    });
+    define(Opcode::swap, [&] {
+        cacheTwoWords();
+        xchg(cacheA, cacheB);
+        dispatchNext();
+    });
+
+    // The top two words end up where they began, in the cache, so only the memory below them changes.
+    auto duplicate = [&](Opcode opcode, int copiedWords, int passedMemoryWords) {
+        define(opcode, [&] {
+            const Reg32 passed[] = {scratch, spare};
+            cacheTwoWords();
+            for (int index = 0; index < passedMemoryWords; index++) pop(passed[index]);
+            if (copiedWords == 2) push(cacheA);
+            push(cacheB);
+            for (int index = passedMemoryWords; index-- > 0;) push(passed[index]);
+            dispatchNext();
+        });
+    };
+    duplicate(Opcode::dup_x1, 1, 0);
+    duplicate(Opcode::dup_x2, 1, 1);
+    duplicate(Opcode::dup2, 2, 0);
+    duplicate(Opcode::dup2_x1, 2, 1);
+    duplicate(Opcode::dup2_x2, 2, 2);
+}
+
+}  // namespace mmi
