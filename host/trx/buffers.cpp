@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <sys/mman.h>
 
+#include <csignal>
 #include <cstring>
 #include <new>
 
@@ -14,7 +15,7 @@
 // Never unmapped: a record that its thread has released waits in the list for the next one.
 struct ZtThreadData {
     ZtThreadData* next = nullptr;
-    std::atomic<bool> owned = true;
+    std::atomic<pid_t> owner;
     std::atomic<bool> busy = false;  // somebody is using the lines
     int callDepth = 0;
     size_t capacity = 0;
@@ -28,14 +29,18 @@ namespace {
 
 std::atomic<ZtThreadData*> records;
 
+// A thread's last points come after it has released its record, so it may have ended with another.
+bool isAbandoned(pid_t owner) { return owner == 0 || tgkill(getpid(), owner, 0) != 0; }
+
 ZtThreadData* claimRecord() {
     for (ZtThreadData* record = records; record; record = record->next) {
-        if (!record->owned.exchange(true)) return record;
+        pid_t owner = record->owner;
+        if (isAbandoned(owner) && record->owner.compare_exchange_strong(owner, gettid())) return record;
     }
     size_t size = settings.bufferSize;
     void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return nullptr;
-    auto* record = new (memory) ZtThreadData{.next = records, .capacity = size - sizeof(ZtThreadData)};
+    auto* record = new (memory) ZtThreadData{.next = records, .owner = gettid(), .capacity = size - sizeof(ZtThreadData)};
     while (!records.compare_exchange_weak(record->next, record)) {
     }
     return record;
@@ -104,7 +109,7 @@ void releaseThreadData(ZtThread thread) {
     if (settings.outputFile >= 0) withLines(*record, [&] { moveLines(*record, settings.outputFile); });
     *thread = nullptr;
     record->callDepth = 0;
-    record->owned = false;
+    record->owner = 0;
 }
 
 void writeOutBuffers() {
@@ -129,7 +134,7 @@ void countBuffers(uint32_t& allocated, uint32_t& inUse) {
     allocated = inUse = 0;
     for (ZtThreadData* record = records; record; record = record->next) {
         allocated++;
-        inUse += record->owned;
+        inUse += record->owner != 0;
     }
 }
 

@@ -1,12 +1,13 @@
 #include "support/basics.h"
+#include "xm/exec_env.h"
 #include "xm/xm.h"
 
 void notBuilt(const char* feature) {
-    xmPanic("%s is not available in this version of the machine", feature);
+    xmPanic(eeGetCurrentExecEnv(), kPanicFatal, "%s is not available in this version of the machine", feature);
     __builtin_trap();
 }
 
 void assertionFailed(const char* condition, const char* file, int line) {
-    xmPanic("%s:%d: assertion failed: %s", file, line, condition);
+    xmPanic(eeGetCurrentExecEnv(), kPanicFatal, "%s:%d: assertion failed: %s", file, line, condition);
     __builtin_trap();
 }

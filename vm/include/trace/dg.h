@@ -6,7 +6,16 @@
 
 // clang-format off
 #define DG_TRACE_POINTS(CALL, EVENT) \
-    CALL(0, dgInit)
+    CALL(0, dgInitHpiTrace) \
+    CALL(2, dgInitProperties) \
+    CALL(4, dgInitFinal) \
+    CALL(6, dgInitHighUse) \
+    CALL(8, dgShutdown) \
+    CALL(10, dgNotifyVMInitDone) \
+    EVENT(12, rasTraceSuspendThis) \
+    EVENT(13, rasTraceResumeThis) \
+    EVENT(257, dgTraceLock) \
+    EVENT(258, dgTraceUnlock)
 // clang-format on
 
 DECLARE_TRACE_POINTS(dg, DG_TRACE_POINTS)
