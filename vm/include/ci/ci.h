@@ -110,6 +110,11 @@ extern char* init_sysclasspath;
 constexpr uint32_t kBadSize = 0xFFFFFFFF;
 uint32_t ciParseSize(const char* text);
 
+// The trace descriptors of the two host porting libraries; the second may be null.
+struct TraceComponentInfo;
+void ciHostTraceInit(const void* rasHpiInterface, TraceComponentInfo** hpiComponent,
+                     TraceComponentInfo** vhalComponent);
+
 // The trace descriptor of the debugging allocator, or null.
 void* ciMemprobeTraceInit(void* rasHpiInterface);
 
