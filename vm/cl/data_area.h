@@ -54,7 +54,7 @@ struct ClDataArea {
     uint32_t oldJavaMode;
     uint32_t bootstrapping;  // until the well-known classes are loaded
     uint32_t verboseClassDependencies;
-    int (*canonicalize)(JNIEnv* env, char* path, char* buffer, int size);
+    int (*canonicalize)(char* path, char* buffer, int size);
     LoaderShadow* bootShadow;
     LoaderShadow* shadows;
     MethodTable* classMethodTable;  // of java/lang/Class; null early in the bootstrap
