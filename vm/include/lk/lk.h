@@ -108,6 +108,12 @@ extern SystemMonitors systemMonitors __attribute__((visibility("hidden")));
 void lkEnterSystemMonitor(ExecEnv* ee, sys_mon_t* monitor);
 void lkExitSystemMonitor(ExecEnv* ee, sys_mon_t* monitor);
 
+// Waits in a host monitor as Java code does. Answers as sysMonitorWaitFor, but kSysExceptionPosted only with the
+// exception still pending.
+int lkWaitInterruptibly(ExecEnv* ee, sys_mon_t* monitor, int64_t milliseconds);
+// Leaves an interrupt, or a stop, for later.
+void lkWaitUninterruptibly(ExecEnv* ee, sys_mon_t* monitor, int64_t milliseconds);
+
 // Holds a host monitor for a scope: `SystemLock lock(ee, systemMonitors.heap);`
 class [[nodiscard]] SystemLock : NonCopyable {
 public:
