@@ -121,7 +121,7 @@ int dgInitHpiTrace() {
     TraceComponentInfo* hpiComponent = nullptr;
     TraceComponentInfo* vhalComponent = nullptr;
     ciHostTraceInit(&rasHpiInterface, &hpiComponent, &vhalComponent);
-    auto* allocatorComponent = static_cast<TraceComponentInfo*>(ciMemprobeTraceInit(&rasHpiInterface));
+    TraceComponentInfo* allocatorComponent = ciMemprobeTraceInit(&rasHpiInterface);
 
     dgData.traceEnabled = 1;
     for (TraceComponentInfo* component : {hpiComponent, vhalComponent, allocatorComponent}) {

@@ -6,6 +6,7 @@
 
 #include "ci/options.h"
 #include "ci/print.h"
+#include "dg/dg.h"
 
 // System properties. The table keeps every entry in the order given and look-ups take the first of a name. It is
 // deleted when creation ends, so a component copies whatever it needs later.
@@ -62,9 +63,7 @@ jweak ciNewWeakGlobalRef(ExecEnv* ee, Object* object);
 int ciDeleteWeakGlobalRef(ExecEnv* ee, jweak reference);
 
 // Writes the core's section of a text dump.
-void ciDumpRoutine(int detail, int signal, void* info, void* context,
-                   void (*writeLine)(ExecEnv* ee, const char* tag, const char* format, ...), const char* threadText,
-                   ExecEnv* ee);
+DumpSectionWriter ciDumpRoutine;
 
 // clang-format off
 #define CI_FACADE_SLOTS(SLOT, EMPTY) \
@@ -110,13 +109,9 @@ extern char* init_sysclasspath;
 constexpr uint32_t kBadSize = 0xFFFFFFFF;
 uint32_t ciParseSize(const char* text);
 
-// The trace descriptors of the two host porting libraries; the second may be null.
-struct TraceComponentInfo;
-void ciHostTraceInit(const void* rasHpiInterface, TraceComponentInfo** hpiComponent,
-                     TraceComponentInfo** vhalComponent);
-
-// The trace descriptor of the debugging allocator, or null.
-void* ciMemprobeTraceInit(void* rasHpiInterface);
+// The trace descriptors of the host libraries; any may be null.
+void ciHostTraceInit(const RasHpiInterface* ras, TraceComponentInfo** hpiComponent, TraceComponentInfo** vhalComponent);
+TraceComponentInfo* ciMemprobeTraceInit(const RasHpiInterface* ras);
 
 // The invocation interface.
 

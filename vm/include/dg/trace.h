@@ -5,6 +5,7 @@
 //
 //     TRACE_CALL(stAllocArray, type, length);   the entry now, the exit when the scope ends
 //     TRACE_ENTRY(name, ...), TRACE_EXIT(name, ...)   the same apart, where the exit carries values
+//     TRACE_FUNCTION(name, ...); return traced(result);   like TRACE_CALL, but that exit records the result
 //     TRACE(stHeapExpanded, bytes);             an event
 //
 // The hot operations exist in a plain and a traced build, as `template <bool Traced>`, and use the _IF forms.
@@ -89,6 +90,24 @@ struct ExitOfScope : NonCopyable {
     }
 };
 
+template <TracePoint Exit>
+class ExitWithResult : NonCopyable {
+public:
+    [[gnu::always_inline]] ~ExitWithResult() {
+        if (!recorded_ && Exit.isOn()) record(Exit);
+    }
+
+    template <typename Result>
+    [[gnu::always_inline]] Result operator()(Result result) {
+        recorded_ = true;
+        if (Exit.isOn()) record(Exit, result);
+        return result;
+    }
+
+private:
+    bool recorded_ = false;
+};
+
 }  // namespace trace
 
 // `point` is any constant TracePoint; the other forms take the name of a row.
@@ -110,6 +129,10 @@ struct ExitOfScope : NonCopyable {
 #define TRACE_ENTRY(name, ...) TRACE_ENTRY_IF(true, name, __VA_ARGS__)
 #define TRACE_EXIT(name, ...) TRACE_EXIT_IF(true, name, __VA_ARGS__)
 #define TRACE_CALL(name, ...) TRACE_CALL_IF(true, name, __VA_ARGS__)
+
+#define TRACE_FUNCTION(name, ...)   \
+    TRACE_ENTRY(name, __VA_ARGS__); \
+    trace::ExitWithResult<tp::name.exit> traced
 
 #define DECLARE_TRACED_CALL(index, name) \
     inline constexpr TracedCall name{{kComponent, index}, {kComponent, (index) + 1}};

@@ -1,0 +1,28 @@
+// What the assertion options have asked for. It is filled while options are parsed, and only read afterwards.
+#pragma once
+
+#include "types.h"
+
+struct AssertionDirective {
+    char* name;  // of a class or package, with slashes
+    int32_t enabled;
+    AssertionDirective* next;
+};
+
+// Each list holds the latest directive first, and the first match decides.
+struct AssertionSettings {
+    int32_t userDefault;
+    int32_t systemDefault;  // for the boot loader's classes
+    AssertionDirective* classDirectives;
+    AssertionDirective* packageDirectives;
+};
+
+const AssertionSettings& ciGetAssertionSettings();
+void ciSetUserAssertionDefault(bool enabled);
+void ciSetSystemAssertionDefault(bool enabled);
+// A name that ends in "..." stands for a package and those below it. False when memory is short.
+bool ciAddAssertionDirective(const char* name, bool enabled);
+
+bool ciDesiredAssertionStatus(const char* className, bool systemClass, bool sharedClass);
+// A new java/lang/AssertionStatusDirectives, or null with an exception pending.
+Object* ciNewAssertionStatusDirectives(ExecEnv* ee);
