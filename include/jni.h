@@ -1012,6 +1012,28 @@ typedef struct JavaVMInitArgs {
     jboolean ignoreUnrecognized;
 } JavaVMInitArgs;
 
+/* The arguments of version 1.1. JNI_GetDefaultJavaVMInitArgs fills them in, but no machine is created from them. */
+typedef struct JDK1_1InitArgs {
+    jint version;
+    char** properties;
+    jint checkSource;
+    jint nativeStackSize;
+    jint javaStackSize;
+    jint minHeapSize;
+    jint maxHeapSize;
+    jint verifyMode;
+    char* classpath;
+    jint(JNICALL* vfprintf)(FILE* stream, const char* format, va_list args);
+    void(JNICALL* exit)(jint status);
+    void(JNICALL* abort)(void);
+    jint enableClassGC;
+    jint enableVerboseGC;
+    jint disableAsyncGC;
+    jint verbose;
+    jboolean debugging;
+    jint debugPort;
+} JDK1_1InitArgs;
+
 typedef struct JavaVMAttachArgs {
     jint version;
     char* name;

@@ -2,7 +2,6 @@
 
 #include "ci/export_support.h"
 #include "core.h"
-#include "shared_state.h"
 
 using namespace ci;
 
@@ -91,7 +90,7 @@ void ci::forgetAssertionDirectives() {
 
 bool ciDesiredAssertionStatus(const char* className, bool systemClass, bool sharedClass) {
     bool masterDecides = jvm.mode == InstanceMode::Worker && (systemClass || sharedClass);
-    const AssertionSettings& chosen = masterDecides ? CoreSharedState::get().assertions : settings;
+    const AssertionSettings& chosen = masterDecides ? jvm.sharedPropertyArea->sharedAssertions : settings;
     const AssertionDirective* directive = ciFindClassDirective(chosen.classDirectives, className);
     if (!directive) directive = ciFindPackageDirective(chosen.packageDirectives, className);
     if (directive) return directive->enabled;
@@ -110,8 +109,8 @@ Object* ciNewAssertionStatusDirectives(ExecEnv* ee) {
     auto packageName = [&](const char* name) { return jvm.dc.dcUTF2JavaString(ee, name, true); };
     auto className = [&](const char* name) { return jvm.dc.dcUTFClassName2JavaString(ee, name); };
     bool complete = storeDirectives(ee, result, result->packages, result->packageEnabled, settings.packageDirectives,
-                                    "JVMCI056: Cannot allocate assertion directives", packageName) &&
-                    storeDirectives(ee, result, result->classes, result->classEnabled, settings.classDirectives,
-                                    "JVMCI057: Cannot allocate assertion directives", className);
+                                    "JVMCI056: Cannot allocate assertion directives", packageName)
+                    && storeDirectives(ee, result, result->classes, result->classEnabled, settings.classDirectives,
+                                       "JVMCI057: Cannot allocate assertion directives", className);
     return complete ? result : nullptr;
 }

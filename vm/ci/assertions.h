@@ -1,20 +1,12 @@
 // What the assertion options have asked for. It is filled while options are parsed, and only read afterwards.
 #pragma once
 
-#include "types.h"
+#include "st/shared_area.h"
 
 struct AssertionDirective {
     char* name;  // of a class or package, with slashes
     int32_t enabled;
     AssertionDirective* next;
-};
-
-// Each list holds the latest directive first, and the first match decides.
-struct AssertionSettings {
-    int32_t userDefault;
-    int32_t systemDefault;  // for the boot loader's classes
-    AssertionDirective* classDirectives;
-    AssertionDirective* packageDirectives;
 };
 
 const AssertionSettings& ciGetAssertionSettings();

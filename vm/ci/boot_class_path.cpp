@@ -104,9 +104,10 @@ int BuildInitSysclasspath(JvmInstance*) {
     if (!ciListArchives(path, endorsedDirs ? endorsedDirs : ciGetSystemInfo()->endorsedDirs)) return JNI_ENOMEM;
     path << bootClassPath.middle << (isEmpty(bootClassPath.replace) ? init_sysclasspath : bootClassPath.replace)
          << bootClassPath.append;
-    if (path.failed()) return JNI_ENOMEM;
+    char* complete = path.release();
+    if (!complete) return JNI_ENOMEM;
 
-    init_sysclasspath = path.release();
+    init_sysclasspath = complete;
     printVerbose("Exit BuildInitSysclasspath with init_sysclasspath =\n[%s]\n", init_sysclasspath);
     return JNI_OK;
 }

@@ -3,6 +3,7 @@
 #include "core.h"
 #include "dg/tool_events.h"
 #include "ejvm.h"
+#include "trace/jni.h"
 
 using namespace ci;
 
@@ -136,8 +137,8 @@ struct InterfacePointers {
 };
 extern InterfacePointers interfaces;
 
-constexpr EjvmInterface kEjvmInterface = {
-    {'E', 'J', 'V', 'M'}, sizeof(EjvmInterface), 1, 1, &interfaces.vm, kExtensionFunctions};
+constexpr EjvmInterface kEjvmInterface = {{'E', 'J', 'V', 'M'}, sizeof(EjvmInterface), 1, 1,
+                                          &interfaces.vm,       kExtensionFunctions};
 static_assert(sizeof(EjvmInterface) == 32 && sizeof(VMStateQuery) == 16);
 
 constinit InterfacePointers interfaces = {{&kInvokeTable.standard}, &kEjvmInterface};

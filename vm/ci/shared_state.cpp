@@ -1,6 +1,5 @@
 // The properties and assertion directives that a master machine publishes and its workers take over.
-#include "shared_state.h"
-
+#include "assertions.h"
 #include "core.h"
 
 using namespace ci;
@@ -26,7 +25,7 @@ int outOfSharedMemory(const char* messageNumber) {
 // Shared memory is never given back.
 template <typename T>
 T* allocateShared(ExecEnv* ee, size_t count = 1) {
-    void* block = jvm.st.stSubpoolAlloc(ee, count * sizeof(T), stGeneralSubpool(ee));
+    void* block = jvm.st.stSubpoolAlloc(ee, count * sizeof(T), kDefaultSubpoolHandle);
     return static_cast<T*>(block ? memset(block, 0, count * sizeof(T)) : nullptr);
 }
 
@@ -37,7 +36,7 @@ char* sharedCopy(ExecEnv* ee, const char* text) {
 
 // Null for any other name, and while no master has published anything.
 char** sharedValueOf(const char* name) {
-    char** values = jvm.sharedPropertyArea ? CoreSharedState::get().propertyValues : nullptr;
+    char** values = jvm.sharedPropertyArea ? jvm.sharedPropertyArea->sharedPropertyValues : nullptr;
     for (size_t row = 0; values && row < kSharedPropertyCount; row++) {
         if (strcmp(kSharedProperties[row].name, name) == 0) return &values[row];
     }
@@ -45,8 +44,8 @@ char** sharedValueOf(const char* name) {
 }
 
 int publishProperties(ExecEnv* ee) {
-    CoreSharedState::get().propertyValues = allocateShared<char*>(ee, kSharedPropertyCount);
-    if (!CoreSharedState::get().propertyValues) return outOfSharedMemory("JVMCI038");
+    jvm.sharedPropertyArea->sharedPropertyValues = allocateShared<char*>(ee, kSharedPropertyCount);
+    if (!jvm.sharedPropertyArea->sharedPropertyValues) return outOfSharedMemory("JVMCI038");
     for (const SharedProperty& property : kSharedProperties) {
         const char* value = ciPropertyValue(property.name);
         if (!value) continue;
@@ -73,10 +72,10 @@ bool publishDirectives(ExecEnv* ee, const AssertionDirective* list, AssertionDir
 
 int publishAssertions(ExecEnv* ee) {
     const AssertionSettings& own = ciGetAssertionSettings();
-    AssertionSettings& shared = CoreSharedState::get().assertions;
+    AssertionSettings& shared = jvm.sharedPropertyArea->sharedAssertions;
     shared = {own.userDefault, own.systemDefault};
-    bool complete = publishDirectives(ee, own.classDirectives, &shared.classDirectives) &&
-                    publishDirectives(ee, own.packageDirectives, &shared.packageDirectives);
+    bool complete = publishDirectives(ee, own.classDirectives, &shared.classDirectives)
+                    && publishDirectives(ee, own.packageDirectives, &shared.packageDirectives);
     return complete ? 1 : outOfSharedMemory("JVMCI039");
 }
 

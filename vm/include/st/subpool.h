@@ -13,6 +13,9 @@ constexpr size_t kAnchorStorageEnd = 2188;
 // The sub-pool's number with 0xFF in the top byte; 0 for none.
 using SubpoolHandle = uint32_t;
 
+// Storage makes this one at start-up, for whoever needs no sub-pool of their own.
+constexpr SubpoolHandle kDefaultSubpoolHandle = 0xFF000001;
+
 struct SubpoolRequest {
     enum class Lifetime : uint32_t { Permanent = 1, Temporary = 2 };  // permanent elements are never freed singly
     enum class Elements : uint32_t { Fixed = 1, Variable = 2 };
