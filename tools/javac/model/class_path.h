@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace javac {
+
+// The directories and archives in which compiled classes are looked for, in order.
+class ClassPath {
+public:
+    class Entry {
+    public:
+        virtual ~Entry() = default;
+        virtual std::optional<std::string> read(const std::string& file) const = 0;
+        virtual bool hasDirectory(const std::string& directory) const = 0;
+    };
+
+    // A path that does not exist is ignored; a damaged archive is a FatalError.
+    void add(const std::string& path);
+
+    std::optional<std::string> readClass(const std::string& binaryName) const;
+    bool hasPackage(const std::string& package) const;
+
+private:
+    std::vector<std::unique_ptr<Entry>> entries_;
+};
+
+}  // namespace javac

@@ -1,0 +1,58 @@
+#include "model/class_table.h"
+
+#include "model/class_reader.h"
+#include "support/arena.h"
+#include "support/diagnostics.h"
+
+namespace javac {
+
+ClassSymbol* ClassTable::named(std::string_view binaryName) {
+    Name key(binaryName);
+    ClassSymbol*& entry = classes_[key];
+    if (entry) return entry;
+    ClassSymbol* cls = entry = make<ClassSymbol>(key);
+    cls->completer = [this, cls] {
+        auto bytes = classPath_.readClass(cls->binaryName.str());
+        if (!bytes) throw FatalError{describe("cannot find the class file for ", cls)};
+        readClass(*this, cls, *bytes);
+    };
+    return cls;
+}
+
+ClassSymbol* ClassTable::findTopLevel(Name package, Name simpleName) {
+    Name key(qualify(package, simpleName));
+    if (auto known = classes_.find(key); known != classes_.end()) return known->second->load();
+    if (knownMissing_.contains(key)) return nullptr;
+    auto bytes = classPath_.readClass(key.str());
+    if (!bytes) {
+        knownMissing_.insert(key);
+        return nullptr;
+    }
+    ClassSymbol* cls = classes_[key] = make<ClassSymbol>(key);
+    readClass(*this, cls, *bytes);
+    return cls;
+}
+
+bool ClassTable::hasPackage(Name package) const {
+    return sourcePackages_.contains(package) || classPath_.hasPackage(package.str());
+}
+
+ClassSymbol* ClassTable::define(std::string_view binaryName, ClassDecl* decl) {
+    Name key(binaryName);
+    ClassSymbol*& entry = classes_[key];
+    if (entry && entry->decl) return nullptr;
+    if (!entry) entry = make<ClassSymbol>(key);
+    entry->decl = decl;
+    entry->completer = nullptr;
+    sourcePackages_.insert(entry->package);
+    return sourceClasses_.emplace_back(entry);
+}
+
+Type* ClassTable::textParameterFor(Type* type) {
+    if (type->isReference()) return object();
+    return type == kByte || type == kShort ? kInt : type;
+}
+
+std::string qualify(Name package, Name name) { return package.empty() ? name.str() : package.str() + '/' + name.str(); }
+
+}  // namespace javac

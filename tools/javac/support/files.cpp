@@ -1,0 +1,58 @@
+#include "support/files.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "support/diagnostics.h"
+
+namespace javac {
+namespace {
+
+using File = std::unique_ptr<FILE, decltype([](FILE* file) { std::fclose(file); })>;
+
+// A failure here shows when the file itself cannot be created.
+void createDirectories(const std::string& path) {
+    if (isDirectory(path)) return;
+    if (std::string parent = directoryOf(path); parent != path) createDirectories(parent);
+    mkdir(path.c_str(), S_IRWXU | S_IRWXG | S_IRWXO);
+}
+
+}  // namespace
+
+std::optional<std::string> readFile(const std::string& path) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return std::nullopt;
+    std::string contents(static_cast<size_t>(status.st_size), '\0');
+    if (std::fread(contents.data(), 1, contents.size(), file.get()) != contents.size()) return std::nullopt;
+    return contents;
+}
+
+void writeFile(const std::string& path, std::string_view contents) {
+    createDirectories(directoryOf(path));
+    File file(std::fopen(path.c_str(), "wb"));
+    if (!file || std::fwrite(contents.data(), 1, contents.size(), file.get()) != contents.size() ||
+        std::fflush(file.get()) != 0) {
+        throw FatalError{describe("cannot write ", path, ": ", std::strerror(errno))};
+    }
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string fileNameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+}  // namespace javac

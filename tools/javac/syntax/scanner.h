@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+#include "support/source_file.h"
+#include "syntax/token.h"
+
+namespace javac {
+
+// All the tokens of a file, of which the last is `End`. Throws CompileError.
+std::vector<Token> scan(const SourceFile& file);
+
+}  // namespace javac
