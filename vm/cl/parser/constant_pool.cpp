@@ -6,10 +6,6 @@
 
 namespace {
 
-bool isMemberReference(ConstantTag tag) {
-    return tag == ConstantTag::Fieldref || tag == ConstantTag::Methodref || tag == ConstantTag::InterfaceMethodref;
-}
-
 // The collector may look at the class at any moment, and goes by the count.
 void createPool(ClassFileContext& context) {
     uint16_t count = context.readU2();

@@ -29,6 +29,10 @@ enum class ConstantTag : uint8_t {
     NameAndType = 12,
 };
 
+constexpr bool isMemberReference(ConstantTag tag) {
+    return tag == ConstantTag::Fieldref || tag == ConstantTag::Methodref || tag == ConstantTag::InterfaceMethodref;
+}
+
 // What a FieldBlock and a MethodBlock both begin with.
 struct MemberBlock {
     ClassBlock* clazz;

@@ -18,7 +18,9 @@
     CALL(820, clReleaseUTF8Strings) \
     CALL(822, clAllocObjectArray) \
     CALL(824, clClassName2String) \
-    EVENT(826, clFormatError)
+    EVENT(826, clFormatError) \
+    EVENT(827, clVerifyMethod) \
+    EVENT(828, clVerifyError)
 // clang-format on
 
 DECLARE_TRACE_POINTS(cl, CL_PARSER_TRACE_POINTS)
