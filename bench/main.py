@@ -75,6 +75,8 @@ def main(chosen):
             importlib.import_module(area).measure(bench)
             rows += bench.rows
     print_table(rows)
+    if harness.EMULATOR:
+        print("\nThis kernel runs no 32-bit programs, so these were measured under emulation and say little about speed.")
 
 
 if __name__ == "__main__":

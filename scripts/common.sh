@@ -38,8 +38,14 @@ quietly() {
     }
 }
 
+# The emulator is for a kernel that runs no 32-bit programs: see cmake/Emulation.cmake.
+require_build_packages() {
+    require_packages "${build_packages[@]}" "$@"
+    /lib/ld-linux.so.2 --version >/dev/null 2>&1 || require_packages qemu-user
+}
+
 build_home() {
-    require_packages "${build_packages[@]}"
+    require_build_packages
     if [ ! -f "$build_dir/build.ninja" ]; then
         echo "Building Heirloom VM; the first time takes a few minutes" >&2
         quietly cmake -S "$root" --preset "$preset" -DHEIRLOOM_TESTS=OFF
@@ -48,7 +54,7 @@ build_home() {
 }
 
 build_home_and_tests() {
-    require_packages "${build_packages[@]}" "${test_packages[@]}"
+    require_build_packages "${test_packages[@]}"
     quietly cmake -S "$root" --preset "$preset" -DHEIRLOOM_TESTS=ON
     quietly cmake --build "$build_dir"
 }

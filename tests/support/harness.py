@@ -19,7 +19,11 @@ JAVAC = HOME / "bin" / "javac"
 HOST_PROGRAMS = BUILD / "tests" / "bin"
 NATIVE_LIBRARIES = BUILD / "tests" / "lib"
 
-TIME_LIMIT = 60
+# The command prefix for a 32-bit program; empty where the kernel runs them itself. What the build made needs none.
+EMULATOR = (BUILD / "emulator").read_text().split()
+EMULATOR_REMARK = re.compile(r"^qemu: uncaught target signal .*\n", re.MULTILINE)
+
+TIME_LIMIT = 180 if EMULATOR else 60
 SKIPPED = 77  # the exit status that CTest reports as a skipped test
 ABORTED = -6  # the status of a process that called abort()
 
@@ -56,7 +60,8 @@ def run(command, cwd=None, env=None, stdin="", timeout=TIME_LIMIT):
         status = ended.returncode
     except subprocess.TimeoutExpired as expired:
         ended, status = expired, None
-    return Result(shown, status, *((stream or b"").decode(errors="replace") for stream in (ended.stdout, ended.stderr)))
+    out, err = ((stream or b"").decode(errors="replace") for stream in (ended.stdout, ended.stderr))
+    return Result(shown, status, out, EMULATOR_REMARK.sub("", err))
 
 
 def compile_files(files, into, *options):

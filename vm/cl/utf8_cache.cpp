@@ -39,7 +39,8 @@ public:
           head_(clData.sharedArea->utf8Buckets[hash_ % ClSharedArea::kUtf8BucketCount]) {}
 
     UTF8CacheEntry* findShared() const {
-        return find([&](UTF8CacheEntry& entry) { return entry.currentKind() == EntryKind::Shared && holdsText(entry); });
+        return find(
+            [&](UTF8CacheEntry& entry) { return entry.currentKind() == EntryKind::Shared && holdsText(entry); });
     }
 
     bool tryLock() {
@@ -52,7 +53,9 @@ public:
     }
 
     // False if somebody has changed the head meanwhile, which the protocol forbids.
-    bool unlock() { return atomicCompareAndSwap(&head_, lockedHead_ | kLockBit, newHead_ ? addressOf(newHead_) : lockedHead_); }
+    bool unlock() {
+        return atomicCompareAndSwap(&head_, lockedHead_ | kLockBit, newHead_ ? addressOf(newHead_) : lockedHead_);
+    }
 
     // The rest needs the lock.
 
@@ -205,16 +208,6 @@ void clReleaseUTF8Strings(ExecEnv* ee, ClassBlock* clazz) {
         if (!clReleaseUTF8String(text, clazz)) text = nullptr;
     });
     forEachText([&](const char* text) { clFree(ee, PoolKind::Temporary, const_cast<char*>(text)); });
-}
-
-bool clSetUTF8StringOwner(ExecEnv*, const char* bytes, size_t length, ClassBlock* clazz) {
-    Bucket bucket(bytes, length);
-    bucket.lock();
-    UTF8CacheEntry* entry = bucket.findAny();
-    bool ownerless = entry && !entry->owner;
-    if (ownerless) entry->owner = clazz;
-    bucket.unlock();
-    return ownerless;
 }
 
 bool clInitUTF8Cache(ExecEnv* ee) {

@@ -14,6 +14,3 @@ const char* clAddUTF8StringHighUse(ExecEnv* ee, const char* bytes, size_t length
 // Frees those texts of the class's constant pool that nobody else has been given. Its Utf8 entries, and so its names,
 // are unusable afterwards.
 void clReleaseUTF8Strings(ExecEnv* ee, ClassBlock* clazz);
-
-// Records the class as the owner of a text that has none; false if it has one, or is unknown.
-bool clSetUTF8StringOwner(ExecEnv* ee, const char* bytes, size_t length, ClassBlock* clazz);
