@@ -6,7 +6,7 @@
 
 // Calls a native method whose arguments lie on the operand stack, from `firstArgument` downwards. The result is stored
 // over the first argument word, and for a long or double the word below it too; both must exist even when the method
-// has no arguments. Answers the address of the result, which is zero when an exception is pending.
+// has no arguments. Answers the address of the result, which means nothing when an exception is pending.
 using NativeInvokerBody = uint32_t* (*)(Object* receiverOrClass, MethodBlock* method, uint32_t argumentWords,
                                         ExecEnv* ee, uint32_t* firstArgument);
 
