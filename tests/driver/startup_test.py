@@ -1,0 +1,137 @@
+"""Where options come from, where the machine finds itself, and what it loads while it starts."""
+
+import re
+import shutil
+import zipfile
+
+import harness
+
+SHOW = """
+public class Show {
+    public static void main(String[] names) {
+        for (int i = 0; i < names.length; i++) {
+            boolean heap = names[i].equals("heap");
+            System.out.println(heap ? "" + (Runtime.getRuntime().maxMemory() >> 20) : System.getProperty(names[i]));
+        }
+    }
+}"""
+
+
+class StartupTest(harness.VmTest):
+    def setUp(self):
+        super().setUp()
+        self.compile(SHOW)
+
+    def copy_home(self):
+        # Deeper than the 260 characters that a fixed buffer might have.
+        home = self.dir / ("deep " * 40) / ("er" * 60)
+        shutil.copytree(harness.HOME, home, ignore=shutil.ignore_patterns("javac"))
+        return home
+
+    def java_of(self, home, *arguments, **settings):
+        return harness.run([home / "bin" / "java", *arguments], cwd=self.dir, **settings)
+
+    def test_a_bad_option_fails_creation(self):
+        self.check(self.java("-Xss999", "Show"), status=1, err_has="JVMCI137: Bad native stack size: -Xss999\n"
+                   "JVMCI123: Unable to parse 1.2 format supplied options - rc=-6\n")
+        self.check(self.java("-Xfoo", "Show"), status=1, err_has="Unrecognized option: -Xfoo\n")
+        self.check(self.java("-Xmx4g", "Show"), status=1, err_has="JVMCI140")
+        self.check(self.java("-Xargencoding:foo", "Show"), err="JVMCI151: Illegal option: -Xargencoding:foo\n")
+
+    def test_later_sources_override_earlier_ones(self):
+        self.write("options", "# -Xfoo\r\n\t-Db=file -Djoined=one \\\r\n  two\n")
+        self.write("comments", "# nothing\n")
+        result = self.java("-Xoptionsfile=options", "-Da=cmd", "-Xmx64m", "-Xservice=-Dc='x y'", "Show",
+                           "a", "b", "c", "joined", "heap", "java.vm.name", "java.compiler",
+                           env={"KYX_JAVA_OPTIONS": "-Da=env -Xmx32m -Xoptionsfile=comments  "})
+        self.check(result, out="cmd\nfile\nx y\nonetwo\n64\nHeirloom VM\nvorc\n", err="")
+        self.write("options", "-Xmx16m")
+        self.check(self.java("-Xservice=-Xmx8m", "-Xoptionsfile=options", "-Xmx64m", "Show", "heap"), out="8\n")
+
+    def test_a_malformed_source_fails_creation(self):
+        self.write("empty", "")
+        self.write("stray", "-Xrs word")
+        for option, variable, message in [
+            ("-Xoptionsfile=missing", "", "JVMCI025: Unable to open options file missing\n"),
+            ("-Xoptionsfile=empty", "", "JVMCI028: Error reading options file: empty\n"),
+            ("-Xoptionsfile=stray", "", "JVMCI031: Bad entry in options file: word\n"),
+            ("-Xservice='-Xrs'", "", "JVMCI124: Bad Service Option: '-Xrs\n"),
+            ("-Xrs", " -Xrs", "JVMCI117: Bad KYX_JAVA_OPTIONS: [ -Xrs]\n"),
+            ("-Xrs", "-Xrs\t-Xrs", "JVMCI119: Error parsing KYX_JAVA_OPTIONS java options - rc=-6\n"),
+        ]:
+            with self.subTest(option=option, variable=variable):
+                self.check(self.java(option, "Show", env={"KYX_JAVA_OPTIONS": variable}), status=1, err_has=message)
+
+    def test_the_argument_encoding_applies_to_properties(self):
+        for option, value, expected in [
+            ("-Xargencoding", r"a\u0041\u00e9\u005C\x\u00", r"aAé\\x\u00"),
+            ("-Xargencoding:utf8", r"é\u0041", r"é\u0041"),
+            ("-Xnoargsconversion", "é", "Ã©"),
+        ]:
+            self.check(self.java(option, f"-Dp={value}", "Show", "p"), out=expected + "\n")
+
+    def test_a_moved_home_builds_its_boot_class_path(self):
+        home = self.copy_home()
+        for name in "endorsed/z.JAR", "endorsed/a.zip", "endorsed/notes.txt", "kyxmore.jar", "kyx.jar.jar":
+            zipfile.ZipFile(home / "lib" / name, "w").close()
+        (home / "lib" / "bootclass.path").write_text("# a comment\nM1:\r\nM2:\n")
+        endorsed = f"{home}/lib/endorsed/a.zip:{home}/lib/endorsed/z.JAR"
+        core = f"{home}/lib/core.jar"
+
+        result = self.java_of(home, "-Xbootclasspath/p:A", "-Xbootclasspath/a:B", "Show", "java.home",
+                              "sun.boot.class.path")
+        self.check(result, out=f"{home}\nA:{endorsed}:M1:M2:{core}:{home}/lib/kyxmore.jar:B\n", err="")
+        # An empty element would put the current directory on the path.
+        result = self.java_of(home, "-Dkyx.jvm.bootclasspath=", "-Djava.endorsed.dirs=", f"-Xbootclasspath:{core}",
+                              "-Xbootclasspath/a:", "Show", "sun.boot.class.path")
+        self.check(result, out=core + "\n")
+
+        (home / "bin" / "libsigchn.so").unlink()
+        self.check(self.java_of(home, "Show"), status=1,
+                   err_has=f"Unable to find sigchn, path used {home}/bin/libsigchn.so\nJVMCI171")
+
+    def test_the_usage_text_comes_from_the_catalogue_of_the_locale(self):
+        self.check(self.java("-X"), out_has="-Xmx", err="")
+        home = self.copy_home()
+        (home / "lib" / "java_de.properties").write_bytes(
+            b"heirloom.xusagex=no\r\n\theirloom.xusage = a%1b%2c%%d\\n\\\r\n \\u00e4\\ud83d\\ude00\\q%\r\nother=1")
+        self.check(self.java_of(home, "-X", env={"LC_ALL": "de_CH.UTF-8"}), out="ab:c%d\n ä😀\\q%\n")
+        (home / "lib" / "java.properties").unlink()
+        self.check(self.java_of(home, "-X", env={"LC_ALL": "C"}), status=1, err="XUsage: not available\n")
+
+    def test_agents_start_in_order_until_one_refuses(self):
+        self.check(self.java("-Xrunstartup_agent:a=1:b", "-Xrunstartup_agent", "Show"), out="agent [a=1:b]\nagent []\n")
+        self.check(self.java("-Xrunstartup_agent:refuse", "-Xrunstartup_agent:late", "Show"), status=1,
+                   out="agent [refuse]\n", err_has=("JVMCI159", "JVMCI098: xmloadJVMHelperLib startup_agent refuse"))
+        self.check(self.java("-Xhprof", "Show"), status=1, err_has='JVMCI158: Can\'t load "libhprof.so", because ')
+
+    def test_a_library_can_replace_a_component(self):
+        for code, eyecatcher in ("ci", "CORE"), ("st", "STOR"):
+            self.check(self.java(f"-Dkyx.load.{code}=startup_agent", "Show"), status=1,
+                       out=f"init of {eyecatcher} in MAIN\n")
+        self.check(self.java("-Dkyx.load.st=absent", "-Dkyx.load.cl=startup_agent", "Show", "java.vm.version"),
+                   out="1.4.2\n", err_has=("JVMCI106: Failed to find library absent\n", "entry point clInit"))
+
+    def test_verbose_start_up_names_the_components_in_order(self):
+        result = self.java("-Dkyx.ci.verbose", "Show")
+        self.check(result, err_has="Loaded VHAL successfully\n")
+        self.assertEqual(re.findall(r"Loading Subcomponent (\w+)", result.err), ["xm", "dc", "lk", "st", "cl", "xe"])
+        self.assertRegex(result.err, r"ciCreateJVM\(\), rc \[0\], traceArgs rc \[0\], jvm pointer = \[[0-9A-F]{8}\]")
+
+    def test_assertion_options_reach_the_classes(self):
+        checks = "public static boolean on() { try { assert false; } catch (AssertionError e) { return true; } " \
+                 "return false; }"
+        self.compile(*(f"package {package}; public class {name} {{ {checks} }}"
+                       for package, name in [("p", "A"), ("p", "B"), ("p.q", "C")]),
+                     f"""public class Main {{ {checks}
+                        public static void main(String[] args) {{
+                            // A loader that changes a setting first takes over those of the options.
+                            if (args.length > 0) Main.class.getClassLoader().setClassAssertionStatus("Other", true);
+                            System.out.println(p.A.on() + " " + p.q.C.on() + " " + p.B.on() + " " + on());
+                        }} }}""")
+        for arguments in [], ["through the loader"]:
+            self.check(self.java("-ea:p...", "-ea:p.B", "-da:p.B", "Main", *arguments), out="true true false false\n")
+
+
+if __name__ == "__main__":
+    harness.main()

@@ -1,0 +1,71 @@
+import java.util.Arrays;
+
+public class CopyingAndCloning {
+    static void copy(Object source, int from, Object target, int to, int length) {
+        String outcome = "copied";
+        try {
+            System.arraycopy(source, from, target, to, length);
+        } catch (RuntimeException e) {
+            outcome = e.getClass().getName().substring("java.lang.".length());
+        }
+        System.out.println(outcome + (target instanceof Object[] ? " " + Arrays.asList((Object[]) target) : ""));
+    }
+
+    static class Point implements Cloneable {
+        byte small = -3;
+        long large = 1L << 40;
+        String name = "point";
+
+        Point copy() throws CloneNotSupportedException { return (Point) clone(); }
+    }
+
+    static class Twin extends Thread implements Cloneable {
+        Object copy() throws CloneNotSupportedException { return clone(); }
+    }
+
+    static void copying() {
+        int[] ints = new int[4];
+        copy(null, 0, ints, 0, 0); // expect: NullPointerException
+        copy("text", 0, "text", 0, 0); // expect: ArrayStoreException
+        copy(ints, 0, new float[4], 0, -1); // expect: ArrayStoreException
+        copy(ints, -1, ints, 0, 0); // expect: ArrayIndexOutOfBoundsException
+        copy(ints, 1, ints, 1, Integer.MAX_VALUE); // expect: ArrayIndexOutOfBoundsException
+        copy(ints, 0, ints, 1, 4); // expect: ArrayIndexOutOfBoundsException
+        copy(ints, 4, ints, 4, 0); // expect: copied
+
+        String[] letters = {"a", "b", "c", "d"};
+        copy(letters, 0, letters, 1, 3); // expect: copied [a, a, b, c]
+        copy(letters, 2, letters, 1, 2); // expect: copied [a, b, c, c]
+        copy(new Object[] {"x", null, ints, "y"}, 0, letters, 0, 4); // expect: ArrayStoreException [x, null, c, c]
+
+        long[] longs = {1, 2, 3L << 32, 4};
+        System.arraycopy(longs, 1, longs, 2, 2);
+        System.out.println(Arrays.equals(longs, new long[] {1, 2, 2, 3L << 32})); // expect: true
+    }
+
+    void cloning() throws Exception {
+        Point original = new Point();
+        synchronized (original) {
+            Point copy = original.copy();
+            System.out.println(copy.small + " " + copy.large + " " + copy.name); // expect: -3 1099511627776 point
+            System.out.println(Thread.holdsLock(copy)); // expect: false
+        }
+        Object[] strings = (Object[]) new String[] {"kept"}.clone();
+        copy(new Object[] {this}, 0, strings, 0, 1); // expect: ArrayStoreException [kept]
+        try {
+            clone();
+        } catch (CloneNotSupportedException e) {
+            System.out.println(e.getMessage()); // expect: CopyingAndCloning
+        }
+        try {
+            new Twin().copy();
+        } catch (CloneNotSupportedException e) {
+            System.out.println(e.getMessage()); // expect: CopyingAndCloning$Twin
+        }
+    }
+
+    public static void main(String[] args) throws Exception {
+        copying();
+        new CopyingAndCloning().cloning();
+    }
+}
