@@ -1,0 +1,161 @@
+"""Hand-built methods that the verifier must refuse, and awkward ones that it must accept."""
+
+import harness
+from class_cases import ClassCasesTest
+from classfile import *
+
+OBJECT = "java/lang/Object"
+STRING_TYPE = "Ljava/lang/String;"
+NEW_OBJECT = f"new {OBJECT}, dup, invokespecial {OBJECT}.<init> ()V"
+SUPER_CALL = f"invokespecial {OBJECT}.<init> ()V"
+
+
+def row(code, message=None, descriptor="()V", name="m", access=PUBLIC | STATIC, others=(), **settings):
+    made = ClassFile("A").field("own", f"L{OBJECT};").method(name, descriptor, code, access, **settings)
+    expected = f"VerifyError: (class: A, method: {name} signature: {descriptor}) {message}" if message else "ok"
+    return [made, *others], expected
+
+
+def constructor(code, message=None, **settings):
+    return row(code, message, name="<init>", access=PUBLIC, **settings)
+
+
+def passing(value, parameter, message=None):
+    return row(f"aload_0, invokestatic X.take ({parameter})V, return", message, f"({value})V")
+
+
+class Verifier(ClassCasesTest):
+    def test_instructions_and_operands(self):
+        self.check_cases([
+            row("", "Empty code"),
+            row("nop, .bytes 186", "Illegal instruction found at offset 1"),
+            row(".bytes 0xc4 0x60 0 0", "Illegal instruction found at offset 0"),
+            row("nop, .bytes 0x11 0", "Code stops in the middle of instruction  starting at offset 1"),
+            row("nonnull_quick", "Quick instructions shouldn't appear yet."),
+            row("goto 4, sipush 1, return", "Illegal target of jump or branch"),
+            row("nop, goto_w 2147483647", "Illegal target of jump or branch"),
+            row(".bytes 0xaa 0 0 0 0 0 0 0 0x80 0 0 0 0x7f 255 255 255, return", "Illegal instruction found at offset 0"),
+            row("iconst_0, lookupswitch e 1=e 1=e, e: return", "Unsorted lookup switch"),
+            row("iconst_0, tableswitch 0 -9 e, e: return", "Illegal default target in switch"),
+            row("iconst_0, lookupswitch e 1=1, e: return", "Illegal branch in opc_tableswitch"),
+            row("lload_3", "Illegal local variable number", max_locals=4),
+            row("ldc #0", "Illegal constant pool index"),
+            row("ldc #2", "Illegal type in constant pool"),
+            row("new [I", "Illegal creation of multi-dimensional array"),
+            row("anewarray " + "[" * 255 + "I", "Array with too many dimensions"),
+            row("multianewarray [[I 3", "Illegal dimension argument"),
+            row("newarray 12", "Bad type passed to opc_newarray"),
+            row("invokestatic A.<clinit> ()V", "Illegal call to internal method"),
+            row("invokevirtual A.<init> ()V", "Must call initializers using invokespecial"),
+            row("invokespecial java/lang/String.length ()I", "Illegal use of nonvirtual method call"),
+            row("invokeinterface I.m (J)V 2", "Inconsistent args_size for opc_invokeinterface"),
+            row("invokeinterface I.m ()V 1 1", "Fourth operand byte of invokeinterface must be zero"),
+            row("return", "Illegal exception table range", handlers=[(0, 0, 0, None)]),
+            row("return", "Illegal exception table handler", handlers=[(0, 1, 1, None)]),
+            row("return", "catch_type not a subclass of Throwable", handlers=[(0, 1, 0, "A")]),
+        ])
+
+    def test_stack_and_locals(self):
+        self.check_cases([
+            row("pop, return", "Unable to pop operand off an empty stack"),
+            row("lconst_0, return", "Stack size too large", max_stack=1),
+            row("nop", "Falling off the end of the code"),
+            row("fconst_0, ineg", "Expecting to find integer on stack"),
+            row("iconst_0, monitorenter", "Expecting to find object/array on stack"),
+            row("lconst_0, dup", "Attempt to split long or double on the stack"),
+            row("lconst_0, iconst_0, pop2", "Attempt to split long or double on the stack"),
+            row("dconst_0, lconst_0, dup2_x2, pop2, d2l, ladd, iconst_0, dup_x2, pop, pop2, ireturn", None, "()I"),
+            row("iload_0", "Accessing value from uninitialized localvariable 0"),
+            row("aload_0", "Localvariable 0 contains wrong type", "(I)V"),
+            row("iconst_0, istore_1, lload_0", "Localvariable pair 0/1 contains wrong type", "(J)V"),
+            row("iload_0, ifeq j, fconst_0, fstore_0, j: iload_0", "Accessing value from uninitialized localvariable 0", "(I)V"),
+            row("iload_0, ifeq j, iconst_0, j: return", "Inconsistent stack height 0 != 1", "(I)V"),
+            row("iconst_0, iload_0, ifeq j, i2f, j: return", "Mismatched stack types", "(I)V"),
+            row("iconst_0, ireturn", "Wrong return type in method"),
+            row("aload_0, iconst_0, iaload", "Expecting to find array of ints on stack", "([F)V"),
+            row("aload_0, iconst_0, aaload", "Expecting to find array of objects or arrays on stack", "([I)V"),
+            row("aconst_null, iconst_0, aload_0, aastore, return", None, "([I)V"),
+        ])
+
+    def test_object_types(self):
+        wrong = "Incompatible argument to method"
+        either = "aload_0, aload_0, ifnull j, pop, aload_1, j: "
+        numbers = "(Ljava/lang/Integer;Ljava/lang/Long;)V"
+        self.check_cases([
+            passing(f"[[{STRING_TYPE}", "[Ljava/io/Serializable;"),
+            passing("[[I", "[Ljava/lang/Cloneable;"),
+            passing("[[I", f"[L{OBJECT};"),
+            passing("LA;", "Ljava/lang/Runnable;"),
+            passing("[I", f"[L{OBJECT};", wrong),
+            passing(f"[L{OBJECT};", "[[I", wrong),
+            passing("[Ljava/io/Serializable;", f"[[{STRING_TYPE}", wrong),
+            passing("Ljava/lang/Runnable;", "LA;", wrong),
+            row(either + "invokevirtual java/lang/Number.intValue ()I, return", None, numbers),
+            row(either + "invokevirtual java/lang/Long.intValue ()I", "Incompatible object argument for method call", numbers),
+            row(either + "arraylength", "Expecting to find array on stack", "([I[F)V"),
+            row('ldc "x", athrow', "Can only throw Throwable objects"),
+            row(f'ldc "x", getfield A.own L{OBJECT};', "Incompatible type for getting or setting field"),
+            row('ldc "x", putstatic X.f LA;', "Bad type in putfield/putstatic"),
+            row(f'ldc "x", invokevirtual {OBJECT}.finalize ()V', "Bad access to protected data"),
+            row(f"aload_0, invokevirtual {OBJECT}.clone ()L{OBJECT};, return", None, "([I)V"),
+        ])
+
+    def test_construction(self):
+        self.check_cases([
+            constructor("return", "Constructor must call super() or this()"),
+            constructor(f"iconst_0, ifeq e, aload_0, {SUPER_CALL}, e: return", "Constructor must call super() or this()"),
+            constructor("aload_0, invokespecial java/lang/String.<init> ()V", "Call to wrong initialization method"),
+            constructor(f"aload_0, aconst_null, putfield A.own L{OBJECT};, aload_0, {SUPER_CALL}, return"),
+            constructor(f"aload_0, aload_0, putfield A.own L{OBJECT};", "Expecting to find object/array on stack"),
+            constructor("aload_0, iconst_0, putfield java/lang/String.count I", "Expecting to find object/array on stack"),
+            constructor(f"aload_0, s: {SUPER_CALL}, e: return, h: aconst_null, ifnull e, athrow",
+                        "Inconsistent stack height 0 != 1", handlers=[("s", "e", "h", None)]),
+            row(f"new A, dup, astore_0, invokespecial A.<init> ()V, aload_0, areturn", None, "()LA;"),
+            row("new A, areturn", "Expecting to find object/array on stack", "()LA;"),
+            row(f"new A, {SUPER_CALL}", "Call to wrong initialization method"),
+            row(f"{NEW_OBJECT}, {SUPER_CALL}", "Expecting to find unitialized object on stack"),
+        ])
+
+    def test_subroutines(self):
+        shared = "iconst_0, istore_0, jsr s, iload_0, fconst_0, fstore_0, jsr s, fload_0, return, s: astore_1, "
+        self.check_cases([
+            row(shared.replace("iload_0,", "iload_0, pop,") + "ret 1"),
+            row("iconst_0, istore_0, jsr s, iload_0, return, s: astore_1, aconst_null, astore_0, ret 1",
+                "Localvariable 0 contains wrong type"),
+            row("jsr s, return, s: astore_0, jsr s, ret 0", "Recursive call to jsr entry"),
+            row("jsr s, return, s: astore_0, iconst_0, ifeq t, ret 0, t: ret 0", "Multiple returns to single jsr"),
+            row("jsr s, ret 0, s: astore_0, ret 0", "Multiple returns to single jsr"),
+            row("jsr s, s: astore_0, aload_0", "Cannot load return address from localvariable 0"),
+            row("new A, astore_0, jsr s, aload_0, return, s: astore_1, ret 1", "Localvariable 0 contains wrong type"),
+            row("goto j, s: astore_0, ret 0, j: jsr s", "Falling off the end of the code"),
+        ])
+
+    def test_an_ancestor_is_not_confused_with_a_namesake(self):
+        self.compile("public class Grand {}", "public class Parent extends Grand {}", """
+            import java.io.*;
+            public class Namesake extends ClassLoader {
+                Class define(String name) throws IOException {
+                    byte[] bytes = new byte[(int) new File("own/" + name + ".class").length()];
+                    new FileInputStream("own/" + name + ".class").read(bytes);
+                    return defineClass(name, bytes, 0, bytes.length);
+                }
+                public static void main(String[] args) throws Exception {
+                    Namesake loader = new Namesake();
+                    loader.define("Grand");
+                    Class.forName(loader.define("A").getName(), true, loader);
+                }
+            }""")
+        ClassFile("Grand").field("secret", "I").save(self.dir / "own")
+        ClassFile("A", "Parent").method("m", "()I", "aload_0, getfield Grand.secret I, ireturn", PUBLIC).save(self.dir / "own")
+        self.check(self.java("Namesake"), status=1, err_has="Incompatible type for getting or setting field")
+
+    def test_access_is_checked_even_for_a_class_that_is_loaded_already(self):
+        user = ClassFile("A").method("test", "()V", "invokestatic p/Open.link ()V, invokestatic B.m ()V, return")
+        opener = ClassFile("p/Open").method("link", "()V", "invokestatic p/Closed.m ()V, return")
+        closed = ClassFile("p/Closed", access=SUPER).method("m", "()V", "return")
+        intruder = ClassFile("B").method("m", "()V", "invokestatic p/Closed.m ()V, return")
+        self.check_cases([([user, opener, closed, intruder], "IllegalAccessError: B tried to access class p/Closed")])
+
+
+if __name__ == "__main__":
+    harness.main()
