@@ -118,7 +118,7 @@ void dispatchFault(int signal, siginfo_t* info, void* context) {
     handlingFault = false;
 }
 
-void dispatch(int systemNumber, siginfo_t* info, void* context) {
+SIGNAL_ENTRY void dispatch(int systemNumber, siginfo_t* info, void* context) {
     ErrnoKept errnoKept;
     const int signal = findRow(&SignalRow::systemNumber, systemNumber)->machineNumber;
     const bool fromTheProcessor = info->si_code > 0;

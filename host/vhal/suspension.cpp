@@ -75,7 +75,7 @@ void resumeRunning(sys_thread_t* self) {
 }
 
 // The kernel has saved all registers, the vector ones too, on the stack above this frame.
-void onSuspensionSignal(int, siginfo_t*, void* context) {
+SIGNAL_ENTRY void onSuspensionSignal(int, siginfo_t*, void* context) {
     sys_thread_t* self = thisThread;
     if (self == nullptr) return;
     if (self->activity != kRunning) {

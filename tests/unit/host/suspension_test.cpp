@@ -1,0 +1,205 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <mutex>
+#include <span>
+#include <thread>
+
+#include "host.h"
+
+namespace {
+
+bool registersHold(sys_thread_t* thread, uintptr_t value) {
+    int count = 0;
+    const uintptr_t* registers = host.thread->sysThreadRegs(thread, &count);
+    return std::ranges::count(std::span(registers, count), value) > 0;
+}
+
+bool stackHolds(sys_thread_t* thread, uintptr_t value) {
+    SysStackRange ranges[2];
+    int count = std::size(ranges);
+    EXPECT_EQ(host.thread->sysThreadStackRanges(thread, ranges, &count), kSysOk);
+    return std::ranges::any_of(std::span(ranges, count), [&](SysStackRange range) {
+        const std::span words(reinterpret_cast<uintptr_t*>(range.low), reinterpret_cast<uintptr_t*>(range.high));
+        return std::ranges::find(words, value) != words.end();
+    });
+}
+
+// Repeats a step, counting, with a mark of its own on its stack.
+struct Worker {
+    std::atomic<unsigned> steps = 0;
+    std::atomic<bool> done = false;
+    Thread thread;
+
+    explicit Worker(std::function<void()> step)
+        : thread([this, step] {
+              [[maybe_unused]] volatile uintptr_t onStack = mark();
+              for (steps++; !done; steps++) step();
+          }) {
+        awaitProgress();
+    }
+    ~Worker() { done = true; }
+
+    uintptr_t mark() const { return ~reinterpret_cast<uintptr_t>(this); }
+    void awaitProgress() const {
+        waitUntil([&, seen = steps.load()] { return steps != seen; });
+    }
+    bool standsStill() const {
+        const unsigned seen = steps;
+        usleep(20'000);
+        return steps == seen;
+    }
+};
+
+// Two threads pass a turn to and fro with untimed waits, so one lost wake-up stops both for good.
+struct Rally {
+    Monitor monitor;
+    int turn = 0;
+    bool over = false;
+
+    void play(int player) {
+        std::lock_guard lock(monitor);
+        while (turn != player && !over) EXPECT_EQ(monitor.wait(), kSysOk);
+        turn = 1 - player;
+        monitor.notify();
+    }
+    void finish() {
+        std::lock_guard lock(monitor);
+        over = true;
+        monitor.notify();
+    }
+};
+
+constexpr uintptr_t kOnlyInRegister = 0x5EC7E75A;
+
+void allocateWhileStopped(void*& carried) {
+    auto* block = static_cast<char*>(host.memory->sysRealloc(carried, 5000));
+    ASSERT_STREQ(block, "carried");
+    host.memory->sysFree(block);
+    carried = host.memory->sysStrdup("carried");
+}
+
+TEST(StoppingTheWorld, TenThousandTimesWhateverTheThreadsAreDoing) {
+    FILE* sink = fopen("/dev/null", "w");
+    Rally rally;
+    std::atomic<bool> spinning = false, stopSpinning = false;
+    Thread spinner([&] {
+        asm volatile("mov %2, %%esi; movb $1, %0; 1: pause; cmpb $0, %1; je 1b"
+                     : "+m"(spinning)
+                     : "m"(stopSpinning), "i"(kOnlyInRegister)
+                     : "esi", "cc");
+    });
+    waitUntil([&] { return spinning.load(); });
+    std::array<Worker, 6> workers = {
+        Worker([] { host.memory->sysFree(host.memory->sysMalloc(5000)); }),
+        Worker([&] { fprintf(sink, "%f\n", 1.5); }),
+        Worker([&] { rally.play(0); }),
+        Worker([&] { rally.play(1); }),
+        Worker([&] { std::lock_guard lock(rally.monitor); }),
+        Worker([] { Thread shortLived([] {}); }),
+    };
+
+    void* carried = host.memory->sysStrdup("carried");
+    for (int round = 0; round < 10'000 && !HasFailure(); round++) {
+        ASSERT_EQ(host.thread->sysThreadSuspendAll(), kSysOk);
+        std::array<unsigned, workers.size()> stepsAtStop;
+        std::ranges::transform(workers, stepsAtStop.begin(), [](const Worker& worker) { return worker.steps.load(); });
+
+        bool sound = registersHold(spinner.block(), kOnlyInRegister);
+        for (const Worker& worker : workers) sound &= stackHolds(worker.thread.block(), worker.mark());
+        allocateWhileStopped(carried);
+        if (round % 10 == 0) sched_yield();
+        for (size_t i = 0; i < workers.size(); i++) sound &= workers[i].steps == stepsAtStop[i];
+
+        host.thread->sysThreadResumeAll();
+        EXPECT_TRUE(sound) << "in round " << round;
+        if (round % 2 == 0) carried = host.memory->sysRealloc(carried, 8);
+        if (round % 100 == 0) std::ranges::for_each(workers, &Worker::awaitProgress);
+    }
+    std::ranges::for_each(workers, &Worker::awaitProgress);
+    rally.finish();
+    stopSpinning = true;
+}
+
+TEST(StoppingTheWorld, LeavesSystemThreadsRunningAndReleasesNoOtherHold) {
+    Worker system([] {});
+    Worker suspended([] {});
+    Thread unstarted([] {}, Thread::kLater);
+    host.vhal.vhThreadSet(system.thread.block(), 1);
+    host.thread->sysThreadSuspend(suspended.thread.block());
+    EXPECT_EQ(host.thread->sysThreadGetStatus(suspended.thread.block(), nullptr),
+              kSysThreadRunnable | kSysThreadSuspended);
+
+    host.thread->sysThreadSuspendAll();
+    const unsigned seen = system.steps;
+    while (system.steps == seen) sched_yield();
+    const bool runningThreadWasScanned = stackHolds(system.thread.block(), system.mark());
+    host.thread->sysThreadResumeAll();
+
+    EXPECT_FALSE(runningThreadWasScanned);
+    EXPECT_TRUE(suspended.standsStill());
+    EXPECT_FALSE(unstarted.ended());
+    EXPECT_EQ(host.thread->sysThreadResume(suspended.thread.block()), kSysOk);
+    EXPECT_EQ(host.thread->sysThreadResume(suspended.thread.block()), kSysError);
+    host.thread->sysThreadResume(unstarted.block());
+}
+
+TEST(StoppingTheWorld, HoldsAThreadThatArrivesMeanwhileAndSkipsOneThatEndedAttached) {
+    sys_thread_t* block = nullptr;
+    std::thread([&] { host.thread->sysThreadAlloc(&block); }).join();
+
+    std::atomic<bool> go = false, arrived = false;
+    std::thread latecomer([&] {
+        while (!go) sched_yield();
+        EXPECT_EQ(self(), nullptr);
+        host.thread->sysThreadAlloc(&block);
+        arrived = true;
+        host.thread->sysThreadFree();
+        EXPECT_EQ(self(), nullptr);
+    });
+    host.thread->sysThreadSuspendAll();
+    go = true;
+    usleep(50'000);
+    const bool arrivedEarly = arrived;
+    host.thread->sysThreadResumeAll();
+    latecomer.join();
+    EXPECT_FALSE(arrivedEarly);
+}
+
+TEST(SuspendingOneThread, LeavesAFreedMonitorToTheOthers) {
+    Monitor monitor;
+    monitor.lock();
+    Thread first([&] { std::lock_guard lock(monitor); });
+    first.awaitStatus(kSysThreadMonitorWait);
+    usleep(10'000);
+    Thread second([&] { std::lock_guard lock(monitor); });
+    second.awaitStatus(kSysThreadMonitorWait);
+    usleep(10'000);
+
+    host.thread->sysThreadSuspend(first.block());
+    monitor.unlock();
+    second.join();
+    EXPECT_FALSE(first.ended());
+    host.thread->sysThreadResume(first.block());
+}
+
+TEST(Stacks, TheCallerSeesItsOwnAndLearnsWhenItsBufferIsTooSmall) {
+    Thread tiny(
+        [] {
+            volatile uintptr_t mark = 0x0DDBA115;
+            EXPECT_TRUE(stackHolds(self(), mark));
+            int count = 0;
+            EXPECT_EQ(host.thread->sysThreadStackRanges(self(), nullptr, &count), kSysBufferTooSmall);
+            EXPECT_EQ(count, 1);
+
+            SysStackRange bounds;
+            host.thread->sysThreadStackBounds(self(), &bounds);
+            EXPECT_GE(bounds.high - bounds.low, kSysMinimumStackSize + kSysStackReserve);
+            *reinterpret_cast<volatile char*>(bounds.low) = 0;
+            const std::span room(reinterpret_cast<char*>(self()) - Host::kRoomInFront, Host::kRoomInFront);
+            EXPECT_EQ(std::ranges::count(room, 0), Host::kRoomInFront);
+        },
+        Thread::kAtOnce, 1000);
+}
+
+}  // namespace
