@@ -12,9 +12,6 @@
 #include <cstdint>
 #include <ctime>
 
-// For a function that the system calls as a signal handler. Emulators do not all align its stack as the kernel does.
-#define SIGNAL_ENTRY [[gnu::force_align_arg_pointer]]
-
 namespace host {
 
 constexpr uintptr_t kPageSize = 4096;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "sigchn.h"
+#include "signal_entry.h"
 #include "suspension.h"
 #include "tables.h"
 
@@ -118,7 +119,7 @@ void dispatchFault(int signal, siginfo_t* info, void* context) {
     handlingFault = false;
 }
 
-SIGNAL_ENTRY void dispatch(int systemNumber, siginfo_t* info, void* context) {
+void dispatch(int systemNumber, siginfo_t* info, void* context) {
     ErrnoKept errnoKept;
     const int signal = findRow(&SignalRow::systemNumber, systemNumber)->machineNumber;
     const bool fromTheProcessor = info->si_code > 0;
@@ -132,6 +133,8 @@ SIGNAL_ENTRY void dispatch(int systemNumber, siginfo_t* info, void* context) {
     if (isFatal(signal) && actionOf(systemNumber).sa_handler == SIG_DFL) raise(systemNumber);
 }
 
+void doNothing(int, siginfo_t*, void*) {}
+
 struct sigaction actionFor(int signal, SysSignalHandler handler) {
     struct sigaction action = {};
     if (isHandlerValue(handler, kSysSignalDefault)) {
@@ -139,9 +142,9 @@ struct sigaction actionFor(int signal, SysSignalHandler handler) {
     } else if (isHandlerValue(handler, kSysSignalIgnore)) {
         action.sa_handler = SIG_IGN;
     } else {
-        action.sa_sigaction = dispatch;
+        action.sa_sigaction = signalEntry<dispatch>;
         // A fatal signal's handler may have no stack left, and must be able to fault under a guard of its own.
-        action.sa_flags = SA_SIGINFO | SA_RESTART | (isFatal(signal) ? SA_ONSTACK | SA_NODEFER : 0);
+        action.sa_flags = signalEntryFlags() | (isFatal(signal) ? SA_ONSTACK | SA_NODEFER : 0);
     }
     return action;
 }
@@ -166,11 +169,11 @@ SysSignalHandler sysSignal(int signal, SysSignalHandler handler) {
 
     const SysSignalHandler previous = handlers[signal];
     const struct sigaction action = actionFor(signal, handler);
-    if (action.sa_sigaction == dispatch) handlers[signal] = handler;
+    if (action.sa_sigaction == signalEntry<dispatch>) handlers[signal] = handler;
     struct sigaction displaced;
     if (sigchnInstall(row->systemNumber, &action, &displaced) != 0) return refused;
     installForFoldedSignals(row, action);
-    if (displaced.sa_sigaction == dispatch) return previous;
+    if (displaced.sa_sigaction == signalEntry<dispatch>) return previous;
     return reinterpret_cast<SysSignalHandler>(reinterpret_cast<void*>(displaced.sa_sigaction));
 }
 
@@ -216,7 +219,11 @@ int vhFindSignal(const char* name) {
 
 // An empty handler, not "ignore", which the programs that this process starts would inherit.
 void surviveBrokenPipes() {
-    if (actionOf(SIGPIPE).sa_handler == SIG_DFL) ::signal(SIGPIPE, [](int) {});
+    struct sigaction action = actionOf(SIGPIPE);
+    if (action.sa_handler != SIG_DFL) return;
+    action.sa_sigaction = signalEntry<doNothing>;
+    action.sa_flags = signalEntryFlags();
+    sigaction(SIGPIPE, &action, nullptr);
 }
 
 HpiExceptionTable exceptionTable = {

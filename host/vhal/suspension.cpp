@@ -22,6 +22,7 @@
 #include <span>
 
 #include "allocation.h"
+#include "signal_entry.h"
 #include "stacks.h"
 
 namespace host {
@@ -75,7 +76,7 @@ void resumeRunning(sys_thread_t* self) {
 }
 
 // The kernel has saved all registers, the vector ones too, on the stack above this frame.
-SIGNAL_ENTRY void onSuspensionSignal(int, siginfo_t*, void* context) {
+void onSuspensionSignal(int, siginfo_t*, void* context) {
     sys_thread_t* self = thisThread;
     if (self == nullptr) return;
     if (self->activity != kRunning) {
@@ -147,8 +148,8 @@ const Snapshot* snapshotIfStopped(const sys_thread_t* thread) {
 bool installSuspensionHandler() {
     dl_iterate_phdr(findCLibraryCode, nullptr);
     struct sigaction action = {};
-    action.sa_sigaction = onSuspensionSignal;
-    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    action.sa_sigaction = signalEntry<onSuspensionSignal>;
+    action.sa_flags = signalEntryFlags();
     return sigaction(suspensionSignal(), &action, nullptr) == 0;
 }
 

@@ -72,6 +72,19 @@ struct Rally {
 
 constexpr uintptr_t kOnlyInRegister = 0x5EC7E75A;
 
+// Keeps values in the vector registers, in the x87 stack and in thread-local storage.
+bool arithmeticIsUndisturbed() {
+    const sys_thread_t* before = self();
+    volatile double step = 1;
+    double vectorSum = 0;
+    long double x87Sum = 0;
+    for (int i = 0; i < 100; i++) {
+        vectorSum += step;
+        x87Sum += step;
+    }
+    return vectorSum == 100 && x87Sum == 100 && self() == before;
+}
+
 void allocateWhileStopped(void*& carried) {
     auto* block = static_cast<char*>(host.memory->sysRealloc(carried, 5000));
     ASSERT_STREQ(block, "carried");
@@ -90,12 +103,13 @@ TEST(StoppingTheWorld, TenThousandTimesWhateverTheThreadsAreDoing) {
                      : "esi", "cc");
     });
     waitUntil([&] { return spinning.load(); });
-    std::array<Worker, 6> workers = {
+    std::array<Worker, 7> workers = {
         Worker([] { host.memory->sysFree(host.memory->sysMalloc(5000)); }),
         Worker([&] { fprintf(sink, "%f\n", 1.5); }),
         Worker([&] { rally.play(0); }),
         Worker([&] { rally.play(1); }),
         Worker([&] { std::lock_guard lock(rally.monitor); }),
+        Worker([] { EXPECT_TRUE(arithmeticIsUndisturbed()); }),
         Worker([] { Thread shortLived([] {}); }),
     };
 
