@@ -53,10 +53,11 @@ build_home() {
     quietly cmake --build "$build_dir"
 }
 
+# Arguments are further targets.
 build_home_and_tests() {
     require_build_packages "${test_packages[@]}"
     quietly cmake -S "$root" --preset "$preset" -DHEIRLOOM_TESTS=ON
-    quietly cmake --build "$build_dir"
+    quietly cmake --build "$build_dir" --target all "$@"
 }
 
 # Runs a Python driver with tests/support on its path.

@@ -1,0 +1,36 @@
+"""The test programs, each time under other settings."""
+
+import functools
+import random
+
+from java_program import JavaProgram
+from long_run import TESTS
+
+HEAP_SIZES = [[], ["-Xms1m"], ["-Xms1m", "-Xmaxe1m"], ["-Xms160m", "-Xmx160m", "-Xpartialcompactgc"]]
+
+# A run takes one choice from each row.
+SETTINGS = [
+    [[], ["-Xcompactgc"]],
+    [[], ["-Xgcthreads1"], ["-Xgcthreads4"]],
+    [[], ["-Xcheck:jni"]],
+    [[], ["-Xverify:all"]],
+    [[], ["-Xdebug"]],
+]
+
+
+def random_settings(own_options=()):
+    """A program that sizes its own heap keeps those sizes."""
+    sizes_heap = any(option.startswith(("-Xms", "-Xmx")) for option in own_options)
+    rows = SETTINGS if sizes_heap else [HEAP_SIZES, *SETTINGS]
+    return [option for row in rows for option in random.choice(row)] + list(own_options)
+
+
+def cases(stress):
+    sources = sorted(path.relative_to(TESTS) for path in TESTS.glob("java/**/*.java"))
+    programs = [(program, stress.classes(source)) for source in sources
+                if (program := JavaProgram(TESTS / source)).suits_stress]
+    random.shuffle(programs)
+    for count in stress.rounds():
+        program, classes = programs[count % len(programs)]
+        options = random_settings(random.choice(program.option_sets))
+        yield functools.partial(program.run, classes, options, random.choice([[], [], stress.one_processor()]), 600)
