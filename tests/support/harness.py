@@ -40,6 +40,10 @@ class Result:
     out: str
     err: str
 
+    def ended_cleanly(self):
+        """With an exit status or with the machine's own panic, but by no fault and in time."""
+        return self.status is not None and (self.status >= 0 or (self.status == ABORTED and "*** panic" in self.err))
+
     def __str__(self):
         ending = "ran out of time" if self.status is None else f"status {self.status}"
         return f"$ {self.command}\n{ending}\n--- output\n{self.out[-4000:]}--- errors\n{self.err[-4000:]}"
