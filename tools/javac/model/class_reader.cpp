@@ -10,21 +10,6 @@
 namespace javac {
 namespace {
 
-// Supertypes and owners are followed without limit everywhere else, so no link that closes a circle may be made. Only
-// links that exist are followed here: of any circle, the last one to be read is caught.
-bool leadsTo(ClassSymbol* from, ClassSymbol* target, ClassSymbol* (*next)(ClassSymbol*)) {
-    while (from && from != target) from = next(from);
-    return from != nullptr;
-}
-
-bool inheritsFrom(ClassSymbol* cls, ClassSymbol* target) {
-    if (cls == target || (cls->resolvedSuperclass && inheritsFrom(cls->resolvedSuperclass, target))) return true;
-    for (ClassSymbol* implemented : cls->resolvedInterfaces) {
-        if (inheritsFrom(implemented, target)) return true;
-    }
-    return false;
-}
-
 class ClassReader {
 public:
     ClassReader(ClassTable& classes, ClassSymbol* cls, std::string_view bytes)
@@ -126,7 +111,7 @@ private:
 
     ClassSymbol* supertypeAt(uint32_t index) {
         ClassSymbol* supertype = classAt(index);
-        require(!inheritsFrom(supertype, cls_));
+        require(!dependsOn(supertype, cls_));
         return supertype;
     }
 
@@ -190,7 +175,7 @@ private:
         Name name(textAt(nameIndex));
         if (outer == cls_) cls_->addMemberClass(name, inner);
         if (inner != cls_) return;
-        require(!leadsTo(outer, cls_, [](ClassSymbol* cls) { return cls->owner; }));
+        require(!dependsOn(outer, cls_));
         cls_->nesting = Nesting::Member;
         cls_->name = name;
         cls_->owner = outer;

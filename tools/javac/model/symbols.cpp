@@ -1,6 +1,7 @@
 #include "model/symbols.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "support/arena.h"
 #include "support/diagnostics.h"
@@ -164,6 +165,18 @@ LocalSymbol* makeLocal(ClassSymbol* owner, Name name, Flags flags, Type* type) {
     auto* local = makeSymbol<LocalSymbol>(owner, name, flags);
     local->type = type;
     return local;
+}
+
+bool dependsOn(ClassSymbol* cls, ClassSymbol* target) {
+    std::unordered_set<ClassSymbol*> seen;
+    for (ClassList pending{cls}; !pending.empty();) {
+        ClassSymbol* next = pending.back();
+        pending.pop_back();
+        if (!next || !seen.insert(next).second) continue;
+        pending.insert(pending.end(), {next->resolvedSuperclass, next->owner});
+        pending.insert(pending.end(), next->resolvedInterfaces.begin(), next->resolvedInterfaces.end());
+    }
+    return seen.contains(target);
 }
 
 bool isCoveredBy(ClassSymbol* exception, const ClassList& classes) {

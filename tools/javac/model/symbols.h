@@ -110,7 +110,8 @@ struct ClassSymbol : Type, Symbol {
     Nesting nesting = Nesting::TopLevel;
 
     // The class of the instance that encloses each instance of this one. It is `owner`, except for an anonymous class
-    // in the arguments of `this(...)` or `super(...)`: the object is unfinished there, so its own enclosing one is used.
+    // in the arguments of `this(...)` or `super(...)`: the object is unfinished there, so its own enclosing one is
+    // used.
     ClassSymbol* enclosingInstance = nullptr;
 
     // Reads the class file or resolves the supertypes; runs at most once.
@@ -171,6 +172,10 @@ private:
 MethodSymbol* makeMethod(ClassSymbol* owner, Name name, Flags flags, TypeList parameters, Type* result);
 FieldSymbol* makeField(ClassSymbol* owner, Name name, Flags flags, Type* type);
 LocalSymbol* makeLocal(ClassSymbol* owner, Name name, Flags flags, Type* type);
+
+// Whether supertypes and enclosing classes lead from one class to another. They are followed without limit everywhere
+// else, so this guards each new link. It looks only at links that are already made: the last one of a circle is caught.
+bool dependsOn(ClassSymbol* cls, ClassSymbol* target);
 
 // Whether an exception is of one of the classes.
 bool isCoveredBy(ClassSymbol* exception, const ClassList& classes);

@@ -1,7 +1,7 @@
 #include "resolve/declarer.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <climits>
 
 #include "resolve/modifier_rules.h"
 #include "support/files.h"
@@ -10,23 +10,20 @@
 namespace javac {
 namespace {
 
-// Follows only the supertypes that are already resolved, which is enough to catch the link that would close a circle.
-bool dependsOn(ClassSymbol* cls, ClassSymbol* target, std::unordered_set<ClassSymbol*>& seen) {
-    if (cls == target) return true;
-    if (!cls || !seen.insert(cls).second) return false;
-    return dependsOn(cls->resolvedSuperclass, target, seen) || dependsOn(cls->owner, target, seen) ||
-           std::ranges::any_of(cls->resolvedInterfaces, [&](ClassSymbol* next) { return dependsOn(next, target, seen); });
-}
-
 void checkNotCyclic(ClassSymbol* cls, Position position, ClassSymbol* supertype) {
-    std::unordered_set<ClassSymbol*> seen;
-    if (dependsOn(supertype, cls, seen)) fail(position, "cyclic inheritance involving ", cls);
+    if (dependsOn(supertype, cls)) fail(position, "cyclic inheritance involving ", cls);
 }
 
 void checkNameDiffersFromEnclosing(const ClassDecl& decl, ClassSymbol* owner) {
     for (; owner && !decl.name.empty(); owner = owner->owner) {
         if (owner->name == decl.name) fail(decl.position, decl.name, " is already the name of an enclosing class");
     }
+}
+
+// Found here, before any file is written, rather than by the file system.
+void checkNameLength(const ClassDecl& decl, const std::string& binaryName) {
+    if (fileNameOf(binaryName + ".class").size() > NAME_MAX)
+        fail(decl.position, "the class's file name would be too long");
 }
 
 void checkFileName(const ClassDecl& decl) {
@@ -105,6 +102,7 @@ ClassSymbol* Declarer::declareClass(ClassDecl& decl, Nesting nesting, const Cont
                                     const std::string& binaryName) {
     Flags flags = flagsOfClass(decl, nesting, context.cls);
     checkNameDiffersFromEnclosing(decl, context.cls);
+    checkNameLength(decl, binaryName);
     ClassSymbol* cls = decl.symbol = classes_.define(binaryName, &decl);
     if (!cls) fail(decl.position, "duplicate class: ", replaceAll(binaryName, '/', '.'));
     cls->name = decl.name;
@@ -188,7 +186,8 @@ void Declarer::declareMethod(ClassSymbol* cls, MethodDecl& decl) {
     Context context = Context::inside(cls, flags & kStatic);
     Type* result = decl.resultName ? types_.resolveTypeOrVoid(context, decl.resultName) : kVoid;
     TypeList parameters;
-    for (VariableDecl* parameter : decl.parameters) parameters.push_back(types_.resolveType(context, parameter->typeName));
+    for (VariableDecl* parameter : decl.parameters)
+        parameters.push_back(types_.resolveType(context, parameter->typeName));
     ClassList thrown;
     for (Expr* name : decl.thrownNames) thrown.push_back(types_.resolveThrowable(context, name));
     if (MethodSymbol* earlier = cls->findMethod(decl.name, parameters)) {

@@ -11,12 +11,13 @@ bool passesTo(const Symbol* member, ClassSymbol* subclass) {
     return member->is(kPublic | kProtected) || (!member->is(kPrivate) && member->owner->package == subclass->package);
 }
 
+// An interface that is reached on a second path has nothing new to offer, and the paths can be very many.
 template <class T>
-Lookup<T> lookUp(ClassSymbol* cls, Name name, T* (ClassSymbol::*findDeclared)(Name)) {
+Lookup<T> lookUp(ClassSymbol* cls, Name name, T* (ClassSymbol::*findDeclared)(Name), ClassList& seenInterfaces) {
     if (T* declared = (cls->*findDeclared)(name)) return {declared, true};
     Lookup<T> best;
     auto consider = [&](ClassSymbol* supertype) {
-        Lookup<T> found = lookUp(supertype, name, findDeclared);
+        Lookup<T> found = lookUp(supertype, name, findDeclared, seenInterfaces);
         if (!found.symbol) return;
         found.isMember = found.isMember && passesTo(found.symbol, cls);
         if (!best.isMember) {
@@ -26,7 +27,9 @@ Lookup<T> lookUp(ClassSymbol* cls, Name name, T* (ClassSymbol::*findDeclared)(Na
         }
     };
     if (cls->superclass()) consider(cls->superclass());
-    for (ClassSymbol* implemented : cls->interfaces()) consider(implemented);
+    for (ClassSymbol* implemented : cls->interfaces()) {
+        if (std::ranges::count(seenInterfaces, implemented) == 0) consider(seenInterfaces.emplace_back(implemented));
+    }
     return best;
 }
 
@@ -44,10 +47,14 @@ T* Lookup<T>::unique(Position position) const {
 template struct Lookup<FieldSymbol>;
 template struct Lookup<ClassSymbol>;
 
-Lookup<FieldSymbol> lookUpField(ClassSymbol* cls, Name name) { return lookUp(cls, name, &ClassSymbol::findField); }
+Lookup<FieldSymbol> lookUpField(ClassSymbol* cls, Name name) {
+    ClassList seenInterfaces;
+    return lookUp(cls, name, &ClassSymbol::findField, seenInterfaces);
+}
 
 Lookup<ClassSymbol> lookUpMemberClass(ClassSymbol* cls, Name name) {
-    return lookUp(cls, name, &ClassSymbol::findMemberClass);
+    ClassList seenInterfaces;
+    return lookUp(cls, name, &ClassSymbol::findMemberClass, seenInterfaces);
 }
 
 bool isMemberOf(const Symbol* member, ClassSymbol* cls) {
@@ -106,7 +113,8 @@ void failAccess(Position position, const Symbol* member, std::string_view descri
         fail(position, description, " has ", member->is(kPrivate) ? "private" : "protected", " access in ",
              member->owner);
     }
-    fail(position, description, " is not public in ", member->owner, " and cannot be accessed from outside its package");
+    fail(position, description, " is not public in ", member->owner,
+         " and cannot be accessed from outside its package");
 }
 
 }  // namespace javac

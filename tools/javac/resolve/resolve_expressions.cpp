@@ -15,7 +15,11 @@ void checkCastable(Position position, Type* from, Type* to) {
 
 }  // namespace
 
+// The parser limits the depth of one expression, but here a constant's name leads on into its initialiser.
 Expr* Resolver::resolveExpression(Expr* expr) {
+    constexpr int kMaxDepth = 50000;
+    ScopedValue deeper(expressionDepth_, expressionDepth_ + 1);
+    if (expressionDepth_ > kMaxDepth) fail(expr->position, "constants depend on each other too deeply");
     switch (expr->kind) {
         case ExprKind::Name:
         case ExprKind::Select: return resolveVariableName(expr, Use::Read);
@@ -96,7 +100,8 @@ Expr* Resolver::resolveBinary(BinaryExpr& expr) {
     expr.left = convert(left, operationType);
     expr.right = convertRightOperand(expr.op, right, operationType);
     expr.type = isComparison(expr.op) ? kBoolean : operationType;
-    if (left->constant && right->constant) expr.constant = foldBinary(expr.op, expr.left->constant, expr.right->constant);
+    if (left->constant && right->constant)
+        expr.constant = foldBinary(expr.op, expr.left->constant, expr.right->constant);
     if (expr.constant && expr.constant->text.size() > kMaxU2) fail(expr.position, "constant string too long");
     return &expr;
 }

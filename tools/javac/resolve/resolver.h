@@ -90,6 +90,7 @@ private:
     Declarer& declarer_;
     Diagnostics& diagnostics_;
     Context context_;
+    int expressionDepth_ = 0;
 };
 
 }  // namespace javac
