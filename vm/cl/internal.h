@@ -1,7 +1,20 @@
 // What the parts of class loading offer each other beyond the facade. The conventions of cl/cl.h hold here too.
 #pragma once
 
+#include "cl/class_context.h"
 #include "data_area.h"
+
+// ---- The traced builds of the busiest slots ----
+
+decltype(clInitThreadClassTables) clInitThreadClassTablesHighUse;
+decltype(clGetNameSpacePackageNames) clGetNameSpacePackageNamesHighUse;
+decltype(clGetNameSpacePackage) clGetNameSpacePackageHighUse;
+decltype(clAddNameSpacePackage) clAddNameSpacePackageHighUse;
+decltype(clFindClassFromClassLoader) clFindClassFromClassLoaderHighUse;
+decltype(clGetObjectClass) clGetObjectClassHighUse;
+decltype(clSearchForNameCache) clSearchForNameCacheHighUse;
+decltype(clScanClassRefWords) clScanClassRefWordsHighUse;
+decltype(clIsSpecialSuperCall) clIsSpecialSuperCallHighUse;
 
 // ---- Registering a new class ----
 
@@ -21,6 +34,9 @@ ClassBlock* clLookupLoaderCache(ExecEnv* ee, const char* name, Object* nameStrin
 // Requires both loaders to agree on every class that the signature names.
 bool clCheckSignatureLoaders(ExecEnv* ee, const char* signature, Object* loader1, Object* loader2);
 
+// Clears the pending exception of a load that was only tried, unless it is a lack of memory or the thread's death.
+void clClearLoadingFailure(ExecEnv* ee);
+
 // ---- Linking and resolving ----
 
 // Resolves the supertypes, which is all that a class needs before it may be handed out. Null stays null.
@@ -30,7 +46,9 @@ ClassBlock* clEnsureLinked(ExecEnv* ee, ClassBlock* clazz);
 void clResolveConstantPool(ExecEnv* ee, ClassBlock* clazz);
 
 // Creates the mirror of a shared class if this machine has none yet.
-bool clEnsureMirror(ExecEnv* ee, ClassBlock* clazz);
+inline bool clEnsureMirror(ExecEnv* ee, ClassBlock* clazz) {
+    return hasContext(ee, clazz) || clCreateClassMirror(ee, clazz, false);
+}
 
 // ---- Shared classes ----
 

@@ -58,3 +58,9 @@ int clSignatureArgsSize(ExecEnv*, const char* signature) {
     }
     return words;
 }
+
+size_t clSignatureElementLength(const char* element) {
+    size_t length = std::strspn(element, "[");
+    if (element[length] == 'L') length += std::strcspn(element + length, ";");
+    return element[length] == '\0' ? length : length + 1;
+}

@@ -42,3 +42,12 @@ Object* clAllocObjectArray(ExecEnv* ee, ClassBlock* elementClass, int32_t length
     storeReference(ee, array, reinterpret_cast<Object**>(&array->elementClass()), elementClass->asObject());
     return array;
 }
+
+bool clAddToStorageList(ExecEnv* ee, ClassBlock* clazz) {
+    {
+        SystemLock lock(ee, systemMonitors.binclass);
+        if (jvm.st.stAddToLoadedClasses(ee, clazz)) return true;
+    }
+    xeSignalOutOfMemory(ee, "JVMCL008:OutOfMemoryError, stAddToLoadedClasses failed");
+    return false;
+}

@@ -13,3 +13,6 @@ void* clAllocForClass(ExecEnv* ee, const ClassBlock* clazz, uint64_t size);
 void clFreeForClass(ExecEnv* ee, const ClassBlock* clazz, void* block);
 
 Object* clAllocObjectArray(ExecEnv* ee, ClassBlock* elementClass, int32_t length);
+
+// Puts a class on storage's list of loaded classes, from where the collector scans it and, in the end, unloads it.
+bool clAddToStorageList(ExecEnv* ee, ClassBlock* clazz);

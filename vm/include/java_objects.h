@@ -4,7 +4,10 @@
 // an even word, and small integral values are stored extended. References are stored with `storeReference`.
 #pragma once
 
+#include <span>
+
 #include "st/object.h"
+#include "support/ordering.h"
 
 // `JavaString::from(object)`, for every view.
 template <typename View>
@@ -33,6 +36,21 @@ struct JavaString : JavaView<JavaString> {
 
     // An interior address: keep `value` alive while using it.
     uint16_t* chars() const { return value->data<uint16_t>() + offset; }
+};
+
+// The characters of a string, whose array stays alive and in place for the scope. Empty for a null string.
+class StringChars : public std::span<const uint16_t> {
+public:
+    explicit StringChars(const Object* string) : array_(string ? JavaString::from(string)->value : nullptr) {
+        if (!array_) return;
+        const JavaString* view = JavaString::from(string);
+        span::operator=(span(array_->data<uint16_t>() + view->offset, static_cast<size_t>(view->count)));
+    }
+    StringChars(const StringChars&) = delete;
+    ~StringChars() { keepAlive(array_); }
+
+private:
+    const Object* array_;
 };
 
 // Boolean, Character and the six number classes keep their value in their first field.

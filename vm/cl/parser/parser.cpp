@@ -10,6 +10,7 @@
 #include "instance.h"
 #include "internal.h"
 #include "names.h"
+#include "storage.h"
 #include "trace/cl_parser.h"
 
 namespace {
@@ -72,20 +73,13 @@ ClassBlock* newClassBlock(ExecEnv* ee, const ClassDefinition& definition) {
     return clazz;
 }
 
-bool addToLoadedClasses(ExecEnv* ee, ClassBlock* clazz) {
-    SystemLock lock(ee, systemMonitors.binclass);
-    return jvm.st.stAddToLoadedClasses(ee, clazz);
-}
-
 // Puts the block where the collector finds it. A block that fails here owns nothing yet, and is left to be collected.
 bool enrol(ClassFileContext& context) {
     if (context.clazz->hasFlag(ClassBlock::kSharedStorage)) {
         context.sharedIndex = clAllocSharedClassIndex(context.ee, context.clazz);
         return context.sharedIndex != 0;
     }
-    if (addToLoadedClasses(context.ee, context.clazz)) return true;
-    xeSignalOutOfMemory(context.ee, "JVMCL008:OutOfMemoryError, stAddToLoadedClasses failed");
-    return false;
+    return clAddToStorageList(context.ee, context.clazz);
 }
 
 void readVersion(ClassFileContext& context) {

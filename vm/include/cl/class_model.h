@@ -184,6 +184,12 @@ struct MethodBlock {
         __atomic_fetch_and(&internalFlags, static_cast<uint16_t>(~bits), __ATOMIC_SEQ_CST);
     }
 
+    // What a method-table slot stands for: the method, a miranda's interface method, or nothing for a '+' miranda.
+    MethodBlock* representedMethod() {
+        if (!isMiranda()) return this;
+        return name[0] == '+' ? nullptr : mirandaOf;
+    }
+
     std::span<ExceptionHandlerEntry> handlerTable() const { return {handlers, handlerCount}; }
 };
 static_assert(sizeof(MethodBlock) == 116);
@@ -351,6 +357,7 @@ struct ClassBlock {
     static constexpr uint32_t kSharedStorage = 0x20000;
     static constexpr uint32_t kNoBootstrapInit = 0x40000;
     static constexpr uint32_t kBeingUnloaded = 0x80000;
+    static constexpr uint32_t kConstrained = 0x100000;  // some loader constraint has required this class
 
     // Bits of `state`.
     static constexpr uint32_t kLinked = 0x01;
@@ -398,6 +405,15 @@ struct ClassBlock {
     std::span<MethodBlock> declaredMethods() const { return {methods, methodCount}; }
     std::span<FieldBlock> declaredFields() const { return {fields, fieldCount}; }
     std::span<InnerClassEntry> innerClassEntries() const { return {innerClasses, innerClassCount}; }
+
+    // Both are empty until the class is prepared.
+    std::span<MethodBlock* const> virtualMethods() const {
+        if (!methodTable || methodTableSize == 0) return {};
+        return {methodTable->slots + 1, methodTableSize - 1};
+    }
+    std::span<const InterfaceTableEntry> allInterfaces() const {
+        return interfaceTable ? interfaceTable->all() : std::span<const InterfaceTableEntry>();
+    }
 
     // Valid once the supertypes are resolved.
     ClassBlock* directInterface(size_t position) const { return constantPool->entry(interfaceIndexes[position]).clazz; }

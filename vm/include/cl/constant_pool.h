@@ -137,6 +137,9 @@ struct ConstantPool {
     // Replaces a symbolic entry by its final value.
     void resolve(size_t index, ConstantPoolEntry value) { setResolved(index, tag(index), value); }
 
+    // For an entry whose value another thread has stored already.
+    void markResolved(size_t index) { __atomic_fetch_or(&tags[index], kResolved, __ATOMIC_RELEASE); }
+
     const char* utf8(size_t index) const { return entry(index).utf8; }
 
     // The index of the Class entry that an unresolved member entry names.

@@ -1,0 +1,346 @@
+// Loads the classes that the machine refers to by identity. Nobody asks for this; it unfolds inside the first link:
+//
+//     the first class is linked         phase 1 begins, and asks for java/lang/Class
+//         java/lang/Class is linked     phase 2 loads Object, String, the primitives, the exceptions and the rest
+//             ...                       the classes of phase 2 are linked in the ordinary way
+//         java/lang/Class is ready      only now can class objects be given their method table
+//     phase 1 ends                      with the wrappers, and the first class's link goes on
+//
+// It all happens on the main thread before there is any other. A worker of the reusable mode loads nothing: it takes
+// over its master's classes, and only initialises them.
+#include "boot/bootstrap.h"
+
+#include "loaders/loader_cache.h"
+
+namespace {
+
+using ClassWord = ClassBlock* WellKnownClasses::*;
+using MethodWord = MethodBlock* WellKnownMethods::*;
+using Known = WellKnownClasses;
+
+struct ClassRow {
+    ClassWord word;  // null for a class that only has to be there
+    const char* name;
+};
+
+struct MethodRow {
+    MethodWord word;
+    ClassWord clazz;
+    const char* name;
+    const char* signature;
+};
+
+constexpr ClassRow kFirstClasses[] = {
+    {&Known::object, "java/lang/Object"},
+    {&Known::string, "java/lang/String"},
+};
+
+constexpr ClassRow kCoreClasses[] = {
+    {&Known::thread, "java/lang/Thread"},
+    {&Known::classLoader, "java/lang/ClassLoader"},
+    {&Known::threadDeath, "java/lang/ThreadDeath"},
+    {&Known::throwable, "java/lang/Throwable"},
+    {&Known::error, "java/lang/Error"},
+    {&Known::exception, "java/lang/Exception"},
+    {&Known::runtimeException, "java/lang/RuntimeException"},
+    {&Known::classNotFoundException, "java/lang/ClassNotFoundException"},
+    {&Known::noClassDefFoundError, "java/lang/NoClassDefFoundError"},
+    {&Known::nullPointerException, "java/lang/NullPointerException"},
+    {&Known::interruptedException, "java/lang/InterruptedException"},
+    {&Known::illegalArgumentException, "java/lang/IllegalArgumentException"},
+    {&Known::outOfMemoryError, "java/lang/OutOfMemoryError"},
+    {&Known::cloneable, "java/lang/Cloneable"},
+    {&Known::hashtable, "java/util/Hashtable"},
+    {&Known::properties, "java/util/Properties"},
+    {&Known::serializable, "java/io/Serializable"},
+    {&Known::ioException, "java/io/IOException"},
+    {&Known::fileNotFoundException, "java/io/FileNotFoundException"},
+    {&Known::privilegedActionException, "java/security/PrivilegedActionException"},
+    {&Known::shareable, "com/kyx/jvm/classloader/Shareable"},
+    {&Known::middleware, "com/kyx/jvm/classloader/Middleware"},
+    {&Known::transientAllocation, "com/kyx/jvm/classloader/TransientAllocation"},
+    {nullptr, "java/lang/StackOverflowError"},
+    {&Known::magicAccessorImpl, "sun/reflect/MagicAccessorImpl"},
+    {&Known::delegatingClassLoader, "sun/reflect/DelegatingClassLoader"},
+    {&Known::methodAccessorImpl, "sun/reflect/MethodAccessorImpl"},
+    {&Known::constructorAccessorImpl, "sun/reflect/ConstructorAccessorImpl"},
+};
+
+constexpr ClassRow kReflectionClasses[] = {
+    {&Known::method, "java/lang/reflect/Method"},
+    {&Known::field, "java/lang/reflect/Field"},
+    {&Known::constructor, "java/lang/reflect/Constructor"},
+};
+
+constexpr ClassRow kReferenceClasses[] = {
+    {&Known::reference, "java/lang/ref/Reference"},
+    {&Known::softReference, "java/lang/ref/SoftReference"},
+    {&Known::weakReference, "java/lang/ref/WeakReference"},
+    {&Known::finalReference, "java/lang/ref/FinalReference"},
+    {&Known::finalizer, "java/lang/ref/Finalizer"},
+    {&Known::phantomReference, "java/lang/ref/PhantomReference"},
+};
+
+constexpr ClassRow kSystemClasses[] = {
+    {&Known::system, "java/lang/System"},
+    {&Known::runtime, "java/lang/Runtime"},
+};
+
+constexpr ClassRow kClassClass = {&Known::classClass, "java/lang/Class"};
+constexpr ClassRow kSignalClass = {&Known::signal, "sun/misc/Signal"};
+constexpr ClassRow kSecureLoaderClass = {&Known::secureClassLoader, "java/security/SecureClassLoader"};
+constexpr ClassRow kEncodingClass = {&Known::characterEncoding, "sun/io/CharacterEncoding"};
+
+constexpr struct {
+    size_t position;  // in kPrimitiveTypes
+    const char* name;
+} kWrapperClasses[] = {
+    {0, "java/lang/Void"},    {1, "java/lang/Boolean"}, {3, "java/lang/Character"},
+    {2, "java/lang/Byte"},    {4, "java/lang/Short"},   {5, "java/lang/Integer"},
+    {6, "java/lang/Long"},    {7, "java/lang/Float"},   {8, "java/lang/Double"},
+};
+
+constexpr MethodRow kNativeLinkingMethods[] = {
+    {&WellKnownMethods::findNative, &Known::classLoader, "findNative", "(Ljava/lang/ClassLoader;Ljava/lang/String;)J"},
+    {&WellKnownMethods::isNativeTagged, &Known::classLoader, "isNativeTagged",
+     "(Ljava/lang/ClassLoader;Ljava/lang/String;)Z"},
+};
+
+constexpr MethodRow kCoreMethods[] = {
+    {&WellKnownMethods::methodInvoke, &Known::method, "invoke",
+     "(Ljava/lang/Object;[Ljava/lang/Object;)Ljava/lang/Object;"},
+    {&WellKnownMethods::hashtablePut, &Known::hashtable, "put",
+     "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;"},
+    {&WellKnownMethods::stringFromChars, &Known::string, "<init>", "([C)V"},
+    {&WellKnownMethods::privilegedActionExceptionInit, &Known::privilegedActionException, "<init>",
+     "(Ljava/lang/Exception;)V"},
+    {&WellKnownMethods::loadClass, &Known::classLoader, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;"},
+    {&WellKnownMethods::addClass, &Known::classLoader, "addClass", "(Ljava/lang/Class;)I"},
+    {&WellKnownMethods::checkPackageAccess, &Known::classLoader, "checkPackageAccess",
+     "(Ljava/lang/String;Ljava/security/ProtectionDomain;)V"},
+};
+
+constexpr MethodRow kInflateDomain = {&WellKnownMethods::inflateMirroredProtectionDomain, &Known::secureClassLoader,
+                                      "inflateMirroredProtectionDomain", "(Ljava/lang/Class;[B)V"};
+constexpr MethodRow kDispatchSignal = {&WellKnownMethods::signalDispatch, &Known::signal, "dispatch", "(I)V"};
+constexpr MethodRow kRegisterFinalizer = {&WellKnownMethods::finalizerRegister, &Known::finalizer, "register",
+                                          "(Ljava/lang/Object;)V"};
+
+// These go on as soon as such a class has its supertypes, and not when its turn comes below: the verifier may load a
+// subclass long before that, and the subclass would miss them.
+constexpr struct {
+    const char* name;
+    uint32_t flags;
+} kInheritableFlags[] = {
+    {"java/lang/Class", ClassBlock::kPinnedInstances},
+    {"java/lang/Thread", ClassBlock::kPinnedInstances},
+    {"java/lang/ClassLoader", ClassBlock::kPinnedInstances},
+    {"java/lang/ref/Reference", ClassBlock::kReferenceClass},
+    {"java/lang/ref/SoftReference", ClassBlock::kSoftReference},
+    {"java/lang/ref/WeakReference", ClassBlock::kWeakReference},
+    {"java/lang/ref/FinalReference", ClassBlock::kFinalReference},
+    {"java/lang/ref/PhantomReference", ClassBlock::kPhantomReference},
+};
+
+// java/lang/Class has no supertypes until phase 2 is over, so every look-up of it meanwhile comes here again.
+bool phaseTwoBegun = false;
+
+// ---- Loading ----
+
+// The word is filled first, since the class's own initialiser may need it.
+bool loadClass(ExecEnv* ee, const ClassRow& row, bool initialize = true) {
+    ClassBlock* clazz = clFindSystemClass(ee, row.name, false);
+    if (!clazz) return false;
+    if (row.word) jvm.cl.classes.*row.word = clazz;
+    return !initialize || clEnsureInitialized(ee, clazz);
+}
+
+bool loadClasses(ExecEnv* ee, std::span<const ClassRow> rows) {
+    for (const ClassRow& row : rows) {
+        if (!loadClass(ee, row)) return false;
+    }
+    return true;
+}
+
+void findMethod(ExecEnv* ee, const MethodRow& row) {
+    jvm.cl.methods.*row.word =
+        clFindMethod(ee, jvm.cl.classes.*row.clazz, clFindInterned(ee, row.name), clFindInterned(ee, row.signature));
+}
+
+void findMethods(ExecEnv* ee, std::span<const MethodRow> rows) {
+    for (const MethodRow& row : rows) findMethod(ee, row);
+}
+
+void markNeedsNoInitializer(ClassBlock* clazz) {
+    if (!clazz->isShared()) clazz->addFlags(ClassBlock::kNeedsNoInitializer);
+}
+
+bool clCreatePrimitiveClasses(ExecEnv* ee) {
+    for (size_t position = 0; position < kPrimitiveTypeCount; position++) {
+        const PrimitiveType& type = kPrimitiveTypes[position];
+        ClassBlock* primitive = clEnsureLinked(ee, clNewPrimitiveClassBlock(ee, type));
+        if (!primitive || !clEnsureInitialized(ee, primitive)) return false;
+        jvm.cl.classes.primitives.all[position] = primitive;
+        if (!type.arrayName) continue;
+
+        ClassBlock* array = clFindArrayClass(ee, type.arrayName, clData.bootShadow, nullptr, true);
+        if (!array || !clEnsureInitialized(ee, array)) return false;
+        jvm.cl.classes.primitiveArrays.all[position] = primitive->arrayClass = array;
+    }
+    return true;
+}
+
+bool clBootstrapWrapperClasses(ExecEnv* ee) {
+    for (auto [position, name] : kWrapperClasses) {
+        ClassBlock* wrapper = clFindSystemClass(ee, name, true);
+        if (!wrapper) return false;
+        wrapper->primitiveInfo.typeCode = kPrimitiveTypes[position].typeCode;
+        jvm.cl.classes.wrappers.all[position] = wrapper;
+    }
+    return true;
+}
+
+bool clSetClassObjectMethodTable(ExecEnv*, ClassBlock* clazz, void*) {
+    clazz->asObject()->methodTable = clData.classMethodTable;
+    return true;
+}
+
+void giveClassObjectsTheirMethodTable(ExecEnv* ee) {
+    clData.classMethodTable = jvm.cl.classes.classClass->methodTable;
+    jvm.st.stForAllLoadedClasses(ee, clSetClassObjectMethodTable, nullptr);
+    for (ClassBlock* primitive : jvm.cl.classes.primitives.all) clSetClassObjectMethodTable(ee, primitive, nullptr);
+}
+
+void clSaveWellKnownClasses() {
+    clData.sharedArea->classes = jvm.cl.classes;
+    clData.sharedArea->classes.characterEncoding = nullptr;  // each machine loads its own
+    clData.sharedArea->methods = jvm.cl.methods;
+}
+
+bool runPhaseOne(ExecEnv* ee) {
+    if (!loadClass(ee, kClassClass)) return false;
+    giveClassObjectsTheirMethodTable(ee);
+    if (!clBootstrapWrapperClasses(ee) || !loadClass(ee, kSignalClass)) return false;
+    findMethod(ee, kDispatchSignal);
+    clSaveWellKnownClasses();
+    clData.bootstrapping = false;
+    return clFinishBootLoaderCache(ee);
+}
+
+bool runPhaseTwo(ExecEnv* ee) {
+    phaseTwoBegun = true;
+    if (!loadClasses(ee, kFirstClasses)) return false;
+    markNeedsNoInitializer(jvm.cl.classes.string);
+    if (!clCreatePrimitiveClasses(ee) || !loadClasses(ee, kCoreClasses)) return false;
+    findMethods(ee, kNativeLinkingMethods);
+    if (!loadClasses(ee, kReflectionClasses)) return false;
+    findMethods(ee, kCoreMethods);
+    if (!loadClass(ee, kSecureLoaderClass, false)) return false;
+    jvm.cl.classes.secureClassLoader->addFlags(ClassBlock::kNoBootstrapInit);
+    findMethod(ee, kInflateDomain);
+    return true;
+}
+
+// ---- Taking over the master's classes ----
+
+// A run of class words, given by its first and its last.
+struct ClassGroup {
+    size_t firstOffset;
+    size_t lastOffset;
+
+    std::span<ClassBlock*> in(WellKnownClasses& classes) const {
+        return {pointerTo<ClassBlock*>(addressOf(&classes) + firstOffset),
+                (lastOffset - firstOffset) / sizeof(ClassBlock*) + 1};
+    }
+};
+
+constexpr ClassGroup kCoreGroups[] = {
+    {offsetof(Known, object), offsetof(Known, classClass)},
+    {offsetof(Known, primitives), offsetof(Known, wrappers.all[kPrimitiveTypeCount - 1])},
+};
+constexpr ClassGroup kReferenceGroup = {offsetof(Known, reference), offsetof(Known, phantomReference)};
+constexpr ClassGroup kSystemGroup = {offsetof(Known, system), offsetof(Known, runtime)};
+
+bool takeOver(ExecEnv* ee, const ClassGroup& group) {
+    std::span<ClassBlock*> masters = group.in(clData.sharedArea->classes);
+    std::span<ClassBlock*> own = group.in(jvm.cl.classes);
+    for (size_t i = 0; i < masters.size(); i++) {
+        if (masters[i] && !clEnsureMirror(ee, masters[i])) return false;
+        own[i] = masters[i];
+    }
+    return true;
+}
+
+bool clInitBootstrapClasses(ExecEnv* ee, const ClassGroup& group) {
+    for (ClassBlock* clazz : group.in(jvm.cl.classes)) {
+        if (!clazz || clazz->hasFlag(ClassBlock::kNoBootstrapInit)) continue;
+        clInitClass(ee, clazz);
+        if (ee->exceptionPending) return false;
+    }
+    return true;
+}
+
+bool clRestoreWellKnownClasses(ExecEnv* ee) {
+    clData.classMethodTable = clData.sharedArea->classes.classClass->methodTable;
+    for (const ClassGroup& group : kCoreGroups) {
+        if (!takeOver(ee, group)) return false;
+    }
+    jvm.cl.methods = clData.sharedArea->methods;
+    for (const ClassGroup& group : kCoreGroups) {
+        if (!clInitBootstrapClasses(ee, group)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+uint32_t clInheritableBootFlags(const char* name) {
+    for (const auto& row : kInheritableFlags) {
+        if (std::strcmp(row.name, name) == 0) return row.flags;
+    }
+    return 0;
+}
+
+bool clBootstrapClasses(ExecEnv* ee, ClassBlock* clazz) {
+    TRACE_CALL(clBootstrapClasses, clazz->name);
+    if (clIsWorker()) return false;
+
+    WellKnownClasses& known = jvm.cl.classes;
+    if (!clazz->nameSpaceLoader && clazz->name == jvm.cl.names.classClass) known.classClass = clazz;
+    if (!clazz->nameSpaceLoader && clazz->name == jvm.cl.names.objectClass) {
+        known.object = clazz;
+        markNeedsNoInitializer(clazz);
+    }
+    if (!known.classClass) return runPhaseOne(ee);
+    return clazz != known.classClass || phaseTwoBegun || runPhaseTwo(ee);
+}
+
+int clBootstrapSharedClasses(ExecEnv* ee) {
+    TRACE_CALL(clBootstrapSharedClasses);
+    if (!clIsWorker()) return 1;
+    if (!clRestoreWellKnownClasses(ee)) return 0;
+    clData.bootstrapping = false;
+    return 1;
+}
+
+int clBootstrapReferenceClasses(ExecEnv* ee) {
+    TRACE_CALL(clBootstrapReferenceClasses);
+    if (clIsWorker()) return takeOver(ee, kReferenceGroup) && clInitBootstrapClasses(ee, kReferenceGroup);
+    if (!loadClasses(ee, kReferenceClasses)) return 0;
+    findMethod(ee, kRegisterFinalizer);
+    clSaveWellKnownClasses();
+    return 1;
+}
+
+int clBootstrapSystemClasses(ExecEnv* ee) {
+    TRACE_CALL(clBootstrapSystemClasses);
+    if (clIsWorker()) return takeOver(ee, kSystemGroup) && clInitBootstrapClasses(ee, kSystemGroup);
+    if (!loadClasses(ee, kSystemClasses)) return 0;
+    clSaveWellKnownClasses();
+    return 1;
+}
+
+int clBootstrapCharacterEncoding(ExecEnv* ee) {
+    TRACE_CALL(clBootstrapCharacterEncoding);
+    return loadClass(ee, kEncodingClass);
+}

@@ -1,0 +1,7 @@
+// What data conversion does not have yet.
+#include "dc/dc.h"
+#include "support/basics.h"
+
+void dcDumpRoutine(int, int, void*, void*, void (*)(ExecEnv*, const char*, const char*, ...), const char*, ExecEnv*) {
+    notBuilt("the data-conversion section of a text dump");
+}
