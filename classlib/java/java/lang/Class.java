@@ -7,13 +7,17 @@ import java.lang.reflect.Field;
 import java.lang.reflect.Member;
 import java.lang.reflect.Method;
 import java.net.URL;
+import java.security.AllPermission;
+import java.security.Permissions;
 import java.security.ProtectionDomain;
 
 /**
- * A class, interface, array or primitive type. The object is the machine's own record of the class, so no fields are
- * declared here, and like {@link String} the class has no static initialiser.
+ * A class, interface, array or primitive type. The object is the machine's own record of the class, so no instance
+ * fields are declared here, and like {@link String} the class has no static initialiser.
  */
 public final class Class implements Serializable {
+    private static ProtectionDomain systemDomain;
+
     private Class() {}
 
     // The machine takes the caller's loader from a fixed depth: nothing may come between this and the native.
@@ -23,6 +27,7 @@ public final class Class implements Serializable {
 
     public static Class forName(String name, boolean initialize, ClassLoader loader) throws ClassNotFoundException {
         if (name == null) throw new NullPointerException();
+        if (loader != null) loader.checkUsable();
         return findInLoader(name, initialize, loader);
     }
 
@@ -82,7 +87,16 @@ public final class Class implements Serializable {
 
     public ProtectionDomain getProtectionDomain() {
         ProtectionDomain domain = getAssignedDomain();
-        return domain != null ? domain : ProtectionDomain.SYSTEM;
+        return domain != null ? domain : systemDomain();
+    }
+
+    private static synchronized ProtectionDomain systemDomain() {
+        if (systemDomain == null) {
+            Permissions everything = new Permissions();
+            everything.add(new AllPermission());
+            systemDomain = new ProtectionDomain(null, everything);
+        }
+        return systemDomain;
     }
 
     private native ProtectionDomain getAssignedDomain();

@@ -6,7 +6,6 @@ import java.io.InputStream;
 import java.net.URL;
 import java.security.CodeSource;
 import java.security.ProtectionDomain;
-import java.security.cert.Certificate;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Collections;
@@ -60,7 +59,7 @@ public abstract class ClassLoader {
     private native void destroyShadow();
 
     /** A subclass's finalizer can get hold of a loader whose construction was refused, or which is already gone. */
-    private void checkUsable() {
+    void checkUsable() {
         if (shadow == 0) throw new SecurityException("ClassLoader object not initialized");
     }
 
@@ -70,6 +69,7 @@ public abstract class ClassLoader {
         // The machine makes the first call, on the main thread, before any other code could.
         if (systemLoader == null) {
             systemLoader = Launcher.createApplicationLoader();
+            systemLoader = Launcher.customize(systemLoader);
             Thread.currentThread().setContextClassLoader(systemLoader);
         }
         return systemLoader;
@@ -142,7 +142,7 @@ public abstract class ClassLoader {
 
     private synchronized ProtectionDomain defaultDomain() {
         if (defaultDomain == null) {
-            defaultDomain = new ProtectionDomain(new CodeSource(null, (Certificate[]) null), null, this, null);
+            defaultDomain = new ProtectionDomain(new CodeSource(null, null), null, this, null);
         }
         return defaultDomain;
     }

@@ -1,0 +1,6 @@
+package java.security;
+
+/** Somebody on whose behalf code runs. */
+public interface Principal {
+    String getName();
+}

@@ -1,0 +1,6 @@
+package java.security;
+
+/** Work for {@link AccessController#doPrivileged}. */
+public interface PrivilegedAction {
+    Object run();
+}

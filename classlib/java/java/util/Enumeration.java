@@ -1,0 +1,8 @@
+package java.util;
+
+/** A series of elements, to be read once. */
+public interface Enumeration {
+    boolean hasMoreElements();
+
+    Object nextElement();
+}

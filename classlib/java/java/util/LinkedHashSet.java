@@ -1,0 +1,15 @@
+package java.util;
+
+/** A hash set that also keeps its elements in the order in which they were added. */
+public class LinkedHashSet extends HashSet {
+    public LinkedHashSet() { super(new LinkedHashMap()); }
+
+    public LinkedHashSet(int capacity) { super(new LinkedHashMap(capacity)); }
+
+    public LinkedHashSet(int capacity, float loadFactor) { super(new LinkedHashMap(capacity, loadFactor)); }
+
+    public LinkedHashSet(Collection initial) {
+        this();
+        addAll(initial);
+    }
+}

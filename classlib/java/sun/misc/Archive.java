@@ -1,0 +1,85 @@
+package sun.misc;
+
+import java.io.ByteArrayInputStream;
+import java.io.FileNotFoundException;
+import java.io.IOException;
+import java.io.InputStream;
+import java.util.StringTokenizer;
+
+/** A zip archive, open for reading. */
+public final class Archive {
+    static {
+        System.loadLibrary("zip");
+    }
+
+    /** The address of the native reader; zero once closed. */
+    private long handle;
+
+    public Archive(String path) throws IOException { handle = open(path); }
+
+    public static InputStream openEntry(String path, String name) throws IOException {
+        Archive archive = new Archive(path);
+        try {
+            byte[] bytes = archive.read(name);
+            if (bytes == null) throw new FileNotFoundException("entry " + name + " not found in " + path);
+            return new ByteArrayInputStream(bytes);
+        } finally {
+            archive.close();
+        }
+    }
+
+    public synchronized boolean contains(String name) { return handle != 0 && hasEntry(handle, name); }
+
+    /** The contents of an entry, or null if there is none of that name. */
+    public synchronized byte[] read(String name) throws IOException {
+        if (handle == 0) throw new IOException("archive closed");
+        return readEntry(handle, name);
+    }
+
+    /** The value of an attribute in the main section of the manifest, or null. */
+    public String mainAttribute(String name) throws IOException {
+        byte[] manifest = read("META-INF/MANIFEST.MF");
+        if (manifest == null) return null;
+        for (StringTokenizer lines = new StringTokenizer(mainSection(manifest), "\n"); lines.hasMoreTokens();) {
+            String line = lines.nextToken();
+            if (line.regionMatches(true, 0, name + ':', 0, name.length() + 1)) {
+                return line.substring(name.length() + 1).trim();
+            }
+        }
+        return null;
+    }
+
+    /** The text up to the first empty line, with continuation lines joined: a break may fall inside a character. */
+    private static String mainSection(byte[] manifest) throws IOException {
+        int length = 0;
+        for (int i = 0; i < manifest.length; i++) {
+            byte current = manifest[i];
+            if (current == '\r' && i + 1 < manifest.length && manifest[i + 1] == '\n') continue;
+            if (current != '\r' && current != '\n') {
+                manifest[length++] = current;
+            } else if (i + 1 < manifest.length && manifest[i + 1] == ' ') {
+                i++;
+            } else if (length > 0 && manifest[length - 1] == '\n') {
+                break;
+            } else {
+                manifest[length++] = '\n';
+            }
+        }
+        return new String(manifest, 0, length, "UTF-8");
+    }
+
+    public synchronized void close() {
+        if (handle != 0) release(handle);
+        handle = 0;
+    }
+
+    protected void finalize() { close(); }
+
+    private static native long open(String path) throws IOException;
+
+    private static native boolean hasEntry(long handle, String name);
+
+    private static native byte[] readEntry(long handle, String name) throws IOException;
+
+    private static native void release(long handle);
+}

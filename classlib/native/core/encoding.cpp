@@ -1,0 +1,40 @@
+// The natives of CharacterEncoding, whose Java side checks all ranges, and the machine's two text converters.
+#include <cstring>
+
+#include "common/text.h"
+
+NATIVE(jlong, sun_io_CharacterEncoding, encodedLength)(JNIEnv* env, jclass, Encoding encoding, jstring text) {
+    size_t length = env->GetStringLength(text);
+    CriticalString chars(env, text);
+    return chars ? encodedLength(encoding, {chars.get(), length}) : 0;
+}
+
+NATIVE(jint, sun_io_CharacterEncoding, encodeText)
+(JNIEnv* env, jclass, Encoding encoding, jstring text, jint start, jint length, jbyteArray target, jint at) {
+    CriticalString chars(env, text);
+    if (!chars) return 0;
+    CriticalArray<uint8_t> bytes(env, target);
+    return bytes ? encode(encoding, {chars.get() + start, static_cast<size_t>(length)}, bytes.get() + at) : 0;
+}
+
+NATIVE(jint, sun_io_CharacterEncoding, decodeBytes)
+(JNIEnv* env, jclass, Encoding encoding, jbyteArray source, jint start, jint length, jcharArray target, jint at) {
+    CriticalArray<uint8_t> bytes(env, source);
+    if (!bytes) return 0;
+    CriticalArray<jchar> chars(env, target);
+    return chars ? decode(encoding, {bytes.get() + start, static_cast<size_t>(length)}, chars.get() + at) : 0;
+}
+
+extern "C" JNIEXPORT jstring JNICALL NewStringJVMPlatform(JNIEnv* env, const char* text) {
+    return newString(env, text);
+}
+
+// The caller releases the text with free.
+extern "C" JNIEXPORT const char* JNICALL GetStringPlatformChars(JNIEnv* env, jstring string, jboolean* isCopy) {
+    PlatformText text(env, string);
+    if (!text) return nullptr;
+    if (isCopy) *isCopy = JNI_TRUE;
+    const char* copy = strdup(text.get());
+    if (!copy) raiseOutOfMemory(env);
+    return copy;
+}

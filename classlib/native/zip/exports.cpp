@@ -1,0 +1,62 @@
+// The two faces of the archive reader: functions for the machine's boot loader, and the natives of sun.misc.Archive.
+#include "common/text.h"
+#include "zip/archive.h"
+
+using zip::Archive;
+using zip::Entry;
+using zip::Problem;
+
+extern "C" JNIEXPORT Archive* JNICALL ZIP_Open(const char* path, Problem* message) {
+    Problem problem;
+    Archive* archive = Archive::open(path, problem);
+    if (message) *message = problem;
+    return archive;
+}
+
+// The machine calls this without a lock, and never hands an entry back.
+extern "C" JNIEXPORT const Entry* JNICALL ZIP_FindEntry(Archive* archive, const char* name, jint* size,
+                                                        jint* nameLength) {
+    const Entry* entry = archive->find(name);
+    if (entry && size) *size = entry->size;
+    if (entry && nameLength) *nameLength = entry->nameLength;
+    return entry;
+}
+
+extern "C" JNIEXPORT jint JNICALL ZIP_ReadEntry(Archive* archive, const Entry* entry, uint8_t* buffer, const char*) {
+    return archive->read(*entry, buffer) == nullptr;
+}
+
+namespace {
+
+const Entry* findEntry(jlong handle, const PlatformText& name) {
+    return name ? fromHandle<Archive>(handle)->find({name.get(), name.length()}) : nullptr;
+}
+
+}  // namespace
+
+NATIVE(jlong, sun_misc_Archive, open)(JNIEnv* env, jclass, jstring path) {
+    PlatformText text(env, path);
+    if (!text) return 0;
+    Problem problem;
+    Archive* archive = Archive::open(text.asName(), problem);
+    if (!archive) raiseFormatted(env, "java/io/IOException", "%s: %s", text.get(), problem);
+    return toHandle(archive);
+}
+
+NATIVE(jboolean, sun_misc_Archive, hasEntry)(JNIEnv* env, jclass, jlong handle, jstring name) {
+    return findEntry(handle, PlatformText(env, name)) != nullptr;
+}
+
+NATIVE(jbyteArray, sun_misc_Archive, readEntry)(JNIEnv* env, jclass, jlong handle, jstring name) {
+    PlatformText text(env, name);
+    const Entry* entry = findEntry(handle, text);
+    jbyteArray array = entry ? env->NewByteArray(entry->size) : nullptr;
+    jbyte* bytes = array ? env->GetByteArrayElements(array, nullptr) : nullptr;
+    if (!bytes) return nullptr;
+    Problem problem = fromHandle<Archive>(handle)->read(*entry, reinterpret_cast<uint8_t*>(bytes));
+    env->ReleaseByteArrayElements(array, bytes, 0);
+    if (problem) raiseFormatted(env, "java/io/IOException", "%s: %s", text.get(), problem);
+    return problem ? nullptr : array;
+}
+
+NATIVE(void, sun_misc_Archive, release)(JNIEnv*, jclass, jlong handle) { fromHandle<Archive>(handle)->close(); }
