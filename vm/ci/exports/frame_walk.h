@@ -2,14 +2,7 @@
 #pragma once
 
 #include "ci/export_support.h"
-
-// Lives in the frame of JVM_DoPrivileged while its action runs. A thread's records form a list, newest first.
-struct PrivilegedRecord {
-    uintptr_t frame;     // that of the native method that called JVM_DoPrivileged
-    ClassBlock* caller;  // the class that asked for the privilege
-    jobject context;     // may be null
-    PrivilegedRecord* previous;
-};
+#include "ci/privileged_record.h"
 
 namespace ci {
 
