@@ -114,12 +114,16 @@ TEST(StoppingTheWorld, TenThousandTimesWhateverTheThreadsAreDoing) {
     };
 
     void* carried = host.memory->sysStrdup("carried");
+    int roundsFoundInRegister = 0;
     for (int round = 0; round < 10'000 && !HasFailure(); round++) {
         ASSERT_EQ(host.thread->sysThreadSuspendAll(), kSysOk);
         std::array<unsigned, workers.size()> stepsAtStop;
         std::ranges::transform(workers, stepsAtStop.begin(), [](const Worker& worker) { return worker.steps.load(); });
 
-        bool sound = registersHold(spinner.block(), kOnlyInRegister);
+        // A thread caught on its way out of the previous stop has its registers on its stack.
+        const bool inRegister = registersHold(spinner.block(), kOnlyInRegister);
+        roundsFoundInRegister += inRegister;
+        bool sound = inRegister || stackHolds(spinner.block(), kOnlyInRegister);
         for (const Worker& worker : workers) sound &= stackHolds(worker.thread.block(), worker.mark());
         allocateWhileStopped(carried);
         if (round % 10 == 0) sched_yield();
@@ -131,6 +135,7 @@ TEST(StoppingTheWorld, TenThousandTimesWhateverTheThreadsAreDoing) {
         if (round % 100 == 0) std::ranges::for_each(workers, &Worker::awaitProgress);
     }
     std::ranges::for_each(workers, &Worker::awaitProgress);
+    EXPECT_GT(roundsFoundInRegister, 5'000);
     rally.finish();
     stopSpinning = true;
 }
