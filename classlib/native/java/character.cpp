@@ -1,5 +1,6 @@
 // The natives of Character, over tables that the build generates. Every table is sorted by character.
 #include <algorithm>
+#include <iterator>
 
 #include "common/natives.h"
 
