@@ -41,7 +41,8 @@ HpiMemoryTable memory = {
     .sysMalloc = [](size_t size) { return size > kLargestBlock ? nullptr : counted(malloc(size)); },
     .sysRealloc = [](void* block, size_t size) { return block ? realloc(block, size) : counted(malloc(size)); },
     .sysFree = [](void* block) { liveBlocks -= block != nullptr, free(block); },
-    .sysCalloc = [](size_t count, size_t size) { return count * size > kLargestBlock ? nullptr : counted(calloc(count, size)); },
+    .sysCalloc = [](size_t count,
+                    size_t size) { return count * size > kLargestBlock ? nullptr : counted(calloc(count, size)); },
 };
 
 void freeClass(ExecEnv* ee, ClassBlock* clazz) {
@@ -61,9 +62,9 @@ void freeClass(ExecEnv* ee, ClassBlock* clazz) {
 bool resolveSupertypes(ClassBlock* clazz) {
     for (uint16_t index : std::span(clazz->interfaceIndexes, clazz->interfaceCount)) {
         ConstantPoolEntry entry = clazz->constantPool->entry(index);
-        ClassBlock* interface =
-            entry.isUnresolved() ? clFindClassFromClass(&thread, clazz->constantPool->utf8(entry.utf8Index()), false, clazz)
-                                 : entry.clazz;
+        ClassBlock* interface = entry.isUnresolved() ? clFindClassFromClass(
+                                    &thread, clazz->constantPool->utf8(entry.utf8Index()), false, clazz)
+                                                     : entry.clazz;
         if (!interface || interface == clazz) return false;
         clazz->constantPool->resolve(index, {.clazz = interface});
     }
@@ -87,9 +88,8 @@ void standInForTheMachine() {
     jvm.st.stSubpoolFree = [](ExecEnv*, void* block, SubpoolHandle) { free(block); };
     jvm.st.stAddToLoadedClasses = [](ExecEnv*, ClassBlock*) { return true; };
     jvm.st.stRemoveLoadedClass = freeClass;
-    jvm.lk.lkMonitorEnter = jvm.lk.lkMonitorExit = []<typename... Ignored>(Ignored...) {
-        return decltype(lkMonitorEnter(nullptr, nullptr))();
-    };
+    jvm.lk.lkMonitorEnter = [](ExecEnv*, Object*) {};
+    jvm.lk.lkMonitorExit = [](ExecEnv*, Object*) { return 0; };
     jvm.xe.mmiHistoryMapSize = [](ExecEnv*, int32_t codeLength) { return codeLength / 8; };
     jvm.xe.xeJitNotifyClassLoad = [](ExecEnv*, ClassBlock*, const void*, size_t) {};
     jvm.xm.xmIsResettable = [](ExecEnv*) { return 0; };
@@ -102,7 +102,6 @@ void standInForTheMachine() {
 JvmInstance jvm;
 HostTables hpi;
 ClDataArea clData;
-decltype(vmOptions) vmOptions;
 SystemMonitors systemMonitors;
 JvmpiMasks jvmpiMasks;
 TraceActiveByte traceActiveBytes[kTracePointCount];
@@ -150,9 +149,10 @@ ClassBlock* clAddLoadedClass(ExecEnv*, LoaderShadow*, ClassBlock* clazz, Object*
 LoaderShadow* clShadowOf(Object*) { return &bootLoader; }
 int clResolveString(ExecEnv*, ConstantPool*, uint16_t) { return 1; }
 int clCheckClassAccess(ExecEnv*, ClassBlock*, ClassBlock* target, bool) { return target->isPublic(); }
-int clCheckMemberAccessDefault(ExecEnv*, ClassBlock*, ClassBlock*, uint32_t access, bool) { return access & kAccPublic; }
+int clCheckMemberAccessDefault(ExecEnv*, ClassBlock*, ClassBlock*, uint32_t access, bool) {
+    return access & kAccPublic;
+}
 bool clCheckSignatureLoaders(ExecEnv*, const char*, Object*, Object*) { return true; }
-bool clEnsureMirror(ExecEnv*, ClassBlock*) { return true; }
 bool clHasSharedClassTable() { return false; }
 void lkEnterSystemMonitor(ExecEnv*, sys_mon_t*) {}
 void lkExitSystemMonitor(ExecEnv*, sys_mon_t*) {}
@@ -166,6 +166,7 @@ int clIsSubclassOf(ExecEnv*, ClassBlock*, ClassBlock*) { abort(); }
 void clResolveConstantPool(ExecEnv*, ClassBlock*) { abort(); }
 uint32_t clAllocSharedClassIndex(ExecEnv*, ClassBlock*) { abort(); }
 ClassBlock* clAddClassToNameSpace(ExecEnv*, NameSpace*, ClassBlock*) { abort(); }
+bool clCreateClassMirror(ExecEnv*, ClassBlock*, bool) { abort(); }
 void stStoreWithBarrier(ExecEnv*, Object*, Object**, Object*) { abort(); }
 void jvmpiLockEnter(ExecEnv*) { abort(); }
 void jvmpiLockExit(ExecEnv*) { abort(); }

@@ -3,7 +3,6 @@
 #include "transfer.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "instance.h"
 #include "stack_effects.h"
@@ -21,7 +20,7 @@ struct TypeLetter {
 };
 
 constexpr TypeLetter kTypeLetters[] = {
-    {'I', Tag::Int, "integer", "ints"},    {'L', Tag::Long, "long", "longs"}, {'F', Tag::Float, "float", "floats"},
+    {'I', Tag::Int, "integer", "ints"},      {'L', Tag::Long, "long", "longs"},  {'F', Tag::Float, "float", "floats"},
     {'D', Tag::Double, "double", "doubles"}, {'B', Tag::Byte, nullptr, "bytes"}, {'C', Tag::Char, nullptr, "chars"},
     {'S', Tag::Short, nullptr, "shorts"},
 };
@@ -114,7 +113,8 @@ private:
         VerifierType type = popAny();
         if (type.isNull()) return;
         if (element == 'A') {
-            require(type.isArray() && type.element().isReference(), "Expecting to find array of objects or arrays on stack");
+            require(type.isArray() && type.element().isReference(),
+                    "Expecting to find array of objects or arrays on stack");
         } else if (type != VerifierType(meaningOf(element).tag, 1)) {
             context_.clVerifyError("Expecting to find array of %s on stack", meaningOf(element).plural);
         }
@@ -200,7 +200,8 @@ private:
         if (expected == Tag::Reference ? value_.isReference() || value_.isUninitialized() : value_.is(expected)) {
             return markUsed(local);
         }
-        if (value_.is(Tag::ReturnAddress)) context_.clVerifyError("Cannot load return address from localvariable %d", local);
+        if (value_.is(Tag::ReturnAddress))
+            context_.clVerifyError("Cannot load return address from localvariable %d", local);
         context_.clVerifyError("Localvariable %d contains wrong type", local);
     }
 
@@ -221,7 +222,8 @@ private:
         for (size_t local = 0; local < state_.registers.size(); local++) {
             if (state_.registers[local] == from) markUsed(local);
         }
-        state_ = replaceTypes(context_, state_, [&](VerifierType type) { return type == from; }, to);
+        state_ = replaceTypes(
+            context_, state_, [&](VerifierType type) { return type == from; }, to);
     }
 
     // ---- Instructions ----
@@ -243,7 +245,8 @@ private:
     void checkPoppedOperands() {
         if (opcode_ >= istore && opcode_ <= astore) return store(operand(0));
         if (opcode_ >= ireturn && opcode_ <= return_) {
-            return requireAssignable(opcode_ == return_ ? Tag::Void : operand(0), returnType_, "Wrong return type in method");
+            return requireAssignable(opcode_ == return_ ? Tag::Void : operand(0), returnType_,
+                                     "Wrong return type in method");
         }
         switch (opcode_) {
             case iload:
@@ -255,7 +258,8 @@ private:
             case dload: return loadPair(Tag::Double);
             case aaload: value_ = operand(1).element(); return;
             case aastore: return checkArrayStore(operand(2).element(), operand(0));
-            case athrow: return requireAssignable(operand(0), context_.throwableType, "Can only throw Throwable objects");
+            case athrow:
+                return requireAssignable(operand(0), context_.throwableType, "Can only throw Throwable objects");
             case jsr: return enterSubroutine();
             case new_: return createObject();
             default: return;
@@ -315,7 +319,8 @@ private:
         if (opcode_ == invokespecial) {
             requireAssignable(receiver, context_.currentType, "Incompatible object argument for invokespecial");
         }
-        bool clonesArray = receiver.isArray() && method.name == jvm.cl.names.clone && method.classType == context_.objectType;
+        bool clonesArray =
+            receiver.isArray() && method.name == jvm.cl.names.clone && method.classType == context_.objectType;
         if (instruction_.usesProtectedMember && !clonesArray) {
             requireAssignable(receiver, context_.currentType, "Bad access to protected data");
         }
@@ -333,17 +338,20 @@ private:
 
     void invoke() {
         const MemberRecord& method = *instruction_.member;
-        auto lastToFirst = std::views::reverse(method.arguments);
-        for (VerifierType declared : lastToFirst) popLetter(clVerifierTypeLetter(declared));
+        auto lastToFirst = [&](auto visit) {
+            std::for_each(method.arguments.rbegin(), method.arguments.rend(), visit);
+        };
+        lastToFirst([&](VerifierType declared) { popLetter(clVerifierTypeLetter(declared)); });
         if (instruction_.callsInitializer) {
             initialize(popAny(), method.classType);
         } else if (opcode_ != invokestatic) {
             checkReceiver(popLetter('A'), method);
         }
         const StackEntry* argument = instruction_.state.stack;
-        for (VerifierType declared : lastToFirst) {
-            requireAssignable(std::exchange(argument, argument->below)->type, declared, "Incompatible argument to method");
-        }
+        lastToFirst([&](VerifierType declared) {
+            requireAssignable(std::exchange(argument, argument->below)->type, declared,
+                              "Incompatible argument to method");
+        });
         if (method.type != Tag::Void) push(method.type);
     }
 
