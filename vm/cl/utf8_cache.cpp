@@ -16,17 +16,19 @@
 
 namespace {
 
-enum class EntryKind : uint32_t { Free = 0, Shared = 1, Owned = 2 };
+constexpr uint32_t kFree = 0;
+constexpr uint32_t kShared = 1;
+constexpr uint32_t kOwned = 2;
 
 struct UTF8CacheEntry {
     UTF8CacheEntry* next;
     uint32_t hash;
     uint32_t length;
-    EntryKind kind;  // stored last
+    uint32_t kind;  // stored last
     ClassBlock* owner;
     char* text;
 
-    EntryKind currentKind() const { return loadAcquire(kind); }
+    uint32_t currentKind() const { return loadAcquire(kind); }
 };
 
 // The chain in which one text belongs.
@@ -39,8 +41,7 @@ public:
           head_(clData.sharedArea->utf8Buckets[hash_ % ClSharedArea::kUtf8BucketCount]) {}
 
     UTF8CacheEntry* findShared() const {
-        return find(
-            [&](UTF8CacheEntry& entry) { return entry.currentKind() == EntryKind::Shared && holdsText(entry); });
+        return find([&](UTF8CacheEntry& entry) { return entry.currentKind() == kShared && holdsText(entry); });
     }
 
     bool tryLock() {
@@ -60,7 +61,7 @@ public:
     // The rest needs the lock.
 
     UTF8CacheEntry* findAny() const {
-        return find([&](UTF8CacheEntry& entry) { return entry.kind != EntryKind::Free && holdsText(entry); });
+        return find([&](UTF8CacheEntry& entry) { return entry.kind != kFree && holdsText(entry); });
     }
 
     UTF8CacheEntry* add(ExecEnv* ee, ClassBlock* owner) {
@@ -73,7 +74,7 @@ public:
         entry->length = length_;
         entry->owner = owner;
         entry->text = text;
-        storeRelease(entry->kind, owner ? EntryKind::Owned : EntryKind::Shared);
+        storeRelease(entry->kind, owner ? kOwned : kShared);
         return entry;
     }
 
@@ -93,7 +94,7 @@ private:
 
     UTF8CacheEntry* takeFreeEntry(ExecEnv* ee) {
         if (jvm.mode == InstanceMode::Standalone) {
-            if (auto* entry = find([](UTF8CacheEntry& each) { return each.kind == EntryKind::Free; })) return entry;
+            if (auto* entry = find([](UTF8CacheEntry& each) { return each.kind == kFree; })) return entry;
         }
         newHead_ = static_cast<UTF8CacheEntry*>(clAlloc(ee, PoolKind::Temporary, sizeof(UTF8CacheEntry), false));
         if (newHead_) *newHead_ = {.next = pointerTo<UTF8CacheEntry>(lockedHead_)};
@@ -110,7 +111,7 @@ private:
 
 // `receiver` is null for a caller whose use of the text no class outlives.
 const char* handOut(UTF8CacheEntry& entry, const ClassBlock* receiver) {
-    if (entry.owner != receiver) storeRelease(entry.kind, EntryKind::Shared);
+    if (entry.owner != receiver) storeRelease(entry.kind, kShared);
     return entry.text;
 }
 
@@ -143,10 +144,10 @@ bool clReleaseUTF8String(const char* text, const ClassBlock* clazz) {
     if (!bucket.tryLock()) return false;
     UTF8CacheEntry* entry = bucket.findAny();
     bool owned = entry && entry->owner == clazz;
-    bool released = owned && entry->kind == EntryKind::Owned;
+    bool released = owned && entry->kind == kOwned;
     if (owned) entry->owner = nullptr;
     if (released) {
-        storeRelease(entry->kind, EntryKind::Free);
+        storeRelease(entry->kind, kFree);
         entry->text = nullptr;
     }
     bucket.unlock();
