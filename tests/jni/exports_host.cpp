@@ -91,7 +91,7 @@ void allocateForObjectStreams() {
         CHECK(isOfClass(JVM_AllocateNewArray(env, nullptr, find(name), 3), name));
     }
     CHECK(!JVM_AllocateNewArray(env, nullptr, find("[I"), -1) && raised(kNegativeSize));
-    CHECK(!JVM_AllocateNewArray(env, nullptr, find("[J"), INT32_MAX) && raised("java/lang/OutOfMemoryError"));
+    CHECK(!JVM_AllocateNewArray(env, nullptr, find("[J"), 1 << 24) && raised("java/lang/OutOfMemoryError"));
     CHECK(!JVM_AllocateNewArray(env, nullptr, base, 1) && raised("java/io/InvalidClassException"));
 }
 
@@ -168,7 +168,7 @@ void useMonitorsAndReferences() {
 }  // namespace
 
 int main() {
-    if (createMachine({"-Djava.class.path=."}) != JNI_OK) return 1;
+    if (createMachine({"-Djava.class.path=.", "-Xmx16m"}) != JNI_OK) return 1;
     useFiles();
     useSockets();
     allocateForObjectStreams();

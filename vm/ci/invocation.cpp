@@ -55,7 +55,7 @@ jint DetachCurrentThread(JavaVM*) {
     ExecEnv* ee = eeGetCurrentExecEnv();
     if (!ee || ee->lockIdent == 0) return traced(JNI_EDETACHED);
     // A native method would return into frames whose thread is gone.
-    if (ee->activation) return traced(JNI_ERR);
+    if (jvm.xe.xeGetCallerClass(ee, 0)) return traced(JNI_ERR);
     if (!ee->nativeStackMarked) {
         sysThreadStackMark(ee->hostThread(), &ee);
         ee->nativeStackMarked = 1;

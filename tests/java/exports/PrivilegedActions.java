@@ -32,7 +32,7 @@ public class PrivilegedActions {
         public Object run() {
             Class[] classes = getClassContext();
             return classes.length + " " + classes[1].getName() + " " + classDepth("PrivilegedActions") + " " +
-                classDepth("Absent") + " " + classLoaderDepth() + " " + (currentLoadedClass() == Inspector.class);
+                classDepth("Absent") + " " + classLoaderDepth() + " " + (currentLoadedClass() == classes[1]);
         }
     }
 
@@ -73,9 +73,9 @@ public class PrivilegedActions {
         domains(1, true); // expect: true
         domains(14, false); // expect: true
 
-        // The frame of a reflective call is not counted.
-        Object relay = new Relay(new Inspector(), false);
-        System.out.println(Relay.class.getMethod("run", null).invoke(relay, null));
-        // expect: 3 PrivilegedActions$Relay 2 -1 0 true
+        // The frame of a reflective call is not counted, and only the relay's loader is not trusted.
+        Object relay = relay(null, new Inspector(), false);
+        System.out.println(PrivilegedAction.class.getMethod("run", null).invoke(relay, null));
+        // expect: 3 PrivilegedActions$Relay 2 -1 1 true
     }
 }

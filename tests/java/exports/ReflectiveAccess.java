@@ -25,7 +25,7 @@ public class ReflectiveAccess {
     // Lists, for each type of element, the types that it can be read as.
     static void widening() {
         Object[] arrays = {new boolean[] {true}, new byte[] {-1}, new char[] {'\uffff'}, new short[] {-2},
-                           new int[] {16777217}, new long[] {-1L << 40}, new float[] {0.5f}, new String[1]};
+                           new int[] {16777217}, new long[] {-5000000001L}, new float[] {0.5f}, new String[1]};
         for (int i = 0; i < arrays.length; i++) {
             Object a = arrays[i];
             String line = "";
@@ -44,7 +44,7 @@ public class ReflectiveAccess {
         // expect: 2 C65535 I65535 J65535 F65535.0 D65535.0
         // expect: 3 S-2 I-2 J-2 F-2.0 D-2.0
         // expect: 4 I16777217 J16777217 F1.6777216E7 D1.6777217E7
-        // expect: 5 J-1099511627776 F-1.09951163E12 D-1.099511627776E12
+        // expect: 5 J-5000000001 F-5.0E9 D-5.000000001E9
         // expect: 6 F0.5 D0.5
         // expect: 7
     }
