@@ -139,7 +139,7 @@ class Preparation(ClassCasesTest):
             ([calling("invokeinterface J.m"), ClassFile("B", interfaces=["I", "J"]).constructor(), interface("I"),
               interface("J")], "AbstractMethodError: B.m"),
             ([calling("invokeinterface I.m"), answering(ClassFile("B", interfaces=["I"]), 1, PROTECTED), interface("I")],
-             "IllegalAccessError: B.m"),
+             "IllegalAccessError: access non-public method B.m through an interface"),
             ([calling("invokevirtual p/S.call"), answering(ClassFile("B", "p/S"), 2, PUBLIC), package_private], "1"),
             (too_large, "InternalError: exceeding the 64K byte object size limit"),
         ])

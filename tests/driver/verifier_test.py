@@ -154,7 +154,7 @@ class Verifier(ClassCasesTest):
         opener = ClassFile("p/Open").method("link", "()V", "invokestatic p/Closed.m ()V, return")
         closed = ClassFile("p/Closed", access=SUPER).method("m", "()V", "return")
         intruder = ClassFile("B").method("m", "()V", "invokestatic p/Closed.m ()V, return")
-        self.check_cases([([user, opener, closed, intruder], "IllegalAccessError: B tried to access class p/Closed")])
+        self.check_cases([([user, opener, closed, intruder], "IllegalAccessError: B: trying to access class p/Closed")])
 
 
 if __name__ == "__main__":
