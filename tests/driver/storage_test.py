@@ -1,0 +1,186 @@
+"""The heap's options and what -verbose:gc shows of the collector's decisions."""
+
+import re
+
+import harness
+
+# Each argument is a step: keep=KB of small objects, with as many dropped between them; drop; churn=MB of garbage; gc.
+WORKLOAD = """
+public class Workload {
+    static Object[][] kept = new Object[256][];
+    static long expected;
+
+    static void keep(int kilobytes) {
+        for (int i = 0; i < kilobytes; i++) {
+            int[] data = new int[248];
+            data[247] = i;
+            expected += i;
+            kept[i % 256] = new Object[] {kept[i % 256], data, new int[i % 64].getClass()};
+        }
+    }
+
+    static boolean isIntact() {
+        long sum = 0;
+        for (int i = 0; i < kept.length; i++) {
+            for (Object[] link = kept[i]; link != null; link = (Object[]) link[0]) sum += ((int[]) link[1])[247];
+        }
+        return sum == expected;
+    }
+
+    static void step(String verb, int amount) {
+        if (verb.equals("keep")) keep(amount);
+        if (verb.equals("array")) kept[0] = new Object[] {kept[0], new int[248], new byte[amount]};
+        for (int i = 0; verb.equals("churn") && i < amount * 256; i++) new byte[4096 - i % 7 * 8].hashCode();
+        for (int i = 0; verb.equals("gc") && i < amount; i++) System.gc();
+        if (verb.equals("drop")) {
+            java.util.Arrays.fill(kept, null);
+            expected = 0;
+        }
+    }
+
+    public static void main(String[] steps) {
+        for (int i = 0; i < steps.length; i++) {
+            int sign = steps[i].indexOf('=');
+            step(steps[i].substring(0, sign), Integer.parseInt(steps[i].substring(sign + 1)));
+        }
+        System.out.println(isIntact() ? "intact" : "damaged");
+    }
+}
+"""
+
+UNLOADER = """
+import java.io.*;
+
+public class Unloader extends ClassLoader implements Runnable {
+    static Object survivor;
+
+    static Class define() throws IOException {
+        byte[] bytes = new byte[(int) new File("apart/Guest.class").length()];
+        new FileInputStream("apart/Guest.class").read(bytes);
+        return new Unloader().defineClass("Guest", bytes, 0, bytes.length);
+    }
+
+    public void run() {
+        try {
+            Object guest = define().newInstance();
+            if (survivor == null) survivor = guest;
+        } catch (Exception thrown) {
+            thrown.printStackTrace();
+        }
+    }
+
+    // On a thread that ends, so that no stack keeps a reference.
+    public static void main(String[] args) throws Exception {
+        for (int i = 0; i < 4; i++) {
+            Thread thread = new Thread(new Unloader());
+            thread.start();
+            thread.join();
+            Thread.sleep(20);
+            for (int round = 0; round < 3; round++) {
+                System.gc();
+                System.runFinalization();
+            }
+        }
+        System.out.println(survivor);
+    }
+}
+"""
+
+GUEST = """
+public class Guest {
+    static String greeting = new String("still here");
+    public String toString() { return greeting; }
+}
+"""
+
+REFUSED_OPTIONS = [
+    ("-Xms512k", "The specified initial heap size is too small. (1048576 bytes required.)"),
+    ("-Xms8m -Xmx4m", "Incompatible initial and maximum heap sizes specified:\n\n"
+                      "    initial size: 8388608 bytes, maximum heap size: 4194304 bytes"),
+    ("-Xminf0.4 -Xmaxf0.45", "The minimum must be at least .05 less than maximum."),
+    ("-Xinitsh1k", "The specified initial System Heap size is too small. (131072 bytes required.)"),
+    ("-Xinitsh8388609", "It must not exceed 8388608 bytes"),
+    ("-Xms4m -Xmx100m -Xpartialcompactgc", "Cannot specify JVM option -Xpartialcompactgc with option -Xmx less than 128M"),
+    ("-Xgcpolicy:optthruput -Xconcurrentlevel2", "Cannot specify JVM option -Xgcpolicy with option -Xconcurrentlevel"),
+    ("-Xgcpolicy:optavgpause", "Concurrent marking"),
+]
+
+
+class StorageTest(harness.VmTest):
+    def work(self, options, steps, **settings):
+        """Answers standard error."""
+        self.compile(WORKLOAD)
+        result = self.java(*options.split(), "Workload", *steps.split(), **settings)
+        self.check(result, out="intact\n")
+        return result.err
+
+    def test_conflicting_sizes_are_refused(self):
+        for options, message in REFUSED_OPTIONS:
+            with self.subTest(options):
+                self.check(self.java(*options.split(), "Absent"), status=1, err_has=message)
+
+    def test_smallest_heap_grows_for_the_class_cluster(self):
+        self.assertEqual(self.work("-Xms1m -Xmx2m", "keep=300 churn=8"), "")
+        self.assertEqual(self.work("-Xms1m -Xk10000 -Xp100k,10k", "churn=8"), "")
+
+    def test_garbage_is_collected_and_reported(self):
+        log = self.work("-Xmx16m -verbose:gc", "keep=2000 churn=200")
+        self.assertIn("JVMST080: verbosegc is enabled\nJVMST082: -verbose:gc output will be written to stderr\n", log)
+        self.assertRegex(log, r"\n<AF\[1\]: Allocation Failure. need \d+ bytes, 0 ms since last AF>\n"
+                              r"<AF\[1\]: managing allocation failure, action=[12] .*>\n"
+                              r"  <GC\(1\): GC cycle started \w{3} \w{3} .* \d{4}\n"
+                              r"  <GC\(1\): freed \d+ bytes, \d+% free \(\d+/4192768\), in \d+ ms>\n"
+                              r"  <GC\(1\): mark: \d+ ms, sweep: \d+ ms, compact: \d+ ms>\n"
+                              r"  <GC\(1\): refs: soft \d+ \(age >= 32\), weak \d+, final \d+, phantom 0>\n")
+
+    def test_heap_follows_the_live_data(self):
+        log = self.work("-Xms4m -Xmx64m -verbose:gc", "keep=30000 drop=0 churn=400 keep=20000")
+        changes = re.findall(r"(expanded|shrank) heap (?:fully )?by (\d+) to (\d+) bytes", log)
+        total = 4192768
+        for verb, change, new_total in changes:
+            total += int(change) if verb == "expanded" else -int(change)
+            self.assertEqual(total, int(new_total))
+        self.assertRegex(" ".join(verb for verb, _, _ in changes), "^expanded.* shrank")
+
+    def test_large_request_is_served_from_the_area_without_a_collection(self):
+        log = self.work("-Xms16m -Xmx16m -Xloratio0.8 -verbose:gc", "array=6000000")
+        self.assertNotIn("<GC(", log)
+
+    def test_compaction_reasons(self):
+        for options, reason in [("", "reason=4"), ("-Xcompactexplicitgc", "reason=1"), ("-Xcompactgc", "reason=7"),
+                                ("-Xms160m -Xmx160m -Xpartialcompactgc -Xgcthreads1", "IC reason=13")]:
+            with self.subTest(options):
+                log = self.work(f"-verbose:gc {options}", "keep=1500 gc=1 keep=500 gc=12")
+                self.assertRegex(log, rf"moved [1-9]\d* objects, \d+ bytes, {reason}\b")
+        self.assertNotIn("moved", self.work("-verbose:gc -Xnocompactgc", "keep=1500 gc=2"))
+        self.assertNotIn("<GC(", self.work("-verbose:gc -Xdisableexplicitgc", "gc=1"))
+
+    def test_allocation_threshold_names_the_caller(self):
+        log = self.work("", "array=999000 array=2000000", env={"ALLOCATION_THRESHOLD": "1000000"})
+        self.assertRegex(log, r"^Allocation request for 2000016 bytes\n.*Workload.step")
+
+    def test_log_files_rotate(self):
+        self.work("-Xverbosegclog:100%s-#.log,3,2", "gc=7")
+        logs = [(self.dir / f"100%s-{number}.log").read_text() for number in (1, 2, 3)]
+        self.assertEqual([re.findall(r"GC\((\d)\): freed", log) for log in logs], [["7"], ["3", "4"], ["5", "6"]])
+
+    def test_log_falls_back_to_standard_error(self):
+        log = self.work("-Xverbosegclog:absent/#,2,1", "gc=3")
+        self.assertRegex(log, r"(?s)JVMST093: .* absent/1\n.*<GC\(1\).*JVMST094: .* absent/2\n.*<GC\(3\): freed")
+
+    def test_classes_of_dead_loaders_are_unloaded(self):
+        self.compile(UNLOADER)
+        self.compile(GUEST, into="apart")
+        result = self.java("-verbose:gc", "-Xcompactgc", "Unloader")
+        self.check(result, out="still here\n", err_has="unloaded and freed 1 class>")
+        blocks = re.findall(r"freeing class Guest\(([0-9A-F]{8})\)>", result.err)
+        self.assertEqual(len(blocks), 3, result)
+        self.assertEqual(len(set(blocks)), 1, "the block of an unloaded class should be reused")
+
+        result = self.java("-verbose:gc", "-Xnoclassgc", "Unloader")
+        self.check(result, out="still here\n")
+        self.assertNotRegex(result.err, "freeing class|unloaded")
+
+
+if __name__ == "__main__":
+    harness.main()
