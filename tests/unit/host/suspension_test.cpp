@@ -1,3 +1,5 @@
+#include <sys/syscall.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -34,7 +36,10 @@ struct Worker {
     explicit Worker(std::function<void()> step)
         : thread([this, step] {
               [[maybe_unused]] volatile uintptr_t onStack = mark();
-              for (steps++; !done; steps++) step();
+              for (steps++; !done; steps++) {
+                  step();
+                  if (steps % 16 == 0) sched_yield();  // or one processor would take a time slice for each stop
+              }
           }) {
         awaitProgress();
     }
@@ -97,10 +102,15 @@ TEST(StoppingTheWorld, TenThousandTimesWhateverTheThreadsAreDoing) {
     Rally rally;
     std::atomic<bool> spinning = false, stopSpinning = false;
     Thread spinner([&] {
-        asm volatile("mov %2, %%esi; movb $1, %0; 1: pause; cmpb $0, %1; je 1b"
-                     : "+m"(spinning)
-                     : "m"(stopSpinning), "i"(kOnlyInRegister)
-                     : "esi", "cc");
+        asm volatile(
+            "   mov %[mark], %%esi; movb $1, %[spinning]\n"
+            "1: mov $200, %%ecx\n"
+            "2: loop 2b\n"
+            "   mov %[yield], %%eax; int $0x80\n"
+            "   cmpb $0, %[stop]; je 1b"
+            : [spinning] "+m"(spinning)
+            : [stop] "m"(stopSpinning), [mark] "i"(kOnlyInRegister), [yield] "i"(SYS_sched_yield)
+            : "eax", "ecx", "esi", "cc");
     });
     waitUntil([&] { return spinning.load(); });
     std::array<Worker, 7> workers = {

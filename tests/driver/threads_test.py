@@ -1,0 +1,102 @@
+"""The monitor pool's messages, foreign threads, and signals."""
+
+import signal
+import subprocess
+
+import harness
+
+POOL = """
+public class Pool {
+    public static void main(String[] args) throws Exception {
+        Object[] live = new Object[100];
+        for (int i = 0; i < live.length; i++) {
+            synchronized (live[i] = new Object()) { live[i].wait(1); }
+        }
+        java.util.Arrays.fill(live, null);
+        System.gc();
+        System.out.println("done");
+    }
+}
+"""
+
+HOOKED = """
+public class Hooked {
+    public static void main(String[] args) throws Exception {
+        Runtime.getRuntime().addShutdownHook(new Thread() {
+            public void run() { System.out.println("hook"); }
+        });
+        System.out.println("ready");
+        System.in.read();
+        System.out.println("went on");
+    }
+}
+"""
+
+
+class SignalTest(harness.VmTest):
+    def signalled(self, number, *options, survives=False, ignored=()):
+        """The status, and the output after the first line, of a waiting program that is sent the signal."""
+        def set_dispositions():
+            for each in signal.SIGINT, signal.SIGHUP, signal.SIGQUIT:
+                signal.signal(each, signal.SIG_IGN if each in ignored else signal.SIG_DFL)
+
+        with subprocess.Popen([harness.JAVA, *options, "Hooked"], cwd=self.dir, env=harness.environment(), text=True,
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, preexec_fn=set_dispositions) as process:
+            self.addCleanup(process.kill)
+            self.assertEqual(process.stdout.readline(), "ready\n")
+            process.send_signal(number)
+            if survives:
+                process.stdin.close()
+            return process.wait(harness.TIME_LIMIT), process.stdout.read()
+
+
+class Repeatable(SignalTest):
+    """What scripts/stress also runs, many times over."""
+
+    def test_the_pool_grows_by_half_and_takes_back_the_monitors_of_dead_objects(self):
+        self.compile(POOL)
+        result = self.java("-Xverbosemongc", "Pool")
+        self.check(result, err="", out_has=["JVMLK012: <Expanding monitor pool by 16 monitors to 48>\n", "done\n"])
+        self.assertRegex(result.out, r"JVMLK014: <Monitor cache GC freed (9\d|10\d) of \d+ monitors in \d+ ms")
+        self.check(self.java("-Xnm1", "Pool"), out="done\n")
+
+    def test_foreign_threads_join_the_main_group_under_their_names(self):
+        self.check(self.host("threads", "attach"), err="",
+                   out="Thread[worker,5,main]\nThread[ends attached,5,main] daemon\nThread[back again,5,main]\n")
+
+    def test_termination_runs_the_hooks_unless_signals_are_reduced(self):
+        self.compile(HOOKED)
+        self.assertEqual(self.signalled(signal.SIGTERM), (128 + 15, "hook\n"))
+        self.assertEqual(self.signalled(signal.SIGTERM, "-Xrs"), (-signal.SIGTERM, ""))
+
+
+class Signals(SignalTest):
+    def test_the_signals_of_a_terminal(self):
+        self.compile(HOOKED)
+        self.assertEqual(self.signalled(signal.SIGINT), (128 + 2, "hook\n"))
+        self.assertEqual(self.signalled(signal.SIGINT, "-Xnosigint"), (-signal.SIGINT, ""))
+        self.assertEqual(self.signalled(signal.SIGHUP), (128 + 15, "hook\n"))
+        self.assertEqual(self.signalled(signal.SIGHUP, survives=True, ignored=[signal.SIGHUP]), (0, "went on\nhook\n"))
+        self.assertEqual(self.signalled(signal.SIGQUIT, survives=True), (0, "went on\nhook\n"))
+
+    def test_java_cannot_have_the_machines_signals_or_unknown_ones(self):
+        self.check(self.host("threads", "register"), err="")
+
+    def test_a_fatal_signal_is_reported_chained_and_ends_the_process(self):
+        fault = "Fatal signal 11 (Segmentation fault) at instruction 0x"
+        for how, status, out, err in [
+            ("fault", -signal.SIGSEGV, "own handler\nabort hook\n", fault),
+            ("sent", -signal.SIGSEGV, "own handler\nabort hook\n", "Fatal signal 11 (Segmentation fault), sent by"),
+            ("abort", -signal.SIGABRT, "abort hook\n", "Fatal signal 22 (Aborted)"),
+            ("faulting-hook", -signal.SIGSEGV, "own handler\n", "JVMXM003: Exception 11 Caught during Abort"),
+            ("aborting-hook", -signal.SIGABRT, "own handler\n", fault),
+        ]:
+            with self.subTest(how):
+                self.check(self.host("threads", "crash", how), status=status, out=out, err_has=err)
+
+    def test_the_environment_can_switch_the_handlers_off(self):
+        self.check(self.host("threads", "crash", "abort", env={"KYX_NOSIGHANDLER": "1"}), out="", err="",
+                   status=harness.ABORTED)
+
+
+harness.main()

@@ -1,0 +1,236 @@
+// What no Java program can bring about: failures of the host and of other components, panics, and the data slots.
+// The machine is the real library, reached through the facades of its instance block.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "ci/jni_env.h"
+#include "instance.h"
+#include "java_objects.h"
+#include "pfm/atomic.h"
+
+namespace {
+
+// Puts a stand-in into a table's slot for a scope.
+template <typename Slot>
+[[nodiscard]] auto replace(Slot& slot, std::type_identity_t<Slot> standIn) {
+    return ScopeExit([&slot, original = std::exchange(slot, standIn)] { slot = original; });
+}
+
+TEST(AtomicsDeathTest, ThePrefixesCanBeTakenOutAndPutBack) {
+    const auto* code = reinterpret_cast<const volatile uint8_t*>(&atomicOr);
+    constexpr int kPrefixOffset = 8;
+    uint32_t word = 0x101;
+    atomicUnlockPrefixes();
+    EXPECT_EQ(code[kPrefixOffset], 0x90);
+    EXPECT_EQ(atomicCompareAndSwap(&word, 0x100, 7), 0);
+    EXPECT_EQ(atomicCompareAndSwap(&word, 0x101, 7), 1);
+    atomicOr(&word, 0x18);
+    atomicAnd(&word, 0x1E);
+    atomicAdd(&word, 2);
+    EXPECT_EQ(word, 0x20u);
+    atomicRestoreLockPrefixes();
+    EXPECT_EQ(code[kPrefixOffset], 0xF0);
+    EXPECT_DEATH(*const_cast<volatile uint8_t*>(code) = 0, "");
+}
+
+class Machine : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        void* library = dlopen(HEIRLOOM_HOME "/bin/heirloom/libjvm.so", RTLD_NOW);
+        const auto create = reinterpret_cast<decltype(&JNI_CreateJavaVM)>(dlsym(library, "JNI_CreateJavaVM"));
+        JavaVMInitArgs args = {JNI_VERSION_1_4, 0, nullptr, JNI_FALSE};
+        ASSERT_EQ(create(&vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
+        ee = eeGetFromJNIEnv(env);
+        machine = ee->instance;
+    }
+
+    static HpiThreadTable* hostThreads() {
+        void* library = dlopen(HEIRLOOM_HOME "/bin/libvhal.so", RTLD_NOW);
+        HpiGetInterface getInterface = nullptr;
+        reinterpret_cast<decltype(&vhLoadHPI)>(dlsym(library, "vhLoadHPI"))(&getInterface, nullptr);
+        void* table = nullptr;
+        getInterface(&table, "Thread", kHpiVersion);
+        return static_cast<HpiThreadTable*>(table);
+    }
+
+    static sys_mon_t* registeredMonitor(std::string_view name) {
+        std::pair<std::string_view, sys_mon_t*> search(name, nullptr);
+        const RegisteredMonitorVisitor match = [](sys_mon_t* monitor, const char* registered, void* argument) {
+            auto& [wanted, found] = *static_cast<decltype(search)*>(argument);
+            if (wanted == registered) found = monitor;
+        };
+        machine->lk.lkForEachRegisteredMonitor(ee, match, &search);
+        return search.second;
+    }
+
+    // However a start or an attach has failed, DestroyJavaVM must not wait for the thread.
+    void TearDown() override {
+        env->ExceptionClear();
+        EXPECT_EQ(machine->xm.xmLiveThreadCount(ee), 1);
+    }
+
+    static jobject newObject(const char* className) {
+        jclass clazz = env->FindClass(className);
+        return env->NewObject(clazz, env->GetMethodID(clazz, "<init>", "()V"));
+    }
+
+    static void call(jobject object, const char* method) {
+        env->CallVoidMethod(object, env->GetMethodID(env->GetObjectClass(object), method, "()V"));
+    }
+
+    static inline JavaVM* vm;
+    static inline JNIEnv* env;
+    static inline ExecEnv* ee;
+    static inline JvmInstance* machine;
+};
+
+JavaStackChunk* noStack(ExecEnv*, JavaStackChunk*, int32_t) { return nullptr; }
+
+TEST_F(Machine, AThreadThatCannotAttachCanStillBeJoined) {
+    jobject thread = newObject("java/lang/Thread");
+    const auto restore = replace(machine->xe.xeCreateStack, noStack);
+    call(thread, "start");
+    call(thread, "join");
+}
+
+TEST_F(Machine, AThreadThatCannotBeResumedIsNotAlive) {
+    jobject thread = newObject("java/lang/Thread");
+    const auto restore = replace(hostThreads()->sysThreadResume, [](sys_thread_t*) { return kSysError; });
+    call(thread, "start");
+    jthrowable thrown = env->ExceptionOccurred();
+    env->ExceptionClear();
+    EXPECT_TRUE(thrown && env->IsInstanceOf(thrown, env->FindClass("java/lang/InternalError")));
+    EXPECT_EQ(JavaThread::from(objectOf(thread))->link.get(), nullptr);
+}
+
+TEST_F(Machine, AFailedAttachLeavesTheThreadDetached) {
+    const auto attachBothWays = [] {
+        void* visitor = nullptr;
+        EXPECT_NE(vm->AttachCurrentThread(&visitor, nullptr), JNI_OK);
+        EXPECT_NE(vm->AttachCurrentThreadAsDaemon(&visitor, nullptr), JNI_OK);
+        EXPECT_EQ(vm->GetEnv(&visitor, JNI_VERSION_1_4), JNI_EDETACHED);
+    };
+    {
+        const auto restore = replace(machine->xe.xeCreateStack, noStack);
+        std::thread(attachBothWays).join();
+    }
+    const auto restore = replace(machine->st.stAllocObject, [](ExecEnv*, ClassBlock*) -> Object* { return nullptr; });
+    std::thread(attachBothWays).join();
+}
+
+TEST_F(Machine, TheLastIdentFreedIsTheNextOneUsed) {
+    std::vector<uint32_t> idents;
+    for (int i = 0; i < 2; i++) {
+        std::thread([&] {
+            void* visitor = nullptr;
+            vm->AttachCurrentThread(&visitor, nullptr);
+            idents.push_back(machine->xm.eeGetCurrentExecEnv()->lockIdent);
+            vm->DetachCurrentThread();
+        }).join();
+    }
+    EXPECT_EQ(idents[0], idents[1]);
+}
+
+TEST_F(Machine, ASuspenderKeepsItsInterruptWhileItWaitsForTheTarget) {
+    std::atomic<ExecEnv*> target = nullptr;
+    std::atomic<bool> done = false;
+    std::thread marker([&] {
+        void* visitor = nullptr;
+        vm->AttachCurrentThread(&visitor, nullptr);
+        ExecEnv* own = machine->xm.eeGetCurrentExecEnv();
+        own->suspendWord = kSuspendWordMarking;
+        target = own;
+        while (!done && loadAcquire(own->suspendRequests) == 0) sched_yield();
+        vm->DetachCurrentThread();  // with the word still taken
+    });
+    while (!target) sched_yield();
+
+    std::thread releaser([&] {
+        usleep(100'000);
+        storeRelease(target.load()->suspendWord, kSuspendWordFree);
+    });
+    machine->xm.xmInterruptThread(ee);
+    const int suspended = machine->xm.xmSuspendThread(target);
+    if (suspended) machine->xm.xmResumeThread(target);  // only on a computer so busy that the target had not left yet
+    done = true;
+    EXPECT_FALSE(ee->exceptionPending);
+    EXPECT_TRUE(machine->xm.xmIsInterrupted(ee, 1));
+    releaser.join();
+    marker.join();
+}
+
+TEST_F(Machine, TheMonitorOfADeadObjectComesBackUnlocked) {
+    jobject object = newObject("java/lang/Object");
+    for (int i = 0; i < 257; i++) env->MonitorEnter(object);
+    sys_mon_t* hostMonitor = machine->lk.lkGetObjectSysMonitor(ee, objectOf(object));
+    EXPECT_EQ(machine->lk.lkGetObjectOwner(ee, objectOf(object)), ee->hostThread());
+
+    static Object* dead = objectOf(object);
+    const auto restore =
+        replace(machine->st.stIsObjectLive, [](ExecEnv*, Object* asked) -> int { return asked != dead; });
+    EXPECT_EQ(machine->lk.lkMonitorCacheGC(ee), 1);
+    EXPECT_FALSE(hostThreads()->sysMonitorInUse(hostMonitor));
+    EXPECT_EQ(machine->lk.lkGetMonitorObject(ee, hostMonitor), nullptr);
+}
+
+TEST_F(Machine, DataSlotsBelongToTheirKeys) {
+    int value = 0;
+    for (int index = 0; index < 8; index++) EXPECT_EQ(machine->xm.eeReserveSlot(ee, 100 + index / 2), index);
+    EXPECT_EQ(machine->xm.eeReserveSlot(ee, 1), kNoFreeDataSlot);
+    EXPECT_EQ(machine->xm.eeFindSlot(ee, 101), 2);
+    EXPECT_EQ(machine->xm.eeFindSlot(ee, 1), kNoSuchDataSlot);
+    for (int index : {-1, 1, 8})
+        EXPECT_FALSE(machine->xm.eeSetSlotValue(ee, 101, index, &value) || machine->xm.eeReleaseSlot(ee, 101, index));
+    EXPECT_TRUE(machine->xm.eeSetSlotValue(ee, 101, 3, &value));
+    EXPECT_TRUE(machine->xm.eeReleaseSlot(ee, 101, 2));
+    EXPECT_EQ(machine->xm.eeGetSlotValue(ee, 101, machine->xm.eeFindSlot(ee, 101)), &value);
+}
+
+TEST_F(Machine, TheRegistryShowsTheNewestNameUnlessItIsHidden) {
+    sys_mon_t* monitor = registeredMonitor("Sleep lock");
+    machine->lk.lkRegisterMonitor(ee, monitor, "_hidden");
+    EXPECT_EQ(machine->lk.lkGetRegisteredMonitorName(ee, monitor), nullptr);
+    machine->lk.lkUnregisterMonitor(ee, monitor);
+    EXPECT_STREQ(machine->lk.lkGetRegisteredMonitorName(ee, monitor), "Sleep lock");
+}
+
+TEST_F(Machine, AKeyPicksOneOfTheSevenSubpoolLocks) {
+    machine->lk.lkGlobalPoolLockObtain(ee, kSubpoolLockPool, 9, 1);
+    EXPECT_EQ(hostThreads()->sysMonitorOwner(registeredMonitor("UTF8 Cache subpool lock")), ee->hostThread());
+    machine->lk.lkGlobalPoolLockRelease(ee, kSubpoolLockPool, 2);
+}
+
+TEST_F(Machine, PanicsAbortUnlessAnOutOfMemoryHookTakesThem) {
+    EXPECT_DEATH(machine->xm.xmPanic(ee, 7, "unused"), "\\*\\*\\* panic: Invalid reason code passed to panic \\(7\\)");
+    EXPECT_DEATH(machine->xm.xmPanic(ee, kPanicOutOfMemory, "no %s", "room"),
+                 "\\*\\*Out of memory, aborting\\*\\*\n\n\\*\\*\\* panic: no room");
+    EXPECT_DEATH(
+        {
+            machine->xm.xmSetPanicPrintHook(ee, [](const char* text) { fprintf(stderr, "[%zu]", strlen(text)); });
+            machine->xm.xmAddAbortProc(ee, [] { fputs("first", stderr); });
+            machine->xm.xmAddAbortProc(ee, [] { fputs("second", stderr); });
+            machine->xm.xmPanic(ee, kPanicFatal, "%s", std::string(300, 'x').c_str());
+        },
+        "\\[255\\]secondfirst");
+
+    static bool called = false;
+    machine->xm.xmSetOutOfMemoryHook(ee, [] { called = true; });
+    machine->xm.xmPanic(ee, kPanicOutOfMemory, "no room");
+    machine->xm.xmSetOutOfMemoryHook(ee, nullptr);
+    EXPECT_TRUE(called);
+}
+
+TEST_F(Machine, ExitProceduresRunOnceAndTheNewestFirst) {
+    static std::string order;
+    machine->xm.xmAddExitProc(ee, [] { order += 'A'; });
+    machine->xm.xmAddExitProc(ee, [] { order += 'B'; });
+    machine->xm.xmShutdown(ee, 0);
+    machine->xm.xmShutdown(ee, 0);
+    EXPECT_EQ(order, "BA");
+}
+
+}  // namespace
