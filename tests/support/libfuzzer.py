@@ -19,12 +19,15 @@ def write_seeds(directory, seeds):
 
 def case(target, corpus, limit, env=None):
     """A case that fuzzes until `limit`, an option such as -runs=1000. A finding is saved beside the corpus."""
-    command = [*harness.EMULATOR, harness.BUILD / "tests" / "fuzzers" / target, corpus, limit, "-max_len=8192",
-               "-timeout=60", "-reload=0", f"-seed={random.randrange(1, 1 << 31)}", f"-artifact_prefix={corpus}-"]
+    # The seeds are listed, since a 32-bit libFuzzer finds a directory empty where its offsets take 64 bits.
+    seeds = corpus.with_suffix(".list")
+    seeds.write_text(",".join(map(str, corpus.iterdir())))
+    command = [*harness.EMULATOR, harness.BUILD / "tests" / "fuzzers" / target, f"-seed_inputs=@{seeds}", limit,
+               "-max_len=8192", "-timeout=60", f"-seed={random.randrange(1, 1 << 31)}", f"-artifact_prefix={corpus}-"]
 
     def fuzz():
         result = harness.run(command, env={"ASAN_OPTIONS": SANITIZER_OPTIONS, **(env or {})}, timeout=None)
-        return None if result.status == 0 else str(result)
+        return None if result.status == 0 and "seed corpus: files:" in result.err else str(result)
 
     return fuzz
 

@@ -185,6 +185,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         ClassBlock* clazz = clParseClassFile(&thread, {bytes, &bootLoader});
         library[clazz->name] = clazz;
     }
+    if (library.empty()) abort();
     for (auto [name, clazz] : library) clFindClassFromClass(&thread, name, false, nullptr);
     return 0;
 }
