@@ -20,8 +20,8 @@ std::string_view mangled(uint16_t character, char (&buffer)[kEscapeSize]) {
     }
     int letter = character | 0x20;
     bool plain = (letter >= 'a' && letter <= 'z') || (character >= '0' && character <= '9');
-    jio_snprintf(buffer, sizeof(buffer), plain ? "%c" : "_%05x", character);
-    return buffer;
+    buffer[0] = character;
+    return std::string_view(buffer, plain ? 1 : jio_snprintf(buffer, sizeof(buffer), "_%05x", character));
 }
 
 // Writes a name as far as there is room, and measures all of it.
@@ -134,7 +134,8 @@ void* ciFindNativeMethod(ExecEnv* ee, MethodBlock* method, int* kind) {
     TRACE_FUNCTION(ciFindNativeMethod, method);
     *kind = 0;
     if (!method) {
-        return raiseNullPointer(ee, "JVMCI079:NullPointerException, maxMangledMethodNameLength passed NULL MethodBlock");
+        return raiseNullPointer(ee,
+                                "JVMCI079:NullPointerException, maxMangledMethodNameLength passed NULL MethodBlock");
     }
     constexpr size_t kDecorationRoom = 10;
     char usualBuffer[256];

@@ -235,7 +235,7 @@ void coolMonitors() {
 
 bool monPoolInit() {
     TRACE_CALL(monPoolInit);
-    const uint32_t count = vmOptions.monitorPoolSize != 0 ? vmOptions.monitorPoolSize : kDefaultPoolSize;
+    const uint32_t count = vmOptions.monitorPoolSize > 0 ? vmOptions.monitorPoolSize : kDefaultPoolSize;
     micbTable = {.nextIndex = 1, .capacity = 2 * count};
     if (count <= kMaximumRecords) micbTable.entries = HostPtr<InflatedMonitor*>::zeroed(micbTable.capacity).release();
     if (!micbTable.entries) {

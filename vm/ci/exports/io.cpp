@@ -47,7 +47,7 @@ jint JVM_Open(const char* path, jint flags, jint mode) {
 }
 
 jint JVM_UcsOpen(const jchar* path, jint flags, jint mode) {
-    if (path[0] != 0) return resultOfOpen(sysUcsOpen(path, flags, mode));
+    if (path && path[0] != 0) return resultOfOpen(sysUcsOpen(path, flags, mode));
     errno = ENOENT;
     return -1;
 }
