@@ -80,6 +80,13 @@ class EmbeddingTest(harness.VmTest):
             self.check(self.java("pkg.A_B", env={"ON_LOAD": wish}), status=1,
                        err_has=f"java.lang.UnsatisfiedLinkError: {message}\n")
 
+    def test_a_library_does_not_inherit_the_load_hook_of_its_dependency(self):
+        self.compile("""public class Dependent {
+            static native int twice();
+            public static void main(String[] args) { System.loadLibrary("linking_dependent"); System.exit(twice()); }
+        }""")
+        self.check(self.java("Dependent", env={"ON_LOAD": "throw"}), status=84, err="")
+
     def test_the_library_exports_its_interface_and_nothing_else(self):
         exported = {line.split()[-1] for line in tool("nm", "--dynamic", "--defined-only").splitlines()}
         unsafe = {name for name in exported if name.startswith("Unsafe_")}
