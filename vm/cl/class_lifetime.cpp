@@ -131,7 +131,6 @@ Object* clGetClassNameString(ExecEnv* ee, ClassBlock* clazz) {
     TRACE_CALL(clGetClassNameString, clazz->name);
     if (Object* name = loadAcquire(clazz->javaName)) return name;
     Object* name = clUTFClassName2JavaString(ee, clazz->name);
-    // A primitive class is on none of the collector's lists, which would neither keep its name nor follow it about.
-    if (name && !clazz->isPrimitive()) storeClassReference(ee, clazz, clazz->javaName, name);
+    if (name) storeClassReference(ee, clazz, clazz->javaName, name);
     return name;
 }

@@ -1,5 +1,6 @@
 #include "reflect/reflect.h"
 
+#include "cl/object_class.h"
 #include "names.h"
 
 namespace {
@@ -80,7 +81,7 @@ ClassBlock* clCheckReceiver(ExecEnv* ee, Object* receiver, ClassBlock* declaring
     if (!clIsInstanceOf(ee, receiver, declaringClass)) {
         return clRaiseIllegalArgument(ee, "object is not an instance of declaring class");
     }
-    return receiver->isArray() ? jvm.cl.classes.object : receiver->methodTable->clazz;
+    return plainClassOf(receiver);
 }
 
 bool clMayUseMember(ExecEnv* ee, const JavaMember* object, uint32_t access, ClassBlock* targetClass, ClassBlock* caller) {

@@ -1,0 +1,238 @@
+"""Where classes come from, and what is said of those that are missing, circular, changed or out of reach."""
+
+import re
+import zipfile
+from pathlib import Path
+
+import harness
+from classfile import ABSTRACT, FINAL, INTERFACE, PRIVATE, PROTECTED, PUBLIC, STATIC, SUPER, ClassFile
+
+FIXTURES = Path(__file__).with_name("loading")
+CORE = harness.HOME / "lib" / "core.jar"
+
+
+def interface(name, *parents):
+    return ClassFile(name, access=PUBLIC | INTERFACE | ABSTRACT, interfaces=parents)
+
+
+def running(name, code, **settings):
+    """A class whose method `test` runs the code and answers "ok"."""
+    return ClassFile(name, **settings).method("test", "()Ljava/lang/String;", f'{code}, ldc "ok", areturn')
+
+
+def answering(name, text):
+    return ClassFile(name).method("test", "()Ljava/lang/String;", f'ldc "{text}", areturn')
+
+
+class LoadingTest(harness.VmTest):
+    def save(self, directory, *classes):
+        for each in classes:
+            each.save(self.dir / directory)
+
+    def attempts(self, *arguments):
+        self.compile(FIXTURES / "Attempts.java")
+        return self.java(*arguments)
+
+    def check_lines(self, result, lines):
+        self.check(result)
+        self.assertEqual(result.out.splitlines(), list(lines))
+
+
+class BootPath(LoadingTest):
+    def test_earlier_entries_hide_later_ones_and_useless_ones_are_skipped(self):
+        deep = Path(*["d" * 200] * 3)
+        self.save("first", answering("Which", "first"), answering("java/util/Stack", "ours"))
+        self.save(deep, answering("Which", "deep"), answering("q/Deep", "deep"))
+        with zipfile.ZipFile(self.dir / "last.jar", "w") as archive:
+            archive.writestr("Last.class", bytes(answering("Last", "last")))
+        self.write("broken.jar", "no archive")
+        result = self.attempts("-verbose:class", f"-Xbootclasspath/p:absent:broken.jar:first:{deep}:last.jar", "Attempts",
+                               "Which", "java.util.Stack", "q.Deep", "Last")
+        self.check_lines(result, ["first", "ours", "deep", "last"])
+        self.check(result, err_has=[f"[Opened {self.dir}/broken.jar in ", f"[Opened {CORE.resolve()} in ",
+                                    "[Loaded java.lang.Object from ", "[Loaded Last from last.jar]\n",
+                                    "[Loaded java.util.Stack from first/java/util/Stack.class]\n", "[Loaded [I]\n",
+                                    "[Loading superclass and interfaces of Attempts]\n"])
+        self.assertRegex(result.err, r"\[Loaded Attempts from file:" + re.escape(str(self.dir)))
+
+    def test_a_damaged_class_is_not_replaced_by_a_later_one(self):
+        self.write("first/Which.class", b"\0" * 20)
+        self.save("second", answering("Which", "second"))
+        result = self.attempts("-Xbootclasspath/a:first:second", "Attempts", "Which")
+        self.check_lines(result, ["ClassFormatError: Which (Bad magic number)"])
+
+    def test_a_boot_path_without_the_core_classes_is_reported(self):
+        self.check(self.java("-Xbootclasspath:.", "Main"), status=harness.ABORTED,
+                   err_has="JVMCL058: Can't find class java.lang.NoClassDefFoundError.")
+
+
+class LinkageErrors(LoadingTest):
+    LIBRARY = [
+        ClassFile("p/A").constructor().field("hidden", "I", STATIC | PRIVATE)
+        .method("secret", "()V", "return", STATIC | PRIVATE).method("guarded", "()V", "return", STATIC | PROTECTED),
+        ClassFile("p/Sub", "p/A"),
+        ClassFile("p/Local", access=SUPER),
+        ClassFile("Sealed", access=PUBLIC | FINAL),
+        interface("Face").field("k", "I", PUBLIC | STATIC | FINAL, value=1),
+        ClassFile("HasK").field("k", "I", PUBLIC | STATIC, value=2),
+        ClassFile("BothK", "HasK", interfaces=["Face"]),
+        ClassFile("B", "A"),
+        interface("J", "I"),
+    ]
+
+    ALWAYS = [
+        (ClassFile("A", "B"), "ClassCircularityError: A"),
+        (interface("I", "J"), "ClassCircularityError: I"),
+        (interface("Own", "Own"), "ClassCircularityError: Own"),
+        (ClassFile("Orphan", "no/Such"), "NoClassDefFoundError: no/Such"),
+        (ClassFile("Unsealed", "Sealed"), "VerifyError: Class Unsealed cannot be a subclass of final class Sealed"),
+        (ClassFile("Faced", "Face"), "IncompatibleClassChangeError: Class Faced has interface Face as super class"),
+        (ClassFile("Nosy", "p/Local"), "IllegalAccessError: cannot access superclass p/Local from class Nosy"),
+        (running("NoClass", "new no/Such, pop"), "NoClassDefFoundError: no/Such"),
+        (running("NoMethod", "invokestatic p/A.m ()V"), "NoSuchMethodError: p.A: method m()V not found"),
+        (running("NoField", "getstatic p/A.f I, pop"), "NoSuchFieldError: p.A: field f not found"),
+        (running("NoConstructor", "new p/Sub, invokespecial p/Sub.<init> ()V"),
+         "NoSuchMethodError: p.Sub: method <init>()V not found"),
+        (running("WasClass", "aconst_null, invokevirtual Face.m ()V"),
+         "IncompatibleClassChangeError: : incorrect call to interface method "),
+        (running("WasInterface", "aconst_null, invokeinterface p/A.m ()V"),
+         "IncompatibleClassChangeError: : method  is not an interface method"),
+        (running("Heir", "invokestatic p/A.guarded ()V", superclass="p/A"), "ok"),
+        (running("Cloner", "iconst_1, newarray int, invokevirtual [I.clone ()Ljava/lang/Object;, pop"), "ok"),
+        (ClassFile("InterfaceFirst").method("test", "()I", "getstatic BothK.k I, ireturn"), "1"),
+    ]
+
+    # The system class loader's classes are spared these checks, unless everything is verified.
+    UNLESS_TRUSTED = [
+        (running("Main", "invokestatic p/A.secret ()V"), "IllegalAccessError: Main tried to access method p/A.secret()V"),
+        (running("q/Stranger", "invokestatic p/A.guarded ()V"),
+         "IllegalAccessError: q.Stranger tried to access method p/A.guarded()V"),
+        (running("Reader", "getstatic p/A.hidden I, pop"),
+         "IllegalAccessError: Reader tried to access field p/A.hidden from class "),
+        (running("Namer", "iconst_0, anewarray p/Local, pop"), "IllegalAccessError: Namer: trying to access class p/Local"),
+    ]
+
+    def run_cases(self, directory, *arguments):
+        cases = self.ALWAYS + self.UNLESS_TRUSTED
+        self.save(directory, *self.LIBRARY, *(each for each, _ in cases))
+        return self.attempts(*arguments, *(each.name.replace("/", ".") for each, _ in cases))
+
+    def test_each_attempt_through_an_untrusted_loader_meets_the_error(self):
+        result = self.run_cases("untrusted", "Attempts", "untrusted/")
+        self.check_lines(result, (line for _, line in self.ALWAYS + self.UNLESS_TRUSTED))
+
+    def test_trusted_classes_pass_the_access_checks_of_resolution(self):
+        self.check_lines(self.run_cases(".", "Attempts"), [line for _, line in self.ALWAYS] + ["ok"] * len(self.UNLESS_TRUSTED))
+
+    def test_nobody_is_trusted_when_all_is_verified_and_eager_resolution_changes_no_outcome(self):
+        result = self.run_cases(".", "-Xverify:all", "-Dkyx.cl.eagerresolution=false", "Attempts")
+        self.check_lines(result, (line for _, line in self.ALWAYS + self.UNLESS_TRUSTED))
+        self.check(result, err="JVMCL200: Classloader system property kyx.cl.eagerresolution=false\n")
+
+    def test_eager_resolution_loads_what_is_only_named_and_overlooks_what_is_missing(self):
+        main = ClassFile("Main").main("return").method("unused", "()V", "new no/Such, pop, new Named, pop, return")
+        self.save(".", main, ClassFile("Named"))
+        self.check(self.java("-Dkyx.cl.eagerresolution", "-verbose:class", "Main"),
+                   err_has=["JVMCL200: Classloader system property kyx.cl.eagerresolution\n", "[Loaded Named "])
+
+
+class Loaders(LoadingTest):
+    def test_loaders_that_share_a_signature_must_share_its_classes(self):
+        self.save("parts", ClassFile("p/T"),
+                  ClassFile("Service").method("take", "(Lp/T;)V", "return").method("takeAll", "([Lp/T;)V", "return"),
+                  running("Caller", "aconst_null, invokestatic Service.take (Lp/T;)V"),
+                  running("ArrayCaller", "aconst_null, invokestatic Service.takeAll ([Lp/T;)V"))
+        self.write("parts/Orphan.class", bytes(ClassFile("p/T", "no/Such")))
+        self.compile(FIXTURES / "Constraints.java")
+        violation = "Class p/T violates loader constraints:  "
+        mismatch = violation + "definition mismatch between parent and child loaders"
+        self.check_lines(self.java("Constraints"), [
+            f"both loaded: {mismatch}",
+            f"again: {mismatch}",
+            f"as an array: {mismatch}",
+            f"one loaded: called, {violation}parent and child already loaded different classes",
+            f"siblings: loaded, {mismatch}",
+            "withdrawn: no/Such, loaded",
+            f"still bound: {mismatch}",
+            "after unloading: loaded",
+            "twice: JVMCL048:redefine of class p/T",
+        ])
+
+    def test_a_loader_cannot_pass_off_one_class_as_another(self):
+        self.compile("""
+            public class Main extends ClassLoader {
+                public Class loadClass(String name) {
+                    return name.equals("int") ? int.class : name.equals("Nothing") ? null : String.class;
+                }
+                public static void main(String[] names) {
+                    for (int i = 0; i < names.length; i++) {
+                        try {
+                            Class.forName(names[i], false, new Main());
+                        } catch (Throwable e) {
+                            System.out.println(e);
+                        }
+                    }
+                }
+            }""")
+        self.check_lines(self.java("Main", "p.Wanted", "int", "Nothing"), [
+            "java.lang.NoClassDefFoundError: Bad class name (expect: p/Wanted, get: java/lang/String)",
+            "java.lang.NoClassDefFoundError: Bad class name (expect: int, get: int)",
+            "java.lang.ClassNotFoundException: Nothing",
+        ])
+
+    def test_a_security_manager_is_asked_about_a_package_even_when_the_class_is_cached(self):
+        self.compile("""
+            public class Main extends SecurityManager {
+                static int asked;
+                public void checkPermission(java.security.Permission permission) {}
+                public void checkPackageAccess(String name) {
+                    if (name.equals("java.util") && ++asked == 1) throw new SecurityException(name);
+                }
+                static void use() { new java.util.Hashtable(); }
+                public static void main(String[] args) {
+                    new Main().checkPackageAccess(new SecurityException().toString());
+                    System.setSecurityManager(new Main());
+                    try {
+                        use();
+                    } catch (SecurityException e) {
+                        System.out.println("refused " + e.getMessage());
+                    }
+                    use();
+                    use();
+                    System.out.println(asked);
+                }
+            }""")
+        self.check_lines(self.java("Main"), ["refused java.util", "2"])
+
+    def test_reflection_gives_up_at_a_parameter_class_that_is_missing(self):
+        self.save(".", ClassFile("Two").method("m", "(Lno/Such;)V", "return").method("m", "(Ljava/lang/String;)V", "return"))
+        self.compile("""
+            public class Find {
+                public static Object test() throws Exception {
+                    return Class.forName("Two").getDeclaredMethod("m", new Class[] {String.class});
+                }
+            }""")
+        self.check_lines(self.attempts("Attempts", "Find"), ["NoClassDefFoundError: no/Such"])
+
+    def test_invoking_an_unimplemented_interface_method_throws(self):
+        self.save(".", ClassFile("Idle", interfaces=["java/lang/Runnable"]).constructor())
+        self.compile("""
+            public class Call {
+                public static Object test() throws Exception {
+                    try {
+                        return Runnable.class.getMethod("run", null).invoke(Class.forName("Idle").newInstance(), null);
+                    } catch (java.lang.reflect.InvocationTargetException e) {
+                        return e.getTargetException().getClass();
+                    }
+                }
+            }""")
+        self.check_lines(self.attempts("Attempts", "Call"), ["class java.lang.AbstractMethodError"])
+
+
+class Conversions(harness.VmTest):
+    def test_strings_cross_jni_as_modified_utf8(self):
+        self.check(self.host("conversions"), err="")
+
+
+if __name__ == "__main__":
+    harness.main()
