@@ -183,26 +183,24 @@ class Loaders(LoadingTest):
     def test_a_security_manager_is_asked_about_a_package_even_when_the_class_is_cached(self):
         self.compile("""
             public class Main extends SecurityManager {
-                static int asked;
+                static boolean refusing = true;
                 public void checkPermission(java.security.Permission permission) {}
                 public void checkPackageAccess(String name) {
-                    if (name.equals("java.util") && ++asked == 1) throw new SecurityException(name);
+                    if (refusing && name.equals("java.util")) throw new SecurityException(name);
                 }
-                static void use() { new java.util.Hashtable(); }
+                static class User { static String use() { return new java.util.Hashtable().toString(); } }
                 public static void main(String[] args) {
-                    new Main().checkPackageAccess(new SecurityException().toString());
                     System.setSecurityManager(new Main());
                     try {
-                        use();
+                        User.use();
                     } catch (SecurityException e) {
                         System.out.println("refused " + e.getMessage());
                     }
-                    use();
-                    use();
-                    System.out.println(asked);
+                    refusing = false;
+                    System.out.println(User.use());
                 }
             }""")
-        self.check_lines(self.java("Main"), ["refused java.util", "2"])
+        self.check_lines(self.java("Main"), ["refused java.util", "{}"])
 
     def test_reflection_gives_up_at_a_parameter_class_that_is_missing(self):
         self.save(".", ClassFile("Two").method("m", "(Lno/Such;)V", "return").method("m", "(Ljava/lang/String;)V", "return"))

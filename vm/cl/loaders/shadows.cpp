@@ -133,12 +133,6 @@ private:
     const StorageLinkBlock hooks_;
 };
 
-// Only finalisation on exit gets at the system class loader's chain, and other finalizers still need those loaders.
-bool livesAsLongAsTheMachine(ExecEnv* ee, const LoaderShadow* shadow) {
-    return shadow->hasFlag(LoaderShadow::kTrusted) && !shadow->hasFlag(LoaderShadow::kDelegating)
-           && !jvm.xm.xmIsResettable(ee);
-}
-
 LoaderShadow* detachShadow(ExecEnv* ee, Object* loader) {
     LoaderLock lock(ee, loader);
     LoaderShadow* shadow = clShadowOf(loader);
@@ -222,13 +216,12 @@ void clInitializeClassLoader(ExecEnv* ee, Object* loader) {
 
 void clFinalizeClassLoader(ExecEnv* ee, Object* loader) {
     TRACE_CALL(clFinalizeClassLoader, loader);
-    LoaderShadow* shadow = clShadowOf(loader);
-    if (!loader || !shadow || livesAsLongAsTheMachine(ee, shadow)) return;
+    if (!loader) return;
     {
         CodeTablesLock lock(ee);
         jvm.cl.clUnloadLoaderClasses(ee, loader);
     }
-    shadow = detachShadow(ee, loader);
+    LoaderShadow* shadow = detachShadow(ee, loader);
     clRemoveLoaderFromForNameCache(loader);
     if (shadow) freeShadow(ee, shadow);
 }
