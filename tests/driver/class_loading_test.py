@@ -146,17 +146,48 @@ class Loaders(LoadingTest):
         self.compile(FIXTURES / "Constraints.java")
         violation = "Class p/T violates loader constraints:  "
         mismatch = violation + "definition mismatch between parent and child loaders"
+        already_loaded = violation + "parent and child already loaded different classes"
         self.check_lines(self.java("Constraints"), [
             f"both loaded: {mismatch}",
             f"again: {mismatch}",
             f"as an array: {mismatch}",
-            f"one loaded: called, {violation}parent and child already loaded different classes",
+            f"one loaded: called, {already_loaded}",
             f"siblings: loaded, {mismatch}",
             "withdrawn: no/Such, loaded",
             f"still bound: {mismatch}",
+            f"stranger: loaded, called, {already_loaded}",
             "after unloading: loaded",
             "twice: JVMCL048:redefine of class p/T",
         ])
+
+    def test_a_hierarchy_too_deep_for_the_stack_is_an_error_and_no_crash(self):
+        depth = 6000
+        self.write("classes", b"".join(bytes(ClassFile(f"C{n:05}", f"C{n - 1:05}")) for n in range(1, depth + 1)))
+        self.save(".", ClassFile("C00000"))
+        self.compile(f"""
+            public class Main extends ClassLoader {{
+                public static void main(String[] args) throws Exception {{
+                    java.io.InputStream in = new java.io.FileInputStream("classes");
+                    byte[] bytes = new byte[in.available()];
+                    new java.io.DataInputStream(in).readFully(bytes);
+                    Main loader = new Main();
+                    Class last = null;
+                    for (int size = bytes.length / {depth}, at = 0; at < bytes.length; at += size) {{
+                        last = loader.defineClass(null, bytes, at, size);
+                    }}
+                    final Class deepest = last;
+                    new Thread(null, null, "small", 128 << 10) {{
+                        public void run() {{
+                            try {{
+                                deepest.getDeclaredFields();
+                            }} catch (StackOverflowError e) {{
+                                System.out.println("too deep");
+                            }}
+                        }}
+                    }}.start();
+                }}
+            }}""")
+        self.check_lines(self.java("Main"), ["too deep"])
 
     def test_a_loader_cannot_pass_off_one_class_as_another(self):
         self.compile("""

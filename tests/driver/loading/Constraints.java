@@ -2,7 +2,6 @@ import java.io.DataInputStream;
 import java.io.File;
 import java.io.FileInputStream;
 import java.io.IOException;
-import java.lang.ref.WeakReference;
 import java.lang.reflect.InvocationTargetException;
 
 /**
@@ -58,19 +57,20 @@ public class Constraints {
 
     static void say(String scene, String outcome) { System.out.println(scene + ": " + outcome); }
 
-    static void collect(WeakReference loader) {
-        for (int i = 0; i < 20 && (i < 3 || loader.get() != null); i++) {
-            System.gc();
-            System.runFinalization();
-        }
-    }
-
-    /** Leaves `provider` bound to the p.T of a loader that nobody holds. */
-    static WeakReference bindToStranger(Loader provider) throws Exception {
-        Loader stranger = new Loader(provider);
-        stranger.loadT();
-        stranger.call("Caller");
-        return new WeakReference(stranger);
+    /** Binds `provider` to the p.T of a loader that nobody holds, on a thread whose stack then goes away. */
+    static void bindToStranger(final Loader provider) throws InterruptedException {
+        Thread helper = new Thread() {
+            public void run() {
+                try {
+                    Loader stranger = new Loader(provider);
+                    say("stranger", stranger.loadT() + ", " + stranger.call("Caller") + ", " + provider.loadT());
+                } catch (Exception e) {
+                    e.printStackTrace();
+                }
+            }
+        };
+        helper.start();
+        helper.join();
     }
 
     public static void main(String[] args) throws Exception {
@@ -98,20 +98,12 @@ public class Constraints {
         user.fileOfT = "p/T";
         say("still bound", user.loadT());
 
-        final Loader survivor = new Loader(null);
-        final WeakReference[] stranger = new WeakReference[1];
-        Thread helper = new Thread() {  // whose stack cannot keep the stranger alive
-            public void run() {
-                try {
-                    stranger[0] = bindToStranger(survivor);
-                } catch (Exception e) {
-                    e.printStackTrace();
-                }
-            }
-        };
-        helper.start();
-        helper.join();
-        collect(stranger[0]);
+        Loader survivor = new Loader(null);
+        bindToStranger(survivor);
+        for (int i = 0; i < 20 && !survivor.loadT().equals("loaded"); i++) {
+            System.gc();
+            System.runFinalization();
+        }
         say("after unloading", survivor.loadT());
 
         try {

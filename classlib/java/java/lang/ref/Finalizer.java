@@ -63,10 +63,15 @@ final class Finalizer extends FinalReference {
 
     private static native void invokeFinalize(Object object) throws Throwable;
 
+    static native void wipeDeadStack();
+
     private static final class FinalizerThread extends SystemThread {
         FinalizerThread() { super("Finalizer", MAX_PRIORITY - 2); }
 
-        void serveOne() throws InterruptedException { finalizeNext(); }
+        void serveOne() throws InterruptedException {
+            finalizeNext();
+            wipeDeadStack();
+        }
     }
 
     static void finalizeNext() throws InterruptedException {
