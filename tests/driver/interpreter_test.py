@@ -1,0 +1,140 @@
+"""The interpreter's dealings with native callers, with tools, and with code that no compiler would write."""
+
+import re
+
+import harness
+import probe
+from classfile import SYNCHRONIZED, ClassFile
+
+PRINT = "getstatic java/lang/System.out Ljava/io/PrintStream;, swap, invokevirtual java/io/PrintStream.println "
+PRINT_OBJECT = PRINT + "(Ljava/lang/Object;)V"
+
+
+class Interpreter(harness.VmTest):
+    def test_call_in_returns_every_kind_and_keeps_the_rounding_mode(self):
+        self.compile("""
+            public class Callee {
+                static int kept;
+                static void remember(int value) { kept = value; }
+                static int next() { return kept + 1; }
+                static long shift(long value, int count) { return value << count; }
+                static float narrow(long value) { return value; }
+                static double third(double value) { return value / 3; }
+                static double fail() { throw new Error(); }
+            }""")
+        self.check(self.host("call_in"), out="int 42\nlong 1800000010\nfloat 0x1p+24\ndouble 0x1.5555555555555p-2\n"
+                                             "upward\nthrew 1, result 0, upward\narray 1\n")
+
+    def test_loop_gives_the_same_sum_whatever_the_countdown(self):
+        self.compile("""
+            public class Sum {
+                public static void main(String[] args) {
+                    long sum = 0;
+                    for (int i = 0; i < 1000000; i++) sum += i;
+                    System.out.println(sum);
+                }
+            }""")
+        for env in {}, {"KYX_MIXED_MODE_THRESHOLD": "0"}, {"KYX_MIXED_MODE_THRESHOLD": "40000"}, {
+                "KYX_MIXED_MODE_HISTORY_LENGTH": "1"}, {"KYX_MIXED_MODE_HISTORY_LENGTH": "8"}:
+            with self.subTest(env):
+                self.check(self.java("Sum", env=env), out="499999500000\n")
+
+    def test_handler_that_discards_the_exception_needs_no_object(self):
+        """So many objects would not fit in the heap without a collection, which would be reported."""
+        ClassFile("Lazy").main("""
+                   ldc 100000, istore_1
+            again: aconst_null, athrow
+            catch: pop, iinc 1 -1, iload_1, ifgt again, return""",
+                               handlers=[("again", "catch", "catch", "java/lang/NullPointerException")]).save(self.dir)
+        self.check(self.java("-Xmx2m", "-verbose:gc", "Lazy"), err="")
+
+    def test_catch_type_that_fails_to_resolve_replaces_the_exception(self):
+        built = ClassFile("Replaced")
+        built.method("inner", "()V", "start: aconst_null, athrow, catch: pop, return",
+                     handlers=[("start", "catch", "catch", "Missing")])
+        built.main(f"""
+            start: invokestatic Replaced.inner ()V, return
+            wrong: pop, ldc "caught as the first exception"
+            right: {PRINT_OBJECT}, return""",
+                   handlers=[("start", "wrong", "wrong", "java/lang/NullPointerException"),
+                             ("start", "wrong", "right", "java/lang/LinkageError")]).save(self.dir)
+        self.check(self.java("-Xverify:none", "Replaced"), out="java.lang.NoClassDefFoundError: Missing\n")
+
+    def test_monitor_that_cannot_be_released_replaces_the_exception(self):
+        self.compile("""
+            public class Unbalanced {
+                public static void main(String[] args) {
+                    try {
+                        new Releasing().run();
+                    } catch (NullPointerException first) {
+                        System.out.println("caught as the first exception");
+                    } catch (IllegalMonitorStateException second) {
+                        System.out.println(second.getClass().getName());
+                    }
+                }
+            }""", "class Releasing { void run() {} }")
+        ClassFile("Releasing").constructor().method("run", "()V", "aload_0, monitorexit, aconst_null, athrow",
+                                                    SYNCHRONIZED).save(self.dir)
+        self.check(self.java("Unbalanced"), out="java.lang.IllegalMonitorStateException\n")
+
+    def test_frame_larger_than_the_stack_overflows_at_the_call(self):
+        built = ClassFile("Huge")
+        built.method("recurse", "()V", "invokestatic Huge.recurse ()V, return", max_locals=16000, max_stack=65535)
+        built.main(f"start: invokestatic Huge.recurse ()V, return, catch: {PRINT_OBJECT}, return",
+                   handlers=[("start", "catch", "catch", None)]).save(self.dir)
+        for options in [], ["-Xss200k"]:
+            self.check(self.java(*options, "Huge"), out="java.lang.StackOverflowError\n")
+
+    def test_fault_near_address_zero_is_a_null_pointer_exception(self):
+        ClassFile("Forged").main(f"start: bipush 8, arraylength, return, catch: {PRINT_OBJECT}, return",
+                                 handlers=[("start", "catch", "catch", None)]).save(self.dir)
+        self.check(self.java("-Xverify:none", "Forged"), out="java.lang.NullPointerException\n")
+
+    def test_tools_hear_of_everything_exactly_once(self):
+        self.compile("""
+            public class Watched {
+                static long total;
+                byte small;
+
+                int fail() {
+                    small = -2;
+                    return small / (int) total;
+                }
+
+                static int pass(Watched watched) {
+                    try {
+                        return watched.fail();
+                    } catch (ArithmeticException expected) {
+                        total = 0x100000002L;
+                        return 70000;
+                    }
+                }
+
+                public static void main(String[] args) {
+                    Object rows = new String[2][1];
+                    if (rows instanceof Object[]) ((Object[]) rows)[0] = new String[] {"text"};
+                    pass(new Watched());
+                }
+            }""")
+        result = harness.run([probe.make_home(self.dir / "home"), "-Xdebug", "Watched"], cwd=self.dir,
+                             env={"PROBE_CLASS": "Watched", "PROBE_PLANT": "breakpoint", "PROBE_EVENTS": "1"})
+        self.check(result)
+        # The program has no loop, so no instruction runs twice.
+        steps, breaks = (re.findall(rf"(\S+): {event} (\d+)", result.err) for event in ("step", "break"))
+        self.assertEqual(steps, breaks)
+        self.assertEqual(len(steps), len(set(steps)))
+        self.assertIn(("fail", "0"), steps)
+        self.assertEqual([line for line in result.err.splitlines() if not re.search(": (step|break) ", line)], [
+            "main: enter", "main: profiler enter with java/lang/Class",
+            "<init>: enter", "<init>: profiler enter with Watched", "<init>: exit", "<init>: profiler exit",
+            "pass: enter", "pass: profiler enter with java/lang/Class",
+            "fail: enter", "fail: profiler enter with Watched",
+            "fail: put small of Watched = fe", "fail: get small of Watched", "fail: get total of null",
+            "fail: throw java/lang/ArithmeticException", "fail: profiler exit", "fail: exit",
+            "pass: catch java/lang/ArithmeticException", "pass: put total of null = 100000002",
+            "pass: exit", "pass: profiler exit with 11170",
+            "main: exit", "main: profiler exit"])
+
+
+if __name__ == "__main__":
+    harness.main()

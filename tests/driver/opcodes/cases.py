@@ -1,0 +1,316 @@
+"""The table of instructions for opcodes_test.py, with a model of each written in Python."""
+
+import itertools
+import math
+import operator
+import struct
+from dataclasses import dataclass
+from fractions import Fraction
+
+OBJECT = "Ljava/lang/Object;"
+NULL_POINTER = "java.lang.NullPointerException"
+ZERO_DIVISOR = "java.lang.ArithmeticException: / by zero"
+
+
+@dataclass
+class Case:
+    """`code` runs with the parameters of `descriptor` on the operand stack, and leaves the result in their place.
+
+    A parameter is also in its local, counted from 0. `rows` are the arguments and, last, the result or the exception.
+    Only the first `pushed` parameters are pushed if that is given, and `prepare` may rearrange them. In the code,
+    {state} stands for what sets the cache state once more, and {self} for the class's name.
+    """
+
+    code: str
+    descriptor: str
+    rows: list
+    prepare: str = ""
+    pushed: int = None
+
+
+def signed(value, bits):
+    return (value + (1 << bits - 1)) % (1 << bits) - (1 << bits - 1)
+
+
+def to_float(value):
+    """Rounds a double, or an exact number, once."""
+    if isinstance(value, int):
+        unit = 1 << max(abs(value).bit_length() - 24, 0)
+        return float(round(Fraction(value, unit)) * unit)
+    try:
+        return struct.unpack("f", struct.pack("f", value))[0]
+    except OverflowError:
+        return math.copysign(math.inf, value)
+
+
+def truncate(value, bits):
+    limit = 1 << bits - 1
+    return 0 if math.isnan(value) else int(max(-limit, min(limit - 1, value)))
+
+
+def quotient(left, right):
+    return int(Fraction(left, right))
+
+
+def floating_quotient(left, right):
+    return left / right if right else left * math.copysign(math.inf, right)
+
+
+def floating_remainder(left, right):
+    return math.nan if math.isinf(left) or right == 0 else math.fmod(left, right)
+
+
+def compare(left, right, unordered=None):
+    return (left > right) - (left < right) if left == left and right == right else unordered
+
+
+EDGES = {
+    "I": [0, -1, 7, 0x18180, -(1 << 31), (1 << 31) - 1],
+    "J": [0, -1, 7, 0xFFFFFFFF, 1 << 32, (1 << 62) + (1 << 38) + 1, -(1 << 63)],
+    "F": [0.0, -0.0, -5.5, to_float(3e9), 2.0 ** -140, -math.inf, math.nan],
+    # The product of the two small ones is subnormal, and comes out wrong if it is rounded twice.
+    "D": [-0.0, -5.5, -2147483648.5, 1e19, (1 + 2.0 ** -52) * 2.0 ** -512, (1 + 2.0 ** -51) * 2.0 ** -512 * 1.5, math.inf,
+          math.nan],
+}
+SHIFT_COUNTS = [0, 1, 31, 32, 40, 65, -1]
+BITS = {"I": 32, "J": 64}
+NARROW = {"I": lambda value: signed(value, 32), "J": lambda value: signed(value, 64), "F": to_float, "D": float}
+PREFIX = {"I": "i", "J": "l", "F": "f", "D": "d"}
+SAMPLE = {"I": -70000, "J": 0x100000002, "F": -2.5, "D": 0.1, OBJECT: "text"}
+
+
+def modelled(code, parameters, result, model, domains=None):
+    def outcome(arguments):
+        try:
+            return NARROW[result](model(*arguments))
+        except ZeroDivisionError:
+            return ZERO_DIVISOR
+
+    rows = [(*arguments, outcome(arguments)) for arguments in itertools.product(*domains or map(EDGES.get, parameters))]
+    return Case(code, f"({parameters}){result}", rows)
+
+
+def arithmetic():
+    for kind, prefix in PREFIX.items():
+        operations = {"add": operator.add, "sub": operator.sub, "mul": operator.mul}
+        if kind in BITS:
+            operations |= {"div": quotient, "rem": lambda left, right: left - quotient(left, right) * right,
+                           "and": operator.and_, "or": operator.or_, "xor": operator.xor}
+        else:
+            operations |= {"div": floating_quotient, "rem": floating_remainder}
+        for name, model in operations.items():
+            yield modelled(prefix + name, kind * 2, kind, model)
+        yield modelled(prefix + "neg", kind, kind, operator.neg)
+    for kind, bits in BITS.items():
+        for name, model in ("shl", operator.lshift), ("shr", operator.rshift), ("ushr", lambda v, n: v % 2 ** bits >> n):
+            yield modelled(PREFIX[kind] + name, kind + "I", kind, lambda value, count: model(value, count % bits),
+                           [EDGES[kind][1:], SHIFT_COUNTS])
+    yield modelled("lcmp", "JJ", "I", compare)
+    for kind, (suffix, unordered) in itertools.product("FD", (("l", -1), ("g", 1))):
+        yield modelled(f"{PREFIX[kind]}cmp{suffix}", kind * 2, "I", lambda left, right: compare(left, right, unordered))
+
+
+def conversions():
+    for source, target in itertools.permutations(PREFIX, 2):
+        truncates = source in "FD" and target in BITS
+        yield modelled(f"{PREFIX[source]}2{PREFIX[target]}", source, target,
+                       lambda value: truncate(value, BITS[target]) if truncates else value)
+    yield modelled("i2b", "I", "I", lambda value: signed(value, 8))
+    yield modelled("i2s", "I", "I", lambda value: signed(value, 16))
+    yield modelled("i2c", "I", "I", lambda value: value % 65536)
+
+
+def constants():
+    pushes = {"aconst_null": None, "iconst_m1": -1, "bipush -128": -128, "sipush -32768": -32768, "sipush 128": 128,
+              "ldc 70000": 70000, "ldc_w -70000": -70000, 'ldc "new"': "new", 'ldc_w "wide"': "wide"}
+    pushes |= {f"iconst_{value}": value for value in range(6)}
+    for code, value in pushes.items():
+        yield Case(code, "()I" if isinstance(value, int) else "()" + OBJECT, [(value,)])
+    for kind, count in ("J", 2), ("F", 3), ("D", 2):
+        for value in range(count):
+            yield Case(f"{PREFIX[kind]}const_{value}", "()" + kind, [(NARROW[kind](value),)])
+    yield Case("nop", "()V", [(None,)])
+    yield Case("ldc2_w 0x100000002", "()J", [(0x100000002,)])
+
+
+def local_variables():
+    for kind, value in SAMPLE.items():
+        prefix = PREFIX.get(kind, "a")
+        for index in "_0", "_1", "_2", "_3", " 255", " 300":
+            load, store = f"{prefix}load{index}", f"{prefix}store{index}"
+            yield Case(load, f"({kind}){kind}", [(value, value)], prepare=store)
+            yield Case(f"{store}, {load}", f"({kind}){kind}", [(value, value)])
+    for index, step in (255, -128), (255, 127), (300, -32768):
+        yield Case(f"iinc {index} {step}, iload {index}", "(I)I", [((1 << 31) - 1, signed((1 << 31) - 1 + step, 32))],
+                   prepare=f"istore {index}")
+
+
+def shuffles():
+    """The words that are left become the digits of the result, the top one first."""
+    for code, taken, left in [("nop", 1, "1"), ("pop", 2, "1"), ("pop2", 3, "1"), ("dup", 1, "11"), ("swap", 2, "21"),
+                              ("dup_x1", 2, "212"), ("dup_x2", 3, "3123"), ("dup2", 2, "1212"),
+                              ("dup2_x1", 3, "23123"), ("dup2_x2", 4, "341234")]:
+        fold = ", bipush 10, imul, iadd" * (len(left) - 1)
+        yield Case(code + fold, f"({'I' * taken})I", [(*range(1, taken + 1), int(left[::-1]))])
+
+
+def branches():
+    forward = "{} yes, iconst_0, goto end, yes: iconst_1, end: nop"
+    for name in "eq", "ne", "lt", "ge", "gt", "le":
+        holds, values = getattr(operator, name), [-(1 << 31), 0, 1]
+        yield modelled(forward.format("if" + name), "I", "I", lambda value: holds(value, 0), [values])
+        yield modelled(forward.format("if_icmp" + name), "II", "I", holds, [values, values])
+    for code, null_is_taken in ("ifnull", 1), ("ifnonnull", 0):
+        yield Case(forward.format(code), f"({OBJECT})I", [("null", null_is_taken), ("text", 1 - null_is_taken)])
+    for code, same_is_taken in ("if_acmpeq", 1), ("if_acmpne", 0):
+        yield Case(forward.format(code), f"({OBJECT * 2})I",
+                   [("text", "text", same_is_taken), ("Base", "Base", 1 - same_is_taken)])
+    for jump in "goto", "goto_w":
+        yield Case(f"{jump} over, back: ineg, goto end, over: {jump} back, end: nop", "(I)I", [(5, -5)])
+    for call, index in ("jsr", 5), ("jsr_w", 300):
+        yield Case(f"{call} sub, iload_0, goto end, sub: astore {index}, iinc 0 1, {{state}}, ret {index}, end: isub",
+                   "(I)I", [(5, -1)])
+
+    # Long enough to use up the countdowns, with a word cached across the back edge or without.
+    for edge in "ifgt loop", "ifle end, goto loop", "iconst_0, if_icmpgt loop":
+        yield Case(f"loop: iload_0, iadd, iinc 0 -1, iload_0, {{state}}, {edge}, end: nop", "(I)I",
+                   [(2500, 2500 + 2500 * 2501 // 2), (3, 9)])
+
+    arms = ", a: iconst_1, goto end, b: iconst_2, goto end, c: iconst_3, goto end, other: iconst_0, end: nop"
+    for switch, keys in ("tableswitch -1 other a b c", [-1, 0, 1]), ("lookupswitch other -9=a 0=b 256=c", [-9, 0, 256]):
+        rows = [(key, keys.index(key) + 1 if key in keys else 0) for key in (*keys, -2, 2, -(1 << 31), (1 << 31) - 1)]
+        yield Case(switch + arms, "(I)I", rows + rows[:1] * 16 + rows)
+    yield Case("lookupswitch end, end: iconst_4", "(I)I", [(0, 4)] * 17)
+
+
+def arrays():
+    def out_of_bounds(index):
+        return f"java.lang.ArrayIndexOutOfBoundsException: {index}"
+
+    for prefix, array, fixture, kind, second, stored, kept in [
+            ("b", "[B", "bytes", "I", -128, 0x1FF, -1), ("b", "[Z", "booleans", "I", 1, 0, 0),
+            ("c", "[C", "chars", "I", 65535, -2, 65534), ("s", "[S", "shorts", "I", -32768, 0x18001, -32767),
+            ("i", "[I", "ints", "I", -70000, 9, 9), ("l", "[J", "longs", "J", 0x100000002, -1 << 40, -1 << 40),
+            ("f", "[F", "floats", "F", -2.5, 0.5, 0.5), ("d", "[D", "doubles", "D", 0.1, 0.3, 0.3),
+            ("a", "[" + OBJECT, "strings", OBJECT, "b", "text", "text")]:
+        failures = [(fixture, 2, out_of_bounds(2)), (fixture, -1, out_of_bounds(-1)), ("null", 5, NULL_POINTER)]
+        yield Case(prefix + "aload", f"({array}I){kind}", [(fixture, 1, second), *failures])
+        yield Case(f"{prefix}astore, aload_0, iload_1, {prefix}aload", f"({array}I{kind}){kind}",
+                   [(fixture, 1, stored, kept), *((holder, index, stored, fault) for holder, index, fault in failures)])
+    refused = "java.lang.ArrayStoreException"
+    yield Case("aastore, aload_0", f"([{OBJECT}I{OBJECT}){OBJECT}",
+               [("strings", 0, "null", "[Ljava.lang.String;{null b}"), ("strings", 0, "Base", refused),
+                ("strings", 0, "ints", refused), ("objects", 1, "bytes", "[Ljava.lang.Object;{null [B{1 -128}}")])
+    yield Case("arraylength", "([I)I", [("ints", 2), ("null", NULL_POINTER)])
+
+    negative = "java.lang.NegativeArraySizeException"
+    yield Case("newarray long", "(I)" + OBJECT, [(2, "[J{0 0}"), (0, "[J{}"), (-1, negative + ": ")])
+    yield Case("anewarray Base", "(I)" + OBJECT, [(1, "[LBase;{null}"), (-1, negative + ": ")])
+    yield Case("multianewarray [[[S 2", "(II)" + OBJECT, [(1, 2, "[[[S{[[S{null null}}"), (0, -1, negative)])
+
+
+def initializer(allocation, store, pushes):
+    def index_push(index):
+        return f"iconst_{index}" if index <= 5 else f"{'bipush' if index < 128 else 'sipush'} {index}"
+
+    return ", ".join([allocation, *(f"dup, {index_push(index)}, {push}, {store}" for index, push in enumerate(pushes))])
+
+
+def array_initializers():
+    def case(code, *rows):
+        return Case(code, "(I)" + OBJECT, list(rows))
+
+    def listed(array, values):
+        return f"{array}{{{' '.join(map(str, values))}}}"
+
+    counting = range(-65, 65)
+    yield case(initializer("newarray byte", "bastore", [f"bipush {value}" for value in counting]),
+               (130, listed("[B", counting)), (129, "java.lang.ArrayIndexOutOfBoundsException: 129"))
+    yield case(initializer("newarray char", "castore", ["iconst_m1", "bipush 97", "sipush 233", "iconst_5"]),
+               (5, "[C{65535 97 233 5 0}"))
+    yield case(initializer("newarray int", "iastore", ["sipush -300", "ldc 80000", "ldc_w 90000", "iload_0", "iconst_2"]),
+               (5, "[I{-300 80000 90000 5 2}"), (0, "java.lang.ArrayIndexOutOfBoundsException: 0"))
+    yield case("newarray int, dup, iconst_1, iconst_4, iastore, dup, iconst_0, iconst_3, iastore", (2, "[I{3 4}"))
+    yield case(initializer("anewarray java/lang/String", "aastore", [f'ldc "s{value % 3}"' for value in counting]),
+               (130, listed("[Ljava.lang.String;", (f"s{value % 3}" for value in counting))))
+    yield case(initializer("anewarray Base", "aastore", ['ldc "misfit"']), (1, "java.lang.ArrayStoreException"))
+
+
+def fields():
+    for kind, name, initial in ("I", "anInt", 3), ("J", "aLong", 0x400000005), (OBJECT, "anObject", "field"):
+        get, put, value = f"getfield Base.{name} {kind}", f"putfield Base.{name} {kind}", SAMPLE[kind]
+        rows = [("Derived", initial), ("null", NULL_POINTER)]
+        yield Case(get, f"(LBase;){kind}", rows)
+        yield Case(f"aload_0, {get}", f"(LBase;){kind}", rows, pushed=0)
+        yield Case(f"{put}, aload_0, {get}", f"(LBase;{kind}){kind}",
+                   [("Base", value, value), ("null", value, NULL_POINTER)])
+    for kind, name, other in ("I", "staticInt", 1), ("J", "staticLong", -1 << 33), (OBJECT, "staticObject", "Base"):
+        get, put = f"getstatic Base.{name} {kind}", f"putstatic Base.{name} {kind}"
+        rows = [(SAMPLE[kind], SAMPLE[kind]), (other, other)]
+        yield Case(get, f"({kind}){kind}", rows, prepare=put)
+        yield Case(f"{put}, {get}", f"({kind}){kind}", rows)
+
+
+def objects():
+    yield Case("new Base, dup, invokespecial Base.<init> ()V", "()" + OBJECT, [("Base",)])
+    yield Case("new Base, astore_0, aload_0, invokespecial Base.<init> ()V, aload_0", "()" + OBJECT, [("Base",)])
+    yield Case("new java/lang/Number, pop, iconst_0", "()I", [("java.lang.InstantiationError: java/lang/Number",)])
+    yield Case("checkcast Base", f"({OBJECT}){OBJECT}",
+               [("null", None), ("Base", "Base"), ("Derived", "Derived"),
+                ("text", "java.lang.ClassCastException: java.lang.String")])
+    yield Case("instanceof Base", f"({OBJECT})I", [("null", 0), ("Base", 1), ("Derived", 1), ("text", 0), ("ints", 0)])
+    yield Case("instanceof [Ljava/lang/Object;", f"({OBJECT})I", [("strings", 1), ("ints", 0)])
+    yield Case("instanceof Missing", f"({OBJECT})I", [("null", "java.lang.NoClassDefFoundError: Missing")])
+    holds_lock = f"aload_0, invokestatic java/lang/Thread.holdsLock ({OBJECT})Z"
+    yield Case(f"monitorenter, {holds_lock}, aload_0, {{state}}, monitorexit, {holds_lock}, isub", f"({OBJECT})I",
+               [("Base", 1), ("null", NULL_POINTER)])
+    yield Case("monitorexit, iconst_0", f"({OBJECT})I",
+               [("Base", "java.lang.IllegalMonitorStateException: JVMLK002: current thread not owner")])
+    yield Case("athrow", "(Ljava/lang/Error;)I", [("Error", "java.lang.Error: thrown"), ("null", NULL_POINTER)])
+
+
+def calls():
+    for kind in PREFIX:
+        yield Case(f"invokevirtual Base.pass{kind} ({kind}){kind}", f"(LBase;{kind}){kind}",
+                   [("null", SAMPLE[kind], NULL_POINTER), ("Derived", SAMPLE[kind], SAMPLE[kind])])
+    yield Case("invokevirtual Base.passV (I)V, aload_0, getfield Base.anInt I", "(LBase;I)I", [("Base", 8, 8)])
+    yield Case("invokestatic Base.difference (JI)J", "(JI)J", [(1 << 32, 1, 0xFFFFFFFF)])
+    sizes = [("Base", 2, 20), ("Derived", 2, 40), ("null", 2, NULL_POINTER)]
+    yield Case("invokevirtual Base.size (I)I", "(LBase;I)I", sizes)
+    lacking = "java.lang.IncompatibleClassChangeError: class {} does not implement interface Sized"
+    yield Case("invokeinterface Sized.size (I)I", f"({OBJECT}I)I",
+               [*sizes, ("text", 2, lacking.format("java.lang.String")), ("ints", 2, lacking.format("java.lang.Object"))])
+    yield Case(f"invokevirtual java/lang/Object.equals ({OBJECT})Z", f"({OBJECT * 2})I",
+               [("text", "text", 1), ("ints", "ints", 0), ("null", "text", NULL_POINTER)])
+    yield Case("invokevirtual java/lang/Object.hashCode ()I", f"({OBJECT})I", [("Derived", 77)])
+
+    # The class under test extends Base, which overrides the method that is named.
+    for owner in "Top", "Base":
+        call, make = f"invokespecial {owner}.inherited (I)I", "new {self}, dup, invokespecial {self}.<init> ()V"
+        yield Case(call, "(I)I", [(4, 5)], prepare=f"pop, iload_0, ifeq none, {make}, goto made, "
+                                                   "none: aconst_null, made: iload_0")
+        yield Case(call, "(I)I", [(0, NULL_POINTER)], prepare="aconst_null, swap")
+
+
+def verifiable():
+    groups = (arithmetic, conversions, constants, local_variables, shuffles, branches, arrays, array_initializers,
+              fields, objects, calls)
+    return [case for group in groups for case in group()]
+
+
+def constant_pool_users():
+    """What is quickened differently when its constant-pool index needs both bytes."""
+    return [*fields(), *calls()]
+
+
+def unverifiable():
+    """The forms that only the inliner writes, and the opcodes that mean nothing."""
+    undefined = "java.lang.InternalError: undefined opcode"
+    return [
+        Case("nonnull_quick, iconst_1", f"({OBJECT})I", [("text", 1), ("null", NULL_POINTER)]),
+        Case("invokeignored_quick 3 1, iconst_1", f"({OBJECT}J)I", [("text", 0, 1), ("null", 5, NULL_POINTER)]),
+        Case("invokeignored_quick 1 0, invokeignored_quick 0 0", f"(I{OBJECT})I", [(5, "null", 5)]),
+        Case("breakpoint", "(I)I", [(0, "java.lang.InternalError: Phantom breakpoint")]),
+        Case("wide bipush 0", "(I)I", [(0, undefined)]),
+        *(Case(f".bytes {opcode}", "(I)I", [(0, undefined)]) for opcode in (186, *range(248, 254))),
+    ]
