@@ -121,20 +121,8 @@ void Emitter::defineLongArithmetic() {
         tos = Tos::One;
     });
 
-    auto division = [&](Opcode opcode, int64_t (*operation)(int64_t, int64_t)) {
-        define(opcode, [&] {
-            cacheTwoWords();
-            mov(scratch, low);
-            or_(scratch, high);
-            jumpIf(Condition::Zero, exits_.throwDivide);
-            callOut(operation, {dword[stackTop], dword[stackTop + kWord], low, high});
-            add(esp, 2 * kWord);
-            dispatchNext();
-        });
-    };
-    division(Opcode::ldiv, divideLongs);
-    division(Opcode::lrem, remainderOfLongs);
-
+    defineLongDivision(Opcode::ldiv, divideLongs);
+    defineLongDivision(Opcode::lrem, remainderOfLongs);
     define(Opcode::lneg, [&] {
         cacheTwoWords();
         neg(low);
@@ -176,6 +164,41 @@ void Emitter::defineLongArithmetic() {
         Opcode::lshr, [&] { sar(high, cl); }, [&] { sar(high, 31); });
     shiftRight(
         Opcode::lushr, [&] { shr(high, cl); }, [&] { xor_(high, high); });
+}
+
+// A dividend that is not negative and a divisor of one word, which is the usual case, take two machine divisions.
+void Emitter::defineLongDivision(Opcode opcode, int64_t (*inGeneral)(int64_t, int64_t)) {
+    define(opcode, [&] {
+        const Reg32 divisor = scratch, quotientHigh = spare;
+        const Address dividendLow = dword[esp], dividendHigh = dword[esp + kWord];
+        cacheTwoWords();
+        mov(scratch, cacheA);
+        or_(scratch, cacheB);
+        jumpIf(Condition::Zero, exits_.throwDivide);
+        mov(scratch, dividendHigh);
+        sar(scratch, 31);
+        or_(scratch, cacheA);
+        rarely(Condition::NotZero, [&] {
+            callOut(inGeneral, {dword[stackTop], dword[stackTop + kWord], cacheB, cacheA});
+            add(esp, 2 * kWord);
+            dispatchNext();
+        });
+
+        mov(divisor, cacheB);
+        mov(eax, dividendHigh);
+        div(divisor);  // edx is the divisor's high word, and so zero
+        mov(quotientHigh, eax);
+        mov(eax, dividendLow);
+        div(divisor);
+        if (opcode == Opcode::ldiv) {
+            mov(cacheA, quotientHigh);
+        } else {
+            mov(cacheB, edx);
+            xor_(cacheA, cacheA);
+        }
+        add(esp, 2 * kWord);
+        dispatchNext();
+    });
 }
 
 void Emitter::defineIntegerConversions() {

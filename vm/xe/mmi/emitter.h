@@ -137,6 +137,7 @@ private:
 
     void defineIntArithmetic();
     void defineLongArithmetic();
+    void defineLongDivision(Opcode opcode, int64_t (*inGeneral)(int64_t, int64_t));
     void defineFloatingArithmetic(Precision precision);
     void defineIntegerConversions();
     void defineFloatingConversions(Precision precision);
