@@ -2,15 +2,21 @@
 
 import os
 import shutil
+from pathlib import Path
 
 import harness
 
 
 def make_home(directory):
-    """Answers the home's launcher. That is a copy, since it finds the machine by its own place."""
-    shutil.copytree(harness.HOME, directory, copy_function=os.symlink)
-    machine, launcher = directory / "bin" / "heirloom" / "libjvm.so", directory / "bin" / "java"
-    for copy, original in (machine, harness.BUILD / "tests" / "probe" / "libjvm.so"), (launcher, harness.JAVA):
-        copy.unlink()
-        shutil.copy(original, copy)
-    return launcher
+    """Answers the home's launcher. It and the machine are real copies, since both find the home by their own place."""
+
+    def place(original, copy):
+        if Path(original).name == "libjvm.so":
+            shutil.copy(harness.BUILD / "tests" / "probe" / "libjvm.so", copy)
+        elif Path(original).stem == "java":
+            shutil.copy(original, copy)
+        else:
+            os.symlink(original, copy)
+
+    shutil.copytree(harness.HOME, directory, copy_function=place)
+    return directory / "bin" / "java"

@@ -165,7 +165,8 @@ Quickening xeQuickenInvoke(ExecEnv* ee, Opcode opcode, uint8_t* pc, MethodBlock*
 
 void xeQuickenInvokeAtPC(ExecEnv* ee, uint8_t* pc, ConstantPool* pool) {
     TRACE_CALL(xeQuickenInvokeAtPC, pc);
-    const Opcode opcode = mmiOpcodeAt(ee, pc);
+    // Not beneath a breakpoint, where `software` could not hold other threads off the changing operands.
+    const auto opcode = static_cast<Opcode>(loadAcquire(*pc));
     if (opcode != Opcode::invokevirtual && opcode != Opcode::invokespecial && opcode != Opcode::invokestatic) return;
     ClassBlock* caller = xeGetCallerClass(ee, 0);
     if (!caller || ee->exceptionPending) return;
