@@ -92,7 +92,7 @@ TEST_F(BranchProfile, BranchIsRewrittenWhenItsHistoryIsComplete) {
 }
 
 TEST_F(BranchProfile, LargeSwitchIsWatchedLongerUnlessOneTargetDominates) {
-    for (const auto [keyStep, expectedRuns] : {std::pair{0, 16}, std::pair{1, 48}}) {
+    for (const auto& [keyStep, expectedRuns] : {std::pair{0, 16}, std::pair{1, 48}}) {
         std::vector<int32_t> words = {-1, 0, 19};
         for (int32_t offset = 100; offset < 120; offset++) words.push_back(offset);
         uint8_t* pc = loadSwitch(tableswitch, words);

@@ -115,10 +115,6 @@ void mmiSignalThrowable(ExecEnv* ee, ClassBlock* clazz, const char* message) {
 
 }  // namespace
 
-ClassBlock* mmiClassOf(const Object* object) {
-    return object->isArray() ? jvm.cl.classes.object : object->methodTable->clazz;
-}
-
 bool mmiClassifyException(MmiExceptionCode code, const uint8_t* address) {
     switch (code) {
         case MMI_EXC_PENDING: return true;

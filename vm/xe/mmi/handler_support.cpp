@@ -4,9 +4,9 @@
 // lock, and the others are made by the engine's quickening routines, which notice when they come second.
 #include "ci/options.h"
 #include "cl/class_context.h"
+#include "cl/object_class.h"
 #include "dg/tool_events.h"
 #include "instance.h"
-#include "raising.h"
 #include "runtime.h"
 #include "support/ordering.h"
 #include "trace/mmi.h"
@@ -82,7 +82,7 @@ Opcode quickenStaticField(ExecEnv* ee, uint8_t* pc, Opcode opcode) {
 MethodBlock* selectDirectTarget(ExecEnv* ee, Opcode opcode, MethodBlock* method, const Object* receiver) {
     if (opcode == Opcode::invokespecial) return xeSelectSuperMethod(ee, method);
     if (opcode == Opcode::invokestatic || method->methodTableIndex == 0) return method;
-    return mmiClassOf(receiver)->methodTable->slots[method->methodTableIndex];
+    return plainClassOf(receiver)->methodTable->slots[method->methodTableIndex];
 }
 
 DirectCall directCall(const MethodBlock* target, const Object* receiverOrClass) {
@@ -210,7 +210,7 @@ void mmiThrowClassCast(Object* object) {
     TRACE_CALL(mmiThrowClassCast, object);
     ExecEnv* ee = eeGetCurrentExecEnv();
     char name[kMessageSize];
-    jvm.cl.clClassName2String(ee, mmiClassOf(object)->name, name, sizeof(name));
+    jvm.cl.clClassName2String(ee, plainClassOf(object)->name, name, sizeof(name));
     xeSignalException(ee, "java/lang/ClassCastException", nullptr, name);
 }
 

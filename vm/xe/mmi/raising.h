@@ -61,6 +61,3 @@ ClassBlock* mmiRaiseJavaException(ExecEnv* ee, MmiExceptionCode code);
 
 // Gives the pending exception its object, unless it has one. That may turn out to be an OutOfMemoryError.
 void mmiCreatePendingObject(ExecEnv* ee, ClassBlock* clazz, MmiExceptionCode code, MmiExceptionOperands operands);
-
-// The class of an object, where every array counts as a plain Object.
-ClassBlock* mmiClassOf(const Object* object);

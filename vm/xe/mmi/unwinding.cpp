@@ -1,5 +1,6 @@
 // Finding the frame that takes an exception, and tidying up the frames that it leaves. See raising.h.
 #include "ci/options.h"
+#include "cl/object_class.h"
 #include "dg/tool_events.h"
 #include "instance.h"
 #include "interpreter.h"
@@ -48,7 +49,7 @@ struct Flight {
         Object* pending = loadAcquire(ee->pendingException);
         if (pending == object || pending == nullptr) return false;
         object = pending;
-        clazz = mmiClassOf(pending);
+        clazz = plainClassOf(pending);
         code = MMI_EXC_PENDING;
         return true;
     }
