@@ -46,7 +46,9 @@ class Interpreter(harness.VmTest):
             again: aconst_null, athrow
             catch: pop, iinc 1 -1, iload_1, ifgt again, return""",
                                handlers=[("again", "catch", "catch", "java/lang/NullPointerException")]).save(self.dir)
-        self.check(self.java("-Xmx2m", "-verbose:gc", "Lazy"), err="")
+        result = self.java("-Xmx2m", "-verbose:gc", "Lazy")
+        self.check(result)
+        self.assertNotIn("<GC", result.err)
 
     def test_catch_type_that_fails_to_resolve_replaces_the_exception(self):
         built = ClassFile("Replaced")

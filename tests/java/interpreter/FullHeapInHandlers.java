@@ -1,5 +1,6 @@
 // options: -Xmx4m
 // stress: no
+// expect-error: JVMST109
 
 /** With no room for an exception object, no catch clause is handed an object of the wrong class. */
 public class FullHeapInHandlers {

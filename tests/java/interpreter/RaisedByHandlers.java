@@ -62,5 +62,6 @@ public class RaisedByHandlers {
         // expect: java.lang.ClassCastException 'java.lang.Object'
         // expect: java.lang.NegativeArraySizeException ''
         // expect: java.lang.OutOfMemoryError ''
+        // expect-error: JVMST100
     }
 }

@@ -105,9 +105,9 @@ void Emitter::emitSingleStepPrologue() {
     // The debugger may just have planted or removed a breakpoint here.
     cmp(opcodeRegister.cvt8(), operandByte(0));
     je(body);
-    dispatchAfter(0);
-    VM_ASSERT(here() <= body);
-    while (here() < body) int3();
+    mov(opcodeRegister.cvt8(), operandByte(0));
+    jmp(tableEntry());
+    VM_ASSERT(here() == body);
 }
 
 void Emitter::emitSingleStepHook() {
