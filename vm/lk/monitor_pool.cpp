@@ -256,6 +256,7 @@ InflatedMonitor* lkLookupMonitor(ExecEnv* ee, Object* object, bool create) {
 }
 
 InflatedMonitor* lkInflateMonitor(ExecEnv* ee, Object* object) {
+    TRACE_CALL(lkInflateMonitor, object);
     InflatedMonitor* cached = loadRelaxed(threadCacheSlotFor(ee, object));
     if (cached && loadRelaxed(cached->object) == object) return cached;
     return lkLookupMonitor(ee, object, true);

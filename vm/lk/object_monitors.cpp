@@ -236,6 +236,7 @@ void notifyFlatContender(ExecEnv* ee, Object* object) {
 
 // Null, with the exception pending, unless the thread owns the lock.
 InflatedMonitor* lkGetMonitorForWait(ExecEnv* ee, Object* object) {
+    TRACE_CALL(lkGetMonitorForWait, object);
     const LockWord word = lockWordOf(object);
     if (word.isFlat()) {
         if (word.owner() == ee->lockIdent) return inflateOwnLock(ee, object);

@@ -7,6 +7,8 @@ namespace {
 
 constexpr uint32_t kDefaultJavaStackSize = 400 * 1024;
 
+XmDataArea* xmGetDataArea() { return &xmData; }
+
 void xmInitDataArea(XmDataArea& area) {
     area = {.header = FacadeHeader::of("XMDA", sizeof area, 1, 1), .javaStackSize = kDefaultJavaStackSize};
 }
@@ -16,10 +18,10 @@ void xmInitDataArea(XmDataArea& area) {
 int xmInit(JvmInstance* instance, xmFacade* facade) {
     TRACE_CALL(xmInit);
     XM_FACADE_SLOTS(FILL_FACADE_SLOT, SKIP_FACADE_SLOT)
-    xmInitDataArea(xmData);
+    xmInitDataArea(*xmGetDataArea());
     if (instance->mode != InstanceMode::Worker) xmClearSharedResettable();
     xmData.instance = instance;
-    facade->data = &xmData;
+    facade->data = xmGetDataArea();
     return 0;
 }
 

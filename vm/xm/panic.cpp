@@ -26,10 +26,13 @@ void formatPanicText(std::span<char> text, int reason, const char* format, va_li
     }
 }
 
+// A fault guard may abandon this frame, so it has no scope guard.
 void xmRunAbortProcs(ExecEnv*) {
+    TRACE_ENTRY(xmRunAbortProcs);
     for (const XmProcedureRecord* record = loadAcquire(xmData.abortProcedures); record; record = record->next) {
         record->procedure();
     }
+    TRACE_EXIT(xmRunAbortProcs);
 }
 
 }  // namespace

@@ -27,16 +27,25 @@ constinit thread_local bool handlingFatalSignal = false;
 
 bool isKnownSignal(int signal) { return signal >= 0 && signal < kSignalCount; }
 
-bool xmIsShutdownSignal(int signal) { return signal == kSignalInterrupt || signal == kSignalTerminate; }
+bool xmIsShutdownSignal(int signal) {
+    TRACE_CALL(xmIsShutdownSignal, signal);
+    return signal == kSignalInterrupt || signal == kSignalTerminate;
+}
 
 // Under -Xrs these belong to the program that embeds the machine.
-bool xmIsReservedSignal(int signal) { return xmIsShutdownSignal(signal) || signal == kSignalBreak; }
+bool xmIsReservedSignal(int signal) {
+    TRACE_CALL(xmIsReservedSignal, signal);
+    return xmIsShutdownSignal(signal) || signal == kSignalBreak;
+}
 
 bool isWithheld(int signal) { return vmOptions.reducedSignals && xmIsReservedSignal(signal); }
 
 bool isLeftAlone(int signal) { return signal == kSignalInterrupt && !vmOptions.sigintEnabled; }
 
-bool xmSignalHandlersEnabled() { return std::getenv("KYX_NOSIGHANDLER") == nullptr; }
+bool xmSignalHandlersEnabled() {
+    TRACE_CALL(xmSignalHandlersEnabled);
+    return std::getenv("KYX_NOSIGHANDLER") == nullptr;
+}
 
 SysSignalHandler asHandler(intptr_t value) { return reinterpret_cast<SysSignalHandler>(value); }
 

@@ -35,6 +35,7 @@ void becomeThread(ExecEnv* ee, JavaThread* thread) {
 // ---- Created threads ----
 
 bool xmIsSystemThread(ExecEnv* ee, const JavaThread* thread) {
+    TRACE_CALL(xmIsSystemThread, thread);
     const auto isOfBootLoader = [&](const Object* object) { return !loaderOf(ee, object->methodTable->clazz); };
     return isOfBootLoader(thread) && (!thread->target || isOfBootLoader(thread->target));
 }

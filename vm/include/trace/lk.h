@@ -42,7 +42,9 @@
     CALL(66, lkForEachRegisteredMonitor) \
     CALL(68, lkGetRegisteredMonitorName) \
     CALL(70, lkAllocThreadIdent) \
-    CALL(72, lkFreeThreadIdent)
+    CALL(72, lkFreeThreadIdent) \
+    CALL(74, lkInflateMonitor) \
+    CALL(76, lkGetMonitorForWait)
 // clang-format on
 
 DECLARE_TRACE_POINTS(lk, LK_TRACE_POINTS)

@@ -83,7 +83,12 @@
     CALL(133, xmCreateThreadObject) \
     EVENT(135, xmAttachFailed) \
     CALL(136, xmInitMainThreadGroup) \
-    CALL(138, xmThreadHooks)
+    CALL(138, xmThreadHooks) \
+    CALL(140, xmRunAbortProcs) \
+    CALL(142, xmIsShutdownSignal) \
+    CALL(144, xmIsReservedSignal) \
+    CALL(146, xmSignalHandlersEnabled) \
+    CALL(148, xmIsSystemThread)
 // clang-format on
 
 DECLARE_TRACE_POINTS(xm, XM_TRACE_POINTS)
