@@ -14,7 +14,7 @@ public class DropLoaders extends ClassLoader {
     }
 
     static final String NAME = "DropLoaders$Guest";
-    static final int ALLOWED_KILOBYTES = 3000;
+    static final int ALLOWED_KILOBYTES = 1500;
     static byte[] bytes;
 
     DropLoaders() { super(null); }
@@ -22,8 +22,11 @@ public class DropLoaders extends ClassLoader {
     static void visit(int loaders) throws Exception {
         for (int i = 0; i < loaders; i++) {
             ((Runnable) new DropLoaders().defineClass(NAME, bytes, 0, bytes.length).newInstance()).run();
-            // Loaders go by finalisation, which must get its turn however the threads are scheduled.
-            if (i % 1000 == 0) System.runFinalization();
+            // A loader goes by finalisation. With the same number waiting for that each time, only a leak can show.
+            if (i % 1000 == 0) {
+                System.gc();
+                System.runFinalization();
+            }
         }
     }
 
