@@ -1,5 +1,8 @@
-// The natives that look at the stack: those of AccessController, SecurityManager and Unsafe's guard.
+// The natives that look at the stack: those of AccessController and SecurityManager, and the searches for a caller.
 #include "common/natives.h"
+
+// A native method is itself at depth 0.
+constexpr jint kCallerOfMyCaller = 2;
 
 NATIVE(jobject, java_security_AccessController, runPrivileged)
 (JNIEnv* env, jclass type, jobject action, jobject context) {
@@ -35,7 +38,10 @@ NATIVE(jint, java_lang_SecurityManager, classLoaderDepth)(JNIEnv* env, jobject) 
 NATIVE(void, sun_misc_Unsafe, registerNatives)(JNIEnv* env, jclass unsafe) { JVM_RegisterUnsafeMethods(env, unsafe); }
 
 NATIVE(jboolean, sun_misc_Unsafe, isCalledByBootClass)(JNIEnv* env, jclass) {
-    constexpr jint kCallerOfGetUnsafe = 2;
-    jclass caller = JVM_GetCallerClass(env, kCallerOfGetUnsafe);
+    jclass caller = JVM_GetCallerClass(env, kCallerOfMyCaller);
     return !caller || !JVM_GetClassLoader(env, caller);
+}
+
+NATIVE(jclass, java_util_ResourceBundle, callerOfMyCaller)(JNIEnv* env, jclass) {
+    return JVM_GetCallerClass(env, kCallerOfMyCaller);
 }

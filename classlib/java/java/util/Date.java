@@ -1,6 +1,7 @@
 package java.util;
 
 import java.io.Serializable;
+import java.text.SimpleDateFormat;
 
 /** An instant, in milliseconds since the start of 1970 in Greenwich. There are no calendars to take it apart. */
 public class Date implements Serializable, Cloneable, Comparable {
@@ -35,5 +36,5 @@ public class Date implements Serializable, Cloneable, Comparable {
     }
 
     /** In the form "Thu Jan 01 00:00:00 GMT 1970", by the default time zone. */
-    public String toString() { return TimeZone.getDefault().format(getTime()); }
+    public String toString() { return new SimpleDateFormat("EEE MMM dd HH:mm:ss zzz yyyy").format(this); }
 }

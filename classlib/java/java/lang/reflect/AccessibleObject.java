@@ -6,7 +6,7 @@ package java.lang.reflect;
  */
 public class AccessibleObject {
     private int unusedWord0;
-    private boolean override;
+    boolean override;
 
     protected AccessibleObject() {}
 

@@ -1,0 +1,141 @@
+"""The class library as a whole, and those of its parts whose results Python can compute independently."""
+
+import math
+import random
+import re
+import struct
+import zipfile
+from decimal import Decimal
+
+import harness
+
+# Answers each line "operation operand..." of its input.
+CALCULATOR = """
+import java.io.*;
+import java.lang.reflect.Method;
+import java.math.BigInteger;
+import java.util.*;
+public class Calculator {
+    public static void main(String[] args) throws Exception {
+        BufferedReader in = new BufferedReader(new InputStreamReader(System.in));
+        PrintWriter out = new PrintWriter(System.out);
+        for (String line; (line = in.readLine()) != null;) {
+            StringTokenizer words = new StringTokenizer(line);
+            out.println(answer(words.nextToken(), words.nextToken(), words));
+        }
+        out.flush();
+    }
+
+    static Object answer(String operation, String first, StringTokenizer rest) throws Exception {
+        if (operation.equals("double")) return Double.valueOf(first);
+        if (operation.equals("long")) return Long.valueOf(first) + " " + Long.toHexString(Long.parseLong(first));
+        if (operation.equals("power")) return "" + Math.pow(Double.parseDouble(first), Integer.parseInt(rest.nextToken()));
+        BigInteger a = new BigInteger(first);
+        if (operation.equals("bytes")) return new BigInteger(a.toByteArray()).toString(16) + " " + a.longValue();
+        if (operation.equals("shift")) return a.shiftLeft(Integer.parseInt(rest.nextToken()));
+        Method method = BigInteger.class.getMethod(operation, new Class[] {BigInteger.class});
+        return method.invoke(a, new Object[] {new BigInteger(rest.nextToken())});
+    }
+}"""
+
+
+def java_text(value):
+    """How Double.toString writes a finite, normal number."""
+    if 1e-3 <= abs(value) < 1e7:
+        return repr(value)
+    sign, digits, _ = Decimal(repr(value)).normalize().as_tuple()
+    return f"{'-' * sign}{digits[0]}.{''.join(map(str, digits[1:])) or 0}E{Decimal(repr(value)).adjusted()}"
+
+
+def truncated_quotient(a, b):
+    return abs(a) // abs(b) * (1 if (a < 0) == (b < 0) else -1)
+
+
+class ClassLibraryTest(harness.VmTest):
+    def check_answers(self, cases):
+        self.compile(CALCULATOR)
+        result = self.java("Calculator", stdin="".join(question + "\n" for question in cases))
+        self.check(result, err="")
+        self.assertEqual(dict(zip(cases, result.out.splitlines())), {key: str(value) for key, value in cases.items()})
+
+    def test_numbers_are_parsed_and_printed_exactly(self):
+        chance = random.Random(1)
+        doubles = [struct.unpack("<d", chance.randbytes(8))[0] for _ in range(300)]
+        doubles += [chance.random() * 10 ** power for power in range(-6, 10)] + [10.0 ** power for power in range(-5, 24)]
+        cases = {f"double {value:.25e}": java_text(value) for value in doubles if 1e-300 < abs(value) < math.inf}
+        longs = [sign * (10 ** power + nudge) for power in range(19) for nudge in (-1, 0) for sign in (1, -1)]
+        cases |= {f"long {value}": f"{value} {value % 2 ** 64:x}" for value in [*longs, -2 ** 63, 2 ** 63 - 1, 2 ** 31]}
+        cases |= {f"power {base} {power}": java_text(float(base ** power)) for base in (3, 7, 10) for power in range(19)}
+        self.check_answers(cases)
+
+    def test_big_integers(self):
+        chance = random.Random(2)
+
+        def number():
+            # Words like these provoke the carries, and the wrong guesses of long division.
+            words = [chance.choice([0, 1, 2 ** 31 - 1, 2 ** 31, 2 ** 32 - 1, chance.getrandbits(32)])
+                     for _ in range(chance.randint(1, 5))]
+            return chance.choice([1, -1]) * sum(word << 32 * i for i, word in enumerate(words))
+
+        cases = {}
+        for a, b in ((number(), number() or 1) for _ in range(120)):
+            results = {"add": a + b, "subtract": a - b, "multiply": a * b, "divide": truncated_quotient(a, b),
+                       "remainder": a - b * truncated_quotient(a, b), "and": a & b, "or": a | b, "xor": a ^ b}
+            if b > 0 and math.gcd(a, b) == 1:
+                results["modInverse"] = pow(a, -1, b)
+            cases |= {f"{operation} {a} {b}": result for operation, result in results.items()}
+            distance = chance.randint(0, 70)
+            cases |= {f"shift {a} {distance}": a << distance, f"shift {a} {-distance}": a >> distance,
+                      f"bytes {a}": f"{a:x} {(a + 2 ** 63) % 2 ** 64 - 2 ** 63}"}
+        self.check_answers(cases)
+
+    def test_filter_copies_utf8_from_standard_input_to_a_file(self):
+        self.compile("""
+            import java.io.*;
+            public class Filter {
+                public static void main(String[] args) throws IOException {
+                    Reader in = new InputStreamReader(System.in, "UTF-8");
+                    Writer out = new BufferedWriter(new FileWriter(args[0]), 101);
+                    char[] chars = new char[37];
+                    for (int count; (count = in.read(chars)) >= 0;) out.write(chars, 0, count);
+                    out.close();
+                }
+            }""")
+        # Characters of every length straddle the ends of all the buffers; malformed bytes follow.
+        text = "a\u00e9\u20ac\U0001F600\n".encode() * 3000 + b"\x80 \xc0\xaf \xed\xa0\x80 \xf4\x90 \xe2\x82 \xf0\x9f"
+        self.check(self.java("-Xcheck:jni", "Filter", "copy-\u00e9.txt", stdin=text), out="", err="")
+        self.assertEqual((self.dir / "copy-\u00e9.txt").read_bytes(), text.decode(errors="replace").encode())
+
+    def test_every_class_verifies_and_initialises_and_has_its_natives(self):
+        self.compile("""
+            import java.lang.reflect.*;
+            public class LoadAll {
+                public static void main(String[] names) throws Exception {
+                    for (int i = 0; i < names.length; i++) {
+                        Method[] methods = Class.forName(names[i]).getDeclaredMethods();
+                        for (int j = 0; j < methods.length; j++) {
+                            if (!Modifier.isNative(methods[j].getModifiers())) continue;
+                            System.out.println(names[i] + "." + methods[j].getName());
+                        }
+                    }
+                }
+            }""")
+        with zipfile.ZipFile(harness.HOME / "lib" / "core.jar") as archive:
+            names = [name.removesuffix(".class").replace("/", ".") for name in archive.namelist()]
+        result = self.java("-Xverify:all", "LoadAll", *names)
+        self.check(result, err="")
+        symbols = harness.run(["nm", "-D", "--defined-only", *(harness.HOME / "bin").glob("**/*.so")]).out
+        exported = set(re.findall(r"Java_\w+", symbols))
+        declared = {"Java_" + name.replace(".", "_").replace("$", "_00024") for name in result.out.split()}
+        bound_by_the_machine = ("Java_sun_misc_Unsafe_", "Java_com_kyx_jvm_Trace_")
+        self.assertEqual({name for name in declared ^ exported if not name.startswith(bound_by_the_machine)}, set())
+
+    def test_hello_loads_only_what_it_needs(self):
+        self.compile(harness.ROOT / "examples" / "Hello.java")
+        loaded = re.findall(r"\[Loaded ([\w.$]+)", self.java("-verbose:class", "Hello").err)
+        self.assertIn("Hello", loaded)
+        self.assertLess(len(loaded), 150, loaded)
+
+
+if __name__ == "__main__":
+    harness.main()

@@ -1,0 +1,25 @@
+import java.io.*;
+import org.mozilla.javascript.*;
+
+/** Usage: RunScripts OPTIMISATION-LEVEL FILE... The scripts print through a global function, print. */
+public class RunScripts {
+    public static void main(String[] args) throws IOException {
+        Context context = Context.enter();
+        context.setOptimizationLevel(Integer.parseInt(args[0]));
+        Scriptable scope = context.initStandardObjects();
+        scope.put("print", scope, new BaseFunction() {
+            public Object call(Context context, Scriptable scope, Scriptable self, Object[] values) {
+                System.out.println(Context.toString(values[0]));
+                return Context.getUndefinedValue();
+            }
+        });
+        for (int i = 1; i < args.length; i++) context.evaluateString(scope, read(args[i]), args[i], 1, null);
+        Context.exit();
+    }
+
+    private static String read(String path) throws IOException {
+        byte[] bytes = new byte[(int) new File(path).length()];
+        new DataInputStream(new FileInputStream(path)).readFully(bytes);
+        return new String(bytes, "UTF-8");
+    }
+}

@@ -1,0 +1,118 @@
+// options: -Xcheck:jni
+import java.util.*;
+
+/** Strings, buffers, characters and numbers as text. */
+public class Text {
+    static void show(Object value) { System.out.println(value); }
+
+    static String escaped(String text) {
+        StringBuffer out = new StringBuffer();
+        for (int i = 0; i < text.length(); i++) {
+            char ch = text.charAt(i);
+            out.append(ch < 128 ? "" + ch : "<" + Integer.toHexString(ch) + ">");
+        }
+        return out.toString();
+    }
+
+    public static void main(String[] args) throws Exception {
+        windows();
+        buffers();
+        characters();
+        integers();
+        reals();
+        encodings();
+    }
+
+    // A substring shares its array, so every operation must respect the window.
+    static void windows() {
+        String s = "xxabcabcxx".substring(2, 8);
+        show(s.indexOf('x') + " " + s.lastIndexOf('x') + " " + s.indexOf("cx") + " " + s.indexOf("bc", 2) + " "
+             + s.lastIndexOf("abc") + " " + s.indexOf("", 99) + " " + s.indexOf('a', Integer.MAX_VALUE) + " "
+             + s.lastIndexOf('a', -5)); // expect: -1 -1 -1 4 3 6 -1 -1
+        show(s.equals("abcabc") + " " + (s.hashCode() == "abcabc".hashCode()) + " " + s.compareTo("abd") + " "
+             + s.endsWith("xabcabc") + " " + (s.intern() == "abcabc")); // expect: true true -1 false true
+        show(s.replace('b', '-').concat(" \t").trim().toUpperCase() + "hello".hashCode()); // expect: A-CA-C99162322
+        try {
+            s.charAt(6);
+        } catch (StringIndexOutOfBoundsException e) {
+            show(e.getMessage()); // expect: String index out of range: 6
+        }
+        StringTokenizer tokens = new StringTokenizer("a,,b|c", ",|", true);
+        show(tokens.countTokens() + " " + Collections.list(tokens)); // expect: 6 [a, ,, ,, b, |, c]
+    }
+
+    // No change to a buffer may show in a string that was taken from it.
+    static void buffers() {
+        StringBuffer b = new StringBuffer("abcdef");
+        List taken = new ArrayList();
+        taken.add(b.toString());
+        b.setLength(3);
+        taken.add(b.append(-12).toString());
+        taken.add(b.reverse().toString());
+        taken.add(b.insert(1, 2.5).toString());
+        taken.add(b.delete(2, 99).toString());
+        b.setCharAt(0, '!');
+        taken.add(b.replace(1, 2, "long enough to make the array grow").deleteCharAt(1).substring(0, 4));
+        show(taken); // expect: [abcdef, abc-12, 21-cba, 22.51-cba, 22, !ong]
+    }
+
+    static void characters() {
+        show(escaped("stra\u00dfe \u00ff".toUpperCase() + "\u03a3\u039f\u03a3".toLowerCase()));
+        // expect: STRASSE <178><3c3><3bf><3c2>
+        show(Character.digit('\u0663', 10) + " " + Character.digit('\uff21', 16) + " " + Character.digit('\u2167', 10)
+             + " " + Character.getNumericValue('\u2167') + " " + Character.getNumericValue('\u00bd'));
+        // expect: 3 10 -1 8 -2
+        show(Character.isLetter('\u4e2d') + " " + Character.isWhitespace('\u00a0') + " "
+             + Character.isJavaIdentifierStart('\u20ac') + " " + "\u00c9a".equalsIgnoreCase("\u00e9A"));
+        // expect: true false true true
+    }
+
+    static void integers() {
+        String[] texts = {"-2147483648", "2147483648", "+1", "-", "", " 1", "007", "-0x1F", "#ff", "0x-1", "08"};
+        List parsed = new ArrayList();
+        for (int i = 0; i < texts.length; i++) {
+            try {
+                parsed.add(i < 7 ? Integer.valueOf(texts[i]) : Integer.decode(texts[i]));
+            } catch (NumberFormatException e) {
+                parsed.add("no");
+            }
+        }
+        show(parsed); // expect: [-2147483648, no, no, no, no, no, 7, -31, 255, no, no]
+        show(Integer.toString(-255, 16) + " " + Integer.toOctalString(-1) + " " + Long.toString(Long.MIN_VALUE, 36));
+        // expect: -ff 37777777777 -1y2p0ij32e8e8
+    }
+
+    static void reals() {
+        String[] texts = {" 1.e1f ", ".5", "-0", "1e999", "1e-999", "-Infinity", ".", "1e", "0x1p1", "inf", "NaNd"};
+        List parsed = new ArrayList();
+        for (int i = 0; i < texts.length; i++) {
+            try {
+                parsed.add(Double.valueOf(texts[i]));
+            } catch (NumberFormatException e) {
+                parsed.add("no");
+            }
+        }
+        show(parsed); // expect: [10.0, 0.5, -0.0, Infinity, 0.0, -Infinity, no, no, no, no, no]
+        show(Double.MIN_VALUE + " " + Float.toString(Float.MIN_VALUE) + " " + Float.toString(0.1f) + " "
+             + Float.parseFloat("1.00000017881393421514957253748434595763683319091796875001"));
+        // expect: 4.9E-324 1.4E-45 0.1 1.0000001
+        show(Math.max(-0.0, 0.0) + " " + Math.min(0.0, -0.0) + " " + Math.min(1, Double.NaN) + " " + Math.ceil(-0.5) + " "
+             + Math.floor(-0.5) + " " + Math.round(-2.5) + " " + Math.rint(2.5) + " " + Math.pow(1, Double.NaN));
+        // expect: 0.0 -0.0 NaN -0.0 -1.0 -2 2.0 NaN
+        Random random = new Random(42);
+        show(random.nextInt() + " " + random.nextInt(10) + " " + new Random(42).nextDouble() + " "
+             + (float) new Random(42).nextGaussian()); // expect: -1170105035 3 0.7275636800328681 1.1419053
+        show(new Date(951827696789L) + " / " + new Date(-1)); // expect: Tue Feb 29 12:34:56 GMT 2000 / Wed Dec 31 23:59:59 GMT 1969
+    }
+
+    static void encodings() throws Exception {
+        String text = "a\u00e9\u20ac\ud83d\ude00\ud800";
+        String[] names = {"utf8", "ISO8859_1", "US-ASCII"};
+        for (int i = 0; i < names.length; i++) show(escaped(new String(text.getBytes(names[i]), names[i])));
+        // expect: a<e9><20ac><d83d><de00>?
+        // expect: a<e9>???
+        // expect: a????
+        System.out.print('\ud83d');
+        System.out.println('\ude00'); // expect: 😀
+    }
+}
