@@ -35,6 +35,7 @@ constexpr TracePointDescription describe(TracePoint point, TracePointKind kind, 
 #define DESCRIBE_CALL(index, name) \
     describe(tp::name.entry, TracePointKind::Entry, #name), describe(tp::name.exit, TracePointKind::Exit, #name),
 #define DESCRIBE_EVENT(index, name) describe(tp::name, TracePointKind::Event, #name),
+#define DESCRIBE_SPLIT_CALL(entry, exit, name) DESCRIBE_CALL(entry, name)
 #define DESCRIBE(LIST) LIST(DESCRIBE_CALL, DESCRIBE_EVENT)
 
 // clang-format off
@@ -47,6 +48,7 @@ constexpr TracePointDescription kPoints[] = {
     DESCRIBE(XM_TRACE_POINTS)
     DESCRIBE(CI_TRACE_POINTS)
     DESCRIBE(JNI_TRACE_POINTS)
+    JNI_SPLIT_POINTS(DESCRIBE_SPLIT_CALL)
     DESCRIBE(CL_TRACE_POINTS)
     DESCRIBE(CL_PARSER_TRACE_POINTS)
     DESCRIBE(DC_TRACE_POINTS)

@@ -5,53 +5,51 @@
 #include "dg/trace.h"
 
 // The functions that exist for each type are numbered in blocks: first the entry of every type, then the exits. Such a
-// function is a SPLIT row, which gives both numbers. `X` is passed on to it.
+// function is a SPLIT row, which gives both numbers.
 // clang-format off
-#define JNI_PRIMITIVE_BLOCK(SPLIT, X, entry, exit, prefix, suffix) \
-    SPLIT(X, (entry) + 0, (exit) + 0, prefix##Boolean##suffix) \
-    SPLIT(X, (entry) + 1, (exit) + 1, prefix##Byte##suffix) \
-    SPLIT(X, (entry) + 2, (exit) + 2, prefix##Short##suffix) \
-    SPLIT(X, (entry) + 3, (exit) + 3, prefix##Char##suffix) \
-    SPLIT(X, (entry) + 4, (exit) + 4, prefix##Int##suffix) \
-    SPLIT(X, (entry) + 5, (exit) + 5, prefix##Long##suffix) \
-    SPLIT(X, (entry) + 6, (exit) + 6, prefix##Float##suffix) \
-    SPLIT(X, (entry) + 7, (exit) + 7, prefix##Double##suffix)
+#define JNI_PRIMITIVE_BLOCK(SPLIT, entry, exit, prefix, suffix) \
+    SPLIT((entry) + 0, (exit) + 0, prefix##Boolean##suffix) \
+    SPLIT((entry) + 1, (exit) + 1, prefix##Byte##suffix) \
+    SPLIT((entry) + 2, (exit) + 2, prefix##Short##suffix) \
+    SPLIT((entry) + 3, (exit) + 3, prefix##Char##suffix) \
+    SPLIT((entry) + 4, (exit) + 4, prefix##Int##suffix) \
+    SPLIT((entry) + 5, (exit) + 5, prefix##Long##suffix) \
+    SPLIT((entry) + 6, (exit) + 6, prefix##Float##suffix) \
+    SPLIT((entry) + 7, (exit) + 7, prefix##Double##suffix)
 
-#define JNI_VALUE_BLOCK(SPLIT, X, base, prefix, suffix) \
-    SPLIT(X, base, (base) + 9, prefix##Object##suffix) \
-    JNI_PRIMITIVE_BLOCK(SPLIT, X, (base) + 1, (base) + 10, prefix, suffix)
+#define JNI_VALUE_BLOCK(SPLIT, base, prefix, suffix) \
+    SPLIT(base, (base) + 9, prefix##Object##suffix) \
+    JNI_PRIMITIVE_BLOCK(SPLIT, (base) + 1, (base) + 10, prefix, suffix)
 
-#define JNI_CALL_BLOCKS(SPLIT, X, base, prefix) \
-    JNI_VALUE_BLOCK(SPLIT, X, base, prefix, Method) \
-    JNI_VALUE_BLOCK(SPLIT, X, (base) + 18, prefix, MethodV) \
-    JNI_VALUE_BLOCK(SPLIT, X, (base) + 36, prefix, MethodA)
+#define JNI_CALL_BLOCKS(SPLIT, base, prefix) \
+    JNI_VALUE_BLOCK(SPLIT, base, prefix, Method) \
+    JNI_VALUE_BLOCK(SPLIT, (base) + 18, prefix, MethodV) \
+    JNI_VALUE_BLOCK(SPLIT, (base) + 36, prefix, MethodA)
 
-#define JNI_SPLIT_POINTS(SPLIT, X) \
-    JNI_CALL_BLOCKS(SPLIT, X, 509, checked_jni_Call) \
-    JNI_CALL_BLOCKS(SPLIT, X, 563, checked_jni_CallNonvirtual) \
-    JNI_VALUE_BLOCK(SPLIT, X, 617, checked_jni_Get, Field) \
-    JNI_VALUE_BLOCK(SPLIT, X, 635, checked_jni_Set, Field) \
-    JNI_CALL_BLOCKS(SPLIT, X, 653, checked_jni_CallStatic) \
-    JNI_VALUE_BLOCK(SPLIT, X, 707, checked_jni_GetStatic, Field) \
-    JNI_VALUE_BLOCK(SPLIT, X, 725, checked_jni_SetStatic, Field) \
-    JNI_PRIMITIVE_BLOCK(SPLIT, X, 751, 759, checked_jni_Get, ArrayElements) \
-    JNI_PRIMITIVE_BLOCK(SPLIT, X, 767, 775, checked_jni_Release, ArrayElements) \
-    JNI_PRIMITIVE_BLOCK(SPLIT, X, 783, 791, checked_jni_Get, ArrayRegion) \
-    JNI_PRIMITIVE_BLOCK(SPLIT, X, 799, 807, checked_jni_Set, ArrayRegion) \
-    JNI_CALL_BLOCKS(SPLIT, X, 0x6df, jni_Call) \
-    JNI_CALL_BLOCKS(SPLIT, X, 0x715, jni_CallNonvirtual) \
-    JNI_VALUE_BLOCK(SPLIT, X, 0x74b, jni_Get, Field) \
-    JNI_VALUE_BLOCK(SPLIT, X, 0x75d, jni_Set, Field) \
-    JNI_CALL_BLOCKS(SPLIT, X, 0x76f, jni_CallStatic) \
-    JNI_VALUE_BLOCK(SPLIT, X, 0x7a5, jni_GetStatic, Field) \
-    JNI_VALUE_BLOCK(SPLIT, X, 0x7b7, jni_SetStatic, Field) \
-    SPLIT(X, 379, 382, checked_jni_CheckClass) \
-    SPLIT(X, 0x62f, 0x631, jniFindMethod) \
-    SPLIT(X, 0x87c, 0x87e, jni_NewDirectByteBuffer) \
-    SPLIT(X, 0x87f, 0x881, jni_GetDirectBufferAddress) \
-    SPLIT(X, 0x882, 0x884, jni_GetDirectBufferCapacity)
-
-#define JNI_SPLIT_AS_EVENTS(EVENT, entry, exit, name) EVENT(entry, name##Entry) EVENT(exit, name##Exit)
+#define JNI_SPLIT_POINTS(SPLIT) \
+    JNI_CALL_BLOCKS(SPLIT, 509, checked_jni_Call) \
+    JNI_CALL_BLOCKS(SPLIT, 563, checked_jni_CallNonvirtual) \
+    JNI_VALUE_BLOCK(SPLIT, 617, checked_jni_Get, Field) \
+    JNI_VALUE_BLOCK(SPLIT, 635, checked_jni_Set, Field) \
+    JNI_CALL_BLOCKS(SPLIT, 653, checked_jni_CallStatic) \
+    JNI_VALUE_BLOCK(SPLIT, 707, checked_jni_GetStatic, Field) \
+    JNI_VALUE_BLOCK(SPLIT, 725, checked_jni_SetStatic, Field) \
+    JNI_PRIMITIVE_BLOCK(SPLIT, 751, 759, checked_jni_Get, ArrayElements) \
+    JNI_PRIMITIVE_BLOCK(SPLIT, 767, 775, checked_jni_Release, ArrayElements) \
+    JNI_PRIMITIVE_BLOCK(SPLIT, 783, 791, checked_jni_Get, ArrayRegion) \
+    JNI_PRIMITIVE_BLOCK(SPLIT, 799, 807, checked_jni_Set, ArrayRegion) \
+    JNI_CALL_BLOCKS(SPLIT, 0x6df, jni_Call) \
+    JNI_CALL_BLOCKS(SPLIT, 0x715, jni_CallNonvirtual) \
+    JNI_VALUE_BLOCK(SPLIT, 0x74b, jni_Get, Field) \
+    JNI_VALUE_BLOCK(SPLIT, 0x75d, jni_Set, Field) \
+    JNI_CALL_BLOCKS(SPLIT, 0x76f, jni_CallStatic) \
+    JNI_VALUE_BLOCK(SPLIT, 0x7a5, jni_GetStatic, Field) \
+    JNI_VALUE_BLOCK(SPLIT, 0x7b7, jni_SetStatic, Field) \
+    SPLIT(379, 382, checked_jni_CheckClass) \
+    SPLIT(0x62f, 0x631, jniFindMethod) \
+    SPLIT(0x87c, 0x87e, jni_NewDirectByteBuffer) \
+    SPLIT(0x87f, 0x881, jni_GetDirectBufferAddress) \
+    SPLIT(0x882, 0x884, jni_GetDirectBufferCapacity)
 
 #define JNI_TRACE_POINTS(CALL, EVENT) \
     EVENT(377, checked_jni_BadRef) \
@@ -225,14 +223,14 @@
     CALL(0x891, jniSetFunctionTable) \
     EVENT(0x933, jni_NewGlobalRefOfNull) \
     EVENT(0x979, jniFindMethodWithoutClass) \
-    CALL(2430, jniInitEnv) \
-    JNI_SPLIT_POINTS(JNI_SPLIT_AS_EVENTS, EVENT)
+    CALL(2430, jniInitEnv)
 // clang-format on
 
 DECLARE_TRACE_POINTS(ci, JNI_TRACE_POINTS)
 
 namespace tp {
-#define JNI_SPLIT_AS_CALL(X, entry, exit, name) inline constexpr TracedCall name{name##Entry, name##Exit};
-JNI_SPLIT_POINTS(JNI_SPLIT_AS_CALL, )
-#undef JNI_SPLIT_AS_CALL
+#define DECLARE_SPLIT_CALL(entry, exit, name) \
+    inline constexpr TracedCall name{{TraceComponent::ci, entry}, {TraceComponent::ci, exit}};
+JNI_SPLIT_POINTS(DECLARE_SPLIT_CALL)
+#undef DECLARE_SPLIT_CALL
 }  // namespace tp

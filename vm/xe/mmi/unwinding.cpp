@@ -66,6 +66,11 @@ void mmiPrepareException(Flight& flight) {
     ExecEnv* ee = flight.ee;
     if (flight.prepared) return;
     flight.prepared = true;
+    // Native code can throw null, which becomes what it would in Java.
+    if (ee->exceptionPending && ee->pendingException == nullptr && ee->execMode != kExecModeNoExceptionObjects) {
+        storeRelease(ee->exceptionPending, 0);
+        flight.code = MMI_EXC_NULL_POINTER;
+    }
     if (!ee->exceptionPending) flight.clazz = mmiRaiseJavaException(ee, flight.code);
     if (ee->exceptionPending) flight.followReplacement();
     if (vmOptions.debugMode) {

@@ -1,0 +1,3 @@
+#include "jni.h"
+
+extern "C" JNIEXPORT void JNICALL Java_NativeCalls_nativeMethod(JNIEnv*, jclass) {}

@@ -1,0 +1,150 @@
+"""The JNI functions in their three sets, and what the machine says about their misuse."""
+
+import re
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+import harness
+
+FIXTURE = Path(__file__).parent / "jni" / "Fixture.java"
+FATAL = "ZIREZ161: FATAL ERROR in native method: "
+WRONG_ELEMENTS = "Passed wrong C array to Release<type>ArrayElements"
+
+# By the option that it takes to notice them: each misuse, and the message that it earns.
+MISUSES = {
+    "-Xcheck:jni": {
+        "wrong-thread": "Using JNIEnv in the wrong thread",
+        "inside-critical-region": "Calling other JNI functions in the scope of Get/ReleasePrimitiveArrayCritical or "
+                                  "Get/ReleaseStringCritical",
+        "bad-reference": "Bad global or local ref passed to JNI",
+        "null-class": "JNI received a null class",
+        "not-a-class": "JNI received a class argument that is not a class",
+        "negative-capacity": "negative capacity",
+        "instance-field-as-static": "Wrong static field ID passed to JNI",
+        "null-static-field": "Wrong static field ID passed to JNI",
+        "static-field-as-instance": "Wrong field ID passed to JNI",
+        "field-of-another-class": "Wrong field ID passed to JNI",
+        "field-of-null": "Wrong field ID passed to JNI",
+        "long-field-as-int": "Type mismatch in JNI get/set field operations",
+        "null-string": "JNI received a null string",
+        "chars-as-string": "JNI string operation received a non-string",
+        "null-array": "Null array passed to JNI array operations",
+        "longs-as-ints": "Array element type mismatch in JNI",
+        "enter-null": "null object passed to MonitorEnter",
+        "exit-null": "null object passed to MonitorExit",
+        "elements-of-another-array": WRONG_ELEMENTS,
+        "foreign-critical-elements": "Passed wrong C array to ReleasePrimitiveArrayCritical",
+        "foreign-critical-chars": "Passed wrong C string to ReleaseStringCritical",
+    },
+    "-Xcheck:nabounds": {
+        "overrun": "corrupted array (address P, type jint), guard value `5' at offset 12 bytes was changed to `-1'",
+        "underrun": "corrupted array (address P, type jint), guard value `5' at offset -4 bytes was changed to `-1'",
+        "underrun-into-header": WRONG_ELEMENTS,
+        "elements-of-another-array": WRONG_ELEMENTS,
+        "foreign-critical-elements": "Passed wrong C array to ReleasePrimitiveArrayCritical",
+    },
+    "-Dunchecked": {
+        "wrong-result-type": "Native code expects wrong return type from Java callback",
+        "instance-method-as-static": "Try to invoke an instance method as a static method",
+        "static-method-as-instance": "Try to invoke a static method as a non-static method",
+        "static-method-of-another-class": "Wrong class passed to a static method",
+        "null-receiver": "Null object passed to a non-static method",
+        "unrelated-receiver": "Failed to invoke method 'hidden' (defined in class 'Fixture') on object of class "
+                              "'java/lang/String' (not a subclass of 'Fixture')",
+        "method-as-constructor": "a non-constructor passed to NewObject",
+        "inherited-constructor": "wrong method ID passed to NewObject",
+        "throw-a-string": "throw an object that is not an instance of java/lang/Throwable",
+        "weak-deleted-twice": "Illegal ref passed to DeleteWeakGlobalRef",
+        "natives-of-an-interface": "RegisterNatives called on an interface",
+        "release-without-get": "Try to unpin an object that is not pinned",
+        "endless-local-references": "Out of memory when expanding local ref table beyond capacity",
+        "return-inside-critical-region": "Leaving arrays locked on native method return",
+        "give-up": "no way on\n\tat Fixture.first(Native Method)",
+    },
+}
+
+
+def without_addresses(text):
+    return re.sub(r"\b[0-9A-F]{8}\b", "P", text)
+
+
+class Functions(harness.VmTest):
+    DESCRIBED = 'Exception in thread "main" java.lang.IllegalStateException: made in C\n'
+
+    def setUp(self):
+        super().setUp()
+        self.compile(FIXTURE)
+
+    def call_all(self, *options):
+        result = self.host("functions", "-Xcompactgc", "-Xmx8m", "-Xoss64k", *options)
+        self.check(result, out="", err_has=self.DESCRIBED)
+        return result
+
+    def test_plain(self):
+        self.call_all()
+
+    def test_checked_with_guarded_copies(self):
+        self.call_all("-Xcheck:nabounds")
+
+    def test_checked_and_traced_with_every_function_reached(self):
+        counts = self.call_all("-Xcheck:jni", "-Dkyx.dg.trc.highuse=jni", "-Dkyx.dg.trc.count=ci").err
+        table = (harness.HOME / "include" / "jni.h").read_text().partition("struct JNIInvokeInterface_ {")[0]
+        functions = set(re.findall(r"\(JNICALL\* (\w+)\)", table))
+        self.assertEqual(len(functions), 228)
+
+        def reached(prefix):
+            return set(re.findall(rf"\b{prefix}(\w+)", counts))
+
+        # The checked set traces nothing for direct buffers, and the traced set has one function for all element types.
+        untraced = {"NewDirectByteBuffer", "GetDirectBufferAddress", "GetDirectBufferCapacity"}
+        self.assertEqual(functions - reached("checked_jni_"), untraced | {"FatalError"})
+        merged = {re.sub(r"(Get|Set|Release)\w+(Array(?:Elements|Region))", r"\1\2", name) for name in functions}
+        self.assertEqual(merged - reached("jni_"), {"FatalError", "ExceptionCheck"})
+
+    def test_traced_calls_record_their_values(self):
+        points = "jni_DefineClass,jni_NewString,jni_CallShortMethodA,jni_CallStaticFloatMethodV,jni_GetStringUTFChars"
+        trace = self.call_all("-Dkyx.dg.trc.highuse=jni", f"-Dkyx.dg.trc.print={points}").err
+        for record in (r'0x14639 > jni_DefineClass "Defined"', r'0x1463a < jni_DefineClass "\[NULL\]"',
+                       r'0x14687 > jni_NewString 0x4 "A"', r'0x14706 > jni_CallShortMethodA 0x\w+ "callS"',
+                       r"0x1470f < jni_CallShortMethodA 0xffff89b0\n", r'0x14788 > \w+ "Overriding" "staticF"',
+                       r'0x14694 < jni_GetStringUTFChars "global" "N/A"'):
+            self.assertRegex(trace, record)
+
+
+class Misuse(harness.VmTest):
+    def setUp(self):
+        super().setUp()
+        self.compile(FIXTURE)
+
+    def test_each_misuse_is_fatal_and_named(self):
+        cases = [(name, option, message) for option, table in MISUSES.items() for name, message in table.items()]
+        with ThreadPoolExecutor(4) as pool:
+            results = pool.map(lambda case: self.host("misuse", *case[:2]), cases)
+        for (name, option, message), result in zip(cases, results):
+            with self.subTest(name=name, option=option):
+                result.err = without_addresses(result.err)
+                self.check(result, status=harness.ABORTED, err_has=FATAL + message + "\n")
+
+    def test_verbose_remarks(self):
+        result = self.host("misuse", "careless", "-verbose:jni", "-Xcheck:nabounds")
+        result.err = without_addresses(result.err)
+        stack = "\tat Fixture.first(Native Method)\n"
+        self.check(result, err_has=[
+            "[Registering Internal JNI native method Fixture.first]\n",
+            "***ALERT: JNI local ref creation exceeded capacity (creating: 17, limit: 16).\n" + stack,
+            "DeleteLocalRef a no-op: local ref not in top-most frame\n" + stack,
+            "[CopyArray: ee = P, map = P+4096, l = 12]\n[FreeArray: ee = P, map = P+4096, l = 12]\n"])
+
+
+class Guide(harness.VmTest):
+    def test_the_commands_of_the_embedding_guide_print_what_it_says(self):
+        guide = (harness.ROOT / "docs" / "embedding.md").read_text()
+        steps = re.findall(r"^    \$ (.*)\n((?:    (?!\$ ).*\n)*)", guide, re.MULTILINE)
+        self.assertGreater(len(steps), 4)
+        places = {"HEIRLOOM": str(harness.HOME), "EXAMPLES": str(harness.ROOT / "examples" / "jni")}
+        for command, shown in steps:
+            command = re.sub(r"(?=\./host)", "".join(word + " " for word in harness.EMULATOR), command)
+            self.check(harness.run(["sh", "-c", command], cwd=self.dir, env=places), out=re.sub(r"(?m)^    ", "", shown))
+
+
+harness.main()
