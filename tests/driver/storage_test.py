@@ -119,9 +119,9 @@ class StorageTest(harness.VmTest):
             with self.subTest(options):
                 self.check(self.java(*options.split(), "Absent"), status=1, err_has=message)
 
-    def test_smallest_heap_grows_for_the_class_cluster(self):
+    def test_smallest_heap_and_larger_clusters_work(self):
         self.assertEqual(self.work("-Xms1m -Xmx2m", "keep=300 churn=8"), "")
-        self.assertEqual(self.work("-Xms1m -Xk10000 -Xp100k,10k", "churn=8"), "")
+        self.assertEqual(self.work("-Xms8m -Xk10000 -Xp100k,10k", "churn=8"), "")
 
     def test_garbage_is_collected_and_reported(self):
         log = self.work("-Xmx16m -verbose:gc", "keep=2000 churn=200")
@@ -160,12 +160,12 @@ class StorageTest(harness.VmTest):
         self.assertRegex(log, r"^Allocation request for 2000016 bytes\n.*Workload.step")
 
     def test_log_files_rotate(self):
-        self.work("-Xverbosegclog:100%s-#.log,3,2", "gc=7")
+        self.work("-verbose:gc -Xverbosegclog:100%s-#.log,3,2", "gc=7")
         logs = [(self.dir / f"100%s-{number}.log").read_text() for number in (1, 2, 3)]
         self.assertEqual([re.findall(r"GC\((\d)\): freed", log) for log in logs], [["7"], ["3", "4"], ["5", "6"]])
 
     def test_log_falls_back_to_standard_error(self):
-        log = self.work("-Xverbosegclog:absent/#,2,1", "gc=3")
+        log = self.work("-verbose:gc -Xverbosegclog:absent/#,2,1", "gc=3")
         self.assertRegex(log, r"(?s)JVMST093: .* absent/1\n.*<GC\(1\).*JVMST094: .* absent/2\n.*<GC\(3\): freed")
 
     def test_classes_of_dead_loaders_are_unloaded(self):

@@ -57,7 +57,7 @@ public:
 
     ~AllocationFailure() { collection.inAllocationFailure = collection.compactionForbidden = false; }
 
-    bool manage() {
+    [[gnu::noinline]] bool manage() {
         FailureAction action = FailureAction::CollectForLargeRequest;
         if (forPinnedReserve_) {
             action = FailureAction::CollectWithoutCompaction;
@@ -202,6 +202,7 @@ private:
 
 bool stManageAllocFailure(ExecEnv* ee, uint32_t request, HeapKind kind) {
     TRACE_CALL(stManageAllocFailure, request, kind);
+    wipeDeadStack();
     return AllocationFailure(ee, request, kind).manage();
 }
 

@@ -7,8 +7,8 @@ constexpr size_t kMessageSize = 256;
 
 // A copy of a thread or a class loader would point at a record that the machine frees with the original.
 bool mayBeCloned(ExecEnv* ee, ClassBlock* clazz) {
-    return jvm.cl.clImplementsInterface(ee, clazz, jvm.cl.classes.cloneable) &&
-           !xeIsClassInChain(jvm.cl.classes.thread, clazz) && !xeIsClassInChain(jvm.cl.classes.classLoader, clazz);
+    return jvm.cl.clImplementsInterface(ee, clazz, jvm.cl.classes.cloneable)
+           && !xeIsClassInChain(jvm.cl.classes.thread, clazz) && !xeIsClassInChain(jvm.cl.classes.classLoader, clazz);
 }
 
 void copyFields(ExecEnv* ee, const ClassBlock* clazz, const Object* original, Object* copy) {
@@ -50,8 +50,8 @@ Object* cloneArray(ExecEnv* ee, Object* original) {
 }
 
 bool needsStoreChecks(const Object* source, const Object* target) {
-    return source->isReferenceArray() && target->elementClass() != source->elementClass() &&
-           target->elementClass() != jvm.cl.classes.object;
+    return source->isReferenceArray() && target->elementClass() != source->elementClass()
+           && target->elementClass() != jvm.cl.classes.object;
 }
 
 // Stops at the first element that does not fit; those before it stay copied. The arrays are different ones.
@@ -131,6 +131,7 @@ void JVM_MonitorWait(JNIEnv* env, jobject object, jlong millis) {
     if (millis < 0) {
         raiseIllegalArgument(ee, "timeout value is negative");
     } else if (Object* monitor = requireObject(ee, object)) {
+        wipeDeadStack();
         jvm.lk.lkMonitorWait(ee, monitor, millis == 0 ? kSysWaitForever : millis);
     }
 }

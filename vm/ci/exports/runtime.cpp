@@ -37,6 +37,7 @@ jboolean JVM_IsNaN(jdouble value) {
 
 void JVM_GC() {
     TRACE_CALL(JVM_GC);
+    wipeDeadStack();
     jvm.st.stRequestGC(eeGetCurrentExecEnv(), GCRequest::Explicit);
 }
 

@@ -121,6 +121,7 @@ void JVM_Sleep(JNIEnv* env, jclass, jlong millis) {
     }
     if (jvmpiWants(JvmpiEvent::MonitorWait)) jvmpiPostMonitorWait(ee, nullptr, millis);
     int64_t start = sysTimeMillis();
+    wipeDeadStack();
     jvm.xm.xmSleep(ee, millis);
     if (jvmpiWants(JvmpiEvent::MonitorWaited)) jvmpiPostMonitorWaited(ee, nullptr, sysTimeMillis() - start);
 }

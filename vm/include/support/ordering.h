@@ -12,6 +12,17 @@ inline void compilerBarrier() { asm volatile("" ::: "memory"); }
 // address of its data, holds an object alive and in place, so code that works on an element address ends with this.
 inline void keepAlive(const void* reference) { asm volatile("" : : "g"(reference) : "memory"); }
 
+// The opposite, for a thread that is about to collect or to wait for long. References that it has long let go of live
+// on in the gaps of the frames that it will now build, and in the vector registers, which a signal saves on the stack.
+[[gnu::noinline]] inline void wipeDeadStack() {
+    char dead[6 * 1024] = {};
+    keepAlive(dead);
+    asm volatile(".irp n, 0, 1, 2, 3, 4, 5, 6, 7\n\tpxor %%xmm\\n, %%xmm\\n\n\t.endr"
+                 :
+                 :
+                 : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7");
+}
+
 // Orders earlier stores before later loads, the one reordering that the processor makes.
 inline void fullFence() { asm volatile("lock; orl $0, (%%esp)" ::: "memory", "cc"); }
 

@@ -11,14 +11,13 @@ namespace {
 
 // The JNIEnv and the receiver or class come before the method's own arguments.
 constexpr size_t kLeadingWords = 2;
-constexpr size_t kMaximumArgumentWords = 255;
 
 // Turns the arguments on the operand stack into those of a C function. A reference becomes the address of its word
 // there, which the collector sees, and the two halves of a long or double change places.
-template <size_t Capacity>
 class NativeArguments {
 public:
-    NativeArguments(ExecEnv* ee, Object** receiverOrClass, uint32_t* operands) : next_(operands) {
+    NativeArguments(uint32_t* words, ExecEnv* ee, Object** receiverOrClass, uint32_t* operands)
+        : words_(words), next_(operands) {
         add(addressOf(ee));
         add(addressOf(receiverOrClass));
     }
@@ -42,7 +41,7 @@ public:
 private:
     void add(uint32_t word) { words_[count_++] = word; }
 
-    uint32_t words_[Capacity];
+    uint32_t* words_;
     uint32_t count_ = 0;
     uint32_t* next_;
 };
@@ -80,8 +79,9 @@ struct NativeCall {
 };
 
 uint32_t* mmiCallNativeBySignature(const NativeCall& call) {
-    NativeArguments<kLeadingWords + kMaximumArgumentWords> arguments(call.ee, call.receiverOrClass,
-                                                                     call.firstParameter());
+    // No more room than is needed: dead references left in the rest would be kept alive for as long as the native runs.
+    void* words = __builtin_alloca((kLeadingWords + call.method->argsSize) * sizeof(uint32_t));
+    NativeArguments arguments(static_cast<uint32_t*>(words), call.ee, call.receiverOrClass, call.firstParameter());
     TerseSignature code = call.method->terseSignature;
     while (*code != TerseCode::End) arguments.take(*code++);
     return storeResult(call.ee, code[1], arguments.passTo(call.code, call.method->returnKind), call.firstArgument);
@@ -147,8 +147,8 @@ struct CustomInvoker {
     static constexpr TerseCode kSignature[] = {Parameters..., TerseCode::End, Result, TerseCode{}};
 
     [[gnu::always_inline]] static uint32_t* callNative(const NativeCall& call) {
-        NativeArguments<kLeadingWords + 2 * sizeof...(Parameters)> arguments(call.ee, call.receiverOrClass,
-                                                                             call.firstParameter());
+        uint32_t words[kLeadingWords + 2 * sizeof...(Parameters)];
+        NativeArguments arguments(words, call.ee, call.receiverOrClass, call.firstParameter());
         (arguments.take(Parameters), ...);
         return storeResult(call.ee, Result, arguments.passTo(call.code, returnKindOf(Result)), call.firstArgument);
     }
