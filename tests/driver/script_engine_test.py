@@ -56,7 +56,9 @@ class ScriptEngineTest(harness.VmTest):
         result = self.with_engine("LinkAll", *names)
         self.check(result, err="")
         *problems, linked = result.out.splitlines()
-        self.assertEqual([line for line in problems if not line.startswith(("missing java/", "missing javax/"))], [])
+        for problem in problems:
+            kind, name = problem.split(maxsplit=1)
+            self.assertTrue(kind == "missing" and name.replace("/", ".") not in names, problem)
         self.assertGreater(int(linked.split()[1]), 0.8 * len(names))
 
     def test_scripts_print_what_node_prints(self):

@@ -11,7 +11,7 @@ NATIVE(void, java_lang_Thread, start)(JNIEnv* env, jobject self) { JVM_StartThre
 
 NATIVE(jboolean, java_lang_Thread, isAlive)(JNIEnv* env, jobject self) { return JVM_IsThreadAlive(env, self); }
 
-NATIVE(void, java_lang_Thread, interrupt)(JNIEnv* env, jobject self) { JVM_Interrupt(env, self); }
+NATIVE(void, java_lang_Thread, postInterrupt)(JNIEnv* env, jobject self) { JVM_Interrupt(env, self); }
 
 NATIVE(jboolean, java_lang_Thread, testInterrupt)(JNIEnv* env, jobject self, jboolean clear) {
     return JVM_IsInterrupted(env, self, clear);
@@ -21,9 +21,9 @@ NATIVE(void, java_lang_Thread, postException)(JNIEnv* env, jobject self, jobject
     JVM_StopThread(env, self, throwable);
 }
 
-NATIVE(void, java_lang_Thread, suspend)(JNIEnv* env, jobject self) { JVM_SuspendThread(env, self); }
+NATIVE(void, java_lang_Thread, suspendNow)(JNIEnv* env, jobject self) { JVM_SuspendThread(env, self); }
 
-NATIVE(void, java_lang_Thread, resume)(JNIEnv* env, jobject self) { JVM_ResumeThread(env, self); }
+NATIVE(void, java_lang_Thread, resumeNow)(JNIEnv* env, jobject self) { JVM_ResumeThread(env, self); }
 
 NATIVE(jint, java_lang_Thread, countStackFrames)(JNIEnv* env, jobject self) { return JVM_CountStackFrames(env, self); }
 

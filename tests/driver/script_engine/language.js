@@ -33,7 +33,7 @@ print("exceptions " + [
     attempt(function () { throw "thrown"; }),
     attempt(function () { null.property; }),
     attempt(function () { undeclared(); }),
-    attempt(function () { new Array(-1); }),
+    attempt(function () { (1).toFixed(500); }),
     attempt(function () { eval("1 +* 2"); })
 ].join(" "));
 

@@ -150,7 +150,7 @@ public class Containers {
         char[] chars = new char[1000];
         Arrays.fill(chars, 1, 999, '\uffff');
         Arrays.sort(chars);
-        show(new String(chars).indexOf('\uffff')); // expect: 2
+        show("" + new String(chars).indexOf('\uffff')); // expect: 2
     }
 
     static void bits() {

@@ -43,7 +43,7 @@ public class Streams {
         try {
             new FileInputStream(directory);
         } catch (FileNotFoundException e) {
-            show(e.getMessage().endsWith(" (Is a directory)")); // expect: true
+            show("" + e.getMessage().endsWith(" (Is a directory)")); // expect: true
         }
         show(Arrays.asList(file.getParentFile().list()) + " " + directory.delete() + " " + file.delete());
         // expect: [data] false true

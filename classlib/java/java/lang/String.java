@@ -101,10 +101,10 @@ public final class String implements Serializable, Comparable, CharSequence {
         return chars;
     }
 
-    public byte[] getBytes() { return CharacterEncoding.getDefault().encode(value, offset, count); }
+    public byte[] getBytes() { return CharacterEncoding.getDefault().encode(this); }
 
     public byte[] getBytes(String encoding) throws UnsupportedEncodingException {
-        return CharacterEncoding.forName(encoding).encode(value, offset, count);
+        return CharacterEncoding.forName(encoding).encode(this);
     }
 
     /** @deprecated Does not encode: it drops the high byte of every character. */

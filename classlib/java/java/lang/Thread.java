@@ -139,7 +139,12 @@ public class Thread implements Runnable {
         }
     }
 
-    public native void interrupt();
+    public void interrupt() {
+        if (this != currentThread()) checkAccess();
+        postInterrupt();
+    }
+
+    private native void postInterrupt();
 
     public static boolean interrupted() { return currentThread().testInterrupt(true); }
 
@@ -153,22 +158,34 @@ public class Thread implements Runnable {
     /** @deprecated The victim gives up its monitors with their data in any state. */
     public final void stop(Throwable throwable) {
         if (throwable == null) throw new NullPointerException();
+        checkAccess();
         postException(throwable);
-        resume();
+        resumeNow();
     }
 
     private native void postException(Throwable throwable);
 
     /** @deprecated A suspended thread keeps its monitors. */
-    public final native void suspend();
+    public final void suspend() {
+        checkAccess();
+        suspendNow();
+    }
+
+    private native void suspendNow();
 
     /** @deprecated See {@link #suspend}. */
-    public final native void resume();
+    public final void resume() {
+        checkAccess();
+        resumeNow();
+    }
+
+    private native void resumeNow();
 
     /** @deprecated Meaningful only for a suspended thread. */
     public native int countStackFrames();
 
     public final void setPriority(int newPriority) {
+        checkAccess();
         if (newPriority < MIN_PRIORITY || newPriority > MAX_PRIORITY) throw new IllegalArgumentException();
         ThreadGroup owner = group;
         if (owner == null) return;
@@ -181,7 +198,10 @@ public class Thread implements Runnable {
 
     public final int getPriority() { return priority; }
 
-    public final void setName(String name) { this.name = name.toCharArray(); }
+    public final void setName(String name) {
+        checkAccess();
+        this.name = name.toCharArray();
+    }
 
     public final String getName() { return new String(name); }
 
@@ -189,6 +209,7 @@ public class Thread implements Runnable {
 
     // The machine counts user threads by this field, so it must not change while a start is under way.
     public final synchronized void setDaemon(boolean on) {
+        checkAccess();
         if (isAlive()) throw new IllegalThreadStateException();
         daemon = on;
     }

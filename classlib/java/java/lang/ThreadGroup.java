@@ -45,11 +45,15 @@ public class ThreadGroup {
 
     public final boolean isDaemon() { return daemon; }
 
-    public final void setDaemon(boolean on) { daemon = on; }
+    public final void setDaemon(boolean on) {
+        checkAccess();
+        daemon = on;
+    }
 
     public synchronized boolean isDestroyed() { return destroyed; }
 
     public final void setMaxPriority(int priority) {
+        checkAccess();
         if (priority < Thread.MIN_PRIORITY || priority > Thread.MAX_PRIORITY) return;
         maxPriority = parent == null ? priority : Math.min(priority, parent.maxPriority);
         ThreadGroup[] children = groups(false);
@@ -111,6 +115,7 @@ public class ThreadGroup {
     }
 
     public final void destroy() {
+        checkAccess();
         if (activeCount() > 0) throw new IllegalThreadStateException();
         synchronized (this) {
             if (destroyed) throw new IllegalThreadStateException();
@@ -170,6 +175,7 @@ public class ThreadGroup {
 
     /** The live threads, with the current one last, so that it deals with the others before it stops itself. */
     private Thread[] victims() {
+        checkAccess();
         Thread[] all = liveThreads(true);
         Thread self = Thread.currentThread();
         if (removeFrom(all, all.length, self) < all.length) all[all.length - 1] = self;

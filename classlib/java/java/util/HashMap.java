@@ -153,7 +153,9 @@ public class HashMap extends AbstractMap implements Map, Cloneable, Serializable
         modCount++;
     }
 
-    public void clear() { reset(); }
+    public void clear() {
+        if (size > 0) reset();
+    }
 
     /** Empties the map without touching the nodes, which a clone shares with its original at first. */
     void reset() {

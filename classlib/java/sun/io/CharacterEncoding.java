@@ -50,8 +50,8 @@ public final class CharacterEncoding {
 
     public String getName() { return name; }
 
-    public byte[] encode(char[] chars, int start, int length) {
-        String text = new String(chars, start, length);
+    public byte[] encode(String text) {
+        int length = text.length();
         long needed = encodedLength(highest, text);
         if (needed > Integer.MAX_VALUE) throw new OutOfMemoryError("text too long to encode");
         byte[] bytes = new byte[(int) needed];

@@ -49,7 +49,7 @@ public final class TextEncoder {
         }
         if (isHighSurrogate(text.charAt(end - 1))) held = text.charAt(--end);
         while (start < end) {
-            if (bytes.length - count < MIN_ROOM) drain();
+            while (bytes.length - count < MIN_ROOM) drain(); // The stream may write to this encoder in turn.
             int stop = end;
             int room = (bytes.length - count) / CharacterEncoding.MAX_BYTES_PER_CHAR;
             if (room < end - start) stop = start + room - (isHighSurrogate(text.charAt(start + room - 1)) ? 1 : 0);
