@@ -33,7 +33,15 @@ void rememberMessageCode(ExecEnv* ee, const char* message) {
     std::memcpy(ee->outOfMemoryCode, message, strnlen(message, kMessageCodeLength));
 }
 
+// Early in start-up there may be nothing yet to make an exception from.
+void failStartup(ExecEnv* ee, const char* className, const char* message) {
+    xmPanic(ee, kPanicFatal, "%s during start-up: %s", className, message ? message : "");
+}
+
+bool canInstantiate(const ClassBlock* clazz) { return clazz && clazz->methodTable; }
+
 void signalPreallocatedOutOfMemory(ExecEnv* ee, const char* message) {
+    if (!preallocated(PreallocatedError::OutOfMemory)) failStartup(ee, kOutOfMemoryError, message);
     jvm.st.stPostJVMMIHeapEvent(ee, message);
     ee->outOfMemoryInProgress = 0;
     xeThrowObject(ee, preallocated(PreallocatedError::OutOfMemory));
@@ -54,6 +62,8 @@ void fillInThrowable(ExecEnv* ee, Object* throwable, const char* className, cons
 
 // Null when something else has been made pending in its place.
 Object* createThrowable(ExecEnv* ee, const char* className, ClassBlock* clazz, const char* message) {
+    if (!canInstantiate(jvm.cl.classes.string) || (clazz && !canInstantiate(clazz)))
+        failStartup(ee, className, message);
     if (!clazz) clazz = jvm.cl.clFindClassFromClass(ee, className, true, nullptr);
     if (!clazz) {
         xeSignalMissingErrorClass(ee, className);
@@ -197,6 +207,8 @@ void xeDescribeException(ExecEnv* ee) {
     if (xeIsClassInChain(jvm.cl.classes.throwable, plainClassOf(exception))) {
         jio_fprintf(stderr, " ");
         xeRunDynamicMethod(ee, xe::takePendingException(ee), "printStackTrace", jvm.cl.names.returnsVoid);
+        // Printing needs memory too; the user must at least learn what was thrown.
+        if (ee->exceptionPending) jio_fprintf(stderr, "%s\n", xe::DottedName(ee, plainClassOf(exception)->name).text());
     } else {
         jio_fprintf(stderr, ".  Uncaught exception of type %s\n",
                     xe::DottedName(ee, plainClassOf(exception)->name).text());
