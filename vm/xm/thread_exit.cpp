@@ -1,4 +1,5 @@
 // The end of a thread.
+#include "cl/object_class.h"
 #include "dg/tool_events.h"
 #include "internal.h"
 #include "java_objects.h"
@@ -10,9 +11,14 @@ bool isInGroup(const JavaThread* thread) { return thread && thread->group; }
 
 void reportUncaughtException(ExecEnv* ee, JavaThread* thread) {
     if (!ee->exceptionPending || !isInGroup(thread)) return;
+    Object* uncaught = ee->pendingException;
     ee->exceptionPending = 0;
     jvm.xe.xeRunDynamicMethod(ee, thread->group, "uncaughtException", "(Ljava/lang/Thread;Ljava/lang/Throwable;)V",
-                              thread, ee->pendingException);
+                              thread, uncaught);
+    // Printing needs memory too; the user must at least learn what was thrown.
+    if (ee->exceptionPending && plainClassOf(ee->pendingException) == jvm.cl.classes.outOfMemoryError) {
+        jio_fprintf(stderr, "Uncaught %s; no memory is left to say more\n", plainClassOf(uncaught)->name);
+    }
 }
 
 void takeLeaveOfJava(ExecEnv* ee, JavaThread* thread) {
