@@ -27,6 +27,7 @@ public class FacadeServices {
     }
 
     static native void setOldReflection(boolean on);
+    static native int publicFields(Class type);
     static native int definers(Class type);
     static native boolean knows(ClassLoader loader, Class type);
     static native boolean findsMethodsByAddress();
@@ -43,13 +44,14 @@ public class FacadeServices {
     }
 
     public static void main(String[] args) {
-        System.loadLibrary("FacadeServices");
+        System.loadLibrary("LoadingProbe");
         for (int mode = 0; mode < 2; mode++) {
             setOldReflection(mode == 0);
+            System.out.print(publicFields(Derived.class) + " listed: ");
             System.out.println(names(Derived.class.getFields()) + ", " + names(Derived.class.getMethods()));
         }
-        // expect: [MAX, x, y, z] 4, [check, make] 11
-        // expect: [MAX, x, y, z] 4, [check, make] 11
+        // expect: 4 listed: [MAX, x, y, z] 4, [check, make] 11
+        // expect: 2 listed: [MAX, x, y, z] 4, [check, make] 11
 
         ClassLoader own = FacadeServices.class.getClassLoader();
         System.out.println(definers(String.class) + " " + definers(Base.class) + " " + definers(int.class)); // expect: 1 1 0

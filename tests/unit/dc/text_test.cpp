@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "ci/jni_env.h"
 #include "dc/dc.h"
 #include "java_objects.h"
 
@@ -10,29 +12,27 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// A string outside any heap, whose characters start at the second element of its array.
-class FakeString {
-public:
-    explicit FakeString(std::u16string_view text) {
-        text.copy(array_.chars + 1, text.size());
-        string_.value = &array_;
-        string_.offset = 1;
-        string_.count = static_cast<int32_t>(text.size());
+// One machine serves all the tests that need Java objects.
+class Conversion : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("_ALT_JAVA_HOME_DIR", HEIRLOOM_HOME, true);
+        JavaVMInitArgs args = {JNI_VERSION_1_4};
+        JavaVM* vm;
+        ASSERT_EQ(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
     }
-    operator Object*() { return &string_; }
 
-private:
-    struct : Object {
-        char16_t chars[30];
-    } array_{};
-    JavaString string_{};
+    static Object* stringOf(const char* text) { return objectOf(env->NewStringUTF(text)); }
+
+    static inline JNIEnv* env;
 };
 
 TEST(Utf8Validation, AcceptsOnlyWhatAClassFileMayHold) {
     for (std::string_view good : {""sv, "plain"sv, "\xC0\x80"sv, "a\xC3\xA9\xE2\x82\xAC"sv}) {
         EXPECT_TRUE(dcVerifyUTF8(nullptr, good.data(), good.size())) << good;
     }
-    for (std::string_view bad : {"a\0b"sv, "\x80"sv, "\xC3("sv, "\xE2\x82("sv, "\xF0\x90\x80\x80"sv, "\xE2\x82\xAC"sv.substr(0, 2)}) {
+    for (std::string_view bad :
+         {"a\0b"sv, "\x80"sv, "\xC3("sv, "\xE2\x82("sv, "\xF0\x90\x80\x80"sv, "\xE2\x82\xAC"sv.substr(0, 2)}) {
         EXPECT_FALSE(dcVerifyUTF8(nullptr, bad.data(), bad.size())) << bad;
     }
 }
@@ -43,15 +43,46 @@ TEST(Utf8Decoding, TheStrictFormMarksABrokenLeadByte) {
     EXPECT_STREQ(cursor, "(");
 }
 
-TEST(Buffers, AreFilledWithWholeCharactersAndNeverOverrun) {
-    FakeString string(u"a\u20ACb");
-    for (auto [size, expected] : {std::pair{1, ""}, {4, "a"}, {5, "a\xE2\x82\xAC"}, {6, "a\xE2\x82\xAC" "b"}}) {
+TEST_F(Conversion, BuffersAreFilledWithWholeCharactersAndNeverOverrun) {
+    Object* string = stringOf("a\u20ACb");
+    for (auto [size, expected] : {std::pair{1, ""},
+                                  {4, "a"},
+                                  {5, "a\xE2\x82\xAC"},
+                                  {6,
+                                   "a\xE2\x82\xAC"
+                                   "b"}}) {
         std::string buffer(8, '#');
         EXPECT_STREQ(dcJavaString2UTF(nullptr, string, buffer.data(), size), expected);
         EXPECT_EQ(buffer[size], '#');
     }
     char buffer[3];
     EXPECT_STREQ(dcJavaString2CString(nullptr, string, buffer, sizeof(buffer)), "a\xAC");
+}
+
+TEST_F(Conversion, AClassNameOutgrowsItsBufferAndMayHoldNoSlash) {
+    char buffer[4];
+    EXPECT_EQ(dcJavaString2ClassName(nullptr, stringOf("p.C"), buffer, sizeof(buffer)), buffer);
+    EXPECT_STREQ(buffer, "p/C");
+    char* grown = dcJavaString2ClassName(nullptr, stringOf("p.\u00E9"), buffer, sizeof(buffer));
+    EXPECT_STREQ(grown, "p/\u00E9");
+    sysFree(grown);
+    EXPECT_EQ(dcJavaString2ClassName(nullptr, stringOf("p/C"), buffer, sizeof(buffer)), nullptr);
+}
+
+TEST_F(Conversion, ReferencesAreRenderedEvenWhenDamaged) {
+    const jchar chars[] = {'A', 'B', '\t', 0x263A};
+    jcharArray charArray = env->NewCharArray(4);
+    env->SetCharArrayRegion(charArray, 0, 4, chars);
+    EXPECT_STREQ(obj2cstrStatic(objectOf(charArray)), "\"AB.:\"");
+    char small[12];
+    EXPECT_STREQ(obj2cstr(objectOf(charArray), small, sizeof(small)), "\"AB\"");
+
+    jobject objects = env->NewObjectArray(3, env->FindClass("java/lang/Object"), nullptr);
+    EXPECT_STREQ(obj2cstrStatic(objectOf(objects)), "java.lang.Object[3]");
+    EXPECT_STREQ(obj2cstrStatic(objectOf(env->NewLongArray(2))), "long[][2]");
+    EXPECT_TRUE(std::string_view(obj2cstrStatic(stringOf(""))).starts_with("java.lang.String@"));
+    EXPECT_STREQ(obj2cstrStatic(nullptr), "NULL");
+    EXPECT_STREQ(obj2cstrStatic(pointerTo<Object>(0x1230)), "BOGUS-HANDLE[00001230]");
 }
 
 TEST(NullStrings, GiveAnEmptyTextOrWithoutABufferNull) {

@@ -78,7 +78,7 @@ uint32_t hashOf(const Object* string) {
 
 LoaderCacheEntry* clLookupLoaderCacheByString(ExecEnv* ee, Object* nameString, LoaderShadow* shadow) {
     size_t bucket = hashOf(nameString) % LoaderShadow::kBucketCount;
-    auto length = static_cast<uint32_t>(JavaString::from(nameString)->count);
+    size_t length = StringChars(nameString).size();
     for (LoaderCacheEntry* entry = loadAcquire(shadow->byString[bucket]); entry; entry = entry->stringNext) {
         ClassBlock* clazz = entry->nameLength == length ? entry->liveClass() : nullptr;
         if (clazz && clHasNameString(clazz, nameString)) return entry;
@@ -99,8 +99,8 @@ void keepNameOf(ExecEnv* ee, ClassBlock* clazz) { clIntern(ee, clazz->name); }
 
 Raised raiseRedefinition(ExecEnv* ee, const char* code, ClassBlock* old, ClassBlock* clazz) {
     return clRaiseFormatted(ee, kLinkageError,
-                            "%s:redefine of class %s (&name=%p). old_cb=%p, new_cb=%p, (&old_name=%p) old_name=%s", code,
-                            clazz->name, clazz->name, old, clazz, old->name, old->name);
+                            "%s:redefine of class %s (&name=%p). old_cb=%p, new_cb=%p, (&old_name=%p) old_name=%s",
+                            code, clazz->name, clazz->name, old, clazz, old->name, old->name);
 }
 
 bool claimNameSpaceEntry(ExecEnv* ee, NameSpaceEntry* shared, ClassBlock* clazz) {
@@ -280,7 +280,8 @@ bool clFinishBootLoaderCache(ExecEnv* ee) {
         if (!clLinkEntryByString(ee, clData.bootShadow, entry, clazz)) return false;
         if (!sharesResolvedPools) return true;
         clResolveConstantPool(ee, clazz);
-        return !ee->exceptionPending && (!entry->nameSpaceEntry || clMatchSharedClass(ee, entry->nameSpaceEntry, clazz));
+        return !ee->exceptionPending
+               && (!entry->nameSpaceEntry || clMatchSharedClass(ee, entry->nameSpaceEntry, clazz));
     });
 }
 

@@ -23,6 +23,10 @@ JNIEXPORT void JNICALL Java_FacadeServices_setOldReflection(JNIEnv* env, jclass,
     clOf(env).clSetOldReflectionMode(eeOf(env), on);
 }
 
+JNIEXPORT jint JNICALL Java_FacadeServices_publicFields(JNIEnv* env, jclass, jclass type) {
+    return clOf(env).clGetClassDeclaredFields(eeOf(env), ClassBlock::from(objectOf(type)), false)->length;
+}
+
 // How many loaders are said to have defined the class.
 JNIEXPORT jint JNICALL Java_FacadeServices_definers(JNIEnv* env, jclass, jclass type) {
     Search search{objectOf(type), 0};
