@@ -80,26 +80,28 @@ class Functions(harness.VmTest):
         self.check(result, out="", err_has=self.DESCRIBED)
         return result
 
-    def test_plain(self):
-        self.call_all()
-
-    def test_checked_with_guarded_copies(self):
-        self.call_all("-Xcheck:nabounds")
-
-    def test_checked_and_traced_with_every_function_reached(self):
-        counts = self.call_all("-Xcheck:jni", "-Dkyx.dg.trc.highuse=jni", "-Dkyx.dg.trc.count=ci").err
+    def unreached(self, prefix, *options):
+        """The functions of jni.h whose trace points with that prefix the program does not pass."""
         table = (harness.HOME / "include" / "jni.h").read_text().partition("struct JNIInvokeInterface_ {")[0]
         functions = set(re.findall(r"\(JNICALL\* (\w+)\)", table))
         self.assertEqual(len(functions), 228)
+        counts = self.call_all("-Dkyx.dg.trc.count=ci", *options).err
+        return functions - set(re.findall(rf"\b{prefix}(\w+)", counts))
 
-        def reached(prefix):
-            return set(re.findall(rf"\b{prefix}(\w+)", counts))
+    def test_plain(self):
+        self.call_all()
 
-        # The checked set traces nothing for direct buffers, and the traced set has one function for all element types.
+    def test_traced(self):
+        # One function serves all the element types, and one point.
+        missed = self.unreached("jni_", "-Dkyx.dg.trc.highuse=jni")
+        self.assertEqual({name for name in missed if not name.endswith(("ArrayElements", "ArrayRegion"))}, {"FatalError"})
+
+    def test_checked(self):
         untraced = {"NewDirectByteBuffer", "GetDirectBufferAddress", "GetDirectBufferCapacity"}
-        self.assertEqual(functions - reached("checked_jni_"), untraced | {"FatalError"})
-        merged = {re.sub(r"(Get|Set|Release)\w+(Array(?:Elements|Region))", r"\1\2", name) for name in functions}
-        self.assertEqual(merged - reached("jni_"), {"FatalError", "ExceptionCheck"})
+        self.assertEqual(self.unreached("checked_jni_", "-Xcheck:jni"), untraced | {"FatalError"})
+
+    def test_checked_with_guarded_copies_over_the_traced_set(self):
+        self.call_all("-Xcheck:nabounds", "-Dkyx.dg.trc.highuse=jni")
 
     def test_traced_calls_record_their_values(self):
         points = "jni_DefineClass,jni_NewString,jni_CallShortMethodA,jni_CallStaticFloatMethodV,jni_GetStringUTFChars"

@@ -46,8 +46,22 @@ public class StackTraces {
             show(e); // expect: 2 java.lang.Object.notify(Native Method)
         }
 
+        Copyable original = new Copyable();
+        original.copy().fillInStackTrace();
+        show(original); // expect: 1 StackTraces.main(StackTraces.java:49)
+
         throw new RuntimeException("x");
         // expect-error: Exception in thread "main" java.lang.RuntimeException: x
-        // expect-error: 	at StackTraces.main(StackTraces.java:49)
+        // expect-error: 	at StackTraces.main(StackTraces.java:53)
+    }
+
+    static class Copyable extends Error implements Cloneable {
+        Throwable copy() {
+            try {
+                return (Throwable) clone();
+            } catch (CloneNotSupportedException e) {
+                return null;
+            }
+        }
     }
 }

@@ -1,6 +1,7 @@
 // The engine's services that no program reaches, or whose effect none can see. One machine serves all the tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -177,6 +178,39 @@ TEST_F(Engine, ALocationIsCutToItsBuffer) {
     char text[16] = "...............";
     EXPECT_EQ(xeFormatMethodLine(ee, nullptr, false, text, text + 11, length), text + 10);
     EXPECT_EQ(std::string(text, 13), std::string("java.lang.\0..", 13));
+}
+
+TEST_F(Engine, ABacktraceIsPrintedThroughAStream) {
+    jclass integer = env->FindClass("java/lang/Integer");
+    env->CallStaticIntMethod(integer, env->GetStaticMethodID(integer, "parseInt", "(Ljava/lang/String;)I"), nullptr);
+    jthrowable thrown = env->ExceptionOccurred();
+    env->ExceptionClear();
+    jclass system = env->FindClass("java/lang/System");
+    jobject errors = env->GetStaticObjectField(system, env->GetStaticFieldID(system, "err", "Ljava/io/PrintStream;"));
+
+    testing::internal::CaptureStderr();
+    xePrintBacktrace(ee, thrown, errors);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::ranges::count(printed, '\n'), xeGetStackTraceDepth(ee, thrown));
+    EXPECT_NE(printed.find("\tat java.lang.Integer.parseInt(Integer.java:"), std::string::npos);
+}
+
+// The misuses of JNI that a host program cannot bring about.
+TEST_F(Engine, TheCheckedSetRefusesAStoppedWorldAndAFailingHost) {
+    auto callWhileStopped = [] {
+        jvm.xm.xmAllThreadsSuspended = [](ExecEnv*) { return 1; };
+        jniCheckedTable.GetVersion(env);
+    };
+    auto copyAfter = [](auto breakHost) {
+        vmOptions.jniGuardArrayCopies = true;
+        jintArray array = env->NewIntArray(1);
+        breakHost();
+        jniCheckedTable.GetIntArrayElements(env, array, nullptr);
+    };
+    auto fail = [](auto...) -> void* { return nullptr; };
+    EXPECT_DEATH(callWhileStopped(), "ZIREZ161.*JNI wrapper called during GC");
+    EXPECT_DEATH(copyAfter([&] { hpi.memory->sysMapMem = fail; }), "nabounds/CopyArray: sysMapMem failed");
+    EXPECT_DEATH(copyAfter([&] { hpi.memory->sysCommitMem = fail; }), "nabounds/CopyArray: sysCommitMem failed");
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 //     [0]       an int array: n pcs, then n method words
 //     [1..n]    for each frame its class, which keeps the method from being unloaded
 //
-// Both arrays may be longer, when they were made for an earlier and deeper trace; the spare references are null. In the
-// reusable mode a frame whose class may go before the throwable does is kept as a ready StackTraceElement instead.
+// Each recording makes new arrays: the clones of a throwable share them, and may be reading them on other threads. In
+// the reusable mode a frame whose class may go before the throwable does is kept as a ready StackTraceElement instead.
 
 #include <cstring>
 #include <string_view>
@@ -32,10 +32,7 @@ class Backtrace {
 public:
     static constexpr uintptr_t kFrameMark = 1;  // in a method word
 
-    explicit Backtrace(Object* holder) : holder_(holder), words_(holder ? holder->references()[0] : nullptr) {
-        depth_ = words_ ? words_->length / 2 : 0;
-        while (depth_ > 0 && !holder_->references()[depth_]) depth_--;
-    }
+    explicit Backtrace(Object* holder) : holder_(holder), words_(holder ? holder->references()[0] : nullptr) {}
     ~Backtrace() {
         keepAlive(holder_);
         keepAlive(words_);
@@ -46,20 +43,22 @@ public:
         return Backtrace(object ? JavaThrowable::from(object)->backtrace : nullptr);
     }
 
-    // Room for `depth` frames, in `reusable` if that has it. Not valid when memory is short.
-    static Backtrace withRoomFor(ExecEnv* ee, int32_t depth, Object* reusable) {
-        Backtrace trace(reusable && Backtrace(reusable).capacity() >= depth ? reusable : allocateHolder(ee, depth));
-        trace.depth_ = depth;
-        return trace;
+    // Not valid when memory is short.
+    static Backtrace allocate(ExecEnv* ee, int32_t depth) {
+        Object* holder = jvm.st.stAllocArray(ee, ArrayType::Reference, depth + 1);
+        if (holder) {
+            holder->elementClass() = jvm.cl.classes.object;
+            storeReference(ee, holder, &holder->references()[0], jvm.st.stAllocArray(ee, ArrayType::Int, 2 * depth));
+        }
+        return Backtrace(holder);
     }
 
     bool isValid() const { return words_ != nullptr; }
     Object* holder() const { return holder_; }
-    int32_t depth() const { return depth_; }
-    int32_t capacity() const { return words_ ? words_->length / 2 : -1; }
+    int32_t depth() const { return words_ ? words_->length / 2 : 0; }
 
     const uint8_t*& pc(int32_t frame) const { return words_->data<const uint8_t*>()[frame]; }
-    uintptr_t& methodWord(int32_t frame) const { return words_->data<uintptr_t>()[depth_ + frame]; }
+    uintptr_t& methodWord(int32_t frame) const { return words_->data<uintptr_t>()[depth() + frame]; }
     MethodBlock* method(int32_t frame) const { return pointerTo<MethodBlock>(methodWord(frame) & ~kFrameMark); }
     Object*& keeper(int32_t frame) const { return holder_->references()[frame + 1]; }
 
@@ -71,17 +70,8 @@ public:
     }
 
 private:
-    static Object* allocateHolder(ExecEnv* ee, int32_t depth) {
-        Object* holder = jvm.st.stAllocArray(ee, ArrayType::Reference, depth + 1);
-        if (!holder) return nullptr;
-        holder->elementClass() = jvm.cl.classes.object;
-        storeReference(ee, holder, &holder->references()[0], jvm.st.stAllocArray(ee, ArrayType::Int, 2 * depth));
-        return holder;
-    }
-
     Object* holder_;
     Object* words_;
-    int32_t depth_;
 };
 
 // For a native method, its code stands in for a pc.
@@ -174,7 +164,6 @@ bool recordFrames(ExecEnv* ee, FrameIterator frame, const Backtrace& trace) {
         trace.methodWord(index) = addressOf(method) | (jvm.xe.xeFrameMarkBit(&frame) ? Backtrace::kFrameMark : 0);
         storeReference(ee, trace.holder(), &trace.keeper(index++), keeper);
     }
-    for (int32_t spare = trace.depth(); spare < trace.capacity(); spare++) trace.keeper(spare) = nullptr;
     return true;
 }
 
@@ -232,10 +221,7 @@ void xeFillInStackTrace(ExecEnv* ee, Object* object) {
     TRACE_CALL(xeFillInStackTrace, object);
     JavaThrowable* throwable = JavaThrowable::from(object);
     const FrameIterator first = firstFrameToRecord(ee, throwable);
-
-    // In the reusable mode recording can fail halfway, which must not spoil the trace that the throwable has.
-    const Backtrace trace = Backtrace::withRoomFor(ee, countFramesToRecord(first, throwable),
-                                                   ee->resettable ? nullptr : throwable->backtrace);
+    const Backtrace trace = Backtrace::allocate(ee, countFramesToRecord(first, throwable));
     if (!trace.isValid() || !recordFrames(ee, first, trace)) return;
     storeReference(ee, throwable, &throwable->backtrace, trace.holder());
     throwable->stackTrace = nullptr;

@@ -36,6 +36,16 @@ void skipReflectionFrames(ExecEnv* ee, FrameIterator* iterator) {
     while (iterator->frame && isReflectionFrame(ee, xeFrameMethod(iterator))) xeFrameNext(iterator);
 }
 
+int32_t countBytecodeFrames(ExecEnv* thread) {
+    AfiFrameRecord walk;
+    walk.ee = thread;
+    int32_t count = 0;
+    for (afiStart(&walk); afiNext(&walk) == 0;) {
+        if (walk.frame.method && !walk.frame.method->isNative()) count++;
+    }
+    return count;
+}
+
 // Local n + 1 lies below local n, and holds the low half.
 template <typename Value>
 Value loadPair(const StackSlot* local) {
@@ -177,13 +187,14 @@ int32_t xeCountStackFrames(ExecEnv* ee, jobject thread) {
         xeSignalNullPointer(ee);
         return -1;
     }
-    AfiFrameRecord walk;
-    walk.ee = JavaThread::from(objectOf(thread))->link.get();
-    if (!walk.ee) return 0;
+    const JavaThread* target = JavaThread::from(objectOf(thread));
+    if (target == ee->threadObject) return countBytecodeFrames(ee);
 
-    int32_t count = 0;
-    for (afiStart(&walk); afiNext(&walk) == 0;) {
-        if (walk.frame.method && !walk.frame.method->isNative()) count++;
-    }
+    // The thread may be running, or about to end, so it is held still for the walk.
+    jvm.st.stAcquireAllLocks(ee);
+    const bool stopped = target->link.get() && jvm.xm.xmSuspendAll(ee);
+    const int32_t count = stopped ? countBytecodeFrames(target->link.get()) : 0;
+    if (stopped) jvm.xm.xmResumeAll(ee);
+    jvm.st.stReleaseAllLocks(ee);
     return count;
 }

@@ -10,13 +10,15 @@
 
 namespace {
 
+constexpr int32_t kDefaultThreshold = 2000;
+constexpr int32_t kDefaultSpread = 0;
 constexpr int32_t kDefaultHistoryLength = 4;
 constexpr int32_t kMaximumHistoryLength = 8;
 constexpr int32_t kCodeBytesPerHistory = 4;
 
 struct Thresholds {
-    long java = 2000;
-    long spread = 0;
+    long java = kDefaultThreshold;
+    long spread = kDefaultSpread;
     long native = 0;
 
     bool fitCountdown() const {
