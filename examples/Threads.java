@@ -1,6 +1,6 @@
 import java.util.LinkedList;
 
-/** Four workers count primes in ranges that they take from a shared queue. Run it with: scripts/run examples/Threads.java */
+/** Four workers count primes in ranges that they take from a shared queue. */
 public class Threads {
     private static final int WORKERS = 4;
     private static final int RANGE = 5000;

@@ -29,7 +29,8 @@ public class Calculator {
     static Object answer(String operation, String first, StringTokenizer rest) throws Exception {
         if (operation.equals("double")) return Double.valueOf(first);
         if (operation.equals("long")) return Long.valueOf(first) + " " + Long.toHexString(Long.parseLong(first));
-        if (operation.equals("power")) return "" + Math.pow(Double.parseDouble(first), Integer.parseInt(rest.nextToken()));
+        if (operation.equals("exp")) return "" + Math.exp(Double.parseDouble(first));
+        if (operation.equals("pow")) return "" + Math.pow(Long.parseLong(first), Double.parseDouble(rest.nextToken()));
         BigInteger a = new BigInteger(first);
         if (operation.equals("bytes")) return new BigInteger(a.toByteArray()).toString(16) + " " + a.longValue();
         if (operation.equals("shift")) return a.shiftLeft(Integer.parseInt(rest.nextToken()));
@@ -56,16 +57,20 @@ class ClassLibraryTest(harness.VmTest):
         self.compile(CALCULATOR)
         result = self.java("Calculator", stdin="".join(question + "\n" for question in cases))
         self.check(result, err="")
-        self.assertEqual(dict(zip(cases, result.out.splitlines())), {key: str(value) for key, value in cases.items()})
+        for (question, expected), answer in zip(cases.items(), result.out.splitlines(), strict=True):
+            self.assertEqual(answer, str(expected), question)
 
     def test_numbers_are_parsed_and_printed_exactly(self):
         chance = random.Random(1)
         doubles = [struct.unpack("<d", chance.randbytes(8))[0] for _ in range(300)]
-        doubles += [chance.random() * 10 ** power for power in range(-6, 10)] + [10.0 ** power for power in range(-5, 24)]
+        doubles += [chance.random() * 10 ** power for power in range(-6, 10)]
+        doubles += [10.0 ** power for power in range(-5, 24)]
         cases = {f"double {value:.25e}": java_text(value) for value in doubles if 1e-300 < abs(value) < math.inf}
         longs = [sign * (10 ** power + nudge) for power in range(19) for nudge in (-1, 0) for sign in (1, -1)]
         cases |= {f"long {value}": f"{value} {value % 2 ** 64:x}" for value in [*longs, -2 ** 63, 2 ** 63 - 1, 2 ** 31]}
-        cases |= {f"power {base} {power}": java_text(float(base ** power)) for base in (3, 7, 10) for power in range(19)}
+        cases |= {f"pow {base} {power}": java_text(float(base) ** power)
+                  for base in (3, 10, 49) for power in (-20, 0.5, 2, 9, 15.5, 22, 30.25)}
+        cases |= {f"exp {power}": java_text(math.exp(power)) for power in (-300, -1, 1, 10.5, 700)}
         self.check_answers(cases)
 
     def test_big_integers(self):

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 #include "jvm.h"
 
@@ -54,7 +55,7 @@ public:
     CriticalArray(JNIEnv* env, jarray array)
         : env_(env), array_(array), elements_(env->GetPrimitiveArrayCritical(array, nullptr)) {}
     ~CriticalArray() {
-        if (elements_) env_->ReleasePrimitiveArrayCritical(array_, elements_, 0);
+        if (elements_) env_->ReleasePrimitiveArrayCritical(array_, elements_, std::is_const_v<T> ? JNI_ABORT : 0);
     }
     CriticalArray(const CriticalArray&) = delete;
 

@@ -1,4 +1,6 @@
-// The natives of CharacterEncoding, whose Java side checks all ranges, and the machine's two text converters.
+// Text on its way in and out: the natives of CharacterEncoding, whose Java side checks all ranges, that of
+// BufferedReader, and the machine's two converters.
+#include <algorithm>
 #include <cstring>
 
 #include "common/text.h"
@@ -19,10 +21,18 @@ NATIVE(jint, sun_io_CharacterEncoding, encodeText)
 
 NATIVE(jint, sun_io_CharacterEncoding, decodeBytes)
 (JNIEnv* env, jclass, Encoding encoding, jbyteArray source, jint start, jint length, jcharArray target, jint at) {
-    CriticalArray<uint8_t> bytes(env, source);
+    CriticalArray<const uint8_t> bytes(env, source);
     if (!bytes) return 0;
     CriticalArray<jchar> chars(env, target);
     return chars ? decode(encoding, {bytes.get() + start, static_cast<size_t>(length)}, chars.get() + at) : 0;
+}
+
+// The range rests on what some reader claimed to have read, so it is not trusted.
+NATIVE(jint, java_io_BufferedReader, findLineEnd)(JNIEnv* env, jclass, jcharArray array, jint start, jint end) {
+    if (start < 0 || start > end || end > env->GetArrayLength(array)) return end;
+    CriticalArray<const jchar> chars(env, array);
+    auto endsLine = [](jchar next) { return next == '\n' || next == '\r'; };
+    return chars ? std::find_if(chars.get() + start, chars.get() + end, endsLine) - chars.get() : end;
 }
 
 extern "C" JNIEXPORT jstring JNICALL NewStringJVMPlatform(JNIEnv* env, const char* text) {

@@ -1,4 +1,4 @@
-// The natives of Object, String, Throwable and the finalizers.
+// The natives of Object, Throwable and the finalizers.
 #include <cstring>
 
 #include "common/natives.h"
@@ -14,8 +14,6 @@ NATIVE(void, java_lang_Object, notify)(JNIEnv* env, jobject self) { JVM_MonitorN
 NATIVE(void, java_lang_Object, notifyAll)(JNIEnv* env, jobject self) { JVM_MonitorNotifyAll(env, self); }
 
 NATIVE(void, java_lang_Object, wait)(JNIEnv* env, jobject self, jlong millis) { JVM_MonitorWait(env, self, millis); }
-
-NATIVE(jstring, java_lang_String, intern)(JNIEnv* env, jstring self) { return JVM_InternString(env, self); }
 
 NATIVE(jobject, java_lang_Throwable, fillInStackTrace)(JNIEnv* env, jobject self) {
     JVM_FillInStackTrace(env, self);

@@ -103,7 +103,8 @@ public class Containers {
         TreeSet set = new TreeSet(Arrays.asList(new String[] {"d", "b", "f", "a"}));
         SortedSet middle = set.subSet("b", "f");
         middle.add("c");
-        show(set + " " + middle + middle.last() + middle.headSet("b").isEmpty()); // expect: [a, b, c, d, f] [b, c, d]dtrue
+        show(set + " " + middle + middle.last() + middle.headSet("b").isEmpty());
+        // expect: [a, b, c, d, f] [b, c, d]dtrue
 
         Map recent = new LinkedHashMap(4, 0.75f, true) {
             protected boolean removeEldestEntry(Map.Entry eldest) { return size() > 3; }
@@ -137,7 +138,8 @@ public class Containers {
         List words = Collections.list(new StringTokenizer("b2 A1 c1 a2 B1 C2 b3 a3 c3 A4 B4 C4 b5 a5 c5 a6"));
         Collections.sort(words, new Comparator() {
             public int compare(Object a, Object b) {
-                return String.CASE_INSENSITIVE_ORDER.compare(((String) a).substring(0, 1), ((String) b).substring(0, 1));
+                Comparator order = String.CASE_INSENSITIVE_ORDER;
+                return order.compare(((String) a).substring(0, 1), ((String) b).substring(0, 1));
             }
         });
         Collections.rotate(words, -6);
@@ -158,7 +160,8 @@ public class Containers {
         bits.set(30, 97);
         bits.flip(32, 96);
         bits.set(128);
-        show(bits + " " + bits.length() + " " + bits.nextClearBit(30) + " " + bits.get(31, 100) + " " + bits.cardinality());
+        show(bits + " " + bits.length() + " " + bits.nextClearBit(30) + " " + bits.get(31, 100) + " "
+             + bits.cardinality());
         // expect: {30, 31, 96, 128} 129 32 {0, 65} 4
     }
 }

@@ -32,7 +32,8 @@ public class Streams {
         random.seek(7);
         random.write(1);
         random.seek(0);
-        show(random.readLong() + " " + random.readUTF().equals("a\0\u20ac") + " " + random.length() + " " + random.read());
+        show(random.readLong() + " " + random.readUTF().equals("a\0\u20ac") + " " + random.length() + " "
+             + random.read());
         // expect: -255 true 16 -1
         random.close();
         try {

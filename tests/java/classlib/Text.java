@@ -32,6 +32,12 @@ public class Text {
         show(s.equals("abcabc") + " " + (s.hashCode() == "abcabc".hashCode()) + " " + s.compareTo("abd") + " "
              + s.endsWith("xabcabc") + " " + (s.intern() == "abcabc")); // expect: true true -1 false true
         show(s.replace('b', '-').concat(" \t").trim().toUpperCase() + "hello".hashCode()); // expect: A-CA-C99162322
+        String longer = "a string that is long enough for the natives, and more".substring(2, 44);
+        String twin = new String(longer.toCharArray());
+        show(longer.equals(twin) + " " + longer.hashCode() + " " + longer.compareTo(twin.replace('v', 'x')) + " "
+             + longer.compareTo(twin + ",") + " " + longer.indexOf('v') + " " + longer.indexOf(',') + " "
+             + longer.indexOf(0x10000 + 'v') + " " + longer.indexOf("natives,"));
+        // expect: true -694349762 -2 -1 39 -1 -1 -1
         try {
             s.charAt(6);
         } catch (StringIndexOutOfBoundsException e) {
@@ -96,13 +102,14 @@ public class Text {
         show(Double.MIN_VALUE + " " + Float.toString(Float.MIN_VALUE) + " " + Float.toString(0.1f) + " "
              + Float.parseFloat("1.00000017881393421514957253748434595763683319091796875001"));
         // expect: 4.9E-324 1.4E-45 0.1 1.0000001
-        show(Math.max(-0.0, 0.0) + " " + Math.min(0.0, -0.0) + " " + Math.min(1, Double.NaN) + " " + Math.ceil(-0.5) + " "
-             + Math.floor(-0.5) + " " + Math.round(-2.5) + " " + Math.rint(2.5) + " " + Math.pow(1, Double.NaN));
+        show(Math.max(-0.0, 0.0) + " " + Math.min(0.0, -0.0) + " " + Math.min(1, Double.NaN) + " " + Math.ceil(-0.5)
+             + " " + Math.floor(-0.5) + " " + Math.round(-2.5) + " " + Math.rint(2.5) + " " + Math.pow(1, Double.NaN));
         // expect: 0.0 -0.0 NaN -0.0 -1.0 -2 2.0 NaN
         Random random = new Random(42);
         show(random.nextInt() + " " + random.nextInt(10) + " " + new Random(42).nextDouble() + " "
              + (float) new Random(42).nextGaussian()); // expect: -1170105035 3 0.7275636800328681 1.1419053
-        show(new Date(951827696789L) + " / " + new Date(-1)); // expect: Tue Feb 29 12:34:56 GMT 2000 / Wed Dec 31 23:59:59 GMT 1969
+        show(new Date(951827696789L) + " / " + new Date(-1));
+        // expect: Tue Feb 29 12:34:56 GMT 2000 / Wed Dec 31 23:59:59 GMT 1969
     }
 
     static void encodings() throws Exception {

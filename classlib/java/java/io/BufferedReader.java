@@ -105,12 +105,8 @@ public class BufferedReader extends Reader {
         }
     }
 
-    private static int findLineEnd(char[] chars, int at, int end) {
-        for (; at < end; at++) {
-            if (chars[at] <= '\r' && (chars[at] == '\n' || chars[at] == '\r')) break;
-        }
-        return at;
-    }
+    /** Answers {@code end} if there is none. */
+    private static native int findLineEnd(char[] chars, int start, int end);
 
     public boolean ready() throws IOException {
         synchronized (lock) {

@@ -54,7 +54,9 @@ public class File implements Serializable, Comparable {
 
     public boolean isAbsolute() { return path.startsWith(separator); }
 
-    public String getAbsolutePath() { return isAbsolute() ? path : new File(System.getProperty("user.dir"), path).path; }
+    public String getAbsolutePath() {
+        return isAbsolute() ? path : new File(System.getProperty("user.dir"), path).path;
+    }
 
     public File getAbsoluteFile() { return new File(getAbsolutePath()); }
 

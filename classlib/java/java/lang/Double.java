@@ -68,7 +68,9 @@ public final class Double extends Number implements Comparable {
         return (int) (bits ^ bits >>> 32);
     }
 
-    public boolean equals(Object other) { return other instanceof Double && compare(value, ((Double) other).value) == 0; }
+    public boolean equals(Object other) {
+        return other instanceof Double && compare(value, ((Double) other).value) == 0;
+    }
 
     public int compareTo(Double other) { return compare(value, other.value); }
 

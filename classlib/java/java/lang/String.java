@@ -17,7 +17,9 @@ public final class String implements Serializable, Comparable, CharSequence {
     public static Comparator CASE_INSENSITIVE_ORDER;
 
     /** Up to this length a loop copies characters more quickly than a call to native code. */
-    static final int SHORT_COPY = 6;
+    static final int SHORT_COPY = 3;
+    /** The same for comparing, hashing and searching, whose natives cost more to enter. */
+    private static final int SHORT_SCAN = 12;
 
     char[] value;
     int offset;
@@ -121,6 +123,7 @@ public final class String implements Serializable, Comparable, CharSequence {
         String other = (String) object;
         int length = count;
         if (length != other.count) return false;
+        if (length > SHORT_SCAN) return compareChars(value, offset, other.value, other.offset, length) == 0;
         char[] mine = value;
         char[] theirs = other.value;
         int i = offset;
@@ -141,7 +144,11 @@ public final class String implements Serializable, Comparable, CharSequence {
         int result = hash;
         if (result != 0) return result;
         char[] chars = value;
-        for (int i = offset, end = i + count; i < end; i++) result = result * 31 + chars[i];
+        if (count > SHORT_SCAN) {
+            result = hashChars(chars, offset, count);
+        } else {
+            for (int i = offset, end = i + count; i < end; i++) result = result * 31 + chars[i];
+        }
         hash = result;
         return result;
     }
@@ -155,10 +162,13 @@ public final class String implements Serializable, Comparable, CharSequence {
         char[] theirs = other.value;
         int i = offset;
         int j = other.offset;
-        for (int end = i + (count < other.count ? count : other.count); i < end; i++, j++) {
+        int shorter = count < other.count ? count : other.count;
+        // Even long strings mostly differ early.
+        for (int end = i + (shorter < SHORT_SCAN ? shorter : SHORT_SCAN); i < end; i++, j++) {
             if (mine[i] != theirs[j]) return mine[i] - theirs[j];
         }
-        return count - other.count;
+        int difference = shorter > SHORT_SCAN ? compareChars(mine, i, theirs, j, shorter - SHORT_SCAN) : 0;
+        return difference != 0 ? difference : count - other.count;
     }
 
     public int compareToIgnoreCase(String other) {
@@ -212,10 +222,14 @@ public final class String implements Serializable, Comparable, CharSequence {
     public int indexOf(int ch, int from) {
         if (from >= count) return -1;
         char[] chars = value;
-        for (int i = from < 0 ? offset : offset + from, end = offset + count; i < end; i++) {
-            if (chars[i] == ch) return i - offset;
+        int i = from < 0 ? offset : offset + from;
+        int end = offset + count;
+        if (end - i > SHORT_SCAN) {
+            i = findChar(chars, i, end, ch);
+        } else {
+            while (i < end && chars[i] != ch) i++;
         }
-        return -1;
+        return i < end ? i - offset : -1;
     }
 
     public int lastIndexOf(int ch) { return lastIndexOf(ch, count - 1); }
@@ -232,21 +246,12 @@ public final class String implements Serializable, Comparable, CharSequence {
     public int indexOf(String text) { return indexOf(text, 0); }
 
     public int indexOf(String text, int from) {
-        int length = text.count;
         if (from < 0) from = 0;
         if (from > count) from = count;
-        if (length == 0) return from;
-        char[] chars = value;
-        char[] wanted = text.value;
-        int wantedStart = text.offset;
-        char first = wanted[wantedStart];
-        for (int i = offset + from, last = offset + count - length; i <= last; i++) {
-            if (chars[i] != first) continue;
-            int matched = 1;
-            while (matched < length && chars[i + matched] == wanted[wantedStart + matched]) matched++;
-            if (matched == length) return i - offset;
-        }
-        return -1;
+        if (text.count == 0) return from;
+        int end = offset + count;
+        int found = findChars(value, offset + from, end, text.value, text.offset, text.count);
+        return found < end ? found - offset : -1;
     }
 
     public int lastIndexOf(String text) { return lastIndexOf(text, count); }
@@ -332,6 +337,16 @@ public final class String implements Serializable, Comparable, CharSequence {
     public String toString() { return this; }
 
     public native String intern();
+
+    // These trust their ranges. A search answers its end if it finds nothing.
+
+    private static native int compareChars(char[] a, int aStart, char[] b, int bStart, int length);
+
+    private static native int hashChars(char[] chars, int start, int length);
+
+    private static native int findChar(char[] chars, int start, int end, int wanted);
+
+    private static native int findChars(char[] chars, int start, int end, char[] wanted, int wantedStart, int length);
 
     // Converting other values
 

@@ -39,7 +39,9 @@ public class BigInteger extends Number implements Comparable {
 
     public BigInteger(int bitLength, int certainty, Random random) { this(randomPrime(bitLength, certainty, random)); }
 
-    public static BigInteger valueOf(long value) { return fromTwosComplement(new int[] {(int) value, (int) (value >> 32)}); }
+    public static BigInteger valueOf(long value) {
+        return fromTwosComplement(new int[] {(int) value, (int) (value >> 32)});
+    }
 
     public static BigInteger probablePrime(int bitLength, Random random) {
         return randomPrime(bitLength, DEFAULT_CERTAINTY, random);
@@ -247,7 +249,8 @@ public class BigInteger extends Number implements Comparable {
     }
 
     private BigInteger shiftDown(int distance) {
-        return signum < 0 ? not().shiftDown(distance).not() : new BigInteger(Natural.shiftRight(magnitude, distance), 1);
+        if (signum < 0) return not().shiftDown(distance).not();
+        return new BigInteger(Natural.shiftRight(magnitude, distance), 1);
     }
 
     private static int checkBit(int index) {

@@ -61,7 +61,8 @@ public abstract class AbstractList extends AbstractCollection implements List {
     }
 
     public List subList(int from, int to) {
-        return this instanceof RandomAccess ? new SubList.WithRandomAccess(this, from, to) : new SubList(this, from, to);
+        if (this instanceof RandomAccess) return new SubList.WithRandomAccess(this, from, to);
+        return new SubList(this, from, to);
     }
 
     public boolean equals(Object other) {

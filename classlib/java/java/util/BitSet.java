@@ -213,7 +213,9 @@ public class BitSet implements Cloneable, Serializable {
 
     public String toString() {
         StringBuffer text = new StringBuffer("{");
-        for (int i = nextSetBit(0); i >= 0; i = nextSetBit(i + 1)) text.append(text.length() == 1 ? "" : ", ").append(i);
+        for (int i = nextSetBit(0); i >= 0; i = nextSetBit(i + 1)) {
+            text.append(text.length() == 1 ? "" : ", ").append(i);
+        }
         return text.append('}').toString();
     }
 }

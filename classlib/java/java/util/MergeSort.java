@@ -42,7 +42,8 @@ final class MergeSort {
             int hole = i;
             for (; hole > from; hole--) {
                 Object before = array[hole - 1];
-                if ((order == null ? ((Comparable) before).compareTo(moving) : order.compare(before, moving)) <= 0) break;
+                int side = order == null ? ((Comparable) before).compareTo(moving) : order.compare(before, moving);
+                if (side <= 0) break;
                 array[hole] = before;
             }
             array[hole] = moving;

@@ -2,7 +2,7 @@ package java.util;
 
 import java.io.Serializable;
 
-/** A linear congruential generator of 48 bits. Its sequences are part of the platform: the same seed, the same numbers. */
+/** A linear congruential generator of 48 bits. Its sequences are fixed by the language's platform, seed for seed. */
 public class Random implements Serializable {
     private static final long MULTIPLIER = 0x5DEECE66DL;
     private static final long INCREMENT = 0xBL;

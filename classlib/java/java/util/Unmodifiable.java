@@ -8,7 +8,9 @@ final class Unmodifiable {
 
     static UnsupportedOperationException refusal() { return new UnsupportedOperationException(); }
 
-    static List list(List base) { return base instanceof RandomAccess ? new RandomAccessView(base) : new ListView(base); }
+    static List list(List base) {
+        return base instanceof RandomAccess ? new RandomAccessView(base) : new ListView(base);
+    }
 
     static class Walk implements Iterator {
         final Iterator base;

@@ -96,7 +96,9 @@ public class Vector extends AbstractList implements List, RandomAccess, Cloneabl
 
     public synchronized Object[] toArray() { return Elements.resize(elementData, elementCount, elementCount); }
 
-    public synchronized Object[] toArray(Object[] target) { return Elements.copyOut(elementData, elementCount, target); }
+    public synchronized Object[] toArray(Object[] target) {
+        return Elements.copyOut(elementData, elementCount, target);
+    }
 
     public Enumeration elements() {
         return new Enumeration() {

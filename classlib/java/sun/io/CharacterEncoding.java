@@ -4,7 +4,7 @@ import java.io.UnsupportedEncodingException;
 
 /**
  * Converts between characters and bytes in UTF-8, ISO-8859-1 or US-ASCII. What cannot be encoded becomes '?', and what
- * cannot be decoded becomes U+FFFD. No character takes more than three bytes, and no byte gives more than one character.
+ * cannot be decoded becomes U+FFFD. No character takes more than three bytes, and no byte gives several characters.
  */
 public final class CharacterEncoding {
     static final int MAX_BYTES_PER_CHAR = 3;
@@ -65,11 +65,11 @@ public final class CharacterEncoding {
     }
 
     /** Answers the number of characters. The target must have room for {@code length} of them. */
-    public int decode(byte[] bytes, int start, int length, char[] target, int targetStart) {
-        if ((start | length | targetStart) < 0 || length > bytes.length - start || length > target.length - targetStart) {
+    public int decode(byte[] bytes, int start, int length, char[] target, int at) {
+        if ((start | length | at) < 0 || length > bytes.length - start || length > target.length - at) {
             throw new ArrayIndexOutOfBoundsException();
         }
-        return decodeBytes(highest, bytes, start, length, target, targetStart);
+        return decodeBytes(highest, bytes, start, length, target, at);
     }
 
     /** How many of the first {@code length} bytes can be decoded without knowing those that follow. */

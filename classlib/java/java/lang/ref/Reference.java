@@ -20,7 +20,7 @@ public abstract class Reference {
     }
 
     Object referent;
-    /** This reference's place in its queue, made in advance so that enqueueing needs no memory; null without a queue. */
+    /** Its place in its queue, made in advance so that enqueueing needs no memory; null without a queue. */
     final ReferenceQueue.Node queue;
     /** Belongs to the collector. Once it is non-null, the reference is never handed over again. */
     Reference next;
