@@ -40,15 +40,16 @@ class Interpreter(harness.VmTest):
                 self.check(self.java("Sum", env=env), out="499999500000\n")
 
     def test_handler_that_discards_the_exception_needs_no_object(self):
-        """So many objects would not fit in the heap without a collection, which would be reported."""
+        """So many objects do not fit in the heap without a collection. A debugger wants to see each of them."""
         ClassFile("Lazy").main("""
-                   ldc 100000, istore_1
+                   ldc 30000, istore_1
             again: aconst_null, athrow
             catch: pop, iinc 1 -1, iload_1, ifgt again, return""",
                                handlers=[("again", "catch", "catch", "java/lang/NullPointerException")]).save(self.dir)
-        result = self.java("-Xmx2m", "-verbose:gc", "Lazy")
-        self.check(result)
-        self.assertNotIn("<GC", result.err)
+        for options, makes_objects in ([], False), (["-Xdebug"], True):
+            result = self.java(*options, "-Xmx2m", "-verbose:gc", "Lazy")
+            self.check(result)
+            self.assertEqual("<GC" in result.err, makes_objects)
 
     def test_catch_type_that_fails_to_resolve_replaces_the_exception(self):
         built = ClassFile("Replaced")

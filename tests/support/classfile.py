@@ -103,7 +103,9 @@ class Pool:
         return self._shared(CLASS, u2(self.utf8(name)))
 
     def member(self, tag, owner, name, descriptor):
-        return self._shared(tag, u2(self.cls(owner), self._shared(NAME_AND_TYPE, u2(*map(self.utf8, (name, descriptor))))))
+        owner_index = self.cls(owner)
+        name_and_type = self._shared(NAME_AND_TYPE, u2(self.utf8(name), self.utf8(descriptor)))
+        return self._shared(tag, u2(owner_index, name_and_type))
 
     def constant(self, value, two_words=False):
         """The entry for a string or a number."""

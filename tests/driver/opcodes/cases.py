@@ -68,9 +68,9 @@ EDGES = {
     "I": [0, -1, 7, 0x18180, -(1 << 31), (1 << 31) - 1],
     "J": [0, -1, 7, 0xFFFFFFFF, 1 << 32, (1 << 62) + (1 << 38) + 1, -(1 << 63)],
     "F": [0.0, -0.0, -5.5, to_float(3e9), 2.0 ** -140, -math.inf, math.nan],
-    # The product of the two small ones is subnormal, and comes out wrong if it is rounded twice.
-    "D": [-0.0, -5.5, -2147483648.5, 1e19, (1 + 2.0 ** -52) * 2.0 ** -512, (1 + 2.0 ** -51) * 2.0 ** -512 * 1.5, math.inf,
-          math.nan],
+    # The product of the two small ones is subnormal.
+    "D": [-0.0, -5.5, -2147483648.5, 1e19, (1 + 2.0 ** -52) * 2.0 ** -512, (1 + 2.0 ** -51) * 2.0 ** -512 * 1.5,
+          math.inf, math.nan],
 }
 SHIFT_COUNTS = [0, 1, 31, 32, 40, 65, -1]
 BITS = {"I": 32, "J": 64}
@@ -102,7 +102,8 @@ def arithmetic():
             yield modelled(prefix + name, kind * 2, kind, model)
         yield modelled(prefix + "neg", kind, kind, operator.neg)
     for kind, bits in BITS.items():
-        for name, model in ("shl", operator.lshift), ("shr", operator.rshift), ("ushr", lambda v, n: v % 2 ** bits >> n):
+        shifts = {"shl": operator.lshift, "shr": operator.rshift, "ushr": lambda v, count: v % 2 ** bits >> count}
+        for name, model in shifts.items():
             yield modelled(PREFIX[kind] + name, kind + "I", kind, lambda value, count: model(value, count % bits),
                            [EDGES[kind][1:], SHIFT_COUNTS])
     yield modelled("lcmp", "JJ", "I", compare)
@@ -228,7 +229,8 @@ def array_initializers():
                (130, listed("[B", counting)), (129, "java.lang.ArrayIndexOutOfBoundsException: 129"))
     yield case(initializer("newarray char", "castore", ["iconst_m1", "bipush 97", "sipush 233", "iconst_5"]),
                (5, "[C{65535 97 233 5 0}"))
-    yield case(initializer("newarray int", "iastore", ["sipush -300", "ldc 80000", "ldc_w 90000", "iload_0", "iconst_2"]),
+    mixed = ["sipush -300", "ldc 80000", "ldc_w 90000", "iload_0", "iconst_2"]
+    yield case(initializer("newarray int", "iastore", mixed),
                (5, "[I{-300 80000 90000 5 2}"), (0, "java.lang.ArrayIndexOutOfBoundsException: 0"))
     yield case("newarray int, dup, iconst_1, iconst_4, iastore, dup, iconst_0, iconst_3, iastore", (2, "[I{3 4}"))
     yield case(initializer("anewarray java/lang/String", "aastore", [f'ldc "s{value % 3}"' for value in counting]),
@@ -279,7 +281,8 @@ def calls():
     yield Case("invokevirtual Base.size (I)I", "(LBase;I)I", sizes)
     lacking = "java.lang.IncompatibleClassChangeError: class {} does not implement interface Sized"
     yield Case("invokeinterface Sized.size (I)I", f"({OBJECT}I)I",
-               [*sizes, ("text", 2, lacking.format("java.lang.String")), ("ints", 2, lacking.format("java.lang.Object"))])
+               [*sizes, ("text", 2, lacking.format("java.lang.String")),
+                ("ints", 2, lacking.format("java.lang.Object"))])
     yield Case(f"invokevirtual java/lang/Object.equals ({OBJECT})Z", f"({OBJECT * 2})I",
                [("text", "text", 1), ("ints", "ints", 0), ("null", "text", NULL_POINTER)])
     yield Case("invokevirtual java/lang/Object.hashCode ()I", f"({OBJECT})I", [("Derived", 77)])

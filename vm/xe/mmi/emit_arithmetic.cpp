@@ -132,38 +132,36 @@ void Emitter::defineLongArithmetic() {
     });
 
     // The processor shifts by the count modulo 32; for 32 to 63, a whole word is moved over afterwards.
-    auto shift = [&](Opcode opcode, auto byBits, auto byWord) {
+    auto shift = [&](Opcode opcode, auto operation) {
         define(opcode, [&] {
             mov(ecx, popWord());
             cacheTwoWords();
-            byBits();
-            test(cl, 32);
-            when(Condition::NotZero, byWord);
+            operation();
             dispatchNext();
         });
     };
-    auto shiftLeft = [&] {
-        shld(high, low, cl);
-        shl(low, cl);
-    };
-    shift(Opcode::lshl, shiftLeft, [&] {
-        mov(high, low);
-        xor_(low, low);
-    });
-    auto shiftRight = [&](Opcode opcode, auto shiftHigh, auto fillHigh) {
-        auto byBits = [&] {
-            shrd(low, high, cl);
-            shiftHigh();
-        };
-        shift(opcode, byBits, [&] {
-            mov(low, high);
-            fillHigh();
+    auto ifWholeWord = [&](const Reg32& destination, const Reg32& source, auto refill) {
+        test(cl, 32);
+        when(Condition::NotZero, [&] {
+            mov(destination, source);
+            refill();
         });
     };
-    shiftRight(
-        Opcode::lshr, [&] { sar(high, cl); }, [&] { sar(high, 31); });
-    shiftRight(
-        Opcode::lushr, [&] { shr(high, cl); }, [&] { xor_(high, high); });
+    shift(Opcode::lshl, [&] {
+        shld(high, low, cl);
+        shl(low, cl);
+        ifWholeWord(high, low, [&] { xor_(low, low); });
+    });
+    shift(Opcode::lshr, [&] {
+        shrd(low, high, cl);
+        sar(high, cl);
+        ifWholeWord(low, high, [&] { sar(high, 31); });
+    });
+    shift(Opcode::lushr, [&] {
+        shrd(low, high, cl);
+        shr(high, cl);
+        ifWholeWord(low, high, [&] { xor_(high, high); });
+    });
 }
 
 // A dividend that is not negative and a divisor of one word, which is the usual case, take two machine divisions.
