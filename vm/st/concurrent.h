@@ -34,6 +34,7 @@ struct ConcurrentMarker {
 
     sys_mon_t* concurrentLock;
     sys_mon_t* tracerMonitor;
+    sys_mon_t* workPacketMonitor;
     uint32_t foregroundTracers;
     uint32_t backgroundTracers;
     sys_thread_t** bk_threads;

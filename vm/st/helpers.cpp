@@ -10,6 +10,7 @@
 
 #include "collector.h"
 #include "compaction.h"
+#include "concurrent.h"
 #include "mark.h"
 #include "shared_memory.h"
 
@@ -131,6 +132,7 @@ void initGcHelpers(ExecEnv* ee) {
     TRACE_CALL(initGcHelpers);
     gcHelperCeiling = gcHelperTarget = initialHelperTarget();
     gcHelperMonitor = newMonitorOrPanic("JVMST013: Cannot allocate memory in initGcHelpers(1)");
+    concurrent.workPacketMonitor = newMonitorOrPanic("JVMST013: Cannot allocate memory in initGcHelpers(2)");
     gcHelpersAdd(ee, 0, gcHelperTarget);
 
     if (vmOptions.gcThreads > 0 || !vhGetSystemInfo()->trackProcessors) return;

@@ -38,7 +38,6 @@ IcThreadRange parts[kMostParts];
 uint32_t icThreadCount;
 uint32_t icSectionShift;
 uint64_t nextSectionStart;
-uint32_t partSize;
 WorkCounter unclaimed;
 
 std::span<IcThreadRange> usedParts() { return {parts, icThreadCount}; }
@@ -51,7 +50,8 @@ bool isMovable(const ObjectHeader* header) {
 
 // Parts start at words of allocation bits, so no two threads write the same one.
 void icSplitSection() {
-    partSize = alignDown((incremental.icTo - incremental.icFrom) / icThreadCount, BitVector::kBytesPerWord);
+    const uint32_t partSize =
+        alignDown((incremental.icTo - incremental.icFrom) / icThreadCount, BitVector::kBytesPerWord);
     uintptr_t start = incremental.icFrom - kReferenceOffset;
     for (IcThreadRange& part : usedParts()) {
         part.start = start;

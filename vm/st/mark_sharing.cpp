@@ -76,18 +76,23 @@ void wakeWaiter(ExecEnv* ee, PublishQueue& queue) {
     if (queue.hasWaiter) sysMonitorNotify(ee->hostThread(), queue.monitor);
 }
 
+void wakeAllWaiters(ExecEnv* ee) {
+    for (PublishQueue& queue : std::span(marker.queues, gcHelperCount + 1)) {
+        SystemLock lock(ee, queue.monitor);
+        wakeWaiter(ee, queue);
+    }
+}
+
 // False when the phase is over.
 bool idleUntilWork(ExecEnv* ee, MarkStack& stack) {
     if (isTimingOn()) stack.idleSince = clockMillis();
-    __atomic_fetch_add(&marker.markIdleCount, 1, __ATOMIC_SEQ_CST);
+    if (__atomic_add_fetch(&marker.markIdleCount, 1, __ATOMIC_SEQ_CST) == gcHelperCount + 1) wakeAllWaiters(ee);
     while (!areAllIdle()) {
         waitForNeighbour(ee, stack);
         if (!stealMarkWork(ee, stack, true)) continue;
         if (isTimingOn()) stack.stallTime += clockMillis() - stack.idleSince;
         return true;
     }
-    SystemLock lock(ee, stack.queue->monitor);
-    wakeWaiter(ee, *stack.queue);
     if (isTimingOn()) stack.endTime = clockMillis();
     return false;
 }

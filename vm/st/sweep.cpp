@@ -16,7 +16,8 @@ namespace st {
 namespace {
 
 constexpr uint32_t kSectionsPerThread = 32;
-constexpr uint32_t kLargestSection = 16 * kMegabyte;  // when there are helpers to share them
+constexpr uint32_t kLargestSection = 16 * kMegabyte;      // when there are helpers to share them
+constexpr uint32_t kSmallestSharedRange = 6 * kMegabyte;  // a smaller one is done before a helper would be awake
 
 static_assert(kDefaultMinFreeChunk >= 2 * BitVector::kBytesPerWord);
 
@@ -138,6 +139,7 @@ void stClearMarkBitSections(ExecEnv*, uint32_t) {
 
 void runOnSections(ExecEnv* ee, HeapKind kind, HelperTask task) {
     stSetUpSweepSections(kind);
+    if (range.end - range.start < kSmallestSharedRange) return task(ee, gcHelperCount);
     runOnAllCollectorThreads(ee, task);
 }
 
@@ -159,6 +161,7 @@ void initParallelSweep() {
 bool stParallelSweep(ExecEnv* ee, uint32_t request, HeapKind kind) {
     TRACE_CALL(stParallelSweep, request, kind);
     const uint32_t startTime = clockMillis();
+    std::memset(threadStats, 0, (gcHelperCount + 1) * sizeof(SweepThreadStats));
     runOnSections(ee, kind, stSweepSections);
     const uint32_t sweptTime = clockMillis();
 

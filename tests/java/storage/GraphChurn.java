@@ -1,7 +1,7 @@
 // Threads rewire graphs whose every node can be checked, while collections of all kinds run and the heap is verified.
 //
 // options: -Xms2m -Xmx8m -Xgcthreads1
-// options: -Xms2m -Xmx8m -Xgcthreads4 -Xcompactgc
+// options: -Xms7m -Xmx8m -Xgcthreads4 -Xcompactgc
 // options: -Xms128m -Xmx128m -Xgcthreads3 -Xpartialcompactgc -Dcollections=12
 // expect-error: Heap verification has found no errors
 import java.lang.ref.WeakReference;

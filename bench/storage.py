@@ -1,0 +1,32 @@
+"""How the collector's pauses scale with the live data and with threads, and allocation against Lua's."""
+
+import re
+import sys
+from pathlib import Path
+
+import peers
+
+PROGRAMS = Path(__file__).resolve().parent / "storage"
+
+
+def shortest_times(bench, megabytes, threads):
+    """The least milliseconds of a whole collection and of its mark, with a live tree of that size."""
+    heap = f"{megabytes * 2}m"
+    options = [f"-Xms{heap}", f"-Xmx{heap}", f"-Xgcthreads{threads}", "-Xnocompactexplicitgc", "-verbose:gc"]
+    log = bench.run(bench.java(*options, "LiveTree", megabytes)).err
+    return [max(1, min(map(int, re.findall(pattern, log)))) for pattern in (r", in (\d+) ms>", r"mark: (\d+) ms")]
+
+
+def measure(bench):
+    bench.compile(*PROGRAMS.glob("*.java"))
+    small_pause, _ = shortest_times(bench, 50, 1)
+    large_pause, mark_alone = shortest_times(bench, 200, 1)
+    _, mark_in_parallel = shortest_times(bench, 200, 4)
+    bench.report("Pause with four times the live data", large_pause / small_pause, at_most=5)
+    bench.report("Marking 200 MB: speed of four threads over one", mark_alone / mark_in_parallel, at_least=2)
+
+    commands = bench.java("BinaryTrees", 15), [*peers.command("lua5.4"), PROGRAMS / "BinaryTrees.lua", 15]
+    if len({bench.run(command).out for command in commands}) != 1:
+        sys.exit("BinaryTrees and its twin print different checksums")
+    ours, lua = bench.times(*commands)
+    bench.report("Binary trees: time over Lua 5.4's", ours / lua, at_most=0.5)
