@@ -77,6 +77,14 @@ class Tracing(harness.VmTest):
         names = {point[5] for point in POINT.finditer(self.work(option("print", "0x101-0x102,!dgTraceUnlock")).err)}
         self.assertEqual(names, {"dgTraceLock"})
 
+    def test_high_use_choices_add_up(self):
+        self.write("trace.properties", "highuse=jni,lk\nhighuse=!lk\n")
+        result = self.work(option("properties", "trace.properties"), option("highuse", "cl,cx"), option("count", "all"))
+        self.assertIn("JVMDG070: Syntax error encountered at offset 3 in:\ncl,cx\n", result.err)
+        self.assertRegex(result.err, r"> \w*FindClass\n")
+        self.assertIn("> clAddUTF8String\n", result.err)
+        self.assertNotIn("> lkMonitorEnter\n", result.err)
+
     def test_counts_are_exact(self):
         result = self.work(option("count", "JVM_FreeMemory"), arguments=["x"] * 17)
         self.assertRegex(result.err, r"count 17 ci \w+ > JVM_FreeMemory\n")

@@ -144,7 +144,7 @@ int dgProcessProperties(JvmInstance* instance);
 int dgInitPhase2();
 int dgProcessPropertiesFile(const char* path);
 int dgCheckForBacktrace(const char* selection);
-int dgCheckHighUse(const char* list);
+int dgSetHighUse(const char* list);
 int dgSetInitialSuspendCount(const char* value, bool resume);
 int dgProcessApplids(const char* list);
 int dgInitJavaTrace(ExecEnv* ee);

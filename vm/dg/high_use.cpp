@@ -1,5 +1,7 @@
 // The busiest operations exist twice, with and without trace points. The "highuse" keyword chooses between them.
 
+#include <optional>
+
 #include "ci/jni_env.h"
 #include "dg_data.h"
 #include "instance.h"
@@ -20,43 +22,42 @@ constexpr struct Switch {
     {"st", stSetHighUseVariants}, {"jni", jniSetFunctionTable}, {"hpi", setHostTracing},
 };
 
-// Calls `visit(component, on)` for each switch that the list selects.
-template <typename Visitor>
-int forEachSelected(const char* list, Visitor visit) {
-    return dgForEachField(list, [&](std::string_view item) {
-        const int offset = item.data() - list;
-        const bool on = !item.starts_with('!');
-        if (!on) item.remove_prefix(1);
-        const bool all = item.empty() || dgKeywordEquals(item, "all") == 0;
+// Each component fills its facade with the plain builds when it starts, so a choice waits here until all have.
+std::optional<bool> choices[std::size(kSwitches)];
 
-        for (const Switch& component : kSwitches) {
-            if (!all && dgKeywordEquals(item, component.name) != 0) continue;
-            if (int status = visit(component, on)) return status;
-            if (all) continue;
-            DG_DEBUG("Highuse component %s %sset", component.name, on ? "" : "re");
-            return JNI_OK;
-        }
-        if (!all) {
-            jio_fprintf(stderr, "JVMDG070: Syntax error encountered at offset %d in:\n%s\n", offset, list);
-            return JNI_EINVAL;
-        }
+// Answers whether there is such a component.
+bool choose(std::string_view name, bool on) {
+    if (name.empty() || dgKeywordEquals(name, "all") == 0) {
+        for (std::optional<bool>& choice : choices) choice = on;
         DG_DEBUG("All highuse components %sset", on ? "" : "re");
-        return JNI_OK;
-    });
-}
-
-int dgSetHighUse(ExecEnv* ee, const char* list) {
-    return forEachSelected(list, [&](const Switch& component, bool on) { return component.set(ee, on); });
+        return true;
+    }
+    for (const Switch& component : kSwitches) {
+        if (dgKeywordEquals(name, component.name) != 0) continue;
+        choices[&component - kSwitches] = on;
+        DG_DEBUG("Highuse component %s %sset", component.name, on ? "" : "re");
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-int dgCheckHighUse(const char* list) {
-    return forEachSelected(list, [](const Switch&, bool) { return JNI_OK; });
+int dgSetHighUse(const char* list) {
+    return dgForEachField(list, [&](std::string_view item) {
+        const bool on = !item.starts_with('!');
+        if (choose({item.begin() + (on ? 0 : 1), item.end()}, on)) return JNI_OK;
+        jio_fprintf(stderr, "JVMDG070: Syntax error encountered at offset %d in:\n%s\n", item.data() - list, list);
+        return JNI_EINVAL;
+    });
 }
 
 int dgInitHighUse(ExecEnv* ee) {
     TRACE_CALL(dgInitHighUse, dgData.keywords.highuse);
-    if (dgData.keywords.highuse) dgSetHighUse(ee, dgData.keywords.highuse);
+    if (dgData.keywords.highuse) dgSetHighUse(dgData.keywords.highuse);
+    for (const Switch& component : kSwitches) {
+        const std::optional<bool> on = choices[&component - kSwitches];
+        if (on && component.set(ee, *on) != JNI_OK) break;
+    }
     return JNI_OK;
 }

@@ -16,12 +16,6 @@ int setFlag(const char*) {
     return JNI_OK;
 }
 
-// No component has started yet, and each fills its facade with the plain builds when it does.
-int setHighUse(const char* list) {
-    dgData.keywords.highuse = list;
-    return dgCheckHighUse(list);
-}
-
 template <void (*operation)(ExecEnv*)>
 int perform(const char*) {
     operation(nullptr);
@@ -41,7 +35,7 @@ constexpr struct {
     {"PLATFORM=", dgCheckForBacktrace},
     {"EXTERNAL=", dgCheckForBacktrace},
     {"EXCEPTION=", dgCheckForBacktrace},
-    {"HIGHUSE=", setHighUse},
+    {"HIGHUSE=", dgSetHighUse},
     {"NUMBUFFERS=", accept},
     {"FORMAT=", accept},
     {"EXCEPTION.OUTPUT=", accept},
@@ -85,7 +79,7 @@ const char* complaintAbout(FileReading outcome) {
 }  // namespace
 
 int dgProcessPropertiesFile(const char* path) {
-    char* rest = nullptr;  // never freed: keywords point into it
+    char* rest = nullptr;  // never freed: method specifications and triggers may point into it
     size_t length = 0;
     if (FileReading outcome = dgReadFile(path, &rest, &length); outcome != FileReading::Done || length == 0) {
         jio_fprintf(stderr, "%s %s\n", complaintAbout(outcome), path);
