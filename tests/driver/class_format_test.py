@@ -141,6 +141,9 @@ class Preparation(ClassCasesTest):
             ([calling("invokeinterface I.m"), answering(ClassFile("B", interfaces=["I"]), 1, PROTECTED), interface("I")],
              "IllegalAccessError: access non-public method B.m through an interface"),
             ([calling("invokevirtual p/S.call"), answering(ClassFile("B", "p/S"), 2, PUBLIC), package_private], "1"),
+            *(([calling(f"invokevirtual {named}"), answering(ClassFile("B", "q/M"), 3, PUBLIC),
+                answering(ClassFile("q/M", "Top"), 2, PUBLIC), answering(ClassFile("Top"), 1, 0)], "3")
+              for named in ("Top.m", "q/M.m")),
             (too_large, "InternalError: exceeding the 64K byte object size limit"),
         ])
 

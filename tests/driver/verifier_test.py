@@ -9,6 +9,23 @@ STRING_TYPE = "Ljava/lang/String;"
 NEW_OBJECT = f"new {OBJECT}, dup, invokespecial {OBJECT}.<init> ()V"
 SUPER_CALL = f"invokespecial {OBJECT}.<init> ()V"
 
+# Defines the files in a loader of its own, whatever their classes are called, and initialises the last.
+OWN_CLASSES = """
+import java.io.*;
+
+public class OwnClasses extends ClassLoader {
+    public static void main(String[] files) throws Exception {
+        OwnClasses loader = new OwnClasses();
+        Class last = null;
+        for (int i = 0; i < files.length; i++) {
+            byte[] bytes = new byte[(int) new File(files[i]).length()];
+            new FileInputStream(files[i]).read(bytes);
+            last = loader.defineClass(null, bytes, 0, bytes.length);
+        }
+        Class.forName(last.getName(), true, loader);
+    }
+}"""
+
 
 def row(code, message=None, descriptor="()V", name="m", access=PUBLIC | STATIC, others=(), **settings):
     made = ClassFile("A").field("own", f"L{OBJECT};").method(name, descriptor, code, access, **settings)
@@ -74,6 +91,7 @@ class Verifier(ClassCasesTest):
             row("iconst_0, ireturn", "Wrong return type in method"),
             row("aload_0, iconst_0, iaload", "Expecting to find array of ints on stack", "([F)V"),
             row("aload_0, iconst_0, aaload", "Expecting to find array of objects or arrays on stack", "([I)V"),
+            row('aload_0, iconst_0, ldc "x", aastore', "Incompatible types for storing into array of arrays or objects", "([[I)V"),
             row("aconst_null, iconst_0, aload_0, aastore, return", None, "([I)V"),
         ])
 
@@ -108,8 +126,8 @@ class Verifier(ClassCasesTest):
             constructor(f"aload_0, aconst_null, putfield A.own L{OBJECT};, aload_0, {SUPER_CALL}, return"),
             constructor(f"aload_0, aload_0, putfield A.own L{OBJECT};", "Expecting to find object/array on stack"),
             constructor("aload_0, iconst_0, putfield java/lang/String.count I", "Expecting to find object/array on stack"),
-            constructor(f"aload_0, s: {SUPER_CALL}, e: return, h: aconst_null, ifnull e, athrow",
-                        "Inconsistent stack height 0 != 1", handlers=[("s", "e", "h", None)]),
+            constructor(f"aload_0, s: {SUPER_CALL}, e: aconst_null, athrow, h: return",
+                        "Constructor must call super() or this()", handlers=[("s", "e", "h", None)]),
             row(f"new A, dup, astore_0, invokespecial A.<init> ()V, aload_0, areturn", None, "()LA;"),
             row("new A, areturn", "Expecting to find object/array on stack", "()LA;"),
             row(f"new A, {SUPER_CALL}", "Call to wrong initialization method"),
@@ -130,24 +148,48 @@ class Verifier(ClassCasesTest):
             row("goto j, s: astore_0, ret 0, j: jsr s", "Falling off the end of the code"),
         ])
 
-    def test_an_ancestor_is_not_confused_with_a_namesake(self):
-        self.compile("public class Grand {}", "public class Parent extends Grand {}", """
-            import java.io.*;
-            public class Namesake extends ClassLoader {
-                Class define(String name) throws IOException {
-                    byte[] bytes = new byte[(int) new File("own/" + name + ".class").length()];
-                    new FileInputStream("own/" + name + ".class").read(bytes);
-                    return defineClass(name, bytes, 0, bytes.length);
-                }
-                public static void main(String[] args) throws Exception {
-                    Namesake loader = new Namesake();
-                    loader.define("Grand");
-                    Class.forName(loader.define("A").getName(), true, loader);
-                }
-            }""")
-        ClassFile("Grand").field("secret", "I").save(self.dir / "own")
-        ClassFile("A", "Parent").method("m", "()I", "aload_0, getfield Grand.secret I, ireturn", PUBLIC).save(self.dir / "own")
-        self.check(self.java("Namesake"), status=1, err_has="Incompatible type for getting or setting field")
+    def test_namesakes_of_other_loaders_are_not_confused(self):
+        self.compile(OWN_CLASSES, "public class Grand {}", "public class Parent extends Grand { public void take(Grand g) {} }")
+        grand = ClassFile("Grand").field("secret", "I")
+        taker = ClassFile("Taker", access=PUBLIC | INTERFACE).method("take", "(LGrand;)V", None, PUBLIC | ABSTRACT)
+
+        def reading(code):
+            return ClassFile("A", "Parent").method("m", "()I", f"{code}.secret I, ireturn", PUBLIC)
+
+        def replacing(name, code):
+            return [ClassFile(name, "Parent").field("secret", "I"), reading(f"{code}, getfield {name}")], f"{name} violates"
+
+        for number, (classes, message) in enumerate([
+            ([grand, reading("aload_0, getfield Grand")], "Incompatible type for getting or setting field"),
+            ([grand, taker, ClassFile("A", "Parent", interfaces=["Taker"])], "Grand violates loader constraints"),
+            replacing("java/lang/String", 'ldc "x"'),
+            replacing("java/lang/Cloneable", "aload_0"),
+            replacing(OBJECT, "aload_0"),
+        ]):
+            with self.subTest(message):
+                for made in classes:
+                    self.write(f"{number}/{made.name}", bytes(made))
+                self.check(self.java("OwnClasses", *(f"{number}/{made.name}" for made in classes)), status=1, err_has=message)
+
+    def test_protected_members_of_another_package(self):
+        base = ClassFile("p/Base").field("f", "I", PROTECTED).field("s", "I", PROTECTED | STATIC)
+        base.method("<init>", "()V", f"aload_0, {SUPER_CALL}, return", PROTECTED)
+
+        def heir(code):
+            return [ClassFile("A", "p/Base").constructor().method("test", "()I", code + ", ireturn"), base,
+                    ClassFile("Sibling", "p/Base").constructor(), ClassFile("Child", "A").constructor()]
+
+        def create(name):
+            return f"new {name}, dup, invokespecial {name}.<init> ()V"
+
+        refused = "VerifyError: (class: A, method: test signature: ()I) Bad access to protected data"
+        self.check_cases([
+            (heir(create("Child") + ", getfield Child.f I"), "0"),
+            (heir("getstatic Sibling.s I"), "0"),
+            (heir(create("Sibling") + ", getfield p/Base.f I"), refused),
+            (heir(create("Sibling") + ", getfield Sibling.f I"), "IllegalAccessError: A tried to access field p/Base.f from class "),
+            (heir(create("p/Base") + ", iconst_0"), refused),
+        ])
 
     def test_access_is_checked_even_for_a_class_that_is_loaded_already(self):
         user = ClassFile("A").method("test", "()V", "invokestatic p/Open.link ()V, invokestatic B.m ()V, return")

@@ -54,7 +54,8 @@ Raised clThrowLookupError(ExecEnv* ee, const char* errorClass, const ClassBlock*
 
 MethodBlock* clFindMethodInChain(ClassBlock* clazz, const char* name, const char* signature) {
     MethodBlock* method = nullptr;
-    for (; clazz && !method; clazz = clazz->superclass) method = clFindMember(clazz->declaredMethods(), name, signature);
+    for (; clazz && !method; clazz = clazz->superclass)
+        method = clFindMember(clazz->declaredMethods(), name, signature);
     return method;
 }
 
@@ -116,14 +117,16 @@ MethodBlock* clLookupMethod(ExecEnv* ee, ClassBlock* current, ClassBlock* clazz,
                             const char* signature) {
     TRACE_CALL(clLookupMethod, clazz->name, name, signature);
     if (clazz->isInterface()) {
-        return clThrowLookupError(ee, kIncompatibleClassChangeError, nullptr, ": incorrect call to interface method %s%s");
+        return clThrowLookupError(ee, kIncompatibleClassChangeError, nullptr,
+                                  ": incorrect call to interface method %s%s");
     }
     MethodBlock* method = clFindMethodInChain(clazz, name, signature);
     if (!method) method = findInMethodTable(clazz, name, signature, [](MethodBlock* slot) { return slot; });
     bool inheritedConstructor = method && method->clazz != clazz && name == jvm.cl.names.init;
     if (!method || inheritedConstructor) return raiseNoSuchMethod(ee, clazz, name, signature);
 
-    if (clCheckMemberAccess(ee, current, clazz, method->clazz, accessThrough(clazz, method), true, false)) return method;
+    if (clCheckMemberAccess(ee, current, clazz, method->clazz, accessThrough(clazz, method), true, false))
+        return method;
     return clThrowLookupError(ee, kIllegalAccessError, current, " tried to access method %s.%s%s", method->clazz->name,
                               name, signature);
 }
@@ -131,18 +134,22 @@ MethodBlock* clLookupMethod(ExecEnv* ee, ClassBlock* current, ClassBlock* clazz,
 MethodBlock* clLookupInterfaceMethod(ExecEnv* ee, ClassBlock* interface, const char* name, const char* signature) {
     TRACE_CALL(clLookupInterfaceMethod, interface->name, name, signature);
     if (!interface->isInterface()) {
-        return clThrowLookupError(ee, kIncompatibleClassChangeError, nullptr, ": method %s%s is not an interface method");
+        return clThrowLookupError(ee, kIncompatibleClassChangeError, nullptr,
+                                  ": method %s%s is not an interface method");
     }
     if (MethodBlock* method = clFindMethodInInterfaces(interface, name, signature)) return method;
     return raiseNoSuchMethod(ee, interface, name, signature);
 }
 
-FieldBlock* clLookupField(ExecEnv* ee, ClassBlock* current, ClassBlock* clazz, const char* name, const char* signature) {
+FieldBlock* clLookupField(ExecEnv* ee, ClassBlock* current, ClassBlock* clazz, const char* name,
+                          const char* signature) {
     TRACE_CALL(clLookupField, clazz->name, name, signature);
     FieldBlock* field = clLookupFieldInHierarchy(clazz, name, signature);
     if (!field) return clThrowLookupError(ee, "java/lang/NoSuchFieldError", clazz, ": field %s not found", name);
 
-    if (clCheckMemberAccess(ee, current, field->clazz, field->clazz, field->access, true, false)) return field;
+    // The verifier guards a protected field only where it is named through a superclass, and not through a sibling.
+    ClassBlock* referenced = field->isStatic() ? field->clazz : clazz;
+    if (clCheckMemberAccess(ee, current, referenced, field->clazz, field->access, true, false)) return field;
     return clThrowLookupError(ee, kIllegalAccessError, current, " tried to access field %s.%s from class %s",
                               field->clazz->name, name);
 }

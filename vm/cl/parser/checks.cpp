@@ -75,31 +75,31 @@ const char* clSkipFieldType(ClassFileContext& context, const char* text, bool vo
 void clCheckClassName(ClassFileContext& context, const char* name) {
     if (skipsNameChecks(context)) return;
     const char* end = *name == '[' ? clSkipFieldType(context, name, false) : clSkipJavaName(context, name, true);
-    if (!isWholeText(end)) context.formatError("Illegal Class name \"%s\"", name);
+    if (!isWholeText(end)) context.clFormatError("Illegal Class name \"%s\"", name);
 }
 
 void clCheckFieldName(ClassFileContext& context, const char* name) {
     if (skipsNameChecks(context)) return;
-    if (!isWholeText(clSkipJavaName(context, name, false))) context.formatError("Illegal Field name \"%s\"", name);
+    if (!isWholeText(clSkipJavaName(context, name, false))) context.clFormatError("Illegal Field name \"%s\"", name);
 }
 
 void clCheckMethodName(ClassFileContext& context, const char* name) {
     if (skipsNameChecks(context) || name == jvm.cl.names.init || name == jvm.cl.names.clinit) return;
-    if (!isWholeText(clSkipJavaName(context, name, false))) context.formatError("Illegal Method name \"%s\"", name);
+    if (!isWholeText(clSkipJavaName(context, name, false))) context.clFormatError("Illegal Method name \"%s\"", name);
 }
 
 void clCheckFieldSignature(ClassFileContext& context, const char* name, const char* signature) {
     if (context.relaxCheck || isWholeText(clSkipFieldType(context, signature, false))) return;
-    context.formatError("Field \"%s\" has illegal signature \"%s\"", name, signature);
+    context.clFormatError("Field \"%s\" has illegal signature \"%s\"", name, signature);
 }
 
 void clIllegalMethodSignature(ClassFileContext& context, const char* name, const char* signature) {
-    context.formatError("Method \"%s\" has illegal signature \"%s\"", name, signature);
+    context.clFormatError("Method \"%s\" has illegal signature \"%s\"", name, signature);
 }
 
 uint16_t clCheckClassModifiers(ClassFileContext& context, uint16_t access) {
     if (access & kAccInterface) access |= kAccAbstract;
-    if (hasAll(access, kAccFinal | kAccAbstract)) context.formatError("Illegal class modifiers: 0x%X", access);
+    if (hasAll(access, kAccFinal | kAccAbstract)) context.clFormatError("Illegal class modifiers: 0x%X", access);
     return access;
 }
 
@@ -107,10 +107,10 @@ void clCheckFieldModifiers(ClassFileContext& context, uint16_t access) {
     if (context.relaxCheck) return;
     bool legal = context.clazz->isInterface() ? access == (kAccPublic | kAccStatic | kAccFinal)
                                               : hasOneVisibility(access) && !hasAll(access, kAccFinal | kAccVolatile);
-    if (!legal) context.formatError("Illegal field modifiers: 0x%X", access);
+    if (!legal) context.clFormatError("Illegal field modifiers: 0x%X", access);
 }
 
 void clCheckMethodModifiers(ClassFileContext& context, uint16_t access, const char* name) {
     if (context.relaxCheck || areLegalMethodModifiers(*context.clazz, access, name)) return;
-    context.formatError("Illegal method modifiers: 0x%X", access);
+    context.clFormatError("Illegal method modifiers: 0x%X", access);
 }

@@ -8,17 +8,17 @@ namespace {
 
 // The collector may look at the class at any moment, and goes by the count.
 void createPool(ClassFileContext& context) {
-    uint16_t count = context.readU2();
-    if (count == 0) context.formatError("Illegal constant pool size");
+    uint16_t count = context.clReadU2();
+    if (count == 0) context.clFormatError("Illegal constant pool size");
     ClassBlock* clazz = context.clazz;
     clazz->constantPool = ConstantPool::create(context.allocate(ConstantPool::allocationSize(count)), clazz, count);
     storeRelease(clazz->constantPoolCount, count);
 }
 
 const char* clReadUTF8Constant(ClassFileContext& context) {
-    std::span<const uint8_t> text = context.readBytes(context.readU2());
+    std::span<const uint8_t> text = context.clReadBytes(context.clReadU2());
     if (!jvm.dc.dcVerifyUTF8(context.ee, reinterpret_cast<const char*>(text.data()), text.size())) {
-        context.formatError("Illegal UTF8 string in constant pool");
+        context.clFormatError("Illegal UTF8 string in constant pool");
     }
     return context.intern(text);
 }
@@ -26,27 +26,29 @@ const char* clReadUTF8Constant(ClassFileContext& context) {
 // Answers how many indexes the entry takes. A member reference stays as the file has it.
 size_t readEntry(ClassFileContext& context, size_t index) {
     ConstantPool& pool = context.pool();
-    switch (auto tag = static_cast<ConstantTag>(context.readU1())) {
+    switch (auto tag = static_cast<ConstantTag>(context.clReadU1())) {
         case ConstantTag::Utf8: pool.setResolved(index, tag, {.utf8 = clReadUTF8Constant(context)}); return 1;
         case ConstantTag::Integer:
         case ConstantTag::Float:
-        case ConstantTag::NameAndType: pool.setResolved(index, tag, {context.readU4()}); return 1;
+        case ConstantTag::NameAndType: pool.setResolved(index, tag, {context.clReadU4()}); return 1;
         case ConstantTag::Long:
         case ConstantTag::Double: {
-            uint32_t high = context.readU4();
-            pool.setResolved(index, tag, {context.readU4()});
+            uint32_t high = context.clReadU4();
+            pool.setResolved(index, tag, {context.clReadU4()});
             if (index + 1 >= context.clazz->constantPoolCount) {
-                context.formatError("Improper constant pool long/double #%d", index + 1);
+                context.clFormatError("Improper constant pool long/double #%d", index + 1);
             }
             pool.setResolved(index + 1, ConstantTag::None, {high});
             return 2;
         }
         case ConstantTag::Class: pool.header()->classCount++; [[fallthrough]];
-        case ConstantTag::String: pool.setUnresolved(index, tag, ConstantPoolEntry::symbol(context.readU2())); return 1;
+        case ConstantTag::String:
+            pool.setUnresolved(index, tag, ConstantPoolEntry::symbol(context.clReadU2()));
+            return 1;
         case ConstantTag::Fieldref:
         case ConstantTag::Methodref:
-        case ConstantTag::InterfaceMethodref: pool.setUnresolved(index, tag, {context.readU4()}); return 1;
-        default: context.formatError("Illegal constant pool type");
+        case ConstantTag::InterfaceMethodref: pool.setUnresolved(index, tag, {context.clReadU4()}); return 1;
+        default: context.clFormatError("Illegal constant pool type");
     }
 }
 
@@ -64,7 +66,7 @@ void buildClassIndexTable(ClassFileContext& context) {
 }
 
 [[noreturn]] void badIndex(ClassFileContext& context, size_t index) {
-    context.formatError("Bad index in constant pool %d.", index);
+    context.clFormatError("Bad index in constant pool %d.", index);
 }
 
 uint32_t classSlotFor(ClassFileContext& context, size_t reference, uint32_t classIndex) {
@@ -76,7 +78,7 @@ uint32_t classSlotFor(ClassFileContext& context, size_t reference, uint32_t clas
     if (!context.isEntry(classIndex, ConstantTag::Class)) badIndex(context, reference);
     uint16_t* table = header.classIndexes;
     auto position = static_cast<uint32_t>(std::lower_bound(table, table + header.classCount, classIndex) - table);
-    if (position > ConstantPoolEntry::kMaxClassSlot) context.formatError("Illegal constant pool index");
+    if (position > ConstantPoolEntry::kMaxClassSlot) context.clFormatError("Illegal constant pool index");
     return position;
 }
 
@@ -98,8 +100,8 @@ void checkMemberReference(ClassFileContext& context, size_t index) {
         badIndex(context, index);
     }
     ConstantPoolEntry nameAndType = pool.entry(reference.nameAndTypeIndex());
-    const char* name = context.utf8Entry(nameAndType.nameIndex());
-    const char* signature = context.utf8Entry(nameAndType.signatureIndex());
+    const char* name = context.clGetUTF8Entry(nameAndType.nameIndex());
+    const char* signature = context.clGetUTF8Entry(nameAndType.signatureIndex());
     if (pool.tag(index) == ConstantTag::Fieldref) {
         clCheckFieldName(context, name);
         clCheckFieldSignature(context, name, signature);
@@ -116,7 +118,7 @@ void clCheckConstantPool(ClassFileContext& context) {
         ConstantTag tag = pool.tag(index);
         ConstantPoolEntry entry = pool.entry(index);
         if (tag == ConstantTag::Class || tag == ConstantTag::String) {
-            if (!isUtf8(entry.utf8Index())) context.formatError("Bad index in constant pool #%d", index);
+            if (!isUtf8(entry.utf8Index())) context.clFormatError("Bad index in constant pool #%d", index);
             if (tag == ConstantTag::Class) clCheckClassName(context, pool.utf8(entry.utf8Index()));
         } else if (tag == ConstantTag::NameAndType) {
             if (!isUtf8(entry.nameIndex()) || !isUtf8(entry.signatureIndex())) badIndex(context, index);

@@ -28,23 +28,23 @@ private:
 
 }  // namespace
 
-const char* ClassFileContext::classEntryName(uint32_t index) {
-    if (!isEntry(index, ConstantTag::Class)) formatError("Illegal constant pool index");
+const char* ClassFileContext::clGetClassEntryName(uint32_t index) {
+    if (!isEntry(index, ConstantTag::Class)) clFormatError("Illegal constant pool index");
     if (pool().isResolved(index)) return pool().entry(index).clazz->name;
-    const char* name = utf8Entry(pool().entry(index).utf8Index());
+    const char* name = clGetUTF8Entry(pool().entry(index).utf8Index());
     clCheckClassName(*this, name);
     return name;
 }
 
 const char* ClassFileContext::intern(std::span<const uint8_t> text) {
     const char* interned = jvm.cl.clAddUTF8String(ee, reinterpret_cast<const char*>(text.data()), text.size(), clazz);
-    if (!interned) outOfMemory();
+    if (!interned) clLoadContextOutOfMemory();
     return interned;
 }
 
 void* ClassFileContext::allocate(uint64_t size) {
     void* block = clAllocForClass(ee, clazz, size);
-    if (!block) outOfMemory();
+    if (!block) clLoadContextOutOfMemory();
     return block;
 }
 
@@ -53,10 +53,10 @@ void ClassFileContext::fail(const char* errorClass, const char* message) {
     Message named;
     if (expectedName) named << expectedName << " (" << message << ")";
     xeSignalException(ee, errorClass, nullptr, expectedName ? named.text() : message);
-    abandon();
+    clLoadContextThrow();
 }
 
-void ClassFileContext::formatError(const char* format, ...) {
+void ClassFileContext::clFormatError(const char* format, ...) {
     char message[Message::kSize];
     va_list arguments;
     va_start(arguments, format);
@@ -65,21 +65,21 @@ void ClassFileContext::formatError(const char* format, ...) {
     fail("java/lang/ClassFormatError", message);
 }
 
-void ClassFileContext::unsupportedVersionError() {
+void ClassFileContext::clUnsupportedVersionError() {
     char message[Message::kSize];
     jio_snprintf(message, sizeof(message), "Unsupported major.minor version %d.%d", clazz->majorVersion,
                  clazz->minorVersion);
     fail("java/lang/UnsupportedClassVersionError", message);
 }
 
-void ClassFileContext::wrongNameError(const char* found) {
+void ClassFileContext::clWrongNameError(const char* found) {
     Message message;
     message << expectedName << " (wrong name: " << found << ")";
     xeSignalException(ee, "java/lang/NoClassDefFoundError", jvm.cl.classes.noClassDefFoundError, message.text());
-    abandon();
+    clLoadContextThrow();
 }
 
-void ClassFileContext::outOfMemory() {
+void ClassFileContext::clLoadContextOutOfMemory() {
     xeSignalOutOfMemory(ee, "JVMCL017:OutOfMemoryError, loading classes");
-    abandon();
+    clLoadContextThrow();
 }

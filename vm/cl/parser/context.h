@@ -27,25 +27,25 @@ public:
     std::jmp_buf errorJump;
 
     // Every read of the file comes down to this.
-    std::span<const uint8_t> readBytes(size_t count) {
-        if (count > remaining()) formatError("Truncated class file");
+    std::span<const uint8_t> clReadBytes(size_t count) {
+        if (count > remaining()) clFormatError("Truncated class file");
         cursor_ += count;
         return {cursor_ - count, count};
     }
 
-    uint8_t readU1() { return readBytes(1)[0]; }
+    uint8_t clReadU1() { return clReadBytes(1)[0]; }
 
-    uint16_t readU2() {
-        auto bytes = readBytes(2);
+    uint16_t clReadU2() {
+        auto bytes = clReadBytes(2);
         return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
     }
 
-    uint32_t readU4() {
-        uint32_t high = readU2();
-        return high << 16 | readU2();
+    uint32_t clReadU4() {
+        uint32_t high = clReadU2();
+        return high << 16 | clReadU2();
     }
 
-    void skip(size_t count) { readBytes(count); }
+    void skip(size_t count) { clReadBytes(count); }
 
     size_t remaining() const { return static_cast<size_t>(end_ - cursor_); }
     const uint8_t* position() const { return cursor_; }
@@ -62,20 +62,20 @@ public:
         return index != 0 && index < clazz->constantPoolCount && pool().tag(index) == tag;
     }
 
-    const char* utf8Entry(uint32_t index) {
-        if (!isEntry(index, ConstantTag::Utf8)) formatError("Illegal constant pool index");
+    const char* clGetUTF8Entry(uint32_t index) {
+        if (!isEntry(index, ConstantTag::Utf8)) clFormatError("Illegal constant pool index");
         return pool().utf8(index);
     }
 
-    const char* readUtf8Index() { return utf8Entry(readU2()); }
-    const char* classEntryName(uint32_t index);
+    const char* clReadUTF8Index() { return clGetUTF8Entry(clReadU2()); }
+    const char* clGetClassEntryName(uint32_t index);
 
     // Calls `visit(name, length)` at the body of each attribute; it must read that body, or answer false to skip it.
     template <typename Visitor>
     void readAttributes(Visitor visit) {
-        for (uint32_t count = readU2(); count > 0; count--) {
-            const char* name = readUtf8Index();
-            uint32_t length = readU4();
+        for (uint32_t count = clReadU2(); count > 0; count--) {
+            const char* name = clReadUTF8Index();
+            uint32_t length = clReadU4();
             if (!visit(name, length)) skip(length);
         }
     }
@@ -83,12 +83,12 @@ public:
     const char* intern(std::span<const uint8_t> text);
     void* allocate(uint64_t size);
 
-    [[noreturn, gnu::format(printf, 2, 3)]] void formatError(const char* format, ...);
-    [[noreturn]] void wrongNameError(const char* found);
-    [[noreturn]] void unsupportedVersionError();
-    [[noreturn]] void outOfMemory();
+    [[noreturn, gnu::format(printf, 2, 3)]] void clFormatError(const char* format, ...);
+    [[noreturn]] void clWrongNameError(const char* found);
+    [[noreturn]] void clUnsupportedVersionError();
+    [[noreturn]] void clLoadContextOutOfMemory();
     // Leaves the parse with the exception that is already pending.
-    [[noreturn]] void abandon() { std::longjmp(errorJump, 1); }
+    [[noreturn]] void clLoadContextThrow() { std::longjmp(errorJump, 1); }
 
 private:
     [[noreturn]] void fail(const char* errorClass, const char* message);

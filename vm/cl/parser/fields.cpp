@@ -13,10 +13,10 @@ uint16_t readFieldAttributes(ClassFileContext& context, FieldBlock& field) {
     uint16_t constant = 0;
     context.readAttributes([&](const char* name, uint32_t length) {
         if (name != jvm.cl.names.constantValue || !field.isStatic()) return false;
-        if (field.access & kAccConstantValue) context.formatError("Multiple ConstantValue attributes");
-        if (length != sizeof(uint16_t)) context.formatError("Wrong size for ConstantValue attribute");
+        if (field.access & kAccConstantValue) context.clFormatError("Multiple ConstantValue attributes");
+        if (length != sizeof(uint16_t)) context.clFormatError("Wrong size for ConstantValue attribute");
         field.access |= kAccConstantValue;
-        constant = context.readU2();
+        constant = context.clReadU2();
         return true;
     });
     return constant;
@@ -50,10 +50,11 @@ uint32_t narrowed(uint32_t value, char type) {
 void clSetStaticValue(ClassFileContext& context, const FieldBlock& field, uint32_t* slot, uint16_t constant) {
     ConstantPool& pool = context.pool();
     ConstantTag tag = constantTagFor(*field.signature);
-    if (tag == ConstantTag::None || !context.isEntry(constant, tag)) context.formatError("Bad index into constant pool");
+    if (tag == ConstantTag::None || !context.isEntry(constant, tag))
+        context.clFormatError("Bad index into constant pool");
     if (tag == ConstantTag::String) {
-        if (field.signature != jvm.cl.names.stringSignature) context.formatError("Bad string initial value");
-        if (!clResolveString(context.ee, &pool, constant)) context.abandon();
+        if (field.signature != jvm.cl.names.stringSignature) context.clFormatError("Bad string initial value");
+        if (!clResolveString(context.ee, &pool, constant)) context.clLoadContextThrow();
     }
     slot[0] = narrowed(pool.load(constant).bits, *field.signature);
     if (field.isTwoWords()) slot[1] = pool.entry(constant + 1).bits;
@@ -71,19 +72,19 @@ uint32_t* placeStaticField(ClassFileContext& context, ClassParts& parts, FieldBl
 
 void readField(ClassFileContext& context, ClassParts& parts, FieldBlock& field) {
     field.clazz = context.clazz;
-    field.access = context.readU2() & kFieldAccessMask;
-    field.name = context.readUtf8Index();
-    field.signature = context.readUtf8Index();
+    field.access = context.clReadU2() & kFieldAccessMask;
+    field.name = context.clReadUTF8Index();
+    field.signature = context.clReadUTF8Index();
     field.sharedIndex = context.sharedIndex;
-    if (repeatsEarlierMember(context.clazz->fields, field)) context.formatError("Repetitive field name/signature");
+    if (repeatsEarlierMember(context.clazz->fields, field)) context.clFormatError("Repetitive field name/signature");
     uint16_t constant = readFieldAttributes(context, field);
     uint32_t* slot = field.isStatic() ? placeStaticField(context, parts, field) : nullptr;
 
     // The collector follows `location` as soon as it sees the flag, and must see it before a string is in the slot.
     char type = *field.signature;
-    storeRelease(field.internalFlags, isTwoWordType(type)           ? FieldBlock::kTwoWords
+    storeRelease(field.internalFlags, isTwoWordType(type)          ? FieldBlock::kTwoWords
                                       : type == 'L' || type == '[' ? FieldBlock::kReference
-                                                                    : 0);
+                                                                   : 0);
     compilerBarrier();
     if (field.access & kAccConstantValue) clSetStaticValue(context, field, slot, constant);
 }

@@ -11,21 +11,21 @@ constexpr size_t kInnerClassBytes = 8;
 // Skips an attribute that is a table, and answers the number of entries that it claims.
 uint16_t skipTable(ClassFileContext& context, uint32_t length) {
     const uint8_t* start = context.position();
-    uint16_t count = context.readU2();
+    uint16_t count = context.clReadU2();
     context.rewindTo(start);
     context.skip(length);
     return count;
 }
 
 void refuseSecond(ClassFileContext& context, bool& seen, const char* attribute) {
-    if (seen) context.formatError("Multiple %s attributes", attribute);
+    if (seen) context.clFormatError("Multiple %s attributes", attribute);
     seen = true;
 }
 
 void countField(ClassFileContext& context, PartCounts& counts) {
-    uint16_t access = context.readU2() & kFieldAccessMask;
-    const char* name = context.readUtf8Index();
-    const char* signature = context.readUtf8Index();
+    uint16_t access = context.clReadU2() & kFieldAccessMask;
+    const char* name = context.clReadUTF8Index();
+    const char* signature = context.clReadUTF8Index();
     clCheckFieldModifiers(context, access);
     clCheckFieldName(context, name);
     clCheckFieldSignature(context, name, signature);
@@ -39,7 +39,7 @@ void countCode(ClassFileContext& context, PartCounts& counts, uint32_t attribute
     counts.codeBytes += header.historyMapSize(context.ee) + header.paddedLength();
     context.skip(header.codeLength);
 
-    uint16_t handlers = context.readU2();
+    uint16_t handlers = context.clReadU2();
     counts.handlers += handlers;
     context.skip(handlers * kHandlerBytes);
 
@@ -50,13 +50,13 @@ void countCode(ClassFileContext& context, PartCounts& counts, uint32_t attribute
         if (total) *total += skipTable(context, length);
         return total != nullptr;
     });
-    if (!context.hasReadExactly(start, attributeLength)) context.formatError("Code segment has wrong length");
+    if (!context.hasReadExactly(start, attributeLength)) context.clFormatError("Code segment has wrong length");
 }
 
 void countMethod(ClassFileContext& context, PartCounts& counts) {
-    uint16_t access = context.readU2() & kMethodAccessMask;
-    const char* name = context.readUtf8Index();
-    const char* signature = context.readUtf8Index();
+    uint16_t access = context.clReadU2() & kMethodAccessMask;
+    const char* name = context.clReadUTF8Index();
+    const char* signature = context.clReadUTF8Index();
     if (isClassInitializer(name, signature)) {
         access = 0;
     } else {
@@ -68,7 +68,8 @@ void countMethod(ClassFileContext& context, PartCounts& counts) {
     bool hasExceptions = false;
     context.readAttributes([&](const char* attribute, uint32_t length) {
         if (attribute == jvm.cl.names.code) {
-            if (access & (kAccNative | kAccAbstract)) context.formatError("Code attribute in native or abstract methods");
+            if (access & (kAccNative | kAccAbstract))
+                context.clFormatError("Code attribute in native or abstract methods");
             refuseSecond(context, hasCode, attribute);
             countCode(context, counts, length);
         } else if (attribute == jvm.cl.names.exceptions) {
@@ -89,7 +90,7 @@ void countClassAttributes(ClassFileContext& context, PartCounts& counts) {
             refuseSecond(context, hasInnerClasses, name);
             counts.innerClasses = skipTable(context, length);
             if (length != sizeof(uint16_t) + counts.innerClasses * kInnerClassBytes) {
-                context.formatError("InnerClasses attribute has wrong length");
+                context.clFormatError("InnerClasses attribute has wrong length");
             }
             return true;
         }
@@ -107,15 +108,15 @@ PartCounts clCountClassParts(ClassFileContext& context) {
     const uint8_t* start = context.position();
     PartCounts counts{};
 
-    counts.interfaces = context.readU2();
+    counts.interfaces = context.clReadU2();
     context.skip(counts.interfaces * sizeof(uint16_t));
 
-    counts.fields = context.readU2();
+    counts.fields = context.clReadU2();
     for (uint32_t field = 0; field < counts.fields; field++) countField(context, counts);
     counts.staticWords = alignUp(counts.staticWords, 2);  // a second bank may follow
-    if (counts.staticWords > UINT16_MAX) context.formatError("Too many static fields");
+    if (counts.staticWords > UINT16_MAX) context.clFormatError("Too many static fields");
 
-    counts.methods = context.readU2();
+    counts.methods = context.clReadU2();
     for (uint32_t method = 0; method < counts.methods; method++) countMethod(context, counts);
 
     countClassAttributes(context, counts);

@@ -35,10 +35,10 @@ struct CodeHeader {
 
     static CodeHeader read(ClassFileContext& context) {
         bool narrow = context.clazz->majorVersion == 45 && context.clazz->minorVersion < 3;
-        uint16_t maxStack = narrow ? context.readU1() : context.readU2();
-        uint16_t maxLocals = narrow ? context.readU1() : context.readU2();
-        uint32_t length = narrow ? context.readU2() : context.readU4();
-        if (length > UINT16_MAX) context.formatError("Code of a method longer than 65535 bytes");
+        uint16_t maxStack = narrow ? context.clReadU1() : context.clReadU2();
+        uint16_t maxLocals = narrow ? context.clReadU1() : context.clReadU2();
+        uint32_t length = narrow ? context.clReadU2() : context.clReadU4();
+        if (length > UINT16_MAX) context.clFormatError("Code of a method longer than 65535 bytes");
         return {maxStack, maxLocals, static_cast<uint16_t>(length)};
     }
 

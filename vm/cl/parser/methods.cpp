@@ -33,13 +33,14 @@ void clReadMethodSignature(ClassFileContext& context, MethodBlock& method) {
     size_t words = method.isStatic() ? 0 : 1;
     char returnType = clCheckMethodSignature(context, method.name, method.signature, [&](char type) {
         words += isTwoWordType(type) ? 2 : 1;
-        if (words > kMaxArgumentWords) context.formatError("Too many arguments in signature");
+        if (words > kMaxArgumentWords) context.clFormatError("Too many arguments in signature");
         terse[length++] = terseCodeOf(type);
     });
     terse[length++] = TerseCode::End;
     terse[length++] = terseCodeOf(returnType);
 
-    method.terseSignature = reinterpret_cast<TerseSignature>(context.intern({reinterpret_cast<uint8_t*>(terse), length}));
+    method.terseSignature =
+        reinterpret_cast<TerseSignature>(context.intern({reinterpret_cast<uint8_t*>(terse), length}));
     method.argsSize = static_cast<uint16_t>(words);
     method.returnKind = xeGetReturnKind(context.ee, returnType);
 }
@@ -56,10 +57,10 @@ std::span<Entry> extendTable(ClassFileContext& context, Part<Entry>& part, Entry
 void clReadLineNumbers(ClassFileContext& context, ClassParts& parts, MethodBlock& method, uint32_t length) {
     const uint8_t* start = context.position();
     for (LineNumberEntry& entry : extendTable(context, parts.lineNumbers, method.lineNumbers, method.lineNumberCount)) {
-        entry = {context.readU2(), context.readU2()};
-        if (entry.startPc >= method.codeLength) context.formatError("Invalid pc in line number table");
+        entry = {context.clReadU2(), context.clReadU2()};
+        if (entry.startPc >= method.codeLength) context.clFormatError("Invalid pc in line number table");
     }
-    if (!context.hasReadExactly(start, length)) context.formatError("Line number table has wrong length");
+    if (!context.hasReadExactly(start, length)) context.clFormatError("Line number table has wrong length");
 }
 
 void clSortLineNumbers(MethodBlock& method) {
@@ -73,25 +74,25 @@ void clReadLocalVariables(ClassFileContext& context, ClassParts& parts, MethodBl
     const uint8_t* start = context.position();
     for (LocalVariableEntry& entry :
          extendTable(context, parts.localVariables, method.localVariables, method.localVariableCount)) {
-        entry = {context.readU2(), context.readU2(), context.readU2(), context.readU2(), context.readU2()};
+        entry = {context.clReadU2(), context.clReadU2(), context.clReadU2(), context.clReadU2(), context.clReadU2()};
         if (entry.startPc >= method.codeLength || entry.startPc + entry.length > method.codeLength) {
-            context.formatError("Invalid start_pc/length in local var table");
+            context.clFormatError("Invalid start_pc/length in local var table");
         }
-        const char* name = context.utf8Entry(entry.nameIndex);
-        const char* signature = context.utf8Entry(entry.signatureIndex);
+        const char* name = context.clGetUTF8Entry(entry.nameIndex);
+        const char* signature = context.clGetUTF8Entry(entry.signatureIndex);
         clCheckFieldName(context, name);
         clCheckFieldSignature(context, name, signature);
     }
-    if (!context.hasReadExactly(start, length)) context.formatError("Local variables table has wrong length");
+    if (!context.hasReadExactly(start, length)) context.clFormatError("Local variables table has wrong length");
 }
 
 void readHandlers(ClassFileContext& context, ClassParts& parts, MethodBlock& method) {
     std::span<ExceptionHandlerEntry> handlers = parts.handlers.takeCounted(context);
     for (ExceptionHandlerEntry& handler : handlers) {
-        handler = {.startPc = context.readU2(),
-                   .endPc = context.readU2(),
-                   .handlerPc = context.readU2(),
-                   .catchType = context.readU2()};
+        handler = {.startPc = context.clReadU2(),
+                   .endPc = context.clReadU2(),
+                   .handlerPc = context.clReadU2(),
+                   .catchType = context.clReadU2()};
     }
     method.handlers = handlers.empty() ? nullptr : handlers.data();
     storeRelease(method.handlerCount, static_cast<uint16_t>(handlers.size()));
@@ -99,14 +100,14 @@ void readHandlers(ClassFileContext& context, ClassParts& parts, MethodBlock& met
 
 void clReadMethodCode(ClassFileContext& context, ClassParts& parts, MethodBlock& method) {
     CodeHeader header = CodeHeader::read(context);
-    if (header.maxLocals < method.argsSize) context.formatError("Arguments can't fit into locals");
+    if (header.maxLocals < method.argsSize) context.clFormatError("Arguments can't fit into locals");
     method.maxStack = header.maxStack;
     method.maxLocals = header.maxLocals;
     method.codeLength = header.codeLength;
 
     parts.code.take(context, header.historyMapSize(context.ee));
     method.code = parts.code.take(context, header.paddedLength()).data();
-    std::ranges::copy(context.readBytes(header.codeLength), method.code);
+    std::ranges::copy(context.clReadBytes(header.codeLength), method.code);
 
     readHandlers(context, parts, method);
     context.readAttributes([&](const char* name, uint32_t length) {
@@ -126,10 +127,10 @@ void clReadExceptions(ClassFileContext& context, ClassParts& parts, MethodBlock&
     const uint8_t* start = context.position();
     std::span<uint16_t> indexes = parts.exceptions.takeCounted(context);
     for (uint16_t& index : indexes) {
-        index = context.readU2();
-        context.classEntryName(index);
+        index = context.clReadU2();
+        context.clGetClassEntryName(index);
     }
-    if (!context.hasReadExactly(start, length)) context.formatError("Exceptions attribute has wrong length");
+    if (!context.hasReadExactly(start, length)) context.clFormatError("Exceptions attribute has wrong length");
     method.exceptions = indexes.empty() ? nullptr : indexes.data();
     method.exceptionCount = static_cast<uint16_t>(indexes.size());
 }
@@ -185,10 +186,10 @@ void noteFinalizer(ClassBlock& clazz, MethodBlock& method) {
 void readMethod(ClassFileContext& context, ClassParts& parts, MethodBlock& method) {
     ClassBlock& clazz = *context.clazz;
     method.clazz = &clazz;
-    method.access = context.readU2() & kMethodAccessMask;
-    method.name = context.readUtf8Index();
-    method.signature = context.readUtf8Index();
-    if (repeatsEarlierMember(clazz.methods, method)) context.formatError("Repetitive method name/signature");
+    method.access = context.clReadU2() & kMethodAccessMask;
+    method.name = context.clReadUTF8Index();
+    method.signature = context.clReadUTF8Index();
+    if (repeatsEarlierMember(clazz.methods, method)) context.clFormatError("Repetitive method name/signature");
 
     if (isApplicationTraceMethod(clazz, method.name)) method.access |= kAccNative;
     if (clazz.hasFlag(ClassBlock::kTrusted)) method.internalFlags = MethodBlock::kTrusted;

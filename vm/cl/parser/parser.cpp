@@ -49,7 +49,8 @@ uint32_t initialFlags(const ClassDefinition& definition) {
     if (!definition.alternativeAllocator) {
         flags |= ClassBlock::kNoCardMarks | (clHasSharedClassTable() ? ClassBlock::kSharedStorage : 0);
     }
-    if (!clHasSharedClassTable() && shadow.hasFlag(LoaderShadow::kApplication)) flags |= ClassBlock::kKeepsInitialStatics;
+    if (!clHasSharedClassTable() && shadow.hasFlag(LoaderShadow::kApplication))
+        flags |= ClassBlock::kKeepsInitialStatics;
     return flags;
 }
 
@@ -83,11 +84,11 @@ bool enrol(ClassFileContext& context) {
 }
 
 void readVersion(ClassFileContext& context) {
-    if (context.readU4() != kMagic) context.formatError("Bad magic number");
-    uint16_t minor = context.clazz->minorVersion = context.readU2();
-    uint16_t major = context.clazz->majorVersion = context.readU2();
+    if (context.clReadU4() != kMagic) context.clFormatError("Bad magic number");
+    uint16_t minor = context.clazz->minorVersion = context.clReadU2();
+    uint16_t major = context.clazz->majorVersion = context.clReadU2();
     if (major < kOldestMajorVersion || major > kNewestMajorVersion || (major == kNewestMajorVersion && minor != 0)) {
-        context.unsupportedVersionError();
+        context.clUnsupportedVersionError();
     }
 }
 
@@ -95,24 +96,25 @@ void clReadClassHeader(ClassFileContext& context) {
     ClassBlock* clazz = context.clazz;
     readVersion(context);
     clReadConstantPool(context);
-    clazz->access = clCheckClassModifiers(context, context.readU2() & kClassAccessMask);
+    clazz->access = clCheckClassModifiers(context, context.clReadU2() & kClassAccessMask);
 
-    uint16_t thisIndex = context.readU2();
-    clazz->name = context.classEntryName(thisIndex);
-    if (clazz->isArray()) context.formatError("Bad name");
-    if (context.expectedName && std::strcmp(context.expectedName, clazz->name) != 0) context.wrongNameError(clazz->name);
+    uint16_t thisIndex = context.clReadU2();
+    clazz->name = context.clGetClassEntryName(thisIndex);
+    if (clazz->isArray()) context.clFormatError("Bad name");
+    if (context.expectedName && std::strcmp(context.expectedName, clazz->name) != 0)
+        context.clWrongNameError(clazz->name);
 
-    if (uint16_t superIndex = context.readU2()) {
-        clazz->superName = context.classEntryName(superIndex);
+    if (uint16_t superIndex = context.clReadU2()) {
+        clazz->superName = context.clGetClassEntryName(superIndex);
     } else if (clazz->name != jvm.cl.names.objectClass) {
-        context.formatError("Bad superclass index");
+        context.clFormatError("Bad superclass index");
     }
     context.pool().resolve(thisIndex, {.clazz = clazz});
 }
 
 void internJavaName(ClassFileContext& context, Object* javaName) {
     Object* interned = jvm.st.stInternString(context.ee, javaName);
-    if (!interned) context.outOfMemory();
+    if (!interned) context.clLoadContextOutOfMemory();
     storeClassReference(context.ee, context.clazz, context.clazz->javaName, interned);
 }
 
@@ -124,7 +126,7 @@ void internJavaName(ClassFileContext& context, Object* javaName) {
     clReadClassParts(context, clCountClassParts(context));
 
     ClassBlock* clazz = context.clazz;
-    if (!clSetPackageName(context.ee, clazz)) context.outOfMemory();
+    if (!clSetPackageName(context.ee, clazz)) context.clLoadContextOutOfMemory();
     clazz->sharedIndex = context.sharedIndex;
     storeClassReference(context.ee, clazz, clazz->context.self, clazz);
     return true;

@@ -10,14 +10,14 @@ struct Part {
     size_t left = 0;
 
     std::span<T> take(ClassFileContext& context, size_t count) {
-        if (count > left) context.formatError("Class file changed while it was read");
+        if (count > left) context.clFormatError("Class file changed while it was read");
         left -= count;
         next += count;
         return {next - count, count};
     }
 
     // A table that the file gives as a count and that many entries.
-    std::span<T> takeCounted(ClassFileContext& context) { return take(context, context.readU2()); }
+    std::span<T> takeCounted(ClassFileContext& context) { return take(context, context.clReadU2()); }
 };
 
 struct ClassParts {

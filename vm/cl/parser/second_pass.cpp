@@ -61,17 +61,17 @@ void clReadInterfaces(ClassFileContext& context, ClassParts& parts) {
         return pool.isResolved(index) ? pool.entry(index).clazz->name : pool.utf8(pool.entry(index).utf8Index());
     };
     for (uint16_t& index : indexes) {
-        index = context.readU2();
-        const char* name = context.classEntryName(index);
+        index = context.clReadU2();
+        const char* name = context.clGetClassEntryName(index);
         if (std::any_of(indexes.data(), &index, [&](uint16_t earlier) { return checkedName(earlier) == name; })) {
-            context.formatError("Repetitive interface name");
+            context.clFormatError("Repetitive interface name");
         }
     }
 }
 
 void checkInnerClassIndexes(ClassFileContext& context, const InnerClassEntry& entry) {
     auto require = [&](bool valid, const char* what) {
-        if (!valid) context.formatError("%s has bad constant pool index", what);
+        if (!valid) context.clFormatError("%s has bad constant pool index", what);
     };
     require(context.isEntry(entry.innerIndex, ConstantTag::Class), "inner_class_info_index");
     require(entry.outerIndex == 0 || context.isEntry(entry.outerIndex, ConstantTag::Class), "outer_class_info_index");
@@ -81,9 +81,9 @@ void checkInnerClassIndexes(ClassFileContext& context, const InnerClassEntry& en
 void clReadInnerClasses(ClassFileContext& context, ClassParts& parts) {
     std::span<InnerClassEntry> entries = parts.innerClasses.takeCounted(context);
     for (InnerClassEntry& entry : entries) {
-        entry = {context.readU2(), context.readU2(), context.readU2(), context.readU2()};
+        entry = {context.clReadU2(), context.clReadU2(), context.clReadU2(), context.clReadU2()};
         if (!context.relaxCheck) checkInnerClassIndexes(context, entry);
-        if (entry.innerIndex == entry.outerIndex) context.formatError("Class is both outer and inner class");
+        if (entry.innerIndex == entry.outerIndex) context.clFormatError("Class is both outer and inner class");
         entry.access = clCheckClassModifiers(context, entry.access & kInnerClassAccessMask);
     }
     context.clazz->innerClasses = entries.data();
@@ -91,13 +91,13 @@ void clReadInnerClasses(ClassFileContext& context, ClassParts& parts) {
 }
 
 void readSourceFile(ClassFileContext& context, uint32_t length) {
-    if (length != sizeof(uint16_t)) context.formatError("Wrong size for VALUE attribute");
-    if (context.clazz->sourceFile) context.formatError("Multiple SourceFile attributes");
-    context.clazz->sourceFile = context.readUtf8Index();
+    if (length != sizeof(uint16_t)) context.clFormatError("Wrong size for VALUE attribute");
+    if (context.clazz->sourceFile) context.clFormatError("Multiple SourceFile attributes");
+    context.clazz->sourceFile = context.clReadUTF8Index();
 }
 
 void readSourceDebugExtension(ClassFileContext& context, ClassParts& parts, uint32_t length) {
-    std::span<const uint8_t> text = context.readBytes(length);
+    std::span<const uint8_t> text = context.clReadBytes(length);
     char* copy = parts.sourceDebug.take(context, text.size() + 1).data();
     std::ranges::copy(text, copy);
     context.clazz->sourceDebugExtension = copy;
@@ -126,5 +126,6 @@ void clReadClassParts(ClassFileContext& context, const PartCounts& counts) {
     clReadFields(context, parts);
     clReadMethods(context, parts);
     clReadClassAttributes(context, parts);
-    if (!context.relaxNames && context.remaining() > 0) context.formatError("Extra bytes at the end of the class file");
+    if (!context.relaxNames && context.remaining() > 0)
+        context.clFormatError("Extra bytes at the end of the class file");
 }

@@ -75,8 +75,10 @@ private:
         return false;
     }
 
-    bool checkLoaders(const MethodBlock& inherited) {
-        return clCheckSignatureLoaders(ee_, inherited.signature, loaderOf(ee_, clazz_), loaderOf(ee_, inherited.clazz));
+    // A call that names `declared` may run code of `implementer`, so both must mean the same classes by its signature.
+    bool checkLoaders(ClassBlock* implementer, const MethodBlock& declared) {
+        return clCheckSignatureLoaders(ee_, declared.signature, loaderOf(ee_, implementer),
+                                       loaderOf(ee_, declared.clazz));
     }
 
     // ---- The class's own methods ----
@@ -86,31 +88,31 @@ private:
         return super ? std::span(super->methodTable->slots, super->methodTableSize) : std::span<MethodBlock*>();
     }
 
-    const MethodBlock* findOverridden(const MethodBlock& method) const {
-        for (const MethodBlock* inherited : inheritedSlots()) {
-            if (!inherited || !haveSameDescription(*inherited, method)) continue;
-            if (inherited->access & (kAccPublic | kAccProtected) || inherited->clazz->isInSamePackageAs(clazz_)) {
-                return inherited;
-            }
-        }
-        return nullptr;
+    bool overrides(const MethodBlock& method, const MethodBlock* inherited) const {
+        return inherited && haveSameDescription(*inherited, method)
+               && (inherited->access & (kAccPublic | kAccProtected) || inherited->clazz->isInSamePackageAs(clazz_));
     }
 
+    bool checkOverriding(const MethodBlock& overridden) {
+        if (!overridden.isFinal()) return checkLoaders(clazz_, overridden);
+        xeSignalFormatted(ee_, "java/lang/VerifyError", "Class %s overrides final method %s.%s", clazz_->name,
+                          overridden.name, overridden.signature);
+        return false;
+    }
+
+    // A method can override several: a package-private one, and its namesake from a class of another package.
     bool assignSlot(MethodBlock& method) {
-        const MethodBlock* overridden = findOverridden(method);
-        if (!overridden) {
-            method.methodTableIndex = static_cast<uint16_t>(slots_.size());
-            return addSlot(&method);
+        const std::span<MethodBlock* const> inherited = inheritedSlots();
+        size_t first = 0;
+        for (size_t slot = 0; slot < inherited.size(); slot++) {
+            if (!overrides(method, inherited[slot])) continue;
+            if (!checkOverriding(*inherited[slot])) return false;
+            slots_[slot] = &method;
+            if (first == 0) first = slot;
         }
-        if (overridden->isFinal()) {
-            xeSignalFormatted(ee_, "java/lang/VerifyError", "Class %s overrides final method %s.%s", clazz_->name,
-                              method.name, method.signature);
-            return false;
-        }
-        if (!checkLoaders(*overridden)) return false;
+        method.methodTableIndex = static_cast<uint16_t>(first != 0 ? first : slots_.size());
+        if (first == 0) return addSlot(&method);
         method.addInternalFlags(MethodBlock::kOverrides);
-        method.methodTableIndex = overridden->methodTableIndex;
-        slots_[method.methodTableIndex] = &method;
         return true;
     }
 
@@ -155,7 +157,8 @@ private:
             entryCount++;
             if (!isInterface) offsetCount += interface->methodCount;
         });
-        uint64_t size = sizeof(InterfaceTable) + entryCount * sizeof(InterfaceTableEntry) + offsetCount * sizeof(uint16_t);
+        uint64_t size =
+            sizeof(InterfaceTable) + entryCount * sizeof(InterfaceTableEntry) + offsetCount * sizeof(uint16_t);
         if (!interfaces_.allocate(size, "JVMCL005:OutOfMemoryError, unable to allocate storage for interface table")) {
             return false;
         }
@@ -174,7 +177,7 @@ private:
             if (!clEnsureMirror(ee_, entry.interface)) return false;
             entry.offsets = offsets;
             for (MethodBlock& method : entry.interface->declaredMethods()) {
-                if (!checkLoaders(method)) return false;
+                if (!checkLoaders(clazz_, method)) return false;
                 if (!method.isStatic() && !findImplementation(method, *offsets)) return false;
                 offsets++;
             }
@@ -185,7 +188,8 @@ private:
     bool findImplementation(MethodBlock& wanted, uint16_t& slot) {
         for (slot = static_cast<uint16_t>(firstMirandaSlot_ - 1); slot > 0; slot--) {
             if (!haveSameDescription(*slots_[slot], wanted)) continue;
-            return slots_[slot]->isPublic() || reserveMiranda({&wanted, true}, slot);
+            return slots_[slot]->isPublic() ? checkLoaders(slots_[slot]->clazz, wanted)
+                                            : reserveMiranda({&wanted, true}, slot);
         }
         bool hidden = std::ranges::any_of(clazz_->declaredMethods(), [&](const MethodBlock& method) {
             return !method.isStatic() && haveSameDescription(method, wanted);

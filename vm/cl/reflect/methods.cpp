@@ -12,7 +12,8 @@ bool isParameter(const char* element) { return *element != ')' && *element != '\
 
 int32_t clCountSignatureParameters(const char* signature) {
     int32_t count = 0;
-    for (const char* element = signature + 1; isParameter(element); element += clSignatureElementLength(element)) count++;
+    for (const char* element = signature + 1; isParameter(element); element += clSignatureElementLength(element))
+        count++;
     return count;
 }
 
@@ -124,6 +125,8 @@ template <typename Visit>
 bool walkPublicClassMethods(ClassBlock* clazz, Visit visit) {
     std::span<MethodBlock* const> slots = clazz->virtualMethods();
     for (size_t i = slots.size(); i-- > 0;) {
+        // A method that overrides several is in the slots of them all.
+        if (&slots[i] != &clazz->methodTable->slots[slots[i]->methodTableIndex]) continue;
         MethodBlock* method = slots[i]->representedMethod();
         if (method && method->isPublic() && !method->isInitializer() && !visit(*method)) return false;
     }
@@ -183,8 +186,9 @@ Object* clGetClassMethod(ExecEnv* ee, ClassBlock* clazz, const char* name, Objec
     Object* method = nullptr;
     if (const char* interned = clazz->isPrimitive() ? nullptr : clFindInterned(ee, name)) {
         if (!clEnsurePrepared(ee, clazz)) return nullptr;
-        method = scope == MemberScope::Public ? reflectFirstMatch(ee, publicMethods(clazz), interned, parameterTypes)
-                                              : reflectFirstMatch(ee, declaredMethods(clazz, 0), interned, parameterTypes);
+        method = scope == MemberScope::Public
+                     ? reflectFirstMatch(ee, publicMethods(clazz), interned, parameterTypes)
+                     : reflectFirstMatch(ee, declaredMethods(clazz, 0), interned, parameterTypes);
     }
     if (!method && throwIfMissing) clRaise(ee, kNoSuchMethodException, name);
     return method;

@@ -18,7 +18,9 @@ constexpr int kShortFormsPerType = 4;
 
 bool isIn(Opcode opcode, Opcode first, Opcode last) { return opcode >= first && opcode <= last; }
 bool namesLocal(Opcode opcode) { return isIn(opcode, iload, aload) || isIn(opcode, istore, astore) || opcode == ret; }
-bool namesLocalPair(Opcode opcode) { return opcode == lload || opcode == dload || opcode == lstore || opcode == dstore; }
+bool namesLocalPair(Opcode opcode) {
+    return opcode == lload || opcode == dload || opcode == lstore || opcode == dstore;
+}
 
 VerifierType primitiveArrayType(uint8_t typeCode) {
     constexpr uint8_t kFirstTypeCode = 4;
@@ -36,11 +38,7 @@ public:
     MethodCode scan() {
         mapInstructions();
         for (VerifierInstruction& instruction : instructions_) clVerifyOperands(instruction);
-        std::span<VerifierHandler> handlers = context_.allocate<VerifierHandler>(method_.handlerCount);
-        for (size_t position = 0; position < handlers.size(); position++) {
-            handlers[position] = checkHandler(method_.handlers[position]);
-        }
-        return {instructions_, handlers};
+        return {instructions_, clVerifierInitHandlers()};
     }
 
 private:
@@ -131,7 +129,8 @@ private:
 
     void checkBranch(VerifierInstruction& instruction, Opcode generalForm, int32_t displacement) {
         instruction.opcode = generalForm;
-        instruction.operand = instructionAt(int64_t{instruction.offset} + displacement, "Illegal target of jump or branch");
+        instruction.operand =
+            instructionAt(int64_t{instruction.offset} + displacement, "Illegal target of jump or branch");
         if (generalForm == jsr) {
             instruction.previousCaller = std::exchange(instructions_[instruction.operand].lastCaller, &instruction);
         }
@@ -161,39 +160,43 @@ private:
     template <typename Finder>
     void noteProtectedMember(VerifierInstruction& instruction, Finder findDeclared) {
         const MemberRecord& record = *instruction.member;
-        if (!context_.isSuperclass(record.classType)) return;
-        for (ClassBlock* level = context_.typeToClass(record.classType); level; level = level->superclass) {
+        if (!context_.clVerifierIsSuperclass(record.classType)) return;
+        for (ClassBlock* level = context_.clVerifierTypeToClass(record.classType); level; level = level->superclass) {
             const auto* member = findDeclared(context_.ee, level, record.name, record.signature);
             if (!member) continue;
-            instruction.usesProtectedMember = (member->access & kAccProtected)
-                                              && ((member->access & kAccPrivate) || !level->isInSamePackageAs(context_.clazz));
+            instruction.usesProtectedMember =
+                (member->access & kAccProtected)
+                && ((member->access & kAccPrivate) || !level->isInSamePackageAs(context_.clazz));
             return;
         }
     }
 
     void checkField(VerifierInstruction& instruction) {
-        instruction.member = context_.checkConstant(indexOperand(instruction), {ConstantTag::Fieldref}).member;
-        if (instruction.opcode == getfield || instruction.opcode == putfield) noteProtectedMember(instruction, clFindField);
+        instruction.member =
+            context_.clVerifierCheckConstant(indexOperand(instruction), {ConstantTag::Fieldref}).member;
+        if (instruction.opcode == getfield || instruction.opcode == putfield)
+            noteProtectedMember(instruction, clFindField);
     }
 
     void checkOrdinaryCall(const VerifierInstruction& instruction) {
         const MemberRecord& record = *instruction.member;
         if (record.name[0] == '<') context_.clVerifyError("Illegal call to internal method");
         if (instruction.opcode == invokespecial && record.classType != context_.currentType
-            && !context_.isSuperclass(record.classType)) {
+            && !context_.clVerifierIsSuperclass(record.classType)) {
             context_.clVerifyError("Illegal use of nonvirtual method call");
         }
         if (instruction.opcode != invokeinterface) return;
         if (byteOperand(instruction, 2) != record.argumentWords + 1) {
             context_.clVerifyError("Inconsistent args_size for opc_invokeinterface");
         }
-        if (byteOperand(instruction, 3) != 0) context_.clVerifyError("Fourth operand byte of invokeinterface must be zero");
+        if (byteOperand(instruction, 3) != 0)
+            context_.clVerifyError("Fourth operand byte of invokeinterface must be zero");
     }
 
     void checkCall(VerifierInstruction& instruction) {
         const Opcode opcode = instruction.opcode;
         ConstantTag tag = opcode == invokeinterface ? ConstantTag::InterfaceMethodref : ConstantTag::Methodref;
-        instruction.member = context_.checkConstant(indexOperand(instruction), {tag}).member;
+        instruction.member = context_.clVerifierCheckConstant(indexOperand(instruction), {tag}).member;
         instruction.callsInitializer = instruction.member->name == jvm.cl.names.init;
         if (!instruction.callsInitializer) {
             checkOrdinaryCall(instruction);
@@ -204,12 +207,14 @@ private:
     }
 
     void checkClassOperand(VerifierInstruction& instruction) {
-        VerifierType type = instruction.type = context_.checkConstant(indexOperand(instruction), {ConstantTag::Class}).type;
+        VerifierType type = instruction.type =
+            context_.clVerifierCheckConstant(indexOperand(instruction), {ConstantTag::Class}).type;
         if (type == Tag::Bogus) context_.clVerifyError("Illegal type");
         if (instruction.opcode == new_ && type.isArray()) {
             context_.clVerifyError("Illegal creation of multi-dimensional array");
         } else if (instruction.opcode == anewarray) {
-            if (type.dimensions() >= VerifierType::kMaxDimensions) context_.clVerifyError("Array with too many dimensions");
+            if (type.dimensions() >= VerifierType::kMaxDimensions)
+                context_.clVerifyError("Array with too many dimensions");
             instruction.type = type.withDimensions(type.dimensions() + 1);
         } else if (instruction.opcode == multianewarray) {
             instruction.operand = byteOperand(instruction, 2);
@@ -222,8 +227,9 @@ private:
     void checkLoadedConstant(VerifierInstruction& instruction) {
         using enum ConstantTag;
         uint16_t index = instruction.opcode == ldc ? byteOperand(instruction) : indexOperand(instruction);
-        instruction.type = instruction.opcode == ldc2_w ? context_.checkConstant(index, {Long, Double}).type
-                                                        : context_.checkConstant(index, {Integer, Float, String}).type;
+        instruction.type = instruction.opcode == ldc2_w
+                               ? context_.clVerifierCheckConstant(index, {Long, Double}).type
+                               : context_.clVerifierCheckConstant(index, {Integer, Float, String}).type;
     }
 
     void clVerifyOperands(VerifierInstruction& instruction) {
@@ -266,12 +272,21 @@ private:
             context_.clVerifyError("Illegal exception table range");
         }
         uint16_t target = instructionAt(entry.handlerPc, "Illegal exception table handler");
-        VerifierType caught =
-            entry.catchType == 0 ? context_.throwableType : context_.checkConstant(entry.catchType, {ConstantTag::Class}).type;
-        if (!context_.isAssignable(caught, context_.throwableType)) {
+        VerifierType caught = entry.catchType == 0
+                                  ? context_.throwableType
+                                  : context_.clVerifierCheckConstant(entry.catchType, {ConstantTag::Class}).type;
+        if (!context_.clVerifierIsAssignable(caught, context_.throwableType)) {
             context_.clVerifyError("catch_type not a subclass of Throwable");
         }
         return {&entry, {caught, nullptr}, target};
+    }
+
+    std::span<VerifierHandler> clVerifierInitHandlers() {
+        std::span<VerifierHandler> handlers = context_.allocate<VerifierHandler>(method_.handlerCount);
+        for (size_t position = 0; position < handlers.size(); position++) {
+            handlers[position] = checkHandler(method_.handlers[position]);
+        }
+        return handlers;
     }
 
     VerifierContext& context_;

@@ -76,7 +76,7 @@ public:
 
     template <typename T>
     std::span<T> allocate(size_t count) {
-        return allocateIn<T>(methodHeap_, count);
+        return allocHeap<T>(methodHeap_, count);
     }
 
     // A copy that is at least `size` long.
@@ -90,39 +90,39 @@ public:
     // ---- Types (type_system.cpp) ----
 
     void initializeClassCache();
-    VerifierType classToType(ClassBlock* block);
-    VerifierType classNameToType(const char* name, uint16_t poolIndex = 0);
+    VerifierType clVerifierClassToType(ClassBlock* block);
+    VerifierType clVerifierClassNameToType(const char* name, uint16_t poolIndex = 0);
     // May load the class.
-    ClassBlock* typeToClass(VerifierType type);
+    ClassBlock* clVerifierTypeToClass(VerifierType type);
     // Takes one type off the front of `signature`.
-    VerifierType signatureToType(const char*& signature);
+    VerifierType clVerifierSignatureToType(const char*& signature);
     // Sets the arguments and the result from the record's signature.
-    void parseMethodSignature(MemberRecord& record);
+    void clVerifierParseMethodSignature(MemberRecord& record);
 
     // The most precise type that covers both; bogus if there is none.
-    VerifierType join(VerifierType a, VerifierType b) { return a == b ? a : mergeTypes(a, b, false); }
-    bool isAssignable(VerifierType value, VerifierType target) {
-        return value == target || mergeTypes(value, target, true) == target;
+    VerifierType join(VerifierType a, VerifierType b) { return a == b ? a : clVerifierMergeTypes(a, b, false); }
+    bool clVerifierIsAssignable(VerifierType value, VerifierType target) {
+        return value == target || clVerifierMergeTypes(value, target, true) == target;
     }
     // Whether a superclass of the verified class has the type's name.
-    bool isSuperclass(VerifierType type) const;
+    bool clVerifierIsSuperclass(VerifierType type) const;
 
     // ---- The constant pool (pool_view.cpp) ----
 
     void initializeCPTable();
-    const PoolView& checkConstant(uint32_t index, std::initializer_list<ConstantTag> allowed);
-    void preresolveMembers();
+    const PoolView& clVerifierCheckConstant(uint32_t index, std::initializer_list<ConstantTag> allowed);
+    void clVerifierPreresolveMembers();
 
 private:
     struct ClassEntry {
         const char* name;
-        ClassBlock* block;  // null until it is known
+        ClassBlock* block;   // null until it is known
         uint16_t poolIndex;  // of the entry that first named the class, or 0
         bool foundByName;    // false for a class that this loader may know another one under the name of
     };
 
     template <typename T>
-    std::span<T> allocateIn(VerifierHeap& heap, size_t count) {
+    std::span<T> allocHeap(VerifierHeap& heap, size_t count) {
         auto* items = static_cast<T*>(heap.allocate(uint64_t{count} * sizeof(T)));
         if (!items) outOfMemory("JVMCL054: Cannot allocate memory in allocHeap for heap segment");
         std::uninitialized_value_construct_n(items, count);
@@ -133,13 +133,14 @@ private:
     VerifierType addClass(ClassEntry entry);
     VerifierType typeOf(const ClassEntry& entry) const;
     VerifierType visibleClassToType(ClassBlock* block);
+    void constrainWellKnownTypes();
     VerifierType wellKnownType(ClassBlock* block, const char* name);
     ClassBlock* findLinkedClass(const char* name);
     ClassBlock* loadClass(const char* name);
     void preresolveClass(const ClassEntry& entry);
     VerifierType elementToType(const char*& signature);
 
-    VerifierType mergeTypes(VerifierType a, VerifierType b, bool forAssignment);
+    VerifierType clVerifierMergeTypes(VerifierType a, VerifierType b, bool forAssignment);
     VerifierType mergeArrays(VerifierType a, VerifierType b, bool forAssignment);
     VerifierType mergeClasses(VerifierType a, VerifierType b, bool forAssignment);
     bool isArrayInterface(VerifierType type) const { return type == cloneableType_ || type == serializableType_; }

@@ -16,7 +16,7 @@ public:
     DataFlow(VerifierContext& context, const MethodCode& code) : context_(context), code_(code) {}
 
     void run() {
-        mergeInto(context_, code_.instructions.front(), initialState());
+        clVerifierMergeInto(context_, code_.instructions.front(), initialState());
         for (bool changed = true; std::exchange(changed, false);) {
             for (VerifierInstruction& instruction : code_.instructions) {
                 if (!std::exchange(instruction.changed, false)) continue;
@@ -30,7 +30,7 @@ private:
     State initialState() {
         const MethodBlock& method = *context_.method;
         MemberRecord description{method.name, method.signature};
-        context_.parseMethodSignature(description);
+        context_.clVerifierParseMethodSignature(description);
         returnType_ = description.type;
 
         const bool mustConstruct = method.name == jvm.cl.names.init && context_.clazz->superclass;
@@ -51,7 +51,7 @@ private:
     void process(VerifierInstruction& instruction) {
         const State before = instruction.state;
         const State after = executeInstruction(context_, code_, instruction, returnType_);
-        flowToSuccessors(instruction, leaving(instruction, after));
+        clVerifierMergeSuccessors(instruction, leaving(instruction, after));
         for (const VerifierHandler& handler : code_.handlers) {
             if (instruction.offset >= handler.entry->startPc && instruction.offset < handler.entry->endPc) {
                 flowToHandler(instruction, handler, before, after);
@@ -62,7 +62,8 @@ private:
     // Uninitialised objects do not survive the way into or out of a subroutine.
     State leaving(const VerifierInstruction& instruction, const State& state) {
         if (instruction.opcode != jsr && instruction.opcode != ret) return state;
-        return replaceTypes(context_, state, [](VerifierType type) { return type.is(Tag::NewObject); }, Tag::Bogus);
+        return replaceTypes(
+            context_, state, [](VerifierType type) { return type.is(Tag::NewObject); }, Tag::Bogus);
     }
 
     VerifierInstruction& following(VerifierInstruction& instruction) {
@@ -70,9 +71,9 @@ private:
         return (&instruction)[1];
     }
 
-    void flowToSuccessors(VerifierInstruction& instruction, const State& state) {
+    void clVerifierMergeSuccessors(VerifierInstruction& instruction, const State& state) {
         const Opcode opcode = instruction.opcode;
-        auto flowTo = [&](size_t index) { mergeInto(context_, code_.instructions[index], state); };
+        auto flowTo = [&](size_t index) { clVerifierMergeInto(context_, code_.instructions[index], state); };
         if ((opcode >= ireturn && opcode <= return_) || opcode == athrow) return;
         if (opcode == ret) return returnFromSubroutine(instruction, state);
 
@@ -82,7 +83,7 @@ private:
             if (instruction.ret) instruction.ret->changed = true;
             flowTo(instruction.operand);
         } else {
-            mergeInto(context_, following(instruction), state);
+            clVerifierMergeInto(context_, following(instruction), state);
             if ((opcode >= ifeq && opcode <= if_acmpne) || opcode == ifnull || opcode == ifnonnull) {
                 flowTo(instruction.operand);
             }
@@ -96,7 +97,7 @@ private:
             if (caller->ret && caller->ret != &instruction) context_.clVerifyError("Multiple returns to single jsr");
             caller->ret = &instruction;
             if (!caller->state.isReached()) continue;  // it will mark this `ret` when it is
-            mergeInto(context_, resumption, stateOnReturn(leaving(*caller, caller->state), state, entry));
+            clVerifierMergeInto(context_, resumption, stateOnReturn(leaving(*caller, caller->state), state, entry));
         }
     }
 
@@ -123,7 +124,7 @@ private:
         auto flow = [&](State state) {
             state.stack = &handler.stack;
             state.stackSize = 1;
-            mergeInto(context_, code_.instructions[handler.target], leaving(instruction, state));
+            clVerifierMergeInto(context_, code_.instructions[handler.target], leaving(instruction, state));
         };
         flow(before);
         if (!instruction.callsInitializer) return;

@@ -47,7 +47,7 @@ struct VerifierInstruction {
     bool callsInitializer;
     bool usesProtectedMember;
     uint16_t offset;
-    uint16_t operand;  // a local's number, a branch target's index, or a count of dimensions
+    uint16_t operand;   // a local's number, a branch target's index, or a count of dimensions
     VerifierType type;  // the constant, the class or the array that the instruction names
     const MemberRecord* member;
     std::span<const uint16_t> switchTargets;
@@ -77,7 +77,7 @@ MethodCode scanCode(VerifierContext& context);
 void clVerifierRunDataflow(VerifierContext& context, const MethodCode& code);
 
 // Widens the state before `successor` to cover `incoming`, and marks it if that changes it.
-void mergeInto(VerifierContext& context, VerifierInstruction& successor, const State& incoming);
+void clVerifierMergeInto(VerifierContext& context, VerifierInstruction& successor, const State& incoming);
 
 // The state with `from` replaced by `to` on the stack and in the locals, for each `from` that `matches`.
 template <typename Predicate>

@@ -19,7 +19,7 @@ VerifierType VerifierContext::viewConstant(uint16_t index) {
         case ConstantTag::String: return stringType;
         case ConstantTag::Class: {
             ConstantPoolEntry entry = pool.load(index);
-            return entry.isUnresolved() ? classNameToType(pool.utf8(entry.utf8Index()), index)
+            return entry.isUnresolved() ? clVerifierClassNameToType(pool.utf8(entry.utf8Index()), index)
                                         : visibleClassToType(entry.clazz);
         }
         default: return Tag::Bogus;
@@ -29,32 +29,33 @@ VerifierType VerifierContext::viewConstant(uint16_t index) {
 const MemberRecord* VerifierContext::viewMember(uint16_t index) {
     const ConstantPool& pool = *clazz->constantPool;
     ConstantPoolEntry entry = pool.load(index);
-    MemberRecord& record = allocateIn<MemberRecord>(classHeap_, 1).front();
+    MemberRecord& record = allocHeap<MemberRecord>(classHeap_, 1).front();
     if (entry.isUnresolved()) {
         record = {pool.memberNameOf(entry), pool.memberSignatureOf(entry), poolView_[pool.classIndexOf(entry)].type};
     } else {
-        record = {entry.member->name, entry.member->signature, classToType(entry.member->clazz)};
+        record = {entry.member->name, entry.member->signature, clVerifierClassToType(entry.member->clazz)};
     }
     if (pool.tag(index) == ConstantTag::Fieldref) {
         const char* signature = record.signature;
-        record.type = signatureToType(signature);
+        record.type = clVerifierSignatureToType(signature);
     } else {
-        parseMethodSignature(record);
+        clVerifierParseMethodSignature(record);
     }
     return &record;
 }
 
 void VerifierContext::initializeCPTable() {
-    poolView_ = allocateIn<PoolView>(classHeap_, clazz->constantPoolCount);
+    poolView_ = allocHeap<PoolView>(classHeap_, clazz->constantPoolCount);
     for (uint16_t index = 1; index < poolView_.size(); index++) poolView_[index].type = viewConstant(index);
     for (uint16_t index = 1; index < poolView_.size(); index++) {
         if (isMemberReference(clazz->constantPool->tag(index))) poolView_[index].member = viewMember(index);
     }
 }
 
-const PoolView& VerifierContext::checkConstant(uint32_t index, std::initializer_list<ConstantTag> allowed) {
+const PoolView& VerifierContext::clVerifierCheckConstant(uint32_t index, std::initializer_list<ConstantTag> allowed) {
     if (index == 0 || index >= poolView_.size()) clVerifyError("Illegal constant pool index");
-    if (std::ranges::count(allowed, clazz->constantPool->tag(index)) == 0) clVerifyError("Illegal type in constant pool");
+    if (std::ranges::count(allowed, clazz->constantPool->tag(index)) == 0)
+        clVerifyError("Illegal type in constant pool");
     return poolView_[index];
 }
 
@@ -79,7 +80,7 @@ MemberBlock* VerifierContext::findAccessibleMember(ConstantTag tag, ConstantPool
     return nullptr;
 }
 
-void VerifierContext::preresolveMembers() {
+void VerifierContext::clVerifierPreresolveMembers() {
     ConstantPool& pool = *clazz->constantPool;
     for (size_t index = 1; index < poolView_.size(); index++) {
         ConstantPoolEntry entry = pool.load(index);

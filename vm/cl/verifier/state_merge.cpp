@@ -11,7 +11,7 @@ namespace {
 bool coversStack(VerifierContext& context, const StackEntry* known, const StackEntry* incoming) {
     for (; known != incoming; known = known->below, incoming = incoming->below) {
         if (!known || !incoming || known->type.words() != incoming->type.words()
-            || !context.isAssignable(incoming->type, known->type)) {
+            || !context.clVerifierIsAssignable(incoming->type, known->type)) {
             return false;
         }
     }
@@ -42,7 +42,8 @@ bool clVerifierMergeRegisters(VerifierContext& context, State& known, const Stat
     if (known.registers.data() == incoming.registers.data()) return shrinks;
 
     size_t local = 0;
-    while (local < known.registers.size() && context.isAssignable(incoming.registers[local], known.registers[local])) {
+    while (local < known.registers.size()
+           && context.clVerifierIsAssignable(incoming.registers[local], known.registers[local])) {
         local++;
     }
     if (local == known.registers.size()) return shrinks;
@@ -56,7 +57,8 @@ bool clVerifierMergeRegisters(VerifierContext& context, State& known, const Stat
 
 bool coversMask(const SubroutineMask& known, const SubroutineMask& incoming) {
     return known.entry == incoming.entry
-           && std::ranges::equal(known.used, incoming.used, [](uint32_t has, uint32_t other) { return (other & ~has) == 0; });
+           && std::ranges::equal(known.used, incoming.used,
+                                 [](uint32_t has, uint32_t other) { return (other & ~has) == 0; });
 }
 
 // Only the subroutines that both paths are in remain.
@@ -89,7 +91,7 @@ bool clVerifierMergeFlags(State& known, const State& incoming) {
 
 }  // namespace
 
-void mergeInto(VerifierContext& context, VerifierInstruction& successor, const State& incoming) {
+void clVerifierMergeInto(VerifierContext& context, VerifierInstruction& successor, const State& incoming) {
     State& known = successor.state;
     if (!known.isReached()) {
         known = incoming;

@@ -66,7 +66,7 @@ private:
     }
 
     void requireAssignable(VerifierType value, VerifierType target, const char* complaint) {
-        require(context_.isAssignable(value, target), complaint);
+        require(context_.clVerifierIsAssignable(value, target), complaint);
     }
 
     // ---- The operand stack ----
@@ -332,6 +332,7 @@ private:
         VerifierType initialized = isThis ? context_.currentType : code_.instructions[receiver.extra()].type;
         require(constructorClass == initialized || (isThis && constructorClass == context_.superType),
                 "Call to wrong initialization method");
+        require(isThis || !instruction_.usesProtectedMember, "Bad access to protected data");
         replaceEverywhere(receiver, initialized);
         if (isThis) state_.andFlags |= State::kConstructed;
     }

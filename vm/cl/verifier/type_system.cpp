@@ -27,7 +27,8 @@ ClassBlock* commonSuperclass(ClassBlock* a, const ClassBlock* b) {
 // ---- The class table ----
 
 VerifierContext::ClassEntry* VerifierContext::findByName(const char* name) const {
-    auto found = std::ranges::find_if(classes_, [&](const ClassEntry& each) { return each.name == name && each.foundByName; });
+    auto found =
+        std::ranges::find_if(classes_, [&](const ClassEntry& each) { return each.name == name && each.foundByName; });
     return found != classes_.end() ? found : nullptr;
 }
 
@@ -54,7 +55,7 @@ void VerifierContext::preresolveClass(const ClassEntry& entry) {
 
 // For a class that the loader is known to answer for its name.
 VerifierType VerifierContext::visibleClassToType(ClassBlock* block) {
-    if (block->isArray()) return classNameToType(block->name);
+    if (block->isArray()) return clVerifierClassNameToType(block->name);
     ClassEntry* entry = findByName(block->name);
     if (!entry) return addClass({block->name, block, 0, true});
     if (!entry->block) {
@@ -66,7 +67,7 @@ VerifierType VerifierContext::visibleClassToType(ClassBlock* block) {
 
 // An ancestor that another loader defined need not be what this loader means by its name. Taking it for that would let
 // objects of one class pass for those of the other.
-VerifierType VerifierContext::classToType(ClassBlock* block) {
+VerifierType VerifierContext::clVerifierClassToType(ClassBlock* block) {
     for (const ClassEntry& entry : classes_) {
         if (entry.block == block) return typeOf(entry);
     }
@@ -81,14 +82,21 @@ ClassBlock* VerifierContext::findLinkedClass(const char* name) {
     return block && block->isLinked() ? block : nullptr;
 }
 
-VerifierType VerifierContext::classNameToType(const char* name, uint16_t poolIndex) {
-    if (*name == '[') return signatureToType(name);
+VerifierType VerifierContext::clVerifierClassNameToType(const char* name, uint16_t poolIndex) {
+    if (*name == '[') return clVerifierSignatureToType(name);
     if (const ClassEntry* entry = findByName(name)) return typeOf(*entry);
     return addClass({name, findLinkedClass(name), poolIndex, true});
 }
 
 VerifierType VerifierContext::wellKnownType(ClassBlock* block, const char* name) {
-    return block ? visibleClassToType(block) : classNameToType(name);
+    return block ? visibleClassToType(block) : clVerifierClassNameToType(name);
+}
+
+// String constants, arrays and the top of the lattice have the boot loader's classes as their types. A loader with a
+// class of its own under one of these names could read their objects as its own. Linking has seen to Throwable.
+void VerifierContext::constrainWellKnownTypes() {
+    constexpr char kTypes[] = "Ljava/lang/Object;Ljava/lang/String;Ljava/lang/Cloneable;Ljava/io/Serializable;";
+    if (!clCheckSignatureLoaders(ee, kTypes, loaderOf(ee, clazz), nullptr)) std::longjmp(exit, 1);
 }
 
 void VerifierContext::initializeClassCache() {
@@ -96,6 +104,7 @@ void VerifierContext::initializeClassCache() {
     if (!classes_.reserve(kInitialCapacity)) {
         outOfMemory("JVMCL055: Cannot allocate memory in initializeClassCache for context class table");
     }
+    constrainWellKnownTypes();
     const WellKnownClasses& known = jvm.cl.classes;
     const WellKnownNames& names = jvm.cl.names;
     objectType = wellKnownType(known.object, names.objectClass);
@@ -117,7 +126,7 @@ ClassBlock* VerifierContext::loadClass(const char* name) {
     return block;
 }
 
-ClassBlock* VerifierContext::typeToClass(VerifierType type) {
+ClassBlock* VerifierContext::clVerifierTypeToClass(VerifierType type) {
     ClassEntry& entry = classes_[type.extra() - 1];
     if (!entry.block) {
         entry.block = loadClass(entry.name);
@@ -126,7 +135,7 @@ ClassBlock* VerifierContext::typeToClass(VerifierType type) {
     return entry.block;
 }
 
-bool VerifierContext::isSuperclass(VerifierType type) const {
+bool VerifierContext::clVerifierIsSuperclass(VerifierType type) const {
     if (!type.is(Tag::Reference) || type.isNull()) return false;
     const ClassBlock* ancestor = clazz->superclass;
     while (ancestor && ancestor->name != classes_[type.extra() - 1].name) ancestor = ancestor->superclass;
@@ -151,14 +160,14 @@ VerifierType VerifierContext::elementToType(const char*& signature) {
                 const char* name = jvm.cl.clAddUTF8String(ee, signature, end - signature, clazz);
                 if (!name) outOfMemory("JVMCL056: Cannot allocate memory in expandClassTable for Class cache");
                 signature = end + 1;
-                return classNameToType(name);
+                return clVerifierClassNameToType(name);
             }
             [[fallthrough]];
         default: signature--; return Tag::Bogus;
     }
 }
 
-VerifierType VerifierContext::signatureToType(const char*& signature) {
+VerifierType VerifierContext::clVerifierSignatureToType(const char*& signature) {
     size_t dimensions = std::strspn(signature, "[");
     if (dimensions > VerifierType::kMaxDimensions) clVerifyError("Array with too many dimensions");
     signature += dimensions;
@@ -166,30 +175,31 @@ VerifierType VerifierContext::signatureToType(const char*& signature) {
     return element == Tag::Bogus ? element : element.withDimensions(dimensions).widened();
 }
 
-void VerifierContext::parseMethodSignature(MemberRecord& record) {
+void VerifierContext::clVerifierParseMethodSignature(MemberRecord& record) {
     size_t count = 0;
     for (const char* type = record.signature + 1; *type != ')'; type++, count++) {
         type += std::strspn(type, "[");
         if (*type == 'L') type = std::strchr(type, ';');
     }
-    std::span<VerifierType> arguments = allocateIn<VerifierType>(classHeap_, count);
+    std::span<VerifierType> arguments = allocHeap<VerifierType>(classHeap_, count);
     const char* rest = record.signature + 1;
     for (VerifierType& argument : arguments) {
-        argument = signatureToType(rest);
+        argument = clVerifierSignatureToType(rest);
         record.argumentWords += argument.words();
     }
     record.arguments = arguments;
-    record.type = signatureToType(++rest);
+    record.type = clVerifierSignatureToType(++rest);
 }
 
 // ---- Merging. A value is assignable to a target when merging the two for an assignment gives the target. ----
 
-VerifierType VerifierContext::mergeTypes(VerifierType a, VerifierType b, bool forAssignment) {
+VerifierType VerifierContext::clVerifierMergeTypes(VerifierType a, VerifierType b, bool forAssignment) {
     if (a == b) return a;
     if (!a.isReference() || !b.isReference()) return Tag::Bogus;
     if (a.isNull() || b == objectType) return b;
     if (b.isNull()) return a;
-    if (a == objectType) return forAssignment && !b.isArray() && typeToClass(b)->isInterface() ? b : objectType;
+    if (a == objectType)
+        return forAssignment && !b.isArray() && clVerifierTypeToClass(b)->isInterface() ? b : objectType;
     return a.isArray() || b.isArray() ? mergeArrays(a, b, forAssignment) : mergeClasses(a, b, forAssignment);
 }
 
@@ -207,18 +217,18 @@ VerifierType VerifierContext::mergeArrays(VerifierType a, VerifierType b, bool f
                                                              : objectType.withDimensions(shallower.dimensions());
     }
     if (a.dimensions() == 0) return objectType;
-    return mergeTypes(a.withDimensions(0), b.withDimensions(0), forAssignment).withDimensions(a.dimensions());
+    return clVerifierMergeTypes(a.withDimensions(0), b.withDimensions(0), forAssignment).withDimensions(a.dimensions());
 }
 
 // Any class is assignable to any interface: `invokeinterface` makes the real test.
 VerifierType VerifierContext::mergeClasses(VerifierType a, VerifierType b, bool forAssignment) {
-    ClassBlock* classB = typeToClass(b);
+    ClassBlock* classB = clVerifierTypeToClass(b);
     if (classB->isInterface()) return forAssignment ? b : objectType;
-    ClassBlock* classA = typeToClass(a);
+    ClassBlock* classA = clVerifierTypeToClass(a);
     if (classA->isInterface()) return objectType;
     if (inheritsFrom(classA, classB)) return b;
     if (forAssignment) return objectType;
-    return inheritsFrom(classB, classA) ? a : classToType(commonSuperclass(classA, classB));
+    return inheritsFrom(classB, classA) ? a : clVerifierClassToType(commonSuperclass(classA, classB));
 }
 
 }  // namespace verifier

@@ -8,7 +8,8 @@ namespace verifier {
 namespace {
 
 void checkAccessBits(VerifierContext& context, uint16_t access) {
-    if ((access & kAccPublic) && (access & (kAccPrivate | kAccProtected))) context.clVerifyError("Inconsistent access bits.");
+    if ((access & kAccPublic) && (access & (kAccPrivate | kAccProtected)))
+        context.clVerifyError("Inconsistent access bits.");
 }
 
 void clVerifyMethod(VerifierContext& context, const MethodBlock& method) {
@@ -18,7 +19,7 @@ void clVerifyMethod(VerifierContext& context, const MethodBlock& method) {
     if (method.isNative() || method.isAbstract()) return;
     clVerifierRunDataflow(context, scanCode(context));
     for (uint16_t index : std::span(method.exceptions, method.exceptionCount)) {
-        context.checkConstant(index, {ConstantTag::Class});
+        context.clVerifierCheckConstant(index, {ConstantTag::Class});
     }
 }
 
@@ -32,7 +33,7 @@ void clVerifyMethod(VerifierContext& context, const MethodBlock& method) {
         checkAccessBits(context, field.access);
     }
     for (const MethodBlock& method : context.clazz->declaredMethods()) clVerifyMethod(context, method);
-    context.preresolveMembers();
+    context.clVerifierPreresolveMembers();
 }
 
 }  // namespace
