@@ -4,6 +4,7 @@ import statistics
 import sys
 from pathlib import Path
 
+import peers
 import probe
 
 PROGRAMS = Path(__file__).resolve().parent / "interpreter"
@@ -12,7 +13,8 @@ PROGRAMS = Path(__file__).resolve().parent / "interpreter"
 def compare_with_lua(bench):
     to_lua, to_luajit = [], []
     for twin in sorted(PROGRAMS.glob("*.lua")):
-        commands = bench.java(twin.stem), ["lua5.4", twin], ["luajit", "-joff", twin]
+        commands = (bench.java(twin.stem), [*peers.command("lua5.4"), twin],
+                    [*peers.command("luajit"), "-joff", twin])
         if len({bench.run(command).out for command in commands}) != 1:
             sys.exit(f"{twin.stem} and its twin print different checksums")
         ours, lua, luajit = bench.times(*commands, cpu=True)
