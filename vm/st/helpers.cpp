@@ -69,10 +69,18 @@ HelperTask awaitTask(ExecEnv* ee, sys_mon_t* requestMonitor) {
     return gcHelperTask;
 }
 
+// The end of a thread runs Java code, and daemons may still be collecting.
+void becomeOrdinaryThread(ExecEnv* ee) {
+    HeapLock lock(ee);
+    ee->creationFlags &= ~kServiceThreadFlags;
+    vhThreadSet(ee->hostThread(), false);
+}
+
 void gcHelper(Object*) {
     ExecEnv* ee = eeGetCurrentExecEnv();
     const GcHelperRecord& record = registerHelper(ee);
     for (HelperTask task; (task = awaitTask(ee, record.requestMonitor)) != gcHelperExit;) task(ee, record.index);
+    becomeOrdinaryThread(ee);
     jvm.xe.xeJitThreadStart(ee);
 }
 

@@ -19,7 +19,7 @@ namespace {
 // The functions that read a string's text hold on to its array, which keeps the text where it is.
 
 uint32_t stInternHash(const JavaString* string) {
-    const Object* array = string->value;
+    const Object* array = loadRelaxed(string->value);
     const uint16_t* text = array->data<uint16_t>() + string->offset;
     uint32_t hash = 0;
     for (int32_t index = 0; index < string->count; index++) hash = hash * 37 + text[index];
@@ -29,8 +29,8 @@ uint32_t stInternHash(const JavaString* string) {
 
 bool stInternEquals(const JavaString* first, const JavaString* second) {
     if (first->count != second->count) return false;
-    const Object* firstArray = first->value;
-    const Object* secondArray = second->value;
+    const Object* firstArray = loadRelaxed(first->value);
+    const Object* secondArray = loadRelaxed(second->value);
     const bool equal = std::memcmp(firstArray->data<uint16_t>() + first->offset,
                                    secondArray->data<uint16_t>() + second->offset, first->count * sizeof(uint16_t))
                        == 0;
@@ -51,7 +51,7 @@ Object* findInterned(InternEntry* const& bucket, const JavaString* string, uint3
 JavaString* copyString(ExecEnv* ee, const JavaString* original, ArrayAllocator* newArray, ObjectAllocator* newObject) {
     Object* array = newArray(ee, ArrayType::Char, original->count);
     if (!array) return nullptr;
-    const Object* source = original->value;
+    const Object* source = loadRelaxed(original->value);
     std::memcpy(array->data(), source->data<uint16_t>() + original->offset, original->count * sizeof(uint16_t));
     keepAlive(source);
 

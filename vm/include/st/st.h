@@ -6,6 +6,7 @@
 // unless the Heap lock was taken first.
 #pragma once
 
+#include "dg/dg.h"
 #include "facade.h"
 #include "st/subpool.h"
 
@@ -180,7 +181,6 @@ void stCountThreadSuspension(ExecEnv* target);
 
 using HeapVisitor = void (*)(ExecEnv* ee, Object* object, void* argument);
 enum class WalkMode : int32_t { Checked = 0, Plain = 1 };
-using DumpPrinter = void (*)(ExecEnv* ee, const char* tag, const char* format, ...);
 using HeapDumpWriter = void (*)(ExecEnv* ee, const char* kindOrFormat, ...);
 
 void stWalkHeapObjects(ExecEnv* ee, HeapVisitor visit, void* argument);
@@ -189,8 +189,7 @@ Object* stWalkHeap(ExecEnv* ee, HeapVisitor visit, void* argument, WalkMode mode
 ClassBlock* stObjectInfo(ExecEnv* ee, Object* object, int32_t* kind, uint32_t* dataBytes);
 void stSetProfilerFlag(ExecEnv* ee, int value);
 void stPostJVMMIHeapEvent(ExecEnv* ee, const char* message);
-void stDumpComponentInfo(int detail, int signal, void* info, void* context, DumpPrinter print, const char* threadText,
-                         ExecEnv* ee);
+DumpSectionWriter stDumpComponentInfo;
 void stDumpObjectRecord(ExecEnv* ee, Object* object, void* dumpContext);
 void stHeapDump(int flags, int signal, void* info, void* context, HeapDumpWriter write, const char* threadText,
                 ExecEnv* ee);
