@@ -59,9 +59,13 @@ class Parsing(ClassCasesTest):
             made.pool.add(LONG, u4(0, 0))
             made.pool.count -= 1
 
+        def freed_with_a_text_twice(made):
+            for tag, body in [(UTF8, u2(5) + b"twice")] * 2 + [(2, b"")]:
+                made.pool.add(tag, body)
+
         self.check_cases([
-            (a(lambda c: c.pool.add(2, b"")), malformed("Illegal constant pool type")),
             (a(lambda c: c.pool.utf8(b"\xff")), malformed("Illegal UTF8 string in constant pool")),
+            (a(freed_with_a_text_twice), malformed("Illegal constant pool type")),
             (a(long_in_last_place), malformed("Improper constant pool long/double #6")),
             (a(lambda c: c.pool.add(STRING, u2(2))), malformed("Bad index in constant pool #5")),
             (a(lambda c: c.pool.add(FIELDREF, u2(2, 1))), malformed("Bad index in constant pool 5.")),
@@ -149,16 +153,18 @@ class Preparation(ClassCasesTest):
 
     def test_a_failed_preparation_fails_again(self):
         self.compile("public class Base { public void m() {} }", "public class B extends Base { public void m() {} }",
+                     "public interface Face {}", "public class C implements Face {}",
                      """public class Twice {
-                            public static void main(String[] args) throws Exception {
-                                for (int i = 0; i < 2; i++) {
-                                    try { Class.forName("B"); } catch (VerifyError e) { System.out.println(e.getMessage()); }
+                            public static void main(String[] names) throws Exception {
+                                for (int i = 0; i < names.length; i++) {
+                                    try { Class.forName(names[i]); } catch (LinkageError e) { System.out.println(e); }
                                 }
                             }
                         }""")
-        self.compile("public class Base { public final void m() {} }")
-        self.check(self.java("-verbose:class", "Twice"), out="Class B overrides final method m.()V\n" * 2,
-                   err_has="[Preparing Twice]\n")
+        self.compile("public class Base { public final void m() {} }", "public class Face {}")
+        self.check(self.java("-verbose:class", "Twice", "B", "B", "C", "C"), err_has="[Preparing Twice]\n",
+                   out="java.lang.VerifyError: Class B overrides final method m.()V\n" * 2
+                   + "java.lang.IncompatibleClassChangeError: Implementing class\n" * 2)
 
 
 if __name__ == "__main__":

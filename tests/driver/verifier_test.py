@@ -149,9 +149,12 @@ class Verifier(ClassCasesTest):
         ])
 
     def test_namesakes_of_other_loaders_are_not_confused(self):
-        self.compile(OWN_CLASSES, "public class Grand {}", "public class Parent extends Grand { public void take(Grand g) {} }")
+        self.compile(OWN_CLASSES, "public class Grand {}", "public interface Holder { Grand HELD = null; }",
+                     "public class Parent extends Grand { public void take(Grand g) {} }")
         grand = ClassFile("Grand").field("secret", "I")
         taker = ClassFile("Taker", access=PUBLIC | INTERFACE).method("take", "(LGrand;)V", None, PUBLIC | ABSTRACT)
+        holder = ClassFile("A", "Parent", interfaces=["Holder"])
+        holder.method("<clinit>", "()V", "getstatic Holder.HELD LGrand;, return")
 
         def reading(code):
             return ClassFile("A", "Parent").method("m", "()I", f"{code}.secret I, ireturn", PUBLIC)
@@ -162,6 +165,7 @@ class Verifier(ClassCasesTest):
         for number, (classes, message) in enumerate([
             ([grand, reading("aload_0, getfield Grand")], "Incompatible type for getting or setting field"),
             ([grand, taker, ClassFile("A", "Parent", interfaces=["Taker"])], "Grand violates loader constraints"),
+            ([grand, holder], "at A.<clinit>"),  # at the use, and not when the verifier looks ahead
             replacing("java/lang/String", 'ldc "x"'),
             replacing("java/lang/Cloneable", "aload_0"),
             replacing(OBJECT, "aload_0"),

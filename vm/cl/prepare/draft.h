@@ -25,7 +25,8 @@ public:
     template <typename Structure>
     bool publish(Structure*& word, Structure* structure) {
         Structure* none = nullptr;
-        if (!__atomic_compare_exchange_n(&word, &none, structure, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST)) return false;
+        if (!__atomic_compare_exchange_n(&word, &none, structure, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST))
+            return false;
         block_ = nullptr;
         return true;
     }

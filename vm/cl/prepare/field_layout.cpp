@@ -140,7 +140,8 @@ void forEachReferenceField(const ClassBlock& clazz, Visitor visit) {
     for (const ClassBlock* level = &clazz; level; level = level->superclass) {
         for (size_t position = level->fieldCount; position-- > 0;) {
             const FieldBlock& field = level->fields[position];
-            if (field.isStatic() || !field.isReference() || (skipsBase && field.name == std::string_view("base"))) continue;
+            if (field.isStatic() || !field.isReference() || (skipsBase && field.name == std::string_view("base")))
+                continue;
             visit(field);
         }
     }

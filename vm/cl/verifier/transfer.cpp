@@ -200,8 +200,9 @@ private:
         if (expected == Tag::Reference ? value_.isReference() || value_.isUninitialized() : value_.is(expected)) {
             return markUsed(local);
         }
-        if (value_.is(Tag::ReturnAddress))
+        if (value_.is(Tag::ReturnAddress)) {
             context_.clVerifyError("Cannot load return address from localvariable %d", local);
+        }
         context_.clVerifyError("Localvariable %d contains wrong type", local);
     }
 
@@ -311,7 +312,11 @@ private:
                 requireAssignable(holder, context_.currentType, "Bad access to protected data");
             }
         }
-        writes ? requireAssignable(operand(0), field.type, "Bad type in putfield/putstatic") : push(field.type);
+        if (writes) {
+            requireAssignable(operand(0), field.type, "Bad type in putfield/putstatic");
+        } else {
+            push(field.type);
+        }
     }
 
     void checkReceiver(VerifierType receiver, const MemberRecord& method) {
