@@ -6,8 +6,11 @@ import zipfile
 
 import harness
 
-# The leak checker cannot stop threads under the emulator.
-SANITIZER_OPTIONS = "allocator_may_return_null=1" + (":detect_leaks=0" if harness.EMULATOR else "")
+SANITIZER_OPTIONS = "allocator_may_return_null=1"
+SETTINGS = {"ASAN_OPTIONS": SANITIZER_OPTIONS}
+if harness.EMULATOR:
+    # There the leak checker cannot stop threads, and the sanitizer takes the address space to end at 3 GB.
+    SETTINGS = {"ASAN_OPTIONS": SANITIZER_OPTIONS + ":detect_leaks=0", "QEMU_RESERVED_VA": "3G"}
 
 
 def write_seeds(directory, seeds):
@@ -26,7 +29,7 @@ def case(target, corpus, limit, env=None):
                "-max_len=8192", "-timeout=60", f"-seed={random.randrange(1, 1 << 31)}", f"-artifact_prefix={corpus}-"]
 
     def fuzz():
-        result = harness.run(command, env={"ASAN_OPTIONS": SANITIZER_OPTIONS, **(env or {})}, timeout=None)
+        result = harness.run(command, env={**SETTINGS, **(env or {})}, timeout=None)
         return None if result.status == 0 and "seed corpus: files:" in result.err else str(result)
 
     return fuzz
