@@ -30,6 +30,7 @@ WRONG_STATEMENTS = [
     ("new java.util.Unknown();<<", "cannot resolve symbol: class Unknown in package java.util"),
     ('"".unknown(1, "");<<', "cannot resolve symbol: method unknown(int, java.lang.String) in java.lang.String"),
     ("int i;\n { int i; }<<", "variable i is already defined"),
+    ("switch (1) { case 0: class L {}\n case 1: new L(); }<<", "cannot resolve symbol: class L"),
     ("break;<<", "break outside switch or loop"),
     ("a: { continue a; }<<", "not a loop label: a"),
     ("a: while (true) { new Object() { void f() {\n break a; } }; }<<", "undefined label: a"),
@@ -215,6 +216,12 @@ class CompilerTest(harness.VmTest):
                                    (["-d", "T.java", "Sound.java"], "cannot write T.java/Sound.class")]:
             with self.subTest(message):
                 self.check(self.javac(*arguments), status=1, err_has="javac: " + message)
+
+    def test_a_failed_write_leaves_no_class_files(self):
+        self.write("T.java", "class T {} class U {}")
+        (self.dir / "U.class").symlink_to("/dev/full")
+        self.check(self.javac("T.java"), status=1, err_has="javac: cannot write ./U.class")
+        self.assertEqual(list(self.dir.glob("*.class")), [])
 
     def test_output_is_reproducible_and_g_adds_variable_names(self):
         def compiled(into, *options):

@@ -38,12 +38,18 @@ def fetch_engine():
     return archive
 
 
+def classes_in(path):
+    with zipfile.ZipFile(path) as archive:
+        files = {name for name in archive.namelist() if name.endswith(".class")}
+    return sorted(name.removesuffix(".class").replace("/", ".") for name in files)
+
+
 class ScriptEngineTest(harness.VmTest):
     def setUp(self):
         super().setUp()
         self.engine = fetch_engine()
         if not self.engine:
-            self.assertNotIn("CI", os.environ, "npm is missing, and this test must not be skipped here")
+            self.assertFalse(os.environ.get("CI"), "npm is missing, and this test must not be skipped here")
             raise unittest.SkipTest("npm is missing")
         self.compile(FIXTURES / "RunScripts.java", FIXTURES / "LinkAll.java", class_path=self.engine)
 
@@ -51,15 +57,20 @@ class ScriptEngineTest(harness.VmTest):
         return self.java("-Xverify:all", "-cp", f".:{self.engine}", *arguments)
 
     def test_every_class_verifies_or_lacks_a_library_class(self):
-        with zipfile.ZipFile(self.engine) as archive:
-            names = sorted({name[:-6].replace("/", ".") for name in archive.namelist() if name.endswith(".class")})
+        names = classes_in(self.engine)
         result = self.with_engine("LinkAll", *names)
         self.check(result, err="")
         *problems, linked = result.out.splitlines()
+        available = {*names, *classes_in(harness.HOME / "lib" / "core.jar")}
         for problem in problems:
-            kind, name = problem.split(maxsplit=1)
-            self.assertTrue(kind == "missing" and name.replace("/", ".") not in names, problem)
+            self.assertRegex(problem, r"^missing [\w$./]+$")
+            self.assertNotIn(problem.split()[1].replace("/", "."), available)
         self.assertGreater(int(linked.split()[1]), 0.8 * len(names))
+
+    @unittest.skipUnless(shutil.which("node"), "Node.js is missing")
+    def test_the_expected_output_is_what_node_prints(self):
+        program = "const print = value => console.log(String(value));" + (FIXTURES / "language.js").read_text()
+        self.check(harness.run(["node"], stdin=program), out=(FIXTURES / "language.out").read_text(), err="")
 
     def test_scripts_print_what_node_prints(self):
         for level in INTERPRETED, COMPILED:

@@ -36,7 +36,7 @@ public:
                 return false;
             }
         }
-        for (const auto& [path, bytes] : classFiles_) writeFile(path, bytes);
+        writeFiles(classFiles_);
         return true;
     }
 
@@ -69,7 +69,8 @@ private:
     void generate() {
         lowerClasses(classes_);
         for (ClassSymbol* cls : classes_.sourceClasses()) {
-            diagnostics_.attempt([&] { classFiles_.emplace_back(pathOf(cls), writeClass(classes_, cls, options_.describesLocals)); });
+            diagnostics_.attempt(
+                [&] { classFiles_.emplace_back(pathOf(cls), writeClass(classes_, cls, options_.describesLocals)); });
         }
     }
 
@@ -85,7 +86,7 @@ private:
     ClassTable classes_{classPath_};
     Declarer declarer_{classes_, diagnostics_};
     std::vector<CompilationUnit*> units_;
-    std::vector<std::pair<std::string, std::string>> classFiles_;  // path and contents
+    std::vector<OutputFile> classFiles_;
 };
 
 }  // namespace

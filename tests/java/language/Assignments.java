@@ -89,10 +89,39 @@ public class Assignments {
         }
     }
 
+    static Object[] shared;
+
+    // Each of these stores is legal and bound to fail, and the verifier could tell from the array's origin.
+    static void storeWrongly(int way) {
+        Object[] numbers = new int[1][];
+        Object[][] texts;
+        texts = new String[1][1];
+        switch (way) {
+        case 0: numbers[0] = "x"; break;
+        case 1: texts[0][0] = new int[0]; break;
+        case 2: ((Object[]) new String[1][])[0] = new Integer[0]; break;
+        case 3: (shared = new int[1][])[0] = new long[0]; break;
+        default: (true ? new int[1][] : shared)[0] = "x";
+        }
+    }
+
+    static void checksArrayStoresAtRunTime() {
+        int refused = 0;
+        for (int way = 0; way < 5; way++) {
+            try {
+                storeWrongly(way);
+            } catch (ArrayStoreException expected) {
+                refused++;
+            }
+        }
+        show("refused " + refused); // expect: refused 5
+    }
+
     public static void main(String[] args) {
         narrowsTheResult();
         yieldsValuesFromEveryKindOfVariable();
         concatenates();
         evaluatesLeftToRightAndOnce();
+        checksArrayStoresAtRunTime();
     }
 }

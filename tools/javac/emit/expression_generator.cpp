@@ -47,13 +47,21 @@ void ExpressionGenerator::emitValue(Expr* expr) {
         case ExprKind::Cast: return emitCast(expr->as<CastExpr>());
         case ExprKind::InstanceOf:
             emitValue(expr->as<InstanceOfExpr>().operand);
-            return code_.emitWithClass(Op::instanceof, 0, expr->as<InstanceOfExpr>().typeName->type);
+            return code_.emitWithClass(Op:: instanceof, 0, expr->as<InstanceOfExpr>().typeName->type);
         case ExprKind::NullCheck:
             emitValue(expr->as<NullCheck>().operand);
             code_.duplicate(1);
             return emitNullCheck(expr->position);
         default: return;  // the other kinds do not outlive lowering
     }
+}
+
+// The verifier infers types, and refuses an array store that is bound to fail, although the language allows it and
+// promises an ArrayStoreException. So an array takes on its declared type wherever the verifier could follow it: the
+// cast costs once, and the stores nothing.
+void ExpressionGenerator::emitValueAs(Type* type, Expr* expr) {
+    emitValue(expr);
+    if (type->isArray() && expr->type->isArray() && expr->type != type) code_.emitWithClass(Op::checkcast, 0, type);
 }
 
 void ExpressionGenerator::emitEffect(Expr* expr) {
@@ -120,7 +128,8 @@ void ExpressionGenerator::emitAssignment(AssignExpr& expr, bool needsValue) {
     }
     int placeWords = expr.op ? emitPlaceAndValue(expr.target) : emitPlace(expr.target);
     if (!expr.op) {
-        emitValue(expr.value);
+        bool isFollowedByVerifier = needsValue || expr.target->kind == ExprKind::Local;
+        emitValueAs(isFollowedByVerifier ? expr.type : expr.value->type, expr.value);
     } else if (expr.op == BinaryOp::Concatenate) {
         emitNewStringBuffer();
         code_.emit(Op::swap, 0);
@@ -188,7 +197,7 @@ void ExpressionGenerator::emitNewArray(NewArray& expr) {
     if (expr.lengths.empty()) code_.pushInt(std::ssize(expr.elements));
     code_.setLine(expr.position);
     code_.newArray(expr.type, std::ssize(expr.lengths));
-    for (int index = 0; Expr* element : expr.elements) {
+    for (int index = 0; Expr * element : expr.elements) {
         code_.duplicate(1);
         code_.pushInt(index++);
         emitValue(element);
@@ -222,18 +231,18 @@ void ExpressionGenerator::emitBinary(BinaryExpr& expr) {
 void ExpressionGenerator::emitConditional(ConditionalExpr& expr) {
     Label otherwise, end;
     emitBranch(expr.condition, false, otherwise);
-    emitValue(expr.whenTrue);
+    emitValueAs(expr.type, expr.whenTrue);
     code_.jump(end);
     code_.bind(otherwise);
-    emitValue(expr.whenFalse);
+    emitValueAs(expr.type, expr.whenFalse);
     code_.bind(end);
 }
 
 void ExpressionGenerator::emitCast(CastExpr& expr) {
     Type* from = expr.operand->type;
+    if (from->isReference() && widensTo(from, expr.type)) return emitValueAs(expr.type, expr.operand);
     emitValue(expr.operand);
     if (expr.type->isPrimitive()) return code_.convert(from, expr.type);
-    if (widensTo(from, expr.type)) return;
     code_.setLine(expr.position);
     code_.emitWithClass(Op::checkcast, 0, expr.type);
 }

@@ -12,6 +12,8 @@ public:
     ExpressionGenerator(ClassTable& classes, Instructions& code) : classes_(classes), code_(code) {}
 
     void emitValue(Expr* expr);
+    // For a value that widens to the type, and will be used as one of that type.
+    void emitValueAs(Type* type, Expr* expr);
     void emitEffect(Expr* expr);
     // Jumps if the condition has the given value, and otherwise falls through.
     void emitBranch(Expr* condition, bool jumpsWhen, Label& target);

@@ -115,7 +115,8 @@ private:
     }
 
     Bytes localVariableTable() {
-        std::ranges::stable_sort(endedVariables_, {}, [](const LiveRange& range) { return std::pair(range.start, range.slot); });
+        std::ranges::stable_sort(endedVariables_, {},
+                                 [](const LiveRange& range) { return std::pair(range.start, range.slot); });
         Table table;
         for (const auto& [variable, slot, start, end] : endedVariables_) {
             if (end == start || variable->is(kSynthetic)) continue;
@@ -132,7 +133,9 @@ private:
         return slot;
     }
 
-    void beginLiveRange(const LocalSymbol* variable) { liveVariables_.push_back({variable, variable->slot, code_.pc(), 0}); }
+    void beginLiveRange(const LocalSymbol* variable) {
+        liveVariables_.push_back({variable, variable->slot, code_.pc(), 0});
+    }
 
     void declare(LocalSymbol* variable) {
         variable->slot = allocate(variable->type);
@@ -161,7 +164,8 @@ private:
             case StmtKind::Expression: return expressions_.emitEffect(statement->as<ExpressionStmt>().expression);
             case StmtKind::ConstructorCall:
                 code_.load(object_, 0);
-                return expressions_.emitConstruction(statement->position, statement->as<ConstructorCall>().construction);
+                return expressions_.emitConstruction(statement->position,
+                                                     statement->as<ConstructorCall>().construction);
             case StmtKind::If: return emitIf(statement->as<IfStmt>());
             case StmtKind::Loop: return emitLoop(statement->as<LoopStmt>());
             case StmtKind::Switch: return emitSwitch(statement->as<SwitchStmt>());
@@ -182,7 +186,7 @@ private:
     void emitVariable(VariableDecl& decl) {
         decl.local->slot = allocate(decl.local->type);
         if (decl.initializer) {
-            expressions_.emitValue(decl.initializer);
+            expressions_.emitValueAs(decl.local->type, decl.initializer);
             code_.store(decl.local->type, decl.local->slot);
         }
         beginLiveRange(decl.local);

@@ -25,6 +25,15 @@ bool declaresNothingUsable(Stmt* statement) {
     return cls && !cls->symbol;
 }
 
+// A variable declared under one `case` is in scope under the later ones, but a class is not.
+const Binding* withoutClasses(const Binding* newest, const Binding* end) {
+    const Binding* kept = end;
+    for (const Binding* binding = newest; binding != end; binding = binding->previous) {
+        if (binding->variable) kept = make<Binding>(kept, binding->variable, nullptr);
+    }
+    return kept;
+}
+
 }  // namespace
 
 // After a declaration that failed, the rest of the block would only complain that the name is unknown.
@@ -85,7 +94,8 @@ void Resolver::resolveLocalVariable(VariableDecl& decl) {
 
 void Resolver::resolveInitializer(VariableDecl& decl, VariableSymbol* variable) {
     decl.initializer = resolveAs(decl.initializer, variable->type);
-    if (variable->is(kFinal) && decl.initializer->type == variable->type) variable->constant = decl.initializer->constant;
+    if (variable->is(kFinal) && decl.initializer->type == variable->type)
+        variable->constant = decl.initializer->constant;
 }
 
 void Resolver::resolveCondition(Expr*& condition) {
@@ -123,7 +133,9 @@ void Resolver::resolveSwitch(SwitchStmt& statement) {
         } else if (std::exchange(hasDefault, true)) {
             fail(group.position, "duplicate default label");
         }
+        const Binding* beforeGroup = context_.locals;
         resolveStatements(group.statements);
+        context_.locals = withoutClasses(context_.locals, beforeGroup);
     }
 }
 

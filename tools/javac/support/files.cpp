@@ -21,6 +21,10 @@ void createDirectories(const std::string& path) {
     mkdir(path.c_str(), S_IRWXU | S_IRWXG | S_IRWXO);
 }
 
+bool writeAll(FILE* file, const std::string& contents) {
+    return std::fwrite(contents.data(), 1, contents.size(), file) == contents.size() && std::fflush(file) == 0;
+}
+
 }  // namespace
 
 std::optional<std::string> readFile(const std::string& path) {
@@ -33,12 +37,16 @@ std::optional<std::string> readFile(const std::string& path) {
     return contents;
 }
 
-void writeFile(const std::string& path, std::string_view contents) {
-    createDirectories(directoryOf(path));
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file || std::fwrite(contents.data(), 1, contents.size(), file.get()) != contents.size() ||
-        std::fflush(file.get()) != 0) {
-        throw FatalError{describe("cannot write ", path, ": ", std::strerror(errno))};
+void writeFiles(std::span<const OutputFile> files) {
+    size_t opened = 0;
+    for (const auto& [path, contents] : files) {
+        createDirectories(directoryOf(path));
+        File file(std::fopen(path.c_str(), "wb"));
+        if (file) opened++;
+        if (file && writeAll(file.get(), contents)) continue;
+        FatalError error{describe("cannot write ", path, ": ", std::strerror(errno))};
+        for (const OutputFile& written : files.first(opened)) std::remove(written.path.c_str());
+        throw error;
     }
 }
 

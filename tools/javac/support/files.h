@@ -1,16 +1,21 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
-#include <string_view>
 
 namespace javac {
 
 // The contents of a regular file, or nothing if it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
 
-// Creates missing directories on the way. Throws FatalError.
-void writeFile(const std::string& path, std::string_view contents);
+struct OutputFile {
+    std::string path;
+    std::string contents;
+};
+
+// Creates missing directories on the way. After a failure it removes what it wrote, and throws FatalError.
+void writeFiles(std::span<const OutputFile> files);
 
 bool isDirectory(const std::string& path);
 
