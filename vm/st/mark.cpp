@@ -39,11 +39,9 @@ void* markStackArea;
 }
 
 bool setMarkBit(Object* object, uint32_t& markedBytes) {
+    if (!isCollected(object)) return false;
     const uintptr_t chunk = chunkOf(object);
-    if (!isCollected(object)
-        || !claimBit(bitWord(markBits, chunk), __builtin_ctz(bitMask(chunk)), gcHelperCount != 0)) {
-        return false;
-    }
+    if (!claimBit(bitWord(markBits, chunk), __builtin_ctz(bitMask(chunk)), gcHelperCount != 0)) return false;
     if (collection.measuresLiveBytes && mainHeap.contains(object)) markedBytes += object->header()->chunkSize();
     if (tp::stObjectMarked.isOn() && object != marker.stackEnd) traceMarked(object);
     return true;

@@ -1,6 +1,4 @@
 // The natives of Object, Throwable and the finalizers.
-#include <cstring>
-
 #include "common/natives.h"
 
 NATIVE(jclass, java_lang_Object, getClass)(JNIEnv* env, jobject self) { return env->GetObjectClass(self); }
@@ -36,11 +34,4 @@ NATIVE(void, java_lang_ref_Finalizer, invokeFinalize)(JNIEnv* env, jclass, jobje
         if (root) finalize = env->GetMethodID(root, "finalize", "()V");
     }
     if (finalize) env->CallVoidMethod(object, finalize);
-}
-
-// The collector takes any word on a stack for a reference, and the frames in which the finalizer thread waits leave
-// gaps that still hold what was there before. Left alone, these would keep the last finalized object alive for good.
-NATIVE(void, java_lang_ref_Finalizer, wipeDeadStack)(JNIEnv*, jclass) {
-    char below[4096];
-    explicit_bzero(below, sizeof(below));
 }

@@ -63,15 +63,10 @@ final class Finalizer extends FinalReference {
 
     private static native void invokeFinalize(Object object) throws Throwable;
 
-    static native void wipeDeadStack();
-
     private static final class FinalizerThread extends SystemThread {
         FinalizerThread() { super("Finalizer", MAX_PRIORITY - 2); }
 
-        void serveOne() throws InterruptedException {
-            finalizeNext();
-            wipeDeadStack();
-        }
+        void serveOne() throws InterruptedException { finalizeNext(); }
     }
 
     static void finalizeNext() throws InterruptedException {
