@@ -38,6 +38,22 @@ class StartupTest(harness.VmTest):
         self.check(self.java("-Xmx4g", "Show"), status=1, err_has="JVMCI140")
         self.check(self.java("-Xargencoding:foo", "Show"), err="JVMCI151: Illegal option: -Xargencoding:foo\n")
 
+    def test_what_the_machine_cannot_do_fails_creation(self):
+        for option, message in [
+            ("-Xconcurrentbackground2", "-Xconcurrentbackground is not supported: it needs concurrent marking\n"),
+            ("-Xconmeter1", "-Xconmeter is not supported"),
+            ("-Xinitth1m", "-Xinitth is not supported: it needs the reusable mode\n"),
+            ("-Xinitacsh1m", "-Xinitacsh is not supported"),
+            ("-Xss2047m", "system threads with stacks of 2146435072 bytes"),
+            ("-Xgcthreads2147483647", "No room for 2147483649 system threads"),
+            ("-Xnm100000000", "Bad number of monitors"),
+            ("-Xnm-1", "Bad number of monitors"),
+        ]:
+            with self.subTest(option=option):
+                self.check(self.java(option, "Show"), status=1, err_has=message)
+        self.check(self.java("-Xconcurrentlevel0", "-Xconcurrentbackground0", "-Xconmeter0", "-Xdisablejavadump",
+                             "-Xss100m", "-Xgcthreads2", "Show"), err="")
+
     def test_later_sources_override_earlier_ones(self):
         self.write("options", "# -Xfoo\r\n\t-Db=file -Djoined=one \\\r\n  two\n")
         self.write("comments", "# nothing\n")

@@ -102,7 +102,7 @@ REFUSED_OPTIONS = [
     ("-Xinitsh8388609", "It must not exceed 8388608 bytes"),
     ("-Xms4m -Xmx100m -Xpartialcompactgc", "Cannot specify JVM option -Xpartialcompactgc with option -Xmx less than 128M"),
     ("-Xgcpolicy:optthruput -Xconcurrentlevel2", "Cannot specify JVM option -Xgcpolicy with option -Xconcurrentlevel"),
-    ("-Xgcpolicy:optavgpause", "Concurrent marking"),
+    ("-Xgcpolicy:optavgpause", "it needs concurrent marking"),
 ]
 
 

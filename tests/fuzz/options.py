@@ -1,4 +1,4 @@
-"""Garbled options, on the command line, in the environment and in options files. Creation may fail, but cleanly."""
+"""Garbled options, on the command line, in the environment and in options files. Creation may fail, but never panic."""
 
 import functools
 import random
@@ -8,6 +8,9 @@ import harness
 
 NUMBERS = ["", "0", "1", "-1", "3", "64", "1k", "9m", "200m", "1g", "4g", "0.5", "1.5", "4294967296", "99999999999999999999"]
 FRAGMENTS = [":", "=", ",", ";", " ", '"', "'", "\\", "%s%n", "...", "/", "all", "none", "\t", "x" * 5000, "\u00e9", *NUMBERS]
+
+# The one deliberate abort: a boot class path without the class library leaves nothing to report an error with.
+NO_CLASS_LIBRARY = "JVMCL058"
 
 
 def known_options():
@@ -33,7 +36,8 @@ def start_with(directory, names, number):
     elif way == "service":
         options = ["-Xservice=" + " ".join(options)]
     result = harness.run([harness.JAVA, *options, "-version"], cwd=directory, env=env)
-    return None if result.ended_cleanly() else str(result)
+    exited = result.status is not None and result.status >= 0
+    return None if exited or NO_CLASS_LIBRARY in result.err else str(result)
 
 
 def cases(fuzz):

@@ -54,6 +54,11 @@ jint boundSocket(jint type, sockaddr_in& address) {
     return fd;
 }
 
+void mapLongLibraryName() {
+    jstring file = JVM_BuildLibName(env, env->NewStringUTF(std::string(5000, 'x').c_str()));
+    CHECK(env->GetStringLength(file) == 5000 + strlen("lib.so"));
+}
+
 void useSockets() {
     CHECK(JVM_InitializeSocketLibrary() == 0);
     sockaddr_in address, peer;
@@ -170,6 +175,7 @@ void useMonitorsAndReferences() {
 int main() {
     if (createMachine({"-Djava.class.path=.", "-Xmx16m"}) != JNI_OK) return 1;
     useFiles();
+    mapLongLibraryName();
     useSockets();
     allocateForObjectStreams();
     placeArrays();

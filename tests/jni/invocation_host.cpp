@@ -6,6 +6,7 @@
 
 #include "ejvm.h"
 #include "host_checks.h"
+#include "jvm.h"
 
 namespace {
 
@@ -65,9 +66,15 @@ void liveWholeLife() {
     refuseDetachingUnderJavaFrames();
     std::thread(visitFromAnotherThread).join();
 
+    // The creating thread may leave and come back like any other.
+    CHECK(vm->DetachCurrentThread() == JNI_OK);
+    CHECK(vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK);
+
     callEmbedded(env, "leaveWork");
     CHECK(vm->DestroyJavaVM() == JNI_ERR);
     puts("destroyed");
+    CHECK(createMachine({}) == JNI_EEXIST);
+    CHECK(vm->DestroyJavaVM() == JNI_ERR);
 }
 
 void failToCreate() {
@@ -94,6 +101,8 @@ void useHooks() {
                               {const_cast<char*>("-verbose:class"), nullptr}};
     JavaVMInitArgs args = {JNI_VERSION_1_2, std::size(options), options, JNI_FALSE};
     CHECK(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) == JNI_OK);
+    // Asking for the usage text must not start the machine up again, which would forget the hooks.
+    CHECK(GetXUsage(nullptr) == 0);
     jclass system = env->FindClass("java/lang/System");
     env->CallStaticVoidMethod(system, env->GetStaticMethodID(system, "exit", "(I)V"), 7);
 }

@@ -51,7 +51,8 @@ int ciLoadCoreInterface(JvmInstance** instance, JavaVMInitArgs* args) {
     verbose = false;
     void* replacement = nullptr;
     for (const JavaVMOption& option : earlyOptionsOf(*args)) {
-        if (afterPrefix(option.optionString, "-Dkyx.ci.verbose")) verbose = true;
+        // Of "-Dkyx.ci.verbose" the last letter is not compared.
+        if (afterPrefix(option.optionString, "-Dkyx.ci.verbos")) verbose = true;
         const char* rest = afterPrefix(option.optionString, "-Dkyx.load.ci");
         if (const char* equals = rest ? strchr(rest, '=') : nullptr) {
             printVerbose("Core Interface Library (%s)\n", equals);
@@ -117,8 +118,8 @@ void* ciFindEntryPoint(JvmInstance*, void* library, const char* name) {
     TRACE_FUNCTION(ciFindEntryPoint, library, name);
     constexpr int kUndecoratedVariant = 1;
     char symbol[kSymbolSize];
-    if (jio_snprintf(symbol, sizeof(symbol), "%s", name) < 0 ||
-        sysBuildFunName(symbol, sizeof(symbol), 0, kUndecoratedVariant) != 1) {
+    if (jio_snprintf(symbol, sizeof(symbol), "%s", name) < 0
+        || sysBuildFunName(symbol, sizeof(symbol), 0, kUndecoratedVariant) != 1) {
         return fail(nullptr, "\nJVMCI105: Build of Function name for %s failed", name);
     }
     void* entry = sysFindLibraryEntry(library, symbol);

@@ -143,6 +143,8 @@ static_assert(sizeof(EjvmInterface) == 32 && sizeof(VMStateQuery) == 16);
 
 constinit InterfacePointers interfaces = {{&kInvokeTable.standard}, &kEjvmInterface};
 
+void* jniGetExtensionInterface() { return &interfaces.extensions; }
+
 void* interfaceOfVersion(ExecEnv* ee, JavaVM* vm, jint version) {
     if (JVM_IsSupportedJNIVersion(version)) return ee;
     if (version >= kJvmpiFirstVersion && version <= kJvmpiLastVersion) return jvmpi_interface();
@@ -152,7 +154,7 @@ void* interfaceOfVersion(ExecEnv* ee, JavaVM* vm, jint version) {
         case kRasVersion_1_1: return jvm.dg.dgGetInterface_1_1(vm);
         case kRasVersion_1_3: return jvm.dg.dgGetInterface_1_3(vm);
         case kTraceVersion: return jvm.dg.JVM_GetZTInterface(vm);
-        case EJVM_VERSION: return &interfaces.extensions;
+        case EJVM_VERSION: return jniGetExtensionInterface();
         default: return nullptr;
     }
 }
@@ -177,6 +179,19 @@ jint announceCreation(ExecEnv* ee) {
     }
     if (jvmmiWants(JvmmiEvent::JVMInitDone)) jvmmiPostJVMInitDone(ee);
     return status;
+}
+
+jint ciGetDefaultInitArgs(JDK1_1InitArgs& defaults) {
+    SystemInfo* info = ciGetSystemInfo();
+    if (!info) return JNI_ERR;
+    defaults = {
+        .version = JNI_VERSION_1_1,
+        .javaStackSize = OptionSettings::kDefaultJavaStackSize,
+        .verifyMode = static_cast<jint>(VerifyMode::Remote),
+        .classpath = info->defaultBootClassPath,
+        .enableClassGC = 1,
+    };
+    return JNI_OK;
 }
 
 }  // namespace
@@ -214,16 +229,7 @@ jint JNI_GetDefaultJavaVMInitArgs(void* args) {
     if (!args) return traced(JNI_ERR);
     auto* defaults = static_cast<JDK1_1InitArgs*>(args);
     if (defaults->version == JNI_VERSION_1_2 || defaults->version == JNI_VERSION_1_4) return traced(JNI_OK);
-    SystemInfo* info = ciGetSystemInfo();
-    if (!info) return traced(JNI_ERR);
-    *defaults = {
-        .version = JNI_VERSION_1_1,
-        .javaStackSize = OptionSettings::kDefaultJavaStackSize,
-        .verifyMode = static_cast<jint>(VerifyMode::Remote),
-        .classpath = info->defaultBootClassPath,
-        .enableClassGC = 1,
-    };
-    return traced(JNI_OK);
+    return traced(ciGetDefaultInitArgs(*defaults));
 }
 
 void jniInitEnv(ExecEnv* ee) {

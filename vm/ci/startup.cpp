@@ -106,6 +106,35 @@ int startComponents() {
     return jvm.ci.ciStartSubcomponents(&jvm);
 }
 
+bool canReserve(uint32_t count, size_t bytesEach) {
+    HostVector<void*> regions;
+    size_t size = 0;
+    ScopeExit giveBack([&] {
+        size_t unmapped;
+        for (void* region : regions) sysUnmapMem(region, size, &unmapped);
+    });
+    while (regions.size() < count) {
+        void* region = regions.reserve(regions.size() + 1) ? sysMapMem(bytesEach, &size) : nullptr;
+        if (!region || !regions.push(region)) return false;
+    }
+    return true;
+}
+
+// Once the Java side is starting, a thread that cannot be created is a panic. So options that ask for more stack than
+// fits beside the heap are refused now.
+int checkRoomForSystemThreads() {
+    if (vmOptions.nativeStackSize == 0 && vmOptions.gcThreads == 0) return JNI_OK;
+    constexpr uint32_t kServiceThreads = 3;            // for signals, references and finalisers
+    constexpr size_t kOverheadPerThread = 512 * 1024;  // the stack's reserve, a signal stack and a mark stack
+    const uint32_t collectors = vmOptions.gcThreads != 0 ? vmOptions.gcThreads : vhGetSystemInfo()->activeProcessors;
+    const uint32_t threads = kServiceThreads + collectors - 1;  // the thread that starts a collection takes part
+    const size_t stackSize = vmOptions.nativeStackSize != 0 ? vmOptions.nativeStackSize : kSysDefaultStackSize;
+    const size_t slack = stackSize / 8;  // what start-up maps in the meantime cuts into the free stretches
+    if (canReserve(threads, stackSize + kOverheadPerThread + slack)) return JNI_OK;
+    return fail(JNI_ENOMEM, "No room for %u system threads with stacks of %u bytes: lower -Xss, -Xgcthreads or -Xmx\n",
+                threads, stackSize);
+}
+
 void ciSetThreadOptions(ExecEnv* ee) {
     TRACE_CALL(ciSetThreadOptions);
     jvm.xm.xmSetNativeStackSize(ee, vmOptions.nativeStackSize);
@@ -160,5 +189,6 @@ int ciCreateJVM(JavaVMInitArgs* args) {
     if (int status = readOptions(args)) return status;
     if (int status = bootstrapMainThread()) return status;
     if (int status = startComponents()) return status;
+    if (int status = checkRoomForSystemThreads()) return status;
     return startJava(args);
 }

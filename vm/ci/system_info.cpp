@@ -42,6 +42,15 @@ bool matchesWildcard(std::string_view name, std::string_view pattern) {
     return pattern.empty() || (name.ends_with(pattern) && name.find(pattern) == name.size() - pattern.size());
 }
 
+// Visits the entry itself, or every file that matches it if it holds a "*".
+template <typename Visitor>
+void ciExpandWildcardPath(std::string_view entry, const DirectoryListing& files, Visitor visit) {
+    if (entry.find('*') == std::string_view::npos) return visit(entry);
+    for (size_t i = 0; i < files.size(); i++) {
+        if (matchesWildcard(files[i], entry)) visit(files[i]);
+    }
+}
+
 char* buildDefaultBootClassPath(const char* home) {
     PlatformText directory;
     directory << home << kFileSeparator << "lib" << kFileSeparator;
@@ -49,19 +58,12 @@ char* buildDefaultBootClassPath(const char* home) {
 
     PlatformText path;
     size_t count = 0;
-    auto add = [&](std::string_view name) {
-        if (count == kMaxBootArchives) return;
-        if (count++ > 0) path << kPathSeparator;
-        path << directory.view() << name;
-    };
     for (std::string_view entry : kBuiltInBootArchives) {
-        if (entry.find('*') == std::string_view::npos) {
-            add(entry);
-            continue;
-        }
-        for (size_t i = 0; i < files.size(); i++) {
-            if (matchesWildcard(files[i], entry)) add(files[i]);
-        }
+        ciExpandWildcardPath(entry, files, [&](std::string_view name) {
+            if (count == kMaxBootArchives) return;
+            if (count++ > 0) path << kPathSeparator;
+            path << directory.view() << name;
+        });
     }
     return directory.failed() ? nullptr : path.release();
 }

@@ -235,9 +235,13 @@ void coolMonitors() {
 
 bool monPoolInit() {
     TRACE_CALL(monPoolInit);
-    const uint32_t count = vmOptions.monitorPoolSize > 0 ? vmOptions.monitorPoolSize : kDefaultPoolSize;
+    const uint32_t count = vmOptions.monitorPoolSize != 0 ? vmOptions.monitorPoolSize : kDefaultPoolSize;
+    if (count > kMaximumRecords) {
+        jio_fprintf(stderr, "Bad number of monitors: -Xnm must be between 0 and %u\n", kMaximumRecords);
+        return false;
+    }
     micbTable = {.nextIndex = 1, .capacity = 2 * count};
-    if (count <= kMaximumRecords) micbTable.entries = HostPtr<InflatedMonitor*>::zeroed(micbTable.capacity).release();
+    micbTable.entries = HostPtr<InflatedMonitor*>::zeroed(micbTable.capacity).release();
     if (!micbTable.entries) {
         return outOfMemory(nullptr, "JVMLK020: Cannot allocate memory for micb table in monPoolInit");
     }

@@ -9,16 +9,35 @@
 namespace st {
 namespace {
 
-[[noreturn]] void noConcurrentMarking() { notBuilt("concurrent marking"); }
-[[noreturn]] void noReusableMode() { notBuilt("the reusable mode"); }
+constexpr char kConcurrentMarking[] = "concurrent marking";
+constexpr char kReusableMode[] = "the reusable mode";
+
+[[noreturn]] void noConcurrentMarking() { notBuilt(kConcurrentMarking); }
+[[noreturn]] void noReusableMode() { notBuilt(kReusableMode); }
 [[noreturn]] void noHeapWalks() { notBuilt("heap walks and dumps"); }
 
 }  // namespace
 
+// A value that only switches the feature off is no request for it.
 int refuseUnbuiltOptions() {
-    if (stGlobal().concurrentLevel < 1) return JNI_OK;
-    jio_fprintf(stderr, "Concurrent marking (-Xgcpolicy:optavgpause, -Xconcurrentlevel) is not supported\n");
-    return JNI_ERR;
+    const struct {
+        bool given;
+        const char* option;
+        const char* feature;
+    } requests[] = {
+        {vmOptions.gcPolicy == GCPolicy::OptAvgPause, "-Xgcpolicy:optavgpause", kConcurrentMarking},
+        {vmOptions.concurrentLevel > 0, "-Xconcurrentlevel", kConcurrentMarking},
+        {vmOptions.concurrentBackground > 0, "-Xconcurrentbackground", kConcurrentMarking},
+        {vmOptions.concurrentMeteringMode != 0, "-Xconmeter", kConcurrentMarking},
+        {vmOptions.initialTransientHeapSize != 0, "-Xinitth", kReusableMode},
+        {vmOptions.initialAcsHeapSize != 0, "-Xinitacsh", kReusableMode},
+    };
+    for (auto [given, option, feature] : requests) {
+        if (!given) continue;
+        jio_fprintf(stderr, "%s is not supported: it needs %s\n", option, feature);
+        return JNI_ERR;
+    }
+    return JNI_OK;
 }
 
 // ---- Concurrent marking ----

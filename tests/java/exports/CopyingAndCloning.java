@@ -20,6 +20,18 @@ public class CopyingAndCloning {
     }
 
     static class Twin extends Thread implements Cloneable {
+        Twin copy() throws CloneNotSupportedException { return (Twin) clone(); }
+
+        public void run() {
+            try {
+                System.out.println(isAlive() + " " + copy().isAlive());
+            } catch (CloneNotSupportedException e) {
+                e.printStackTrace();
+            }
+        }
+    }
+
+    static class TwinLoader extends ClassLoader implements Cloneable {
         Object copy() throws CloneNotSupportedException { return clone(); }
     }
 
@@ -58,10 +70,14 @@ public class CopyingAndCloning {
             System.out.println(e.getMessage()); // expect: CopyingAndCloning
         }
         try {
-            new Twin().copy();
+            new TwinLoader().copy();
         } catch (CloneNotSupportedException e) {
-            System.out.println(e.getMessage()); // expect: CopyingAndCloning$Twin
+            System.out.println(e.getMessage()); // expect: CopyingAndCloning$TwinLoader
         }
+        // The copy of a new thread can run; that of a running one is not alive.
+        Thread twin = new Twin().copy();
+        twin.start(); // expect: true false
+        twin.join();
     }
 
     public static void main(String[] args) throws Exception {

@@ -70,7 +70,10 @@ jstring JVM_BuildLibName(JNIEnv* env, jstring baseName) {
     if (!objectOf(baseName)) return nullptr;
     UtfChars name(env, baseName);
     if (!name) return nullptr;
-    char file[kMaxPathLength];
-    sysBuildLibName(file, sizeof(file), nullptr, name);
-    return traced(env->NewStringUTF(file));
+    constexpr size_t kRoomForAffixes = 32;
+    const size_t size = strlen(name) + kRoomForAffixes;
+    auto file = HostPtr<char>::zeroed(size);
+    if (!file) return raiseOutOfMemory(eeGetFromJNIEnv(env), nullptr);
+    sysBuildLibName(file.get(), size, nullptr, name);
+    return traced(env->NewStringUTF(file.get()));
 }

@@ -5,10 +5,10 @@ namespace {
 
 constexpr size_t kMessageSize = 256;
 
-// A copy of a thread or a class loader would point at a record that the machine frees with the original.
+// A copy of a class loader would share the original's shadow, which is freed with the original.
 bool mayBeCloned(ExecEnv* ee, ClassBlock* clazz) {
     return jvm.cl.clImplementsInterface(ee, clazz, jvm.cl.classes.cloneable)
-           && !xeIsClassInChain(jvm.cl.classes.thread, clazz) && !xeIsClassInChain(jvm.cl.classes.classLoader, clazz);
+           && !xeIsClassInChain(jvm.cl.classes.classLoader, clazz);
 }
 
 void copyFields(ExecEnv* ee, const ClassBlock* clazz, const Object* original, Object* copy) {
@@ -40,6 +40,8 @@ Object* cloneInstance(ExecEnv* ee, Object* original) {
         return raiseOutOfMemory(ee, message);
     }
     copyFields(ee, clazz, original, copy);
+    // The link is cleared only in the object that the thread was started with.
+    if (xeIsClassInChain(jvm.cl.classes.thread, clazz)) JavaThread::from(copy)->link.set(nullptr);
     return copy;
 }
 
