@@ -1034,6 +1034,11 @@ typedef struct JDK1_1InitArgs {
     jint debugPort;
 } JDK1_1InitArgs;
 
+/* Version 1.1 has nothing to say about a thread that attaches. */
+typedef struct JDK1_1AttachArgs {
+    void* unused;
+} JDK1_1AttachArgs;
+
 typedef struct JavaVMAttachArgs {
     jint version;
     char* name;

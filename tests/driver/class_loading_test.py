@@ -163,31 +163,36 @@ class Loaders(LoadingTest):
     def test_a_hierarchy_too_deep_for_the_stack_is_an_error_and_no_crash(self):
         depth = 6000
         self.write("classes", b"".join(bytes(ClassFile(f"C{n:05}", f"C{n - 1:05}")) for n in range(1, depth + 1)))
-        self.save(".", ClassFile("C00000"))
+        self.save(".", ClassFile("C00000").method("<clinit>", "()V", "return", STATIC))
         self.compile(f"""
             public class Main extends ClassLoader {{
                 public static void main(String[] args) throws Exception {{
                     java.io.InputStream in = new java.io.FileInputStream("classes");
                     byte[] bytes = new byte[in.available()];
                     new java.io.DataInputStream(in).readFully(bytes);
-                    Main loader = new Main();
-                    Class last = null;
-                    for (int size = bytes.length / {depth}, at = 0; at < bytes.length; at += size) {{
-                        last = loader.defineClass(null, bytes, at, size);
+                    final Main loader = new Main();
+                    final Class[] chain = new Class[{depth}];
+                    for (int size = bytes.length / {depth}, i = 0; i < {depth}; i++) {{
+                        chain[i] = loader.defineClass(null, bytes, i * size, size);
                     }}
-                    final Class deepest = last;
                     new Thread(null, null, "small", 128 << 10) {{
                         public void run() {{
                             try {{
-                                deepest.getDeclaredFields();
+                                chain[{depth - 1}].getDeclaredFields();
                             }} catch (StackOverflowError e) {{
-                                System.out.println("too deep");
+                                System.out.println("too deep to link");
+                            }}
+                            for (int i = 0; i < {depth}; i++) chain[i].getDeclaredFields();
+                            try {{
+                                Class.forName("C{depth:05}", true, loader);
+                            }} catch (Throwable e) {{
+                                System.out.println(e);
                             }}
                         }}
                     }}.start();
                 }}
             }}""")
-        self.check_lines(self.java("Main"), ["too deep"])
+        self.check_lines(self.java("Main"), ["too deep to link", "java.lang.StackOverflowError"])
 
     def test_a_loader_cannot_pass_off_one_class_as_another(self):
         self.compile("""

@@ -115,16 +115,22 @@ class Linking(harness.VmTest):
 
     def test_dynamic_linking_is_reported(self):
         t = ClassFile("UnrulyNatives").method("dirtyByte", "()B", access=PUBLIC | STATIC | NATIVE)
-        t.method("dirtyChar", "()C", access=PUBLIC | STATIC | NATIVE)
         t.method("absent", "()V", access=PUBLIC | STATIC | NATIVE).main("""
             ldc "UnrulyNatives", invokestatic java/lang/System.loadLibrary (Ljava/lang/String;)V
-            invokestatic UnrulyNatives.dirtyChar ()C, invokestatic UnrulyNatives.dirtyByte ()B
-            invokestatic UnrulyNatives.absent ()V, return""").save(self.dir)
+            invokestatic UnrulyNatives.dirtyByte ()B, invokestatic UnrulyNatives.absent ()V, return""").save(self.dir)
         self.check(self.java("-verbose:jni", "UnrulyNatives"), status=1, err_has=[
             "[Dynamic-linking native method java/lang/Object.getClass ... Internal JNI]\n",
             "[Dynamic-linking native method UnrulyNatives.dirtyByte ... External JNI]\n",
             "[Dynamic-linking native method UnrulyNatives.absent ... not found]\n",
             "UnsatisfiedLinkError: absent\n", "\tat UnrulyNatives.main(Unknown Source)\n"])
+
+    def test_arrays_of_a_class_with_a_control_character_in_its_name(self):
+        ClassFile("A\x01B").save(self.dir)
+        self.compile("""public class T { public static void main(String[] args) throws Exception {
+                            Object array = java.lang.reflect.Array.newInstance(Class.forName("A\\1B"), new int[2]);
+                            System.out.println(array.getClass().getName());
+                        } }""")
+        self.check(self.java("T"), out="[[LA\x01B;\n")
 
 
 class HugeFrames(harness.VmTest):

@@ -17,6 +17,7 @@ MISUSES = {
         "inside-critical-region": "Calling other JNI functions in the scope of Get/ReleasePrimitiveArrayCritical or "
                                   "Get/ReleaseStringCritical",
         "bad-reference": "Bad global or local ref passed to JNI",
+        "class-of-null": "Bad global or local ref passed to JNI",
         "null-class": "JNI received a null class",
         "not-a-class": "JNI received a class argument that is not a class",
         "negative-capacity": "negative capacity",

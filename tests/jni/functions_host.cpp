@@ -104,8 +104,9 @@ jmethodID familyMethod(jclass clazz, const std::string& family, char letter) {
 
 #define FOR_PRIMITIVES(ACTION)                                                                          \
     ACTION(Boolean, jboolean, 'Z')                                                                      \
-    ACTION(Byte, jbyte, 'B') ACTION(Char, jchar, 'C') ACTION(Short, jshort, 'S') ACTION(Int, jint, 'I') \
-        ACTION(Long, jlong, 'J') ACTION(Float, jfloat, 'F') ACTION(Double, jdouble, 'D')
+    ACTION(Byte, jbyte, 'B')                                                                            \
+    ACTION(Char, jchar, 'C') ACTION(Short, jshort, 'S') ACTION(Int, jint, 'I') ACTION(Long, jlong, 'J') \
+        ACTION(Float, jfloat, 'F') ACTION(Double, jdouble, 'D')
 
 void callMethodsOfEveryType() {
     jclass overridingClass = find("Overriding");
@@ -363,6 +364,7 @@ void holdReferences() {
     CHECK(same(dying[5], nullptr) && !env->NewLocalRef(dying[5]) && !env->NewGlobalRef(dying[5]));
     CHECK(!env->NewGlobalRef(nullptr) && !env->ExceptionCheck());
     env->DeleteWeakGlobalRef(weak);
+    env->DeleteWeakGlobalRef(env->NewWeakGlobalRef(dying[5]));
     env->DeleteLocalRef(carried);
     env->DeleteGlobalRef(global);
 

@@ -48,6 +48,7 @@ const std::map<std::string, void (*)()> kMisuses = {
     {"wrong-thread", [] { std::thread([] { env->MonitorEnter(fixture); }).join(); }},
     {"inside-critical-region", [] { std::thread(callInsideCriticalRegion).join(); }},
     {"bad-reference", [] { env->NewLocalRef(reinterpret_cast<jobject>(&env)); }},
+    {"class-of-null", [] { env->GetObjectClass(nullptr); }},
     {"null-class", [] { env->CallStaticIntMethod(nullptr, staticMethod()); }},
     {"not-a-class", [] { env->GetMethodID(as<jclass>(text("")), "length", "()I"); }},
     {"negative-capacity", [] { env->PushLocalFrame(-1); }},

@@ -1,6 +1,7 @@
 // Each native notes its receiver and arguments, and returns a fixed value of its type. The names spell the signatures.
-// options:
-// options: -Xdebug -Xcheck:jni
+// options: -verbose:jni
+// options: -verbose:jni -Xdebug -Xcheck:jni
+// expect-error: [Registering Internal JNI native method NativeShapes.vI]
 public class NativeShapes {
     static String noted = "";
 

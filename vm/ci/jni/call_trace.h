@@ -28,9 +28,9 @@ struct Units {
 
 const char* render(jclass clazz);
 
-inline const char* render(const MethodBlock* method) { return method ? method->name : "[NULL]"; }
-inline const char* render(const FieldBlock* field) { return field ? field->name : "[NULL]"; }
-inline const char* render(const ClassBlock* clazz) { return clazz ? clazz->name : "[NULL]"; }
+inline const char* render(MethodBlock* method) { return method ? method->name : "[NULL]"; }
+inline const char* render(FieldBlock* field) { return field ? field->name : "[NULL]"; }
+inline const char* render(ClassBlock* clazz) { return clazz ? clazz->name : "[NULL]"; }
 inline const char* render(jmethodID method) { return render(methodBlockOf(method)); }
 inline const char* render(jfieldID field) { return render(fieldBlockOf(field)); }
 inline const char* render(Flag flag) { return flag.value ? "True" : "False"; }
@@ -49,11 +49,7 @@ HostPtr<char> render(Units<Unit> text) {
 }
 
 template <typename T>
-requires(
-    !std::is_convertible_v<
-        T,
-        const MethodBlock*> && !std::is_convertible_v<T, const FieldBlock*> && !std::is_convertible_v<T, const ClassBlock*>)
-    T render(T value) {
+T render(T value) {
     return value;
 }
 

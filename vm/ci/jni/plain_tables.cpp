@@ -37,8 +37,9 @@ int jniSetFunctionTable(ExecEnv*, int traced) {
     TRACE_CALL(jniSetFunctionTable, traced);
     const auto* source = reinterpret_cast<void* const*>(traced ? &jniTracedTable : &jniPlainTable);
     auto* live = reinterpret_cast<void**>(&jniLiveTable);
-    for (size_t slot = 0; slot < sizeof(JNIFunctionTable) / sizeof(void*); slot++)
+    for (size_t slot = 0; slot < sizeof(JNIFunctionTable) / sizeof(void*); slot++) {
         storeRelaxed(live[slot], source[slot]);
+    }
     return 0;
 }
 

@@ -54,6 +54,10 @@ struct DirectBufferSupport {
 // Looks it all up on first use. Null, then and ever after, if that fails.
 const DirectBufferSupport* jniInitDirectBufferSupport(JNIEnv* env);
 
+inline void reportCopy(jboolean* isCopy, jboolean copied) {
+    if (isCopy) *isCopy = copied;
+}
+
 // Whether [start, start + length) lies within `count` items. If not, the exception is raised.
 bool checkRegion(ExecEnv* ee, jsize start, jsize length, jsize count, const char* exception);
 

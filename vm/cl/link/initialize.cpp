@@ -1,4 +1,5 @@
 // Makes a class ready for use. The protocol by which threads agree on who runs <clinit> is the execution engine's.
+#include "link/link.h"
 #include "loaders/loader_cache.h"
 
 namespace {
@@ -34,6 +35,7 @@ void clInitClass(ExecEnv* ee, ClassBlock* clazz) {
         addContextState(ee, clazz, ClassContext::kInitialized);
         return;
     }
+    if (!clCheckStackRoom(ee)) return;
     AsyncRequestsDeferred deferred(ee);
     if (!ee->exceptionPending) jvm.xe.xeInitClass(ee, clazz);
 }

@@ -13,11 +13,6 @@ namespace {
 constexpr char kClassCircularityError[] = "java/lang/ClassCircularityError";
 constexpr uint32_t kInheritedFlags = ClassBlock::kReferenceKindMask | ClassBlock::kPinnedInstances;
 
-bool checkStackRoom(ExecEnv* ee) {
-    if (clHasStackRoom(ee)) return true;
-    return clRaise(ee, "java/lang/StackOverflowError", nullptr);
-}
-
 // ---- The first stage. Several threads may run it at once: all of them store the same values. ----
 
 bool clResolveSuperclass(ExecEnv* ee, ClassBlock* clazz) {
@@ -31,7 +26,8 @@ bool clResolveSuperclass(ExecEnv* ee, ClassBlock* clazz) {
     }
     storeClassReference(ee, clazz, clazz->superclass, super);
     if (!super->isFinal()) return true;
-    return clRaiseFormatted(ee, kVerifyError, "Class %s cannot be a subclass of final class %s", clazz->name, super->name);
+    return clRaiseFormatted(ee, kVerifyError, "Class %s cannot be a subclass of final class %s", clazz->name,
+                            super->name);
 }
 
 bool clResolveInterfaces(ExecEnv* ee, ClassBlock* clazz) {
@@ -66,7 +62,7 @@ void clLinkSuperclasses(ExecEnv* ee, ClassBlock* clazz) {
         clRaise(ee, kClassCircularityError, clazz->name);
         return;
     }
-    if (!checkStackRoom(ee)) return;
+    if (!clCheckStackRoom(ee)) return;
     ClassStackEntry seen(ee, ee->seenClasses, clazz);
     if (!clazz->hasState(ClassBlock::kSupertypesResolved)) clResolveSupertypes(ee, clazz);
 }
@@ -102,10 +98,12 @@ bool checkShape(ExecEnv* ee, ClassBlock* clazz) {
         if (clazz->superclass || clazz == root) return true;
         return clRaiseFormatted(ee, kVerifyError, "Class %s does not have superclass", clazz->name);
     }
-    if (clazz->superclass != root) return clRaiseFormatted(ee, kVerifyError, "Interface %s has bad superclass", clazz->name);
+    if (clazz->superclass != root)
+        return clRaiseFormatted(ee, kVerifyError, "Interface %s has bad superclass", clazz->name);
     for (const MethodBlock& method : clazz->declaredMethods()) {
         if (method.isStatic() && method.name != jvm.cl.names.clinit) {
-            return clRaiseFormatted(ee, kVerifyError, "Illegal static method %s in interface %s", method.name, clazz->name);
+            return clRaiseFormatted(ee, kVerifyError, "Illegal static method %s in interface %s", method.name,
+                                    clazz->name);
         }
     }
     return true;
@@ -168,7 +166,8 @@ void clLinkClass(ExecEnv* ee, ClassBlock* clazz) {
         clRaiseNoClassDefFound(ee, clazz->name);
         return;
     }
-    if (!checkStackRoom(ee) || !clEnsureLinked(ee, clazz) || !checkThrowable(ee, clazz) || !linkSupertypes(ee, clazz)) {
+    if (!clCheckStackRoom(ee) || !clEnsureLinked(ee, clazz) || !checkThrowable(ee, clazz)
+        || !linkSupertypes(ee, clazz)) {
         return;
     }
     if (!needsVerification(clazz)) {

@@ -20,10 +20,16 @@ private:
     ClassStackNode node_;
 };
 
-// Linking recurses as deeply as a hierarchy goes, without passing through Java code and its test of the stack limit.
-// It may use a part of the reserve below that limit, since Java code that has come close to it needs classes too.
+// Linking and initialisation recurse as deeply as a hierarchy goes, without passing through Java code and its test of
+// the stack limit. They may use a part of the reserve below that limit, since Java code that has come close to it
+// needs classes too.
 inline bool clHasStackRoom(const ExecEnv* ee) {
     return addressOf(__builtin_frame_address(0)) + ee->stackReserve / 4 > ee->stackLimit;
+}
+
+inline bool clCheckStackRoom(ExecEnv* ee) {
+    if (clHasStackRoom(ee)) return true;
+    return clRaise(ee, "java/lang/StackOverflowError", nullptr);
 }
 
 // Raises an error whose message is the dotted name of `subject`, if there is one, followed by the format.

@@ -149,6 +149,10 @@ int32_t xeJitThreadEnd(ExecEnv* ee);
 void xeJitUpdateLockFunctions(ExecEnv* ee);
 
 // clang-format off
+#define XE_STATE_AND_STACK_SLOTS(SLOT) \
+    SLOT(xeGetState) SLOT(xeSetState) SLOT(xeSetThresholds) SLOT(xeCreateStack) SLOT(xeFreeStacks) \
+    SLOT(xeEnsureLocalCapacity) SLOT(xeInitLocalFrame) SLOT(xeCreateNativeFrame) SLOT(xeDeleteNativeFrame)
+
 #define XE_FRAME_SLOTS(SLOT, EMPTY) \
     SLOT(xeFrameFirst) SLOT(xeFrameCopy) SLOT(xeFrameNext) SLOT(xeFrameValid) SLOT(xeFrameMethod) SLOT(xeFramePC) \
     SLOT(xeFrameThis) SLOT(xeFrameNop) SLOT(xeHasJavaFrame) SLOT(xeCurrentMethod) SLOT(xeCurrentPC) \
@@ -156,10 +160,7 @@ void xeJitUpdateLockFunctions(ExecEnv* ee);
     SLOT(xeFrameToWord) SLOT(xeFrameFromWord) SLOT(xeFrameAddress) SLOT(xeFrameLastPC) SLOT(xeFrameSetLastPC) \
     SLOT(xeFrameLocalAddress) SLOT(xeGetMethodType) EMPTY(32) SLOT(xeSetMethodType) SLOT(xeFrameMarkBit)
 
-#define XE_FACADE_SLOTS(SLOT, EMPTY) \
-    SLOT(xeGetState) SLOT(xeSetState) SLOT(xeSetThresholds) SLOT(xeCreateStack) SLOT(xeFreeStacks) \
-    SLOT(xeEnsureLocalCapacity) SLOT(xeInitLocalFrame) SLOT(xeCreateNativeFrame) SLOT(xeDeleteNativeFrame) \
-    XE_FRAME_SLOTS(SLOT, EMPTY) \
+#define XE_SERVICE_SLOTS(SLOT, EMPTY) \
     SLOT(afiStart) SLOT(afiNext) SLOT(afiEnd) SLOT(afiWalkAll) SLOT(xeScanThreadFrames) SLOT(xeCountStackFrames) \
     SLOT(xeSkipFrames) SLOT(xeGetCallerClass) SLOT(xeFindClassFromCaller) SLOT(xeNewLocalRef) SLOT(xeDeleteLocalRef) \
     SLOT(xeScanJniRefs) SLOT(xeGetLocalLong) SLOT(xeGetLocalDouble) SLOT(xeSetLocalLong) SLOT(xeSetLocalDouble) \
@@ -178,7 +179,9 @@ void xeJitUpdateLockFunctions(ExecEnv* ee);
 
 struct xeFacade {
     FacadeHeader header;
-    XE_FACADE_SLOTS(FACADE_SLOT, FACADE_EMPTY_SLOT)
+    XE_STATE_AND_STACK_SLOTS(FACADE_SLOT)
+    XE_FRAME_SLOTS(FACADE_SLOT, FACADE_EMPTY_SLOT)
+    XE_SERVICE_SLOTS(FACADE_SLOT, FACADE_EMPTY_SLOT)
     XeDataArea* data;
 };
 static_assert(sizeof(xeFacade) == 404);

@@ -62,8 +62,8 @@ void fillInThrowable(ExecEnv* ee, Object* throwable, const char* className, cons
 
 // Null when something else has been made pending in its place.
 Object* createThrowable(ExecEnv* ee, const char* className, ClassBlock* clazz, const char* message) {
-    if (!canInstantiate(jvm.cl.classes.string) || (clazz && !canInstantiate(clazz)))
-        failStartup(ee, className, message);
+    const bool tooEarly = !canInstantiate(jvm.cl.classes.string) || (clazz && !canInstantiate(clazz));
+    if (tooEarly) failStartup(ee, className, message);
     if (!clazz) clazz = jvm.cl.clFindClassFromClass(ee, className, true, nullptr);
     if (!clazz) {
         xeSignalMissingErrorClass(ee, className);

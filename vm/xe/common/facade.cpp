@@ -13,6 +13,9 @@ namespace {
 constexpr int32_t kMaximumThresholdOption = 2000;
 constexpr const char* kDefaultCompiler = "vorc";
 
+// A compiler library may later put its own primitives in these slots.
+void mmiInitFrameInterface(xeFacade* facade) { XE_FRAME_SLOTS(FILL_FACADE_SLOT, SKIP_FACADE_SLOT) }
+
 void initDataArea() {
     xeData = {};
     xeData.header = FacadeHeader::of("XEDA", sizeof(XeDataArea), 1, 1);
@@ -54,7 +57,9 @@ int32_t& writableState(ExecEnv* ee, XeState state) {
 int xeInit(JvmInstance* instance, xeFacade* facade) {
     TRACE_CALL(xeInit, instance, facade);
     TRACE(xeFacadeChecked);
-    XE_FACADE_SLOTS(FILL_FACADE_SLOT, SKIP_FACADE_SLOT)
+    XE_STATE_AND_STACK_SLOTS(FILL_FACADE_SLOT)
+    mmiInitFrameInterface(facade);
+    XE_SERVICE_SLOTS(FILL_FACADE_SLOT, SKIP_FACADE_SLOT)
     facade->data = &xeData;
     initDataArea();
     return xeInitCompilerSetting(instance) && mmiInitThresholds(instance) ? 0 : -1;

@@ -31,9 +31,9 @@ void installInvoker(MethodBlock* method, const void* invoker) {
 const void* initialInvoker(const MethodBlock* method) {
     if (method->isAbstract()) return mmiInvokers.invokeAbstract;
     if (method->isNative()) return mmiInvokers.invokeUnlinkedNative;
-    if (method->handlerCount == 0)
-        return method->isSynchronized() ? mmiInvokers.invokeJavaSync : mmiInvokers.invokeJava;
-    return method->isSynchronized() ? mmiInvokers.invokeJavaCatchSync : mmiInvokers.invokeJavaCatch;
+    const bool catches = method->handlerCount > 0;
+    if (method->isSynchronized()) return catches ? mmiInvokers.invokeJavaCatchSync : mmiInvokers.invokeJavaSync;
+    return catches ? mmiInvokers.invokeJavaCatch : mmiInvokers.invokeJava;
 }
 
 const void* linkedInvoker(ExecEnv* ee, MethodBlock* method, bool counting) {
@@ -60,22 +60,20 @@ void registerNativeCode(ExecEnv* ee, MethodBlock* method, void* code) {
     if (auto exitUpdate = loadRelaxed(xeData.hooks.exitMethodUpdate)) exitUpdate(ee, method);
 }
 
+// The line is printed whole once the outcome is known, since the search runs Java code that links natives of its own.
+void reportLinking(const MethodBlock* method, const char* outcome) {
+    if (!vmOptions.verboseJNI) return;
+    jio_fprintf(stderr, "[Dynamic-linking native method %s.%s ... %s]\n", method->clazz->name, method->name, outcome);
+}
+
 void linkByName(ExecEnv* ee, MethodBlock* method) {
-    const bool verbose = vmOptions.verboseJNI;
-    if (verbose) jio_fprintf(stderr, "[Dynamic-linking native method %s.%s ... ", method->clazz->name, method->name);
     int kind = 0;
     void* code = ciFindNativeMethod(ee, method, &kind);
-    if (!code) {
-        if (verbose) jio_fprintf(stderr, "not found]\n");
-        return;
-    }
+    if (!code) return reportLinking(method, "not found");
     if (kind == 0) xmPanic(ee, kPanicFatal, "Attempt to run old style Native Methods");
     if (loadAcquire(boundCode(ee, method))) return;  // another thread was quicker
     storeRelease(boundCode(ee, method), code);
-    if (verbose) {
-        jio_fprintf(stderr, "%s JNI]\n",
-                    method->hasInternalFlag(MethodBlock::kInternalNative) ? "Internal" : "External");
-    }
+    reportLinking(method, method->hasInternalFlag(MethodBlock::kInternalNative) ? "Internal JNI" : "External JNI");
 }
 
 }  // namespace

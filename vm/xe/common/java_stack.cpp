@@ -127,8 +127,9 @@ JavaFrame* xeInitLocalFrame(ExecEnv*, JavaStackChunk* chunk, int32_t capacity) {
 JavaFrame* xeCreateNativeFrame(ExecEnv* ee, JavaFrame* previous, int32_t argumentWords, MethodBlock* method,
                                NativeFrameKind kind, int32_t capacity) {
     TRACE_CALL(xeCreateNativeFrame, previous, kind, capacity);
-    if (kind == NativeFrameKind::NativeMethod)
+    if (kind == NativeFrameKind::NativeMethod) {
         return xe::pushNativeFrame(ee, previous, argumentWords, method, capacity);
+    }
 
     JavaFrame* frame = xe::pushNativeFrame(ee, previous, unusedOperandWords(previous, method), nullptr, capacity);
     if (frame && ee->execMode != kExecModeNoExceptionObjects) ee->execMode = kExecModeInterpreting;

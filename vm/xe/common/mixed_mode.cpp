@@ -10,15 +10,16 @@
 
 namespace {
 
-constexpr int32_t kDefaultThreshold = 2000;
-constexpr int32_t kDefaultSpread = 0;
 constexpr int32_t kDefaultHistoryLength = 4;
 constexpr int32_t kMaximumHistoryLength = 8;
 constexpr int32_t kCodeBytesPerHistory = 4;
 
+constexpr int32_t mmiDefaultThreshold() { return 2000; }
+constexpr int32_t mmiDefaultSpread() { return 0; }
+
 struct Thresholds {
-    long java = kDefaultThreshold;
-    long spread = kDefaultSpread;
+    long java = mmiDefaultThreshold();
+    long spread = mmiDefaultSpread();
     long native = 0;
 
     bool fitCountdown() const {
@@ -76,7 +77,6 @@ bool mmiInitThresholds(JvmInstance* instance) {
 }
 
 int32_t mmiHistoryMapSize(ExecEnv*, int32_t codeLength) {
-    if (xeData.historyLength < 1) return 0;
     const int32_t histories = (codeLength + kCodeBytesPerHistory - 1) / kCodeBytesPerHistory;
     return ((histories << xeData.historyShift) + 7) / 8;
 }

@@ -44,18 +44,27 @@ bool checkDimensionCount(ExecEnv* ee, const ClassBlock* element, uint32_t dimens
     return false;
 }
 
+// Not with jio_snprintf, which respells the control characters that a class's name may contain.
+void writeSignature(char* text, const ClassBlock* clazz) {
+    if (clazz->isPrimitive()) {
+        *text++ = clazz->primitiveInfo.signature;
+    } else if (clazz->isArray()) {
+        text = std::copy_n(clazz->name, std::strlen(clazz->name), text);
+    } else {
+        *text++ = 'L';
+        text = std::copy_n(clazz->name, std::strlen(clazz->name), text);
+        *text++ = ';';
+    }
+    *text = '\0';
+}
+
 ClassBlock* findArrayClass(ExecEnv* ee, ClassBlock* element, uint32_t dimensions) {
     if (!element->isPrimitive() && std::strlen(element->name) + dimensions >= kArrayNameLimit) {
         xeSignalException(ee, "java/lang/InternalError", nullptr, "signature overflow");
         return nullptr;
     }
     char name[kArrayNameLimit + sizeof("L;")];
-    char* rest = std::fill_n(name, dimensions, '[');
-    if (element->isPrimitive()) {
-        jio_snprintf(rest, std::end(name) - rest, "%c", element->primitiveInfo.signature);
-    } else {
-        jio_snprintf(rest, std::end(name) - rest, element->isArray() ? "%s" : "L%s;", element->name);
-    }
+    writeSignature(std::fill_n(name, dimensions, '['), element);
     ClassBlock* arrayClass = jvm.cl.clFindClassFromClass(ee, name, true, element);
     if (!arrayClass) xeSignalException(ee, "java/lang/NoClassDefFoundError", jvm.cl.classes.noClassDefFoundError, name);
     return arrayClass;

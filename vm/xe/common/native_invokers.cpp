@@ -121,9 +121,7 @@ uint32_t* invokeNative(Object* receiverOrClass, MethodBlock* method, uint32_t ar
     if (toolsAreListening()) postEntry(ee, receiverOrClass);
     uint32_t* result = CallNative({ee, method, code, &receiverOrClass, firstArgument});
     // The native may have left frames of PushLocalFrame open.
-    while (ee->currentFrame != frame) [[unlikely]] {
-            xeDeleteNativeFrame(ee);
-        }
+    while (ee->currentFrame != frame) xeDeleteNativeFrame(ee);
     if (toolsAreListening()) postExit(ee, method, result);
     if (ee->asyncDeferral.criticalDepth != 0) [[unlikely]] {
         jniCheckArraysOnNativeReturn();

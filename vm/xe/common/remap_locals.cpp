@@ -73,8 +73,9 @@ std::optional<LocalUse> decodeLocalUse(const uint8_t* pc) {
         const auto widened = static_cast<Opcode>(pc[1]);
         return LocalUse{widened, readOperandU16(pc + 2), widened == Opcode::iinc ? readOperandS16(pc + 4) : 0};
     }
-    if (takesLocalNumber(opcode))
+    if (takesLocalNumber(opcode)) {
         return LocalUse{opcode, pc[1], opcode == Opcode::iinc ? static_cast<int8_t>(pc[2]) : 0};
+    }
     for (auto [shortForm, family] : {std::pair{Opcode::iload_0, Opcode::iload}, {Opcode::istore_0, Opcode::istore}}) {
         if (!inFamily(opcode, shortForm, kValueTypeCount * kShortFormsPerType)) continue;
         const int position = opcode - shortForm;

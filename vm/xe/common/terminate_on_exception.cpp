@@ -67,10 +67,11 @@ const char* xeGetCOEName(ExecEnv* ee) {
     return copyOrAbort(name, "No memory for COEName");
 }
 
-// Two threads may both get here; they find the same values.
-void readSettings(ExecEnv* ee) {
+// Two threads may both get here; they find the same values. The exception may be one that this thread throws into
+// another, so it is this thread's own ExecEnv that calls Java.
+void readSettings() {
     readingSettings = true;
-    Settings found = {xeGetCOEName(ee)};
+    Settings found = {xeGetCOEName(eeGetCurrentExecEnv())};
     const char* thrower = found.exceptionName ? std::getenv("KYX_XE_EXECPN_THRNG_MB") : nullptr;
     if (const char* dot = thrower ? std::strchr(thrower, '.') : nullptr) {
         found.throwingMethod = copyOrAbort(dot + 1, "No memory for COEMBName");
@@ -111,7 +112,7 @@ void xeTerminateOnCOEMatch(ExecEnv* ee, const char* className) {
     if (!ee && !className) abortWith("Invalid ExecEnv in xeTerminateOnCOEMatch");
     if (!loadAcquire(settingsRead)) [[unlikely]] {
         if (readingSettings) return;
-        readSettings(ee);
+        readSettings();
     }
     if (settings.exceptionName && className) terminateOnMatch(ee, className);
 }

@@ -39,7 +39,7 @@ CheckedFrame::CheckedFrame(JNIEnv* env, InCriticalRegion critical) : JniBracket(
 void checked_jni_CheckRef(JNIEnv* env, jobject reference) {
     if (reference && !jvm.st.stIsValidRef(eeGetFromJNIEnv(env), objectOf(reference))) {
         TRACE(checked_jni_BadRef, reference);
-        reportMisuse(env, "Bad global or local ref passed to JNI");
+        reportMisuse(env, kBadReference);
     }
     TRACE(checked_jni_CheckRef, reference);
 }

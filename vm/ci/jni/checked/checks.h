@@ -6,6 +6,7 @@
 
 namespace jni {
 
+constexpr const char* kBadReference = "Bad global or local ref passed to JNI";
 constexpr const char* kWrongElements = "Passed wrong C array to Release<type>ArrayElements";
 constexpr const char* kWrongCriticalElements = "Passed wrong C array to ReleasePrimitiveArrayCritical";
 

@@ -71,6 +71,7 @@ inline jobject checked_jni_AllocObject(JNIEnv* env, jclass clazz) {
 inline jclass checked_jni_GetObjectClass(JNIEnv* env, jobject object) {
     CheckedCall<tp::checked_jni_GetObjectClass> call(env, object);
     checked_jni_CheckRef(env, object);
+    if (!objectOf(object)) reportMisuse(env, kBadReference);
     return call.returns(jniLiveTable.GetObjectClass(env, object));
 }
 

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "shared.h"
-#include "strings.h"
 #include "value_types.h"
 
 namespace jni {

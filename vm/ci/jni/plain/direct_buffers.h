@@ -14,8 +14,9 @@ bool isDirectBuffer(JNIEnv* env, const DirectBufferSupport& support, jobject buf
 
 template <bool Traced>
 jlong addressOfBuffer(JNIEnv* env, const DirectBufferSupport& support, jobject buffer) {
-    if (support.addressField)
+    if (support.addressField) {
         return jni_GetField<Traced, tp::jni_GetLongField, jlong>(env, buffer, support.addressField);
+    }
     return jni_CallMethod<Traced, tp::jni_CallLongMethod, jlong>(env, buffer, support.addressMethod);
 }
 

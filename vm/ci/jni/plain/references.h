@@ -69,10 +69,11 @@ jweak jni_NewWeakGlobalRef(JNIEnv* env, jobject reference) {
     return call.returns(jvm.ci.ciNewWeakGlobalRef(call.ee(), objectOf(reference)));
 }
 
+// Null is what NewWeakGlobalRef makes of null, so it can be deleted like any other result.
 template <bool Traced>
 void jni_DeleteWeakGlobalRef(JNIEnv* env, jweak reference) {
     Call<Traced, tp::jni_DeleteWeakGlobalRef> call(env, reference);
-    if (!jvm.ci.ciDeleteWeakGlobalRef(call.ee(), reference)) {
+    if (reference && !jvm.ci.ciDeleteWeakGlobalRef(call.ee(), reference)) {
         jni_FatalError(env, "Illegal ref passed to DeleteWeakGlobalRef");
     }
 }

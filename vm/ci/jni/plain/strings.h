@@ -10,10 +10,6 @@ namespace jni {
 
 constexpr const char* kStringIndexException = "java/lang/StringIndexOutOfBoundsException";
 
-inline void reportCopy(jboolean* isCopy, jboolean copied) {
-    if (isCopy) *isCopy = copied;
-}
-
 inline Object* newString(ExecEnv* ee, const jchar* chars, jsize length) {
     Object* array = jvm.st.stAllocArray(ee, ArrayType::Char, length);
     if (!array) {
