@@ -10,13 +10,21 @@ from unicodedata import ucd_3_2_0 as ucd
 
 # In the order of the constants in java.lang.Character; 17 is unused.
 CATEGORIES = "Cn Lu Ll Lt Lm Lo Mn Me Mc Nd Nl No Zs Zl Zp Cc Cf - Co Cs Pd Ps Pe Pc Po Sm Sc Sk So Pi Pf".split()
+DIRECTIONS = "L R AL EN ES ET AN CS NSM BN B S WS ON LRE LRO RLE RLO PDF".split()
+UNDEFINED_DIRECTION = -1
 NOT_A_NATURAL_NUMBER = -2
 ASSIGNED = [chr(code) for code in range(0x10000) if ucd.category(chr(code)) != "Cn"]
 
 
-def category_runs():
-    for category, codes in itertools.groupby(range(0x10000), lambda code: ucd.category(chr(code))):
-        yield next(codes), CATEGORIES.index(category)
+def runs(value_of):
+    """The first character and the value of each stretch of characters with the same value."""
+    for value, codes in itertools.groupby(range(0x10000), lambda code: value_of(chr(code))):
+        yield next(codes), value
+
+
+def direction(char):
+    name = ucd.bidirectional(char)
+    return DIRECTIONS.index(name) if name else UNDEFINED_DIRECTION
 
 
 def exists(text):
@@ -48,7 +56,9 @@ def expansions():
 
 
 TABLES = [
-    ("Property", "kCategoryRuns", category_runs()),
+    ("Property", "kCategoryRuns", runs(lambda char: CATEGORIES.index(ucd.category(char)))),
+    ("Property", "kDirectionRuns", runs(direction)),
+    ("Property", "kMirroredRuns", runs(ucd.mirrored)),
     ("Property", "kLowerCase", single_mappings(lambda char: char.lower()[0])),
     ("Property", "kUpperCase", single_mappings(str.upper, str.title)),
     ("Property", "kTitleCase", single_mappings(str.title)),

@@ -26,11 +26,24 @@ const Row* findRow(const Row (&table)[kCount], jchar character) {
 
 jint valueOr(const Property* row, jint fallback) { return row ? row->value : fallback; }
 
+// A row gives the value of all characters from its own up to the next row's.
+template <size_t kCount>
+jint valueInRuns(const Property (&runs)[kCount], jchar character) {
+    return std::ranges::upper_bound(runs, character, {}, &Property::character)[-1].value;
+}
+
 }  // namespace
 
-// A row gives the category of all characters from its own up to the next row's.
 NATIVE(jint, java_lang_Character, getType)(JNIEnv*, jclass, jchar character) {
-    return std::ranges::upper_bound(kCategoryRuns, character, {}, &Property::character)[-1].value;
+    return valueInRuns(kCategoryRuns, character);
+}
+
+NATIVE(jbyte, java_lang_Character, getDirectionality)(JNIEnv*, jclass, jchar character) {
+    return valueInRuns(kDirectionRuns, character);
+}
+
+NATIVE(jboolean, java_lang_Character, isMirrored)(JNIEnv*, jclass, jchar character) {
+    return valueInRuns(kMirroredRuns, character);
 }
 
 NATIVE(jchar, java_lang_Character, lowerCaseOf)(JNIEnv*, jclass, jchar character) {

@@ -19,6 +19,7 @@ constexpr Property kFixedProperties[] = {
     {"java.vendor", "Kyx Corporation"},
     {"java.class.version", "48.0"},
     {"java.specification.name", "Java Platform API Specification"},
+    {"java.specification.vendor", "Kyx Corporation"},
     {"java.specification.version", "1.4"},
     {"java.io.tmpdir", "/tmp"},
     {"file.encoding", "UTF-8"},

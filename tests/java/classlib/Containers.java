@@ -22,6 +22,7 @@ public class Containers {
         views();
         algorithms();
         bits();
+        enumerationOfChangingTable();
     }
 
     static void exercise(List list) {
@@ -163,5 +164,17 @@ public class Containers {
         show(bits + " " + bits.length() + " " + bits.nextClearBit(30) + " " + bits.get(31, 100) + " "
              + bits.cardinality());
         // expect: {30, 31, 96, 128} 129 32 {0, 65} 4
+    }
+
+    static void enumerationOfChangingTable() {
+        Hashtable table = new Hashtable();
+        for (int i = 0; i < 10; i++) table.put(new Integer(i), "old");
+        int pairs = 0;
+        for (Enumeration keys = table.keys(); keys.hasMoreElements(); pairs++) {
+            int key = ((Integer) keys.nextElement()).intValue();
+            table.remove(new Integer(9 - key));
+            for (int i = 1; i < 10; i++) table.put(new Integer(100 * i + key), "new");
+        }
+        System.out.println(pairs); // expect: 5
     }
 }

@@ -71,6 +71,8 @@ public class Text {
         show(Character.isLetter('\u4e2d') + " " + Character.isWhitespace('\u00a0') + " "
              + Character.isJavaIdentifierStart('\u20ac') + " " + "\u00c9a".equalsIgnoreCase("\u00e9A"));
         // expect: true false true true
+        show(Character.getDirectionality('\u05d0') + " " + Character.isMirrored('(') + " " + Character.isMirrored('*'));
+        // expect: 1 true false
     }
 
     static void integers() {

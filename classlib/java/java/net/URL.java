@@ -105,6 +105,10 @@ public final class URL implements Serializable {
 
     public int getPort() { return port; }
 
+    public int getDefaultPort() {
+        return protocol.equals("http") ? 80 : protocol.equals("https") ? 443 : protocol.equals("ftp") ? 21 : -1;
+    }
+
     public String getAuthority() { return port < 0 ? host : host + ':' + port; }
 
     public String getFile() { return file; }

@@ -10,9 +10,20 @@ public abstract class Buffer {
     private int mark = -1;
 
     Buffer(int capacity) {
-        if (capacity < 0) throw new IllegalArgumentException("negative capacity");
-        this.capacity = capacity;
+        this.capacity = checkCapacity(capacity);
         limit = capacity;
+    }
+
+    static int checkCapacity(int capacity) {
+        if (capacity < 0) throw new IllegalArgumentException("negative capacity");
+        return capacity;
+    }
+
+    /** The other buffer has the same capacity. */
+    final void copyPlaces(Buffer other) {
+        limit = other.limit;
+        position = other.position;
+        mark = other.mark;
     }
 
     public final int capacity() { return capacity; }

@@ -1,7 +1,9 @@
 package java.security;
 
+import java.io.Serializable;
+
 /** The right to do something. */
-public abstract class Permission {
+public abstract class Permission implements Serializable {
     private final String name;
 
     public Permission(String name) { this.name = name; }

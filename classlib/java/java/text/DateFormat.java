@@ -1,9 +1,10 @@
 package java.text;
 
 import java.util.Date;
+import java.util.Locale;
 import java.util.TimeZone;
 
-/** Turns dates into text. Without locale data the standard styles are those of the United States. */
+/** Turns dates into text and back. Without locale data, every locale gets the styles of the United States. */
 public abstract class DateFormat extends Format {
     public static final int FULL = 0;
     public static final int LONG = 1;
@@ -11,11 +12,31 @@ public abstract class DateFormat extends Format {
     public static final int SHORT = 3;
     public static final int DEFAULT = MEDIUM;
 
+    public static final int ERA_FIELD = 0;
+    public static final int YEAR_FIELD = 1;
+    public static final int MONTH_FIELD = 2;
+    public static final int DATE_FIELD = 3;
+    public static final int HOUR_OF_DAY1_FIELD = 4;
+    public static final int HOUR_OF_DAY0_FIELD = 5;
+    public static final int MINUTE_FIELD = 6;
+    public static final int SECOND_FIELD = 7;
+    public static final int MILLISECOND_FIELD = 8;
+    public static final int DAY_OF_WEEK_FIELD = 9;
+    public static final int DAY_OF_YEAR_FIELD = 10;
+    public static final int DAY_OF_WEEK_IN_MONTH_FIELD = 11;
+    public static final int WEEK_OF_YEAR_FIELD = 12;
+    public static final int WEEK_OF_MONTH_FIELD = 13;
+    public static final int AM_PM_FIELD = 14;
+    public static final int HOUR1_FIELD = 15;
+    public static final int HOUR0_FIELD = 16;
+    public static final int TIMEZONE_FIELD = 17;
+
     // By style.
     private static final String[] DATE_PATTERNS = {"EEEE, MMMM d, yyyy", "MMMM d, yyyy", "MMM d, yyyy", "M/d/yy"};
     private static final String[] TIME_PATTERNS = {"h:mm:ss a z", "h:mm:ss a z", "h:mm:ss a", "h:mm a"};
 
     private TimeZone zone = TimeZone.getDefault();
+    private boolean lenient = true;
 
     protected DateFormat() {}
 
@@ -35,6 +56,20 @@ public abstract class DateFormat extends Format {
         return new SimpleDateFormat(DATE_PATTERNS[dateStyle] + ' ' + TIME_PATTERNS[timeStyle]);
     }
 
+    public static final DateFormat getDateInstance(int style, Locale locale) { return getDateInstance(style); }
+
+    public static final DateFormat getTimeInstance(int style, Locale locale) { return getTimeInstance(style); }
+
+    public static final DateFormat getDateTimeInstance(int dateStyle, int timeStyle, Locale locale) {
+        return getDateTimeInstance(dateStyle, timeStyle);
+    }
+
+    public static Locale[] getAvailableLocales() { return new Locale[] {Locale.US}; }
+
+    public boolean isLenient() { return lenient; }
+
+    public void setLenient(boolean lenient) { this.lenient = lenient; }
+
     public TimeZone getTimeZone() { return zone; }
 
     public void setTimeZone(TimeZone zone) { this.zone = zone; }
@@ -48,4 +83,17 @@ public abstract class DateFormat extends Format {
         if (value instanceof Date) return format((Date) value, out, position);
         throw new IllegalArgumentException("Cannot format given Object as a Date");
     }
+
+    public abstract Date parse(String text, ParsePosition position);
+
+    public Date parse(String text) throws ParseException {
+        ParsePosition position = new ParsePosition(0);
+        Date date = parse(text, position);
+        if (date == null) throw new ParseException("Unparseable date: \"" + text + '"', position.getErrorIndex());
+        return date;
+    }
+
+    public Object parseObject(String text, ParsePosition position) { return parse(text, position); }
+
+    public Object parseObject(String text) throws ParseException { return parse(text); }
 }

@@ -3,10 +3,18 @@ package java.text;
 import java.io.Serializable;
 
 /** Turns objects into text. */
-public abstract class Format implements Serializable {
+public abstract class Format implements Serializable, Cloneable {
     public final String format(Object value) {
         return format(value, new StringBuffer(), new FieldPosition(0)).toString();
     }
 
     public abstract StringBuffer format(Object value, StringBuffer out, FieldPosition position);
+
+    public Object clone() {
+        try {
+            return super.clone();
+        } catch (CloneNotSupportedException impossible) {
+            throw new InternalError();
+        }
+    }
 }

@@ -1,89 +1,52 @@
 package java.text;
 
 import java.util.Date;
+import java.util.Locale;
+import sun.util.CivilTime;
 
-/** Formats dates by a pattern such as "yyyy-MM-dd HH:mm", in English. It does not number weeks, and does not parse. */
+/** Writes and reads dates by a pattern such as "yyyy-MM-dd HH:mm", in English whatever the locale. */
 public class SimpleDateFormat extends DateFormat {
-    private static final String[] MONTHS = {
-        "January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",
-        "December"};
-    private static final String[] WEEKDAYS = {
-        "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    private static final int MILLIS_PER_MINUTE = 60 * 1000;
-
     private String pattern;
+    private DatePart[] parts;
 
     public SimpleDateFormat() { this("M/d/yy h:mm a"); }
 
     public SimpleDateFormat(String pattern) { applyPattern(pattern); }
 
+    public SimpleDateFormat(String pattern, Locale locale) { this(pattern); }
+
     public void applyPattern(String newPattern) {
-        fill(newPattern, 0, new StringBuffer()); // A malformed pattern is refused at once.
+        parts = DatePart.split(newPattern);
         pattern = newPattern;
     }
 
     public String toPattern() { return pattern; }
 
     public StringBuffer format(Date date, StringBuffer out, FieldPosition position) {
-        return fill(pattern, date.getTime(), out);
-    }
-
-    private StringBuffer fill(String pattern, long instant, StringBuffer out) {
-        int offset = getTimeZone().getOffset(instant);
-        CivilTime time = new CivilTime(instant + offset);
-        boolean quoted = false;
-        for (int i = 0; i < pattern.length(); i++) {
-            char ch = pattern.charAt(i);
-            if (ch == '\'' && pattern.startsWith("'", i + 1)) {
-                out.append(pattern.charAt(++i));
-            } else if (ch == '\'') {
-                quoted = !quoted;
-            } else if (quoted || ch > 'z' || !Character.isLetter(ch)) {
-                out.append(ch);
-            } else {
-                int width = 1;
-                for (; i + 1 < pattern.length() && pattern.charAt(i + 1) == ch; i++) width++;
-                out.append(field(ch, width, time, offset / MILLIS_PER_MINUTE));
+        int offset = getTimeZone().getOffset(date.getTime());
+        CivilTime time = new CivilTime(date.getTime(), offset);
+        position.setBeginIndex(0);
+        position.setEndIndex(0);
+        for (int i = 0; i < parts.length; i++) {
+            int start = out.length();
+            out.append(parts[i].format(time, getTimeZone(), offset));
+            if (parts[i].fieldNumber() == position.getField() && position.getEndIndex() == 0) {
+                position.setBeginIndex(start);
+                position.setEndIndex(out.length());
             }
         }
-        if (quoted) throw new IllegalArgumentException("Unterminated quote");
         return out;
     }
 
-    private String field(char letter, int width, CivilTime time, int offsetMinutes) {
-        int minutes = time.millisOfDay / MILLIS_PER_MINUTE;
-        int hour = minutes / 60;
-        int yearOfEra = time.year > 0 ? time.year : 1 - time.year;
-        switch (letter) {
-        case 'G': return time.year > 0 ? "AD" : "BC";
-        case 'y': return width < 4 ? pad(yearOfEra % 100, 2) : pad(yearOfEra, width);
-        case 'M': return width < 3 ? pad(time.month + 1, width) : abbreviate(MONTHS[time.month], width);
-        case 'd': return pad(time.dayOfMonth + 1, width);
-        case 'D': return pad(time.dayOfYear + 1, width);
-        case 'F': return pad(time.dayOfMonth / 7 + 1, width);
-        case 'E': return abbreviate(WEEKDAYS[time.weekday], width);
-        case 'a': return hour < 12 ? "AM" : "PM";
-        case 'H': return pad(hour, width);
-        case 'k': return pad((hour + 23) % 24 + 1, width);
-        case 'K': return pad(hour % 12, width);
-        case 'h': return pad((hour + 11) % 12 + 1, width);
-        case 'm': return pad(minutes % 60, width);
-        case 's': return pad(time.millisOfDay / 1000 % 60, width);
-        case 'S': return pad(time.millisOfDay % 1000, width);
-        case 'z': return getTimeZone().getID();
-        case 'Z': return (offsetMinutes < 0 ? '-' : '+') + hoursAndMinutes(Math.abs(offsetMinutes));
-        default: throw new IllegalArgumentException("Illegal pattern character '" + letter + "'");
+    public Date parse(String text, ParsePosition position) {
+        DateParser parser = new DateParser(text, position.getIndex(), getTimeZone());
+        Date date = parser.parse(parts, isLenient());
+        if (date != null) {
+            position.setIndex(parser.index());
+        } else {
+            position.setErrorIndex(parser.index());
         }
-    }
-
-    private static String hoursAndMinutes(int minutes) { return pad(minutes / 60, 2) + pad(minutes % 60, 2); }
-
-    private static String abbreviate(String name, int width) { return width < 4 ? name.substring(0, 3) : name; }
-
-    private static String pad(int number, int width) {
-        StringBuffer digits = new StringBuffer().append(number);
-        while (digits.length() < width) digits.insert(0, '0');
-        return digits.toString();
+        return date;
     }
 
     public boolean equals(Object other) {

@@ -57,18 +57,40 @@ public class Hashtable extends Dictionary implements Map, Cloneable, Serializabl
         map.modCount++;
     }
 
-    // An enumeration, unlike an iterator, tolerates changes of the table: it reads a copy.
+    public synchronized Enumeration keys() { return new Survey(AbstractMap.KEYS); }
 
-    public synchronized Enumeration keys() { return snapshot(true); }
+    public synchronized Enumeration elements() { return new Survey(AbstractMap.VALUES); }
 
-    public synchronized Enumeration elements() { return snapshot(false); }
+    synchronized boolean isGone(HashMap.Node node) { return map.find(node.key) != node; }
 
-    private Enumeration snapshot(boolean keys) {
-        Vector copy = new Vector(map.size);
-        for (HashMap.Node node = map.successor(null); node != null; node = map.successor(node)) {
-            copy.elementData[copy.elementCount++] = keys ? node.key : node.value;
+    /** Unlike an iterator it tolerates changes: it yields those of the first entries that are still in the table. */
+    private final class Survey implements Enumeration {
+        private final int part;
+        private final int firstModCount = map.modCount;
+        private final HashMap.Node[] nodes = new HashMap.Node[map.size];
+        private int next;
+        /** The next node was announced, and is delivered even if it has been removed since. */
+        private boolean promised;
+
+        Survey(int part) {
+            this.part = part;
+            HashMap.Node node = null;
+            for (int i = 0; i < nodes.length; i++) nodes[i] = node = map.successor(node);
         }
-        return copy.elements();
+
+        public boolean hasMoreElements() {
+            if (!promised && map.modCount != firstModCount) {
+                while (next < nodes.length && isGone(nodes[next])) next++;
+            }
+            return promised = next < nodes.length;
+        }
+
+        public Object nextElement() {
+            if (!promised && !hasMoreElements()) throw new NoSuchElementException("Hashtable Enumerator");
+            promised = false;
+            HashMap.Node node = nodes[next++];
+            return part == AbstractMap.KEYS ? node.key : node.value;
+        }
     }
 
     public Set keySet() { return new Synchronized.SetView(map.keySet(), this); }

@@ -19,7 +19,12 @@ public final class Locale implements Cloneable, Serializable {
     public static final Locale ITALY = new Locale("it", "IT");
     public static final Locale JAPAN = new Locale("ja", "JP");
     public static final Locale KOREA = new Locale("ko", "KR");
+    public static final Locale CANADA_FRENCH = new Locale("fr", "CA");
     public static final Locale CHINA = new Locale("zh", "CN");
+    public static final Locale TAIWAN = new Locale("zh", "TW");
+    public static final Locale PRC = CHINA;
+    public static final Locale SIMPLIFIED_CHINESE = CHINA;
+    public static final Locale TRADITIONAL_CHINESE = TAIWAN;
 
     private static Locale defaultLocale = new Locale(
         System.getProperty("user.language", "en"), System.getProperty("user.country", ""),

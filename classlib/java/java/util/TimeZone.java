@@ -1,8 +1,9 @@
 package java.util;
 
 import java.io.Serializable;
+import sun.util.CivilTime;
 
-/** An offset from Greenwich time. The library knows no regions: its one zone is GMT, which is also the default. */
+/** An offset from Greenwich time. The library knows no regions, only fixed offsets, and the default is GMT. */
 public abstract class TimeZone implements Serializable, Cloneable {
     private static TimeZone defaultZone;
 
@@ -11,7 +12,10 @@ public abstract class TimeZone implements Serializable, Cloneable {
     private static final class Fixed extends TimeZone {
         private int offset;
 
-        Fixed() { setID("GMT"); }
+        Fixed(String id, int offset) {
+            setID(id);
+            this.offset = offset;
+        }
 
         public int getRawOffset() { return offset; }
 
@@ -22,8 +26,41 @@ public abstract class TimeZone implements Serializable, Cloneable {
         public boolean inDaylightTime(Date date) { return false; }
     }
 
+    public static String[] getAvailableIDs() { return new String[] {"GMT", "UTC"}; }
+
+    public static String[] getAvailableIDs(int rawOffset) { return rawOffset == 0 ? getAvailableIDs() : new String[0]; }
+
+    /** Also understands "GMT+2", "GMT-05:30" and "GMT+0100". Any other name gives GMT. */
+    public static TimeZone getTimeZone(String id) {
+        TimeZone custom = id.startsWith("GMT+") || id.startsWith("GMT-") ? custom(id.charAt(3), id.substring(4)) : null;
+        return custom != null ? custom : new Fixed(id.equals("UTC") ? id : "GMT", 0);
+    }
+
+    /** Null if the distance is malformed. */
+    private static TimeZone custom(char sign, String distance) {
+        int colon = distance.indexOf(':');
+        int hoursEnd = colon >= 0 ? colon : distance.length() > 2 ? distance.length() - 2 : distance.length();
+        String minutesText = hoursEnd == distance.length() ? "00" : distance.substring(Math.max(hoursEnd, colon + 1));
+        int hours = parseBelow(24, distance.substring(0, hoursEnd));
+        int minutes = minutesText.length() == 2 ? parseBelow(60, minutesText) : -1;
+        if (hours < 0 || minutes < 0) return null;
+        int offset = (hours * 60 + minutes) * CivilTime.MILLIS_PER_MINUTE;
+        String id = "GMT" + sign + (hours < 10 ? "0" : "") + hours + ':' + minutesText;
+        return new Fixed(id, sign == '-' ? -offset : offset);
+    }
+
+    /** Negative unless the text is a natural number below the limit. */
+    private static int parseBelow(int limit, String text) {
+        try {
+            int value = Integer.parseInt(text);
+            return value < limit ? value : -1;
+        } catch (NumberFormatException malformed) {
+            return -1;
+        }
+    }
+
     public static synchronized TimeZone getDefault() {
-        return defaultZone == null ? new Fixed() : (TimeZone) defaultZone.clone();
+        return defaultZone == null ? getTimeZone("GMT") : (TimeZone) defaultZone.clone();
     }
 
     public static synchronized void setDefault(TimeZone zone) { defaultZone = zone; }
@@ -43,6 +80,10 @@ public abstract class TimeZone implements Serializable, Cloneable {
     public int getDSTSavings() { return useDaylightTime() ? 60 * 60 * 1000 : 0; }
 
     public int getOffset(long time) { return getRawOffset() + (inDaylightTime(new Date(time)) ? getDSTSavings() : 0); }
+
+    public boolean hasSameRules(TimeZone other) {
+        return other != null && getRawOffset() == other.getRawOffset() && useDaylightTime() == other.useDaylightTime();
+    }
 
     public Object clone() {
         try {
