@@ -188,8 +188,9 @@ class Exceptions(harness.VmTest):
 class Reports(harness.VmTest):
     SOURCE = """public class T {
                     static class Used { static Object lock = new Object(); }
-                    public static void main(String[] args) {
+                    public static void main(String[] args) throws Exception {
                         try { Used.lock.notify(); } catch (IllegalMonitorStateException e) {}
+                        Class.forName("java.util.BitSet");
                     }
                 }"""
 
@@ -204,7 +205,7 @@ class Reports(harness.VmTest):
         self.compile(self.SOURCE)
         result = self.java("-verbose:Xclassdep", "T")
         self.assertRegex(result.err, r"^\[  0     0ms   0\] <system> => java\.")
-        self.assertRegex(result.err, r"\n\[ *\d+ +\d+ms +\d+\] java\.\S+\(\w+\.java:\d+\) => java\.")
+        self.check(result, err_has=["] T.main(T.java:4) => T$Used\n", "] T.main(T.java:5) => java.util.BitSet\n"])
 
 
 harness.main()

@@ -1,11 +1,12 @@
 // The natives of Class, Package and the class loaders.
 #include "common/text.h"
 
-NATIVE(jclass, java_lang_Class, findForCaller)(JNIEnv* env, jclass type, jstring name) {
+NATIVE(jclass, java_lang_Class, forNameOfCaller)(JNIEnv* env, jclass type, jstring name) {
     return KyxJVM_ForName(env, type, name);
 }
 
-NATIVE(jclass, java_lang_Class, findInLoader)(JNIEnv* env, jclass, jstring name, jboolean initialize, jobject loader) {
+NATIVE(jclass, java_lang_Class, forNameInLoader)
+(JNIEnv* env, jclass, jstring name, jboolean initialize, jobject loader) {
     return KyxJVM_FindClassFromClassLoader(env, name, nullptr, initialize, loader, JNI_FALSE);
 }
 

@@ -53,8 +53,13 @@ void appendSourcePosition(ExecEnv* ee, BoundedText& text, const uint8_t* pc, boo
     text.append(')');
 }
 
-bool isMethod(const MethodBlock* method, const ClassBlock* clazz, const char* name) {
-    return method->clazz == clazz && std::strcmp(method->name, name) == 0;
+// Class.forName, or one of the natives behind it, whose names begin alike.
+bool isForName(const MethodBlock* method) {
+    return method->clazz == jvm.cl.classes.classClass && std::string_view(method->name).starts_with("forName");
+}
+
+bool isFindSystemClass(const MethodBlock* method) {
+    return method->clazz == jvm.cl.classes.classLoader && std::strcmp(method->name, "findSystemClass0") == 0;
 }
 
 // Unguarded: the lines of concurrent loads may interleave.
@@ -116,8 +121,8 @@ void xeTraceClassDependency(ExecEnv* ee, const char* className) {
     FrameIterator frames;
     for (xeFrameFirst(ee, &frames); xeFrameValid(&frames); xeFrameNext(&frames)) {
         const MethodBlock* method = xeFrameMethod(&frames);
-        if (!method || isMethod(method, jvm.cl.classes.classClass, "forName")) continue;
-        if (isMethod(method, jvm.cl.classes.classLoader, "findSystemClass0")) return;
+        if (!method || isForName(method)) continue;
+        if (isFindSystemClass(method)) return;
         xeFormatPCLine(ee, xeFramePC(&frames), &frames, requester, std::end(requester));
         break;
     }

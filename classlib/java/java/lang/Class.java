@@ -21,17 +21,17 @@ public final class Class implements Serializable {
     private Class() {}
 
     // The machine takes the caller's loader from a fixed depth: nothing may come between this and the native.
-    public static Class forName(String name) throws ClassNotFoundException { return findForCaller(name); }
+    public static Class forName(String name) throws ClassNotFoundException { return forNameOfCaller(name); }
 
-    private static native Class findForCaller(String name) throws ClassNotFoundException;
+    private static native Class forNameOfCaller(String name) throws ClassNotFoundException;
 
     public static Class forName(String name, boolean initialize, ClassLoader loader) throws ClassNotFoundException {
         if (name == null) throw new NullPointerException();
         if (loader != null) loader.checkUsable();
-        return findInLoader(name, initialize, loader);
+        return forNameInLoader(name, initialize, loader);
     }
 
-    private static native Class findInLoader(String name, boolean initialize, ClassLoader loader)
+    private static native Class forNameInLoader(String name, boolean initialize, ClassLoader loader)
         throws ClassNotFoundException;
 
     static native Class getPrimitiveClass(String name);
