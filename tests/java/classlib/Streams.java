@@ -1,5 +1,6 @@
 // options: -Xcheck:jni
 import java.io.*;
+import java.net.URL;
 import java.util.*;
 
 /** Files, and the streams whose state is easy to get wrong. */
@@ -15,6 +16,7 @@ public class Streams {
         marks();
         properties();
         tokens();
+        locations();
     }
 
     static void files(File directory) throws IOException {
@@ -97,5 +99,12 @@ public class Streams {
         while (in.nextToken() != StreamTokenizer.TT_EOF) System.out.print(in + ";");
         show("");
         // expect: Token[x1], line 1;Token[n=-2.5], line 1;Token[aA], line 1;Token['-'], line 2;Token['+'], line 3;
+    }
+
+    static void locations() throws IOException {
+        URL base = new URL("http://me:word@host/a/b/c?q#r");
+        show(base.getHost() + " " + base.getPort() + " " + new URL(base, "x/./../../y?z/../"));
+        // expect: host -1 http://me:word@host/a/y?z/../
+        show(new URL(new URL("jar:file:/d/a.jar!/p/q"), "../../../r")); // expect: jar:file:/d/a.jar!/../../r
     }
 }

@@ -12,6 +12,7 @@ public final class URL implements Serializable {
     private static final String ENTRY_MARK = "!/";
 
     private String protocol;
+    private String userInfo;
     private String host = "";
     private int port = -1;
     private String file = "";
@@ -37,8 +38,9 @@ public final class URL implements Serializable {
         if (protocol == null && context == null) throw new MalformedURLException("no protocol: " + text);
         if (protocol == null) protocol = context.protocol;
         if (rest.startsWith("//")) {
-            file = takeAuthority(rest.substring(2));
+            file = takeAuthority(takeUserInfo(rest.substring(2)));
         } else if (context != null && protocol.equals(context.protocol) && rest.indexOf(ENTRY_MARK) < 0) {
+            userInfo = context.userInfo;
             host = context.host;
             port = context.port;
             file = context.resolve(rest);
@@ -70,8 +72,20 @@ public final class URL implements Serializable {
         return text.substring(colon + 1);
     }
 
+    private static int authorityEnd(String text) {
+        int end = 0;
+        while (end < text.length() && text.charAt(end) != '/' && text.charAt(end) != '?') end++;
+        return end;
+    }
+
+    private String takeUserInfo(String text) {
+        int at = text.lastIndexOf('@', authorityEnd(text));
+        if (at >= 0) userInfo = text.substring(0, at);
+        return text.substring(at + 1);
+    }
+
     private String takeAuthority(String text) throws MalformedURLException {
-        int end = text.indexOf('/') < 0 ? text.length() : text.indexOf('/');
+        int end = authorityEnd(text);
         int colon = text.lastIndexOf(':', end - 1);
         host = text.substring(0, colon < 0 ? end : colon);
         try {
@@ -88,15 +102,18 @@ public final class URL implements Serializable {
         int root = protocol.equals("jar") ? file.indexOf(ENTRY_MARK) + 1 : 0;
         if (path.startsWith("/")) return file.substring(0, root) + path;
         String directory = getPath().substring(0, getPath().lastIndexOf('/') + 1);
-        while (path.startsWith("./") || path.startsWith("../")) {
+        if (directory.length() == 0 && host.length() > 0) directory = "/";
+        for (int slash; (slash = path.indexOf('/')) >= 0; path = path.substring(slash + 1)) {
+            String step = path.substring(0, slash + 1);
+            if (step.indexOf('?') >= 0) break;
             int above = directory.lastIndexOf('/', directory.length() - 2);
-            if (path.startsWith("../")) {
-                if (above < root) break;
+            if (step.equals("../") && above >= root && !directory.endsWith("/../")) {
                 directory = directory.substring(0, above + 1);
+            } else if (!step.equals("./")) {
+                directory += step;
             }
-            path = path.substring(path.indexOf('/') + 1);
         }
-        return (directory.length() == 0 && host.length() > 0 ? "/" : directory) + path;
+        return directory + path;
     }
 
     public String getProtocol() { return protocol; }
@@ -109,7 +126,11 @@ public final class URL implements Serializable {
         return protocol.equals("http") ? 80 : protocol.equals("https") ? 443 : protocol.equals("ftp") ? 21 : -1;
     }
 
-    public String getAuthority() { return port < 0 ? host : host + ':' + port; }
+    public String getUserInfo() { return userInfo; }
+
+    public String getAuthority() {
+        return (userInfo == null ? "" : userInfo + '@') + host + (port < 0 ? "" : ":" + port);
+    }
 
     public String getFile() { return file; }
 
