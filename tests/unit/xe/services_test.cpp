@@ -6,14 +6,29 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "ci/jni_env.h"
 #include "cl/object_class.h"
+#include "java_objects.h"
+#include "jvm.h"
 #include "xe/arithmetic.h"
 #include "xe/common/internal.h"
 #include "xe/native_invokers.h"
 
 namespace {
+
+// Puts something else in a slot or a hook for a scope.
+template <typename Word>
+class Replaced {
+public:
+    Replaced(Word& word, std::type_identity_t<Word> value) : word_(word), original_(std::exchange(word, value)) {}
+    ~Replaced() { word_ = original_; }
+
+private:
+    Word& word_;
+    Word original_;
+};
 
 class Engine : public testing::Test {
 protected:
@@ -165,12 +180,70 @@ TEST_F(Engine, AMissingErrorClassDoesNotSpoilTheNextException) {
         return plainClassOf(xe::takePendingException(ee));
     };
     EXPECT_EQ(raisedClass("no/such/Error"), jvm.cl.classes.noClassDefFoundError);
-    EXPECT_EQ(raisedClass("java/lang/OutOfMemoryError"), jvm.cl.classes.outOfMemoryError);
+    {
+        Replaced findsNothing(jvm.cl.clFindClassFromClass, [](auto...) -> ClassBlock* { return nullptr; });
+        EXPECT_EQ(raisedClass("java/lang/OutOfMemoryError"), jvm.cl.classes.noClassDefFoundError);
+    }
     EXPECT_EQ(raisedClass("java/lang/Error"), jvm.cl.classes.error);
 
     xeSignalNullPointer(ee);
     EXPECT_EQ(raisedClass("java/lang/OutOfMemoryError"), jvm.cl.classes.nullPointerException);
     EXPECT_EQ(raisedClass("java/lang/Error"), jvm.cl.classes.error);
+}
+
+TEST_F(Engine, TheErrorThatStandsInForAWrapperIsNotGivenATarget) {
+    jmethodID parse = env->GetStaticMethodID(env->FindClass("java/lang/Integer"), "parseInt", "(Ljava/lang/String;)I");
+    Object* const noText = nullptr;
+    ClassBlock* const parameter = stringClass();
+    Object* error = xeGetPreallocatedError(ee, PreallocatedError::OutOfMemory);
+    Object* const& behindError = JavaInvocationTargetException::from(error)->target;
+    const Object* before = behindError;
+
+    static auto* const allocate = jvm.st.stAllocObject;
+    Replaced refusesWrappers(jvm.st.stAllocObject, [](ExecEnv* thread, ClassBlock* clazz) {
+        return std::string(clazz->name).ends_with("InvocationTargetException") ? nullptr : allocate(thread, clazz);
+    });
+    EXPECT_EQ(xeInvokeReflected(ee, nullptr, methodBlockOf(parse), 1, &noText, &parameter, parameter, false), nullptr);
+    EXPECT_EQ(xe::takePendingException(ee), error);
+    EXPECT_EQ(behindError, before);
+}
+
+TEST_F(Engine, AThreadThatTheHostRefusesLeavesNoStartRecord) {
+    static void* record;
+    static void* freed;
+    static auto* const release = hpi.memory->sysFree;
+    Replaced refuses(hpi.thread->sysThreadCreate, [](sys_thread_t**, size_t, void (*)(void*), void* argument) {
+        record = argument;
+        return -1;
+    });
+    Replaced watches(hpi.memory->sysFree, [](void* block) {
+        if (block == record) freed = block;
+        release(block);
+    });
+    sys_thread_t* thread;
+    EXPECT_EQ(xeCreateSystemThread(ee, &thread, 0, nullptr, nullptr), -1);
+    EXPECT_TRUE(freed && freed == record);
+}
+
+TEST_F(Engine, TheHooksOfACompilerLibraryAreAskedAndObeyed) {
+    JitHooks& hooks = xeData.hooks;
+    Replaced compiles(hooks.compileClass, [](Object* clazz) -> int32_t { return clazz == stringClass()->asObject(); });
+    Replaced echoes(hooks.command, [](Object* argument) { return argument; });
+    Replaced refusesNatives(hooks.registerNatives, [](ClassBlock*) { return 0; });
+    Replaced knowsNoProperty(hooks.setProperty, [](ExecEnv*, const char*, const char*, int32_t) { return 1; });
+    jclass string = newLocalRef(ee, stringClass());
+
+    EXPECT_TRUE(JVM_CompileClass(env, nullptr, string));
+    EXPECT_TRUE(env->IsSameObject(JVM_CompilerCommand(env, nullptr, string), string));
+    EXPECT_EQ(env->RegisterNatives(string, nullptr, 0), JNI_ERR);
+
+    jvm.ci.ciSetProperty(&jvm, "com.kyx.jit.level", "9");
+    jvm.ci.ciSetProperty(&jvm, "com.kyx.jitter", "1");
+    testing::internal::CaptureStderr();
+    JVM_InitializeCompiler(env, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "The JIT property com.kyx.jit.level value 9 is not recognized as a valid JIT property");
+    EXPECT_NE(xeData.referenceHandler, nullptr);
 }
 
 TEST_F(Engine, ALocationIsCutToItsBuffer) {
