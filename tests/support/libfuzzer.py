@@ -8,9 +8,12 @@ import harness
 
 SANITIZER_OPTIONS = "allocator_may_return_null=1"
 SETTINGS = {"ASAN_OPTIONS": SANITIZER_OPTIONS}
+SECONDS_PER_INPUT = 60
 if harness.EMULATOR:
     # There the leak checker cannot stop threads, and the sanitizer takes the address space to end at 3 GB.
     SETTINGS = {"ASAN_OPTIONS": SANITIZER_OPTIONS + ":detect_leaks=0", "QEMU_RESERVED_VA": "3G"}
+    # It also gives a thread another's thread-local storage after a signal, which is how libFuzzer keeps time.
+    SECONDS_PER_INPUT = 0
 
 
 def write_seeds(directory, seeds):
@@ -26,10 +29,10 @@ def case(target, corpus, limit, env=None):
     seeds = corpus.with_suffix(".list")
     seeds.write_text(",".join(map(str, corpus.iterdir())))
     command = [*harness.EMULATOR, harness.BUILD / "tests" / "fuzzers" / target, f"-seed_inputs=@{seeds}", limit,
-               "-max_len=8192", "-timeout=60", f"-seed={random.randrange(1, 1 << 31)}", f"-artifact_prefix={corpus}-"]
+               "-max_len=8192", f"-timeout={SECONDS_PER_INPUT}", f"-seed={random.randrange(1, 1 << 31)}", f"-artifact_prefix={corpus}-"]
 
     def fuzz():
-        result = harness.run(command, env={**SETTINGS, **(env or {})}, timeout=None)
+        result = harness.run(command, env={**SETTINGS, **(env or {})}, timeout=4 * 3600)
         return None if result.status == 0 and "seed corpus: files:" in result.err else str(result)
 
     return fuzz
