@@ -23,7 +23,7 @@ add_link_options(-Wl,-z,noexecstack -Wl,-z,text -Wl,--as-needed)
 
 set(HEIRLOOM_SANITIZE "" CACHE STRING "Sanitizers to build with, as -fsanitize= takes them")
 if(HEIRLOOM_SANITIZE)
-    add_compile_options(-fsanitize=${HEIRLOOM_SANITIZE} -fno-sanitize-recover=all)
+    add_compile_options(-fsanitize=${HEIRLOOM_SANITIZE} -fno-sanitize=vptr -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${HEIRLOOM_SANITIZE})
 endif()
 

@@ -24,7 +24,7 @@ private:
 // the stack limit. They may use a part of the reserve below that limit, since Java code that has come close to it
 // needs classes too.
 inline bool clHasStackRoom(const ExecEnv* ee) {
-    return addressOf(__builtin_frame_address(0)) + ee->stackReserve / 4 > ee->stackLimit;
+    return addressOf(__builtin_frame_address(0)) > ee->stackLimit - ee->stackReserve / 4;
 }
 
 inline bool clCheckStackRoom(ExecEnv* ee) {
