@@ -76,6 +76,8 @@ class LinkageErrors(LoadingTest):
         interface("Face").field("k", "I", PUBLIC | STATIC | FINAL, value=1),
         ClassFile("HasK").field("k", "I", PUBLIC | STATIC, value=2),
         ClassFile("BothK", "HasK", interfaces=["Face"]),
+        interface("SubFace", "Face"),
+        ClassFile("FarK", "HasK", interfaces=["SubFace"]),
         ClassFile("B", "A"),
         interface("J", "I"),
     ]
@@ -99,6 +101,7 @@ class LinkageErrors(LoadingTest):
          "IncompatibleClassChangeError: : method  is not an interface method"),
         (running("Heir", "invokestatic p/A.guarded ()V", superclass="p/A"), "ok"),
         (running("Cloner", "iconst_1, newarray int, invokevirtual [I.clone ()Ljava/lang/Object;, pop"), "ok"),
+        (ClassFile("GrandInterfaceFirst").method("test", "()I", "getstatic FarK.k I, ireturn"), "1"),
         (ClassFile("InterfaceFirst").method("test", "()I", "getstatic BothK.k I, ireturn"), "1"),
     ]
 
@@ -193,6 +196,62 @@ class Loaders(LoadingTest):
                 }}
             }}""")
         self.check_lines(self.java("Main"), ["too deep to link", "java.lang.StackOverflowError"])
+
+    def test_a_deep_hierarchy_of_interfaces_is_searched_on_a_small_stack(self):
+        depth = 3000
+        self.save(".", interface("I0", "java/lang/Runnable"), *(interface(f"I{n}", f"I{n - 1}") for n in range(1, depth)))
+        self.compile(f"""
+            public class Main implements Runnable {{
+                static Class last;
+                public static void main(String[] args) throws Exception {{
+                    for (int n = 0; n < {depth}; n++) last = Class.forName("I" + n, false, Main.class.getClassLoader());
+                    new Thread(null, new Main(), "small", 128 << 10).start();
+                }}
+                public void run() {{
+                    System.out.println(Runnable.class.isAssignableFrom(last) + " " + Comparable.class.isAssignableFrom(last));
+                }}
+            }}""")
+        self.check_lines(self.java("Main"), ["true false"])
+
+    def test_a_failed_definition_is_not_finished_by_another_thread(self):
+        self.save("parts", ClassFile("A", "B"), ClassFile("B"))
+        self.compile(FIXTURES / "PartsLoader.java", FIXTURES / "LateLinker.java")
+        self.check_lines(self.java("LateLinker"), ["definer: B", "finder: null", "again: class A"])
+
+    def test_an_array_extends_the_real_object_whatever_its_loader_says(self):
+        self.save("parts", ClassFile("java/lang/Object", "java/util/Vector"), ClassFile("Element", "java/lang/Thread"))
+        self.compile(FIXTURES / "PartsLoader.java", """
+            public class Main {
+                public static void main(String[] args) throws Exception {
+                    System.out.println(Class.forName("[LElement;", false, new PartsLoader()).getSuperclass() == Object.class);
+                }
+            }""")
+        self.check_lines(self.java("Main"), ["true"])
+
+    def test_only_an_accessor_loader_may_define_accessors_and_they_may_do_anything(self):
+        self.save("parts", running("Accessor", 'ldc "text", getfield java/lang/String.count I, pop',
+                                   superclass="sun/reflect/MethodAccessorImpl"))
+        self.compile(FIXTURES / "PartsLoader.java", """
+            import java.lang.reflect.*;
+            public class Main {
+                public static void main(String[] args) throws Exception {
+                    Constructor make = Class.forName("sun.reflect.DelegatingClassLoader").getDeclaredConstructors()[0];
+                    Method define = ClassLoader.class.getDeclaredMethod("defineClass",
+                                                                        new Class[] {byte[].class, int.class, int.class});
+                    AccessibleObject.setAccessible(new AccessibleObject[] {make, define}, true);
+                    byte[] bytes = PartsLoader.read("Accessor");
+                    Object[] all = {bytes, new Integer(0), new Integer(bytes.length)};
+                    Class accessor = (Class) define.invoke(make.newInstance(new Object[1]), all);
+                    System.out.println(accessor.getMethod("test", null).invoke(null, null));
+                    try {
+                        new PartsLoader().loadClass("Accessor");
+                    } catch (IllegalAccessError e) {
+                        System.out.println(e.getMessage());
+                    }
+                }
+            }""")
+        self.check_lines(self.java("Main"),
+                         ["ok", "cannot access superclass sun/reflect/MethodAccessorImpl from class Accessor"])
 
     def test_a_loader_cannot_pass_off_one_class_as_another(self):
         self.compile("""

@@ -1,11 +1,10 @@
-// options: -Xmx16m
 import java.io.BufferedReader;
 import java.io.DataInputStream;
 import java.io.FileReader;
 import java.io.IOException;
 import java.io.InputStream;
 
-/** Defines, uses and drops a class in 100,000 loaders. Once the heap has reached its size, nothing more may grow. */
+/** Defines, uses and drops a class in 100,000 loaders. Neither the heap nor anything outside it may keep growing. */
 public class DropLoaders extends ClassLoader {
     public static class Guest implements Runnable {
         static Object[] own = new Guest[1];
@@ -14,16 +13,14 @@ public class DropLoaders extends ClassLoader {
     }
 
     static final String NAME = "DropLoaders$Guest";
-    static final int ALLOWED_KILOBYTES = 1500;
     static byte[] bytes;
 
     DropLoaders() { super(null); }
 
-    static void visit(int loaders) throws Exception {
+    static void visit(int loaders, boolean collecting) throws Exception {
         for (int i = 0; i < loaders; i++) {
             ((Runnable) new DropLoaders().defineClass(NAME, bytes, 0, bytes.length).newInstance()).run();
-            // A loader goes by finalisation. With the same number waiting for that each time, only a leak can show.
-            if (i % 1000 == 0) {
+            if (collecting && i % 1000 == 0) {
                 System.gc();
                 System.runFinalization();
             }
@@ -38,15 +35,22 @@ public class DropLoaders extends ClassLoader {
         return Integer.parseInt(line.substring("VmRSS:".length(), line.length() - "kB".length()).trim());
     }
 
+    static String trend(boolean collecting, int allowedKilobytes) throws Exception {
+        visit(30000, collecting);
+        int before = residentKilobytes();
+        visit(70000, collecting);
+        int growth = residentKilobytes() - before;
+        return growth < allowedKilobytes ? "flat" : "grew by " + growth + " kB";
+    }
+
     public static void main(String[] args) throws Exception {
         InputStream in = ClassLoader.getSystemResourceAsStream(NAME + ".class");
         bytes = new byte[in.available()];
         new DataInputStream(in).readFully(bytes);
 
-        visit(30000);
-        int before = residentKilobytes();
-        visit(70000);
-        int growth = residentKilobytes() - before;
-        System.out.println(growth < ALLOWED_KILOBYTES ? "flat" : "grew by " + growth + " kB"); // expect: flat
+        // Left to itself the heap takes a step or two when the finalizer thread falls behind.
+        System.out.println(trend(false, 6000)); // expect: flat
+        // With the same number waiting to be finalised each time, only a leak can show.
+        System.out.println(trend(true, 1500)); // expect: flat
     }
 }

@@ -72,6 +72,12 @@ inline bool clMayRunJava(ExecEnv* ee) { return jvm.xe.xeGetExecMode(ee) != kExec
 inline bool clIsSharedMachine() { return jvm.mode != InstanceMode::Standalone; }
 inline bool clIsWorker() { return jvm.mode == InstanceMode::Worker; }
 
+// Reflection's generated accessors may do anything. Their base class is package-private, which keeps others out.
+inline bool clIsMagicAccessor(ExecEnv* ee, ClassBlock* clazz) {
+    ClassBlock* magic = jvm.cl.classes.magicAccessorImpl;
+    return magic && clIsSubclassOf(ee, clazz, magic);
+}
+
 // Initialises the class unless that is done, or under way on this thread.
 inline bool clEnsureInitialized(ExecEnv* ee, ClassBlock* clazz) {
     if (needsInitialization(ee, clazz)) clInitClass(ee, clazz);

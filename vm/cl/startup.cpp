@@ -50,7 +50,13 @@ const char* clGetClassLoaderProperty(JvmInstance* instance, const char* key) {
     return value;
 }
 
+// Any value turns it on, even "false".
+void clReadEagerResolutionProperty(JvmInstance* instance) {
+    clData.eagerResolution = clGetClassLoaderProperty(instance, "kyx.cl.eagerresolution") != nullptr;
+}
+
 bool clCreateStoragePools(ExecEnv* ee) {
+    TRACE_CALL(clCreateStoragePools);
     for (const auto& pool : kPools) {
         if (pool.onlyWhenShared && !clIsSharedMachine()) continue;
         clData.pool(pool.kind) = jvm.st.stCreateSubpool(ee, &pool.request);
@@ -106,7 +112,7 @@ int clInit(JvmInstance* instance, clFacade* facade) {
     CL_FACADE_SLOTS(FILL_FACADE_SLOT, SKIP_FACADE_SLOT)
     facade->data = &clData;
     clInitGlobals(instance);
-    clData.eagerResolution = clGetClassLoaderProperty(instance, "kyx.cl.eagerresolution") != nullptr;
+    clReadEagerResolutionProperty(instance);
     ExecEnv* ee = eeGetCurrentExecEnv();
     clSetOldReflectionMode(ee, instance->xm.xmIsResettable(ee));
     return 0;

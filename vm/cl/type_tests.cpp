@@ -1,5 +1,6 @@
 // The subtype relation. The tests read class blocks and nothing else.
 #include "common.h"
+#include "support/host_memory.h"
 
 namespace {
 
@@ -15,12 +16,29 @@ bool extends(const ClassBlock* clazz, const ClassBlock* target) {
     return false;
 }
 
-// For a class that has no interface table yet.
-bool declaresInterface(ExecEnv* ee, ClassBlock* clazz, ClassBlock* interface) {
-    for (; clazz; clazz = clazz->superclass) {
-        for (size_t position = clazz->interfaceCount; position-- > 0;) {
-            if (clIsSubclassOf(ee, clazz->directInterface(position), interface)) return true;
+bool listsInterface(const ClassBlock* linked, const ClassBlock* interface) {
+    for (const InterfaceTableEntry& entry : linked->interfaceTable->all()) {
+        if (entry.interface == interface) return true;
+    }
+    return false;
+}
+
+// For a class that has no interface table yet. Its hierarchy may be deeper than the stack, so this recurses only when
+// there is no memory to note a supertype in.
+bool declaresInterface(const ClassBlock* clazz, const ClassBlock* interface) {
+    HostVector<const ClassBlock*> waiting;
+    for (const ClassBlock* type = clazz; type;) {
+        if (type->isLinked()) {
+            if (listsInterface(type, interface)) return true;
+            type = nullptr;
+        } else {
+            for (size_t position = 0; position < type->interfaceCount; position++) {
+                const ClassBlock* direct = type->directInterface(position);
+                if (direct == interface || (!waiting.push(direct) && declaresInterface(direct, interface))) return true;
+            }
+            type = type->superclass;
         }
+        if (!type && !waiting.empty()) type = waiting.pop();
     }
     return false;
 }
@@ -39,13 +57,9 @@ int clIsSubclassOf(ExecEnv* ee, ClassBlock* clazz, ClassBlock* target) {
     return 1;
 }
 
-int clImplementsInterface(ExecEnv* ee, ClassBlock* clazz, ClassBlock* interface) {
+int clImplementsInterface(ExecEnv*, ClassBlock* clazz, ClassBlock* interface) {
     TRACE_CALL(clImplementsInterface, clazz, interface);
-    if (!clazz->isLinked()) return declaresInterface(ee, clazz, interface);
-    for (const InterfaceTableEntry& entry : clazz->interfaceTable->all()) {
-        if (entry.interface == interface) return 1;
-    }
-    return 0;
+    return clazz->isLinked() ? listsInterface(clazz, interface) : declaresInterface(clazz, interface);
 }
 
 int clIsArrayAssignable(ExecEnv* ee, ClassBlock* element, int typeCode, ClassBlock* targetArray) {
@@ -64,6 +78,7 @@ int clIsArrayAssignable(ExecEnv* ee, ClassBlock* element, int typeCode, ClassBlo
 }
 
 int clIsArrayInstanceOf(ExecEnv* ee, Object* array, ClassBlock* targetArray) {
+    TRACE_CALL(clIsArrayInstanceOf, array, targetArray);
     ClassBlock* element = array->isReferenceArray() ? array->elementClass() : nullptr;
     return clIsArrayAssignable(ee, element, static_cast<int>(array->arrayType()), targetArray);
 }
@@ -76,6 +91,7 @@ int clIsInstanceOf(ExecEnv* ee, Object* object, ClassBlock* target) {
 }
 
 int clIsArrayTypeAssignableTo(ExecEnv* ee, ClassBlock* component, int, int typeCode, ClassBlock* target) {
+    TRACE_CALL(clIsArrayTypeAssignableTo, component, typeCode, target);
     return target->isArray() ? clIsArrayAssignable(ee, component, typeCode, target) : isSupertypeOfAllArrays(target);
 }
 

@@ -133,7 +133,7 @@ private:
 
     bool regainRoom() {
         bool forGcTime = false;
-        if (requestMet_ && space.canGrow() && mainHeap.freeBytes >= mainHeap.totalBytes * settings.minFreeRatio) {
+        if (requestMet_ && space.canGrow() && stRoomAfterCollection() >= mainHeap.totalBytes * settings.minFreeRatio) {
             forGcTime = stGcTimeIsHigh();
             if (!forGcTime) return true;
         } else if (requestMet_ && !space.canGrow() && hasComfortableRoom()) {

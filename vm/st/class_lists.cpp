@@ -86,6 +86,8 @@ void stClearDeadLoaderCacheEntries(ExecEnv* ee) {
 
 void stUnloadClasses(ExecEnv* ee) {
     TRACE_CALL(stUnloadClasses);
+    if (!dyingClasses) return;
+    const uint32_t start = clockMillis();
     postUnloadEvents(ee);
     uint32_t count = 0;
     for (; dyingClasses; count++) {
@@ -99,7 +101,7 @@ void stUnloadClasses(ExecEnv* ee) {
         jvm.cl.clFreeClass(ee, clazz);
         recycleClassObject(clazz);
     }
-    if (count == 0) return;
+    gcTime.unloadingMillis += clockMillis() - start;
     stVerboseGCPrintf("  <GC(%u): unloaded and freed %u class%s>\n", collection.count, count, count == 1 ? "" : "es");
 }
 

@@ -69,6 +69,7 @@ void announceCollectionEnd(ExecEnv* ee);
 
 struct GcTime {
     float ratio;  // of collecting to running, over the last three allocation failures
+    uint32_t unloadingMillis;  // spent on freeing classes during the current one
 };
 inline constinit GcTime gcTime{};
 

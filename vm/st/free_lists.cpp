@@ -77,6 +77,12 @@ FreeChunk* takeLowest(std::span<FreeList> lists) {
     return lowest ? lowest->removeAfter(nullptr) : nullptr;
 }
 
+// However busy the pinned areas have been, ordinary objects keep half of the free space.
+uint32_t largestPinnedReserve() {
+    const uint32_t chosen = largerOf(settings.pinnedClusterInitialSize, settings.pinnedClusterOverflowSize);
+    return largerOf(largerOf(PinnedReserve::kUsualTarget, chosen), alignDown(mainHeap.freeBytes / 2, kObjectAlignment));
+}
+
 }  // namespace
 
 void stResetFreeLists(HeapKind kind) {
@@ -164,7 +170,8 @@ void stFillPinnedReserve(uint32_t pending) {
     TRACE_CALL(stFillPinnedReserve, pending);
     FreeList& freeList = mainHeap.freeList;
     stPinnedReserve.bytesUsed = 0;
-    uint32_t wanted = stPinnedReserve.target;
+    const uint32_t freeBefore = mainHeap.freeBytes;
+    uint32_t wanted = smallerOf(stPinnedReserve.target, largestPinnedReserve());
     bool pendingServed = pending <= static_cast<uint32_t>(GCRequest::NoCompact);
 
     FreeChunk* previous = nullptr;
@@ -183,6 +190,8 @@ void stFillPinnedReserve(uint32_t pending) {
         wanted -= smallerOf(wanted, chunk->size);
         stPinnedReserve.chunks.append(chunk);
     }
+    const uint32_t setAside = freeBefore - mainHeap.freeBytes;
+    stPinnedReserve.surplus = setAside - smallerOf(setAside, PinnedReserve::kUsualTarget);
 }
 
 void stTraceFreeListLengths() {

@@ -30,11 +30,18 @@ struct FreeChain {
 
 // Chunks set aside after each collection, from which the pinned areas are refilled. They do not count as free.
 struct PinnedReserve {
+    static constexpr uint32_t kUsualTarget = 50 * kKilobyte;
+
     FreeList chunks;
     uint32_t target;
+    uint32_t surplus;    // what the last fill set aside beyond the usual target
     uint32_t bytesUsed;  // by pinned objects, since the last fill
 };
 inline constinit PinnedReserve stPinnedReserve{};
+
+// The room that a collection has left, by which the heap's growth is decided. A large reserve must not pass for live
+// data: it grows with the heap, which would then never be large enough.
+inline uint32_t stRoomAfterCollection() { return mainHeap.freeBytes + stPinnedReserve.surplus; }
 
 inline constinit uint32_t stLargestFreeChunk = 0;
 

@@ -1,5 +1,6 @@
 // How much of the time goes into collections. A high share makes the heap grow, and a low one lets it shrink further.
 #include "collector.h"
+#include "free_lists.h"
 
 namespace st {
 namespace {
@@ -39,9 +40,10 @@ bool followsTimedCollection() { return collection.count == lastTimedCollection +
 
 Sample stGcTimeTake() {
     latest.collecting = clockMillis() - failureStart;
-    const Sample sample = latest.running > 0 ? latest : Sample{};
-    overall += sample;
-    return sample;
+    if (latest.running == 0) return {};
+    overall += latest;
+    // Each class costs the same to unload however large the heap is, so that time is no reason to grow it.
+    return {latest.collecting - gcTime.unloadingMillis, latest.running};
 }
 
 float stGcTimeRatio() {
@@ -59,6 +61,7 @@ float stGcTimePercent(const Sample& sample) {
 
 void stGcTimeStart() {
     failureStart = clockMillis();
+    gcTime.unloadingMillis = 0;
     latest.running = hasFailureEnded ? failureStart - lastFailureEnd : 0;
 }
 
@@ -90,7 +93,7 @@ void stClearGcTimeSamples() {
 // Not if even the smallest expansion would leave more free than -Xmaxf allows.
 bool stGcTimeIsHigh() {
     const double smallest = settings.minExpansion;
-    return mainHeap.freeBytes + smallest < (mainHeap.totalBytes + smallest) * settings.maxFreeRatio
+    return stRoomAfterCollection() + smallest < (mainHeap.totalBytes + smallest) * settings.maxFreeRatio
            && stGcTimeRatio() > kHighRatio;
 }
 

@@ -30,8 +30,8 @@ uint64_t withinExpansionLimits(double wanted) {
 }
 
 uint64_t growthForMinimumRatio(uint32_t needed) {
-    const double growth =
-        growthToReach(settings.minFreeRatio, mainHeap.freeBytes - smallerOf(needed, mainHeap.freeBytes));
+    const uint32_t room = stRoomAfterCollection();
+    const double growth = growthToReach(settings.minFreeRatio, room - smallerOf(needed, room));
     return growth > 0 ? withinExpansionLimits(growth + 1) : 0;
 }
 

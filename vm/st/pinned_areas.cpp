@@ -18,7 +18,6 @@ constexpr uint32_t kClassChunkSize = chunkSizeFor(ClassBlock::kBodySize);
 constexpr uint32_t kPinnedRequestLimit = 512;
 constexpr uint32_t kFirstClassStorageSize = 200 * kKilobyte;
 constexpr uint32_t kLaterClassStorageSize = 8 * kKilobyte;
-constexpr uint32_t kUsualReserveTarget = 50 * kKilobyte;
 
 Object* fillers[3];  // by PinnedArea; null when an area has none
 uintptr_t classClusterEnd;
@@ -104,7 +103,7 @@ bool stInitClassClusters(ExecEnv* ee) {
     if (!classCluster) return false;
     classClusterEnd = chunkOf(classCluster) + classCluster->header()->chunkSize();
 
-    stPinnedReserve.target = largerOf(kUsualReserveTarget, settings.pinnedClusterInitialSize);
+    stPinnedReserve.target = largerOf(PinnedReserve::kUsualTarget, settings.pinnedClusterInitialSize);
     stFillPinnedReserve(0);
     fillerOf(PinnedArea::Objects) = stTakePinnedCluster(ee);
     if (!isSharedMode()) return true;
@@ -136,7 +135,7 @@ void markAllocatorChunks() {
 void retargetPinnedReserve() {
     constexpr uint64_t kGrowthFactor = 5;
     const uint32_t least =
-        largerOf(settings.pinnedClusterOverflowSize, stPinnedReserve.chunks.isEmpty() ? kUsualReserveTarget : 0);
+        largerOf(settings.pinnedClusterOverflowSize, stPinnedReserve.chunks.isEmpty() ? PinnedReserve::kUsualTarget : 0);
     stPinnedReserve.target =
         smallerOf<uint64_t>(largerOf<uint64_t>(kGrowthFactor * stPinnedReserve.bytesUsed, least), kMaxChunkSize);
     TRACE(stPinnedBytesUsed, collection.count, stPinnedReserve.bytesUsed);

@@ -27,6 +27,20 @@ protected:
     static inline JNIEnv* env;
 };
 
+extern "C" jobject Java_com_kyx_jvm_io_LocalizedInputStream_unwrap(JNIEnv* env, jobject, jobject stream);
+
+TEST_F(Conversion, OnlyAFilteringStreamCanBeUnwrapped) {
+    jobject inner = env->AllocObject(env->FindClass("java/io/ByteArrayInputStream"));
+    jclass filter = env->FindClass("java/io/DataInputStream");
+    jobject outer = env->NewObject(filter, env->GetMethodID(filter, "<init>", "(Ljava/io/InputStream;)V"), inner);
+    EXPECT_TRUE(env->IsSameObject(Java_com_kyx_jvm_io_LocalizedInputStream_unwrap(env, nullptr, outer), inner));
+
+    EXPECT_EQ(Java_com_kyx_jvm_io_LocalizedInputStream_unwrap(env, nullptr, inner), nullptr);
+    jthrowable thrown = env->ExceptionOccurred();
+    env->ExceptionClear();
+    EXPECT_TRUE(thrown && env->IsInstanceOf(thrown, env->FindClass("java/lang/NoSuchFieldError")));
+}
+
 TEST(Utf8Validation, AcceptsOnlyWhatAClassFileMayHold) {
     for (std::string_view good : {""sv, "plain"sv, "\xC0\x80"sv, "a\xC3\xA9\xE2\x82\xAC"sv}) {
         EXPECT_TRUE(dcVerifyUTF8(nullptr, good.data(), good.size())) << good;

@@ -29,6 +29,7 @@ bool clMakePathName(char* buffer, size_t size, const char* first, char separator
 // ---- Opening the path ----
 
 bool clCanonicalizePath(ExecEnv* ee, const char* path, char (&canonical)[kMaxPathLength]) {
+    TRACE_CALL(clCanonicalizePath, path);
     HostPtr<char> native(sysStrdup(path));
     if (!native) return false;
     if (clData.canonicalize(sysNativePath(native.get()), canonical, sizeof(canonical)) >= 0) return true;
@@ -97,6 +98,7 @@ HostPtr<uint8_t> readFile(ExecEnv* ee, const char* path, size_t& size) {
 // Never inlined, so that its large buffer is off the stack before the superclass is loaded.
 [[gnu::noinline]] ClassBlock* clLoadClassFromDirectory(ExecEnv* ee, const char* name, const char* fileName,
                                                        const ClassPathEntry& entry) {
+    TRACE_CALL(clLoadClassFromDirectory, name, entry.path);
     char path[kMaxPathLength];
     if (!clMakePathName(path, sizeof(path), entry.path, kFileSeparator, fileName)) return nullptr;
     sysNativePath(path);
@@ -106,6 +108,7 @@ HostPtr<uint8_t> readFile(ExecEnv* ee, const char* path, size_t& size) {
 }
 
 ClassBlock* clLoadClassFromArchive(ExecEnv* ee, const char* name, char* fileName, const ClassPathEntry& entry) {
+    TRACE_CALL(clLoadClassFromArchive, name, entry.path);
     jint size = 0;
     jint nameLength = 0;
     void* member = clData.zipFindEntry(entry.archive, fileName, &size, &nameLength);

@@ -175,26 +175,43 @@ void markNeedsNoInitializer(ClassBlock* clazz) {
     if (!clazz->isShared()) clazz->addFlags(ClassBlock::kNeedsNoInitializer);
 }
 
+ClassBlock* initialized(ExecEnv* ee, ClassBlock* clazz) { return clazz && clEnsureInitialized(ee, clazz) ? clazz : nullptr; }
+
+ClassBlock* clCreatePrimitiveClass(ExecEnv* ee, const PrimitiveType& type) {
+    return initialized(ee, clEnsureLinked(ee, clNewPrimitiveClassBlock(ee, type)));
+}
+
+ClassBlock* clCreatePrimitiveArrayClass(ExecEnv* ee, const PrimitiveType& type) {
+    return initialized(ee, clFindArrayClass(ee, type.arrayName, clData.bootShadow, nullptr, true));
+}
+
 bool clCreatePrimitiveClasses(ExecEnv* ee) {
+    TRACE_CALL(clCreatePrimitiveClasses);
     for (size_t position = 0; position < kPrimitiveTypeCount; position++) {
         const PrimitiveType& type = kPrimitiveTypes[position];
-        ClassBlock* primitive = clEnsureLinked(ee, clNewPrimitiveClassBlock(ee, type));
-        if (!primitive || !clEnsureInitialized(ee, primitive)) return false;
+        ClassBlock* primitive = clCreatePrimitiveClass(ee, type);
+        if (!primitive) return false;
         jvm.cl.classes.primitives.all[position] = primitive;
         if (!type.arrayName) continue;
 
-        ClassBlock* array = clFindArrayClass(ee, type.arrayName, clData.bootShadow, nullptr, true);
-        if (!array || !clEnsureInitialized(ee, array)) return false;
+        ClassBlock* array = clCreatePrimitiveArrayClass(ee, type);
+        if (!array) return false;
         jvm.cl.classes.primitiveArrays.all[position] = primitive->arrayClass = array;
     }
     return true;
 }
 
+ClassBlock* clLoadWrapperClass(ExecEnv* ee, const char* name, const PrimitiveType& wrapped) {
+    ClassBlock* wrapper = clFindSystemClass(ee, name, true);
+    if (wrapper) wrapper->primitiveInfo.typeCode = wrapped.typeCode;
+    return wrapper;
+}
+
 bool clBootstrapWrapperClasses(ExecEnv* ee) {
+    TRACE_CALL(clBootstrapWrapperClasses);
     for (auto [position, name] : kWrapperClasses) {
-        ClassBlock* wrapper = clFindSystemClass(ee, name, true);
+        ClassBlock* wrapper = clLoadWrapperClass(ee, name, kPrimitiveTypes[position]);
         if (!wrapper) return false;
-        wrapper->primitiveInfo.typeCode = kPrimitiveTypes[position].typeCode;
         jvm.cl.classes.wrappers.all[position] = wrapper;
     }
     return true;
@@ -212,6 +229,7 @@ void giveClassObjectsTheirMethodTable(ExecEnv* ee) {
 }
 
 void clSaveWellKnownClasses() {
+    TRACE_CALL(clSaveWellKnownClasses);
     clData.sharedArea->classes = jvm.cl.classes;
     clData.sharedArea->classes.characterEncoding = nullptr;  // each machine loads its own
     clData.sharedArea->methods = jvm.cl.methods;
@@ -271,23 +289,27 @@ bool takeOver(ExecEnv* ee, const ClassGroup& group) {
     return true;
 }
 
-bool clInitBootstrapClasses(ExecEnv* ee, const ClassGroup& group) {
+bool clInitBootstrapClass(ExecEnv* ee, ClassBlock* clazz) {
+    if (!clazz->hasFlag(ClassBlock::kNoBootstrapInit)) clInitClass(ee, clazz);
+    return !ee->exceptionPending;
+}
+
+bool initializeAll(ExecEnv* ee, const ClassGroup& group) {
     for (ClassBlock* clazz : group.in(jvm.cl.classes)) {
-        if (!clazz || clazz->hasFlag(ClassBlock::kNoBootstrapInit)) continue;
-        clInitClass(ee, clazz);
-        if (ee->exceptionPending) return false;
+        if (clazz && !clInitBootstrapClass(ee, clazz)) return false;
     }
     return true;
 }
 
 bool clRestoreWellKnownClasses(ExecEnv* ee) {
+    TRACE_CALL(clRestoreWellKnownClasses);
     clData.classMethodTable = clData.sharedArea->classes.classClass->methodTable;
     for (const ClassGroup& group : kCoreGroups) {
         if (!takeOver(ee, group)) return false;
     }
     jvm.cl.methods = clData.sharedArea->methods;
     for (const ClassGroup& group : kCoreGroups) {
-        if (!clInitBootstrapClasses(ee, group)) return false;
+        if (!initializeAll(ee, group)) return false;
     }
     return true;
 }
@@ -325,7 +347,7 @@ int clBootstrapSharedClasses(ExecEnv* ee) {
 
 int clBootstrapReferenceClasses(ExecEnv* ee) {
     TRACE_CALL(clBootstrapReferenceClasses);
-    if (clIsWorker()) return takeOver(ee, kReferenceGroup) && clInitBootstrapClasses(ee, kReferenceGroup);
+    if (clIsWorker()) return takeOver(ee, kReferenceGroup) && initializeAll(ee, kReferenceGroup);
     if (!loadClasses(ee, kReferenceClasses)) return 0;
     findMethod(ee, kRegisterFinalizer);
     clSaveWellKnownClasses();
@@ -334,7 +356,7 @@ int clBootstrapReferenceClasses(ExecEnv* ee) {
 
 int clBootstrapSystemClasses(ExecEnv* ee) {
     TRACE_CALL(clBootstrapSystemClasses);
-    if (clIsWorker()) return takeOver(ee, kSystemGroup) && clInitBootstrapClasses(ee, kSystemGroup);
+    if (clIsWorker()) return takeOver(ee, kSystemGroup) && initializeAll(ee, kSystemGroup);
     if (!loadClasses(ee, kSystemClasses)) return 0;
     clSaveWellKnownClasses();
     return 1;

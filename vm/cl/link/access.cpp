@@ -8,12 +8,6 @@ bool clInheritsFrom(const ClassBlock* clazz, const ClassBlock* ancestor) {
     return clazz != nullptr;
 }
 
-// Reflection's generated accessors may do anything. Their base class is package-private, which keeps others out.
-bool isMagicAccessor(ExecEnv* ee, ClassBlock* clazz) {
-    ClassBlock* magic = jvm.cl.classes.magicAccessorImpl;
-    return magic && clIsSubclassOf(ee, clazz, magic);
-}
-
 // Old compilers made trusted code reach into private members of its neighbours, and that must still resolve.
 bool isRelaxedFor(ExecEnv* ee, ClassBlock* current, ClassBlock* target) {
     if (clData.oldJavaMode && !current->nameSpaceLoader) return true;
@@ -41,7 +35,7 @@ int isSpecialSuperCall(ClassBlock* current, MethodBlock* method) {
 int clCheckClassAccess(ExecEnv* ee, ClassBlock* current, ClassBlock* target, bool forResolution) {
     TRACE_CALL(clCheckClassAccess, current, target, forResolution);
     if (!current || current == target || target->isPublic() || current->isInSamePackageAs(target)) return 1;
-    return isMagicAccessor(ee, current) || (forResolution && isRelaxedFor(ee, current, target));
+    return clIsMagicAccessor(ee, current) || (forResolution && isRelaxedFor(ee, current, target));
 }
 
 int clCheckMemberAccess(ExecEnv* ee, ClassBlock* current, ClassBlock* referenced, ClassBlock* memberClass,
@@ -50,7 +44,7 @@ int clCheckMemberAccess(ExecEnv* ee, ClassBlock* current, ClassBlock* referenced
     if (!current || current == memberClass || (access & kAccPublic) != 0) return 1;
     if ((access & kAccPrivate) == 0 && current->isInSamePackageAs(memberClass)) return 1;
     if ((access & kAccProtected) != 0 && !protectedOff && mayUseProtected(current, referenced, memberClass)) return 1;
-    return isMagicAccessor(ee, current) || (forResolution && isRelaxedFor(ee, current, memberClass));
+    return clIsMagicAccessor(ee, current) || (forResolution && isRelaxedFor(ee, current, memberClass));
 }
 
 int clCheckMemberAccessFlags(ExecEnv* ee, ClassBlock* current, ClassBlock* memberClass, uint32_t access,

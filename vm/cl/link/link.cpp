@@ -15,12 +15,20 @@ constexpr uint32_t kInheritedFlags = ClassBlock::kReferenceKindMask | ClassBlock
 
 // ---- The first stage. Several threads may run it at once: all of them store the same values. ----
 
+// The base classes of reflection's accessors are not public. Only the loader that is made for accessors may extend them.
+bool mayExtend(ExecEnv* ee, ClassBlock* clazz, ClassBlock* super) {
+    if (clCheckClassAccess(ee, clazz, super, false)) return true;
+    const LoaderShadow* shadow = clShadowOf(loaderOf(ee, clazz));
+    return shadow && shadow->hasFlag(LoaderShadow::kDelegating) && clIsMagicAccessor(ee, super);
+}
+
 bool clResolveSuperclass(ExecEnv* ee, ClassBlock* clazz) {
+    TRACE_CALL(clResolveSuperclass, clazz->name, clazz->superName);
     ClassBlock* stored = loadAcquire(clazz->superclass);
     ClassBlock* super = stored ? stored : clFindClassFromClass(ee, clazz->superName, false, clazz);
     if (!super || !clEnsureMirror(ee, super)) return false;
 
-    if (!clCheckClassAccess(ee, clazz, super, false)) {
+    if (!mayExtend(ee, clazz, super)) {
         return clRaiseFormatted(ee, kIllegalAccessError, "cannot access superclass %s from class %s%s", super->name,
                                 clazz->name, stored ? " (during concurrent class load)" : "");
     }
@@ -31,6 +39,7 @@ bool clResolveSuperclass(ExecEnv* ee, ClassBlock* clazz) {
 }
 
 bool clResolveInterfaces(ExecEnv* ee, ClassBlock* clazz) {
+    TRACE_CALL(clResolveInterfaces, clazz->name);
     ConstantPool* pool = clazz->constantPool;
     for (uint16_t index : std::span(clazz->interfaceIndexes, clazz->interfaceCount)) {
         if (pool->tag(index) != ConstantTag::Class || !clResolveClassEntry(ee, clazz, pool, index, false)) return false;
@@ -43,12 +52,15 @@ bool clResolveInterfaces(ExecEnv* ee, ClassBlock* clazz) {
 }
 
 void clResolveSupertypes(ExecEnv* ee, ClassBlock* clazz) {
+    TRACE_CALL(clResolveSupertypes, clazz->name);
     if (vmOptions.verboseClassDetail) jio_fprintf(stderr, "[Loading superclass and interfaces of %s]\n", clazz->name);
     if (!clazz->superName) {
         if (clazz == jvm.cl.classes.object) clazz->addState(ClassBlock::kSupertypesResolved);
         return;
     }
     if (!clResolveSuperclass(ee, clazz) || !clResolveInterfaces(ee, clazz)) return;
+    // A loader that waits gives up its lock, so the definer may have failed meanwhile. The name is another class's now.
+    if (clazz->hasFlag(ClassBlock::kWithdrawn)) return;
 
     uint32_t ownFlags = clazz->nameSpaceLoader ? 0 : clInheritableBootFlags(clazz->name);
     clazz->addFlags(ownFlags | (loadRelaxed(clazz->superclass->flags) & kInheritedFlags));
@@ -110,6 +122,7 @@ bool checkShape(ExecEnv* ee, ClassBlock* clazz) {
 }
 
 bool clCheckAndVerifyClass(ExecEnv* ee, ClassBlock* clazz) {
+    TRACE_CALL(clCheckAndVerifyClass, clazz->name);
     if (clazz->hasState(ClassBlock::kVerified)) return true;
     if (!checkShape(ee, clazz) || !clVerifyClass(ee, clazz)) return false;
     clazz->addState(ClassBlock::kVerified);

@@ -16,19 +16,28 @@ MethodBlock* findInMethodTable(ClassBlock* clazz, const char* name, const char* 
     return nullptr;
 }
 
-// Its own fields, then those of its superinterfaces, depth first.
+FieldBlock* findInInterfaceTable(const ClassBlock* clazz, const char* name, const char* signature) {
+    for (const InterfaceTableEntry& entry : clazz->allInterfaces()) {
+        if (FieldBlock* field = clFindMember(entry.interface->declaredFields(), name, signature)) return field;
+    }
+    return nullptr;
+}
+
+// Depth first, which is the order of an interface's own table.
 FieldBlock* clLookupFieldInInterfaces(ClassBlock* clazz, const char* name, const char* signature) {
-    FieldBlock* field = clFindMember(clazz->declaredFields(), name, signature);
+    FieldBlock* field = nullptr;
     for (size_t position = 0; !field && position < clazz->interfaceCount; position++) {
-        field = clLookupFieldInInterfaces(clazz->directInterface(position), name, signature);
+        field = findInInterfaceTable(clazz->directInterface(position), name, signature);
     }
     return field;
 }
 
 FieldBlock* clLookupFieldInHierarchy(ClassBlock* clazz, const char* name, const char* signature) {
-    FieldBlock* field = nullptr;
-    for (; clazz && !field; clazz = clazz->superclass) field = clLookupFieldInInterfaces(clazz, name, signature);
-    return field;
+    for (; clazz; clazz = clazz->superclass) {
+        if (FieldBlock* own = clFindMember(clazz->declaredFields(), name, signature)) return own;
+        if (FieldBlock* constant = clLookupFieldInInterfaces(clazz, name, signature)) return constant;
+    }
+    return nullptr;
 }
 
 Raised raiseNoSuchMethod(ExecEnv* ee, ClassBlock* clazz, const char* name, const char* signature) {
@@ -46,6 +55,7 @@ uint32_t accessThrough(const ClassBlock* referenced, const MethodBlock* method) 
 
 Raised clThrowLookupError(ExecEnv* ee, const char* errorClass, const ClassBlock* subject, const char* format,
                           const char* first, const char* second, const char* third) {
+    TRACE_CALL(clThrowLookupError, errorClass, subject);
     char message[kMessageSize];
     size_t length = std::strlen(clClassName2String(ee, subject ? subject->name : nullptr, message, sizeof(message)));
     jio_snprintf(message + length, sizeof(message) - length, format, first, second, third);
@@ -107,10 +117,7 @@ FieldBlock* clFindFieldInHierarchy(ExecEnv*, ClassBlock* clazz, const char* name
 
 FieldBlock* clFindFieldInInterfaces(ExecEnv*, ClassBlock* clazz, const char* name, const char* signature) {
     TRACE_CALL(clFindFieldInInterfaces, clazz->name, name, signature);
-    for (const InterfaceTableEntry& entry : clazz->allInterfaces()) {
-        if (FieldBlock* field = clFindMember(entry.interface->declaredFields(), name, signature)) return field;
-    }
-    return nullptr;
+    return findInInterfaceTable(clazz, name, signature);
 }
 
 MethodBlock* clLookupMethod(ExecEnv* ee, ClassBlock* current, ClassBlock* clazz, const char* name,

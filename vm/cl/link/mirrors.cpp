@@ -54,6 +54,7 @@ void markIfTriviallyInitialized(ExecEnv* ee, ClassBlock* clazz) {
 }
 
 bool clInflateMirroredProtectionDomain(ExecEnv* ee, ClassBlock* clazz) {
+    TRACE_CALL(clInflateMirroredProtectionDomain, clazz->name);
     if (!clMayRunJava(ee)) return false;
     jvm.xe.xeRunJavaMethod(ee, loaderOf(ee, clazz), nullptr, nullptr, jvm.cl.methods.inflateMirroredProtectionDomain,
                            true, clazz, clazz->definerData2);

@@ -76,24 +76,29 @@ int resolveByTag(ExecEnv* ee, ClassBlock* current, ConstantPool* pool, uint16_t 
 // ---- Reading names ----
 
 const char* clCPGetClassName(ExecEnv*, ConstantPool* pool, uint16_t index) {
+    TRACE_CALL(clCPGetClassName, pool, index);
     ConstantPoolEntry entry = pool->load(index);
     return entry.isUnresolved() ? pool->utf8(entry.utf8Index()) : entry.clazz->name;
 }
 
 const char* clCPGetMethodName(ExecEnv* ee, ConstantPool* pool, uint16_t index) {
+    TRACE_CALL(clCPGetMethodName, pool, index);
     return memberNamesOf(ee, pool, index).name;
 }
 
 const char* clCPGetMethodSignature(ExecEnv* ee, ConstantPool* pool, uint16_t index) {
+    TRACE_CALL(clCPGetMethodSignature, pool, index);
     return memberNamesOf(ee, pool, index).signature;
 }
 
 const char* clCPGetMethodClassName(ExecEnv* ee, ConstantPool* pool, uint16_t index) {
+    TRACE_CALL(clCPGetMethodClassName, pool, index);
     return memberNamesOf(ee, pool, index).className;
 }
 
 void clCPGetMethodRef(ExecEnv* ee, ConstantPool* pool, uint16_t index, const char** className, const char** name,
                       const char** signature) {
+    TRACE_CALL(clCPGetMethodRef, pool, index);
     MemberNames names = memberNamesOf(ee, pool, index);
     *className = names.className;
     *name = names.name;
@@ -143,6 +148,7 @@ int clResolveString(ExecEnv* ee, ConstantPool* pool, uint16_t index) {
 }
 
 int clResolveLdcEntry(ExecEnv* ee, ConstantPool* pool, uint16_t index) {
+    TRACE_CALL(clResolveLdcEntry, pool, index);
     return pool->tag(index) != ConstantTag::String || clResolveString(ee, pool, index);
 }
 

@@ -46,13 +46,19 @@ ClassBlock* findElementClass(ExecEnv* ee, const char* element, Object* loader, C
     return jvm.cl.clFindClassFromClassLoader(ee, name, nullptr, false, loader, requester, throwError);
 }
 
+// Null when memory is short. The name is copied and not formatted, which would spell its control characters out.
+const char* internArrayName(ExecEnv* ee, const ClassBlock* component) {
+    HostPtr<char> text = HostPtr<char>::zeroed(std::strlen(component->name) + sizeof("[L;"));
+    if (!text) return nullptr;
+    char* end = stpcpy(stpcpy(text.get(), component->isArray() ? "[" : "[L"), component->name);
+    if (!component->isArray()) *end = ';';
+    return clIntern(ee, text.get());
+}
+
 ClassBlock* arrayClassOf(ExecEnv* ee, ClassBlock* component) {
     if (ClassBlock* array = loadAcquire(component->arrayClass)) return array;
 
-    size_t size = std::strlen(component->name) + sizeof("[L;");
-    HostPtr<char> text = HostPtr<char>::zeroed(size);
-    if (text) jio_snprintf(text.get(), size, component->isArray() ? "[%s" : "[L%s;", component->name);
-    const char* name = text ? clIntern(ee, text.get()) : nullptr;
+    const char* name = internArrayName(ee, component);
     if (!name) return clRaiseOutOfMemory(ee, "JVMCL034:OutOfMemoryError, sysMalloc for bigger buffer failed");
 
     if (component->isArray() && component->arrayDepth() == kMaxArrayDepth) return clRaiseNoClassDefFound(ee, name);

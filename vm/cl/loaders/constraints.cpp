@@ -183,6 +183,7 @@ Refusal constrain(ExecEnv* ee, LoaderCacheEntry* entry, LoaderCacheEntry* other)
 }  // namespace
 
 Raised clThrowConstraintViolation(ExecEnv* ee, ClassBlock* clazz, const char* detail) {
+    TRACE_CALL(clThrowConstraintViolation, clazz->name, detail);
     return clRaiseFormatted(ee, kLinkageError, "Class %s violates loader constraints:  %s", clazz->name, detail);
 }
 
@@ -204,6 +205,7 @@ bool clAddLoaderConstraint(ExecEnv* ee, const char* name, Object* loader1, Objec
 }
 
 const char* clCheckDefinitionConstraints(LoaderCacheEntry* entry, ClassBlock* clazz) {
+    TRACE_CALL(clCheckDefinitionConstraints, clazz->name);
     if (entry->constraintClass && entry->constraintClass != clazz) return kAlreadyLoaded;
     ClassBlock* required = ConstraintGroup(entry, ConstraintGroup::kAllLinks).requiredClass();
     if (required && required != clazz) return kMismatch;

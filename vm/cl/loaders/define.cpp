@@ -40,7 +40,10 @@ void printLoaded(ExecEnv* ee, ClassBlock* clazz, Object* domain, const char* sou
 // obstacle again, where it would otherwise be refused as a redefinition until the collector had unloaded the class.
 ClassBlock* linkOrWithdraw(ExecEnv* ee, ClassBlock* clazz) {
     if (clEnsureLinked(ee, clazz)) return clazz;
-    if (!clazz->isShared()) clRemoveFromLoaderCache(ee, clazz);
+    if (!clazz->isShared()) {
+        clazz->addFlags(ClassBlock::kWithdrawn);
+        clRemoveFromLoaderCache(ee, clazz);
+    }
     return clRaiseNoClassDefFound(ee, clazz->name);
 }
 

@@ -186,6 +186,7 @@ ClassBlock* clFindPrimitiveClass(ExecEnv*, const char* name) {
 }
 
 ClassBlock* clIsWellKnownClassName(ExecEnv*, const char* internedName) {
+    TRACE_CALL(clIsWellKnownClassName, internedName);
     const WellKnownClasses& known = jvm.cl.classes;
     for (ClassBlock* clazz :
          {known.classClass, known.exception, known.runtimeException, known.object, known.string, known.throwable}) {

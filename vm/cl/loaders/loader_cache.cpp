@@ -127,6 +127,7 @@ bool bindEntry(ExecEnv* ee, LoaderCacheEntry* entry, ClassBlock* clazz) {
 }
 
 bool clAddToLoaderCache(ExecEnv* ee, LoaderShadow* shadow, LoaderCacheEntry* entry, ClassBlock* clazz, Object* domain) {
+    TRACE_CALL(clAddToLoaderCache, shadow, clazz->name, domain);
     if (entry->nameSpaceEntry && !clData.bootstrapping) {
         SystemLock lock(ee, systemMonitors.binclass);
         if (!clMatchSharedClass(ee, entry->nameSpaceEntry, clazz)) return false;

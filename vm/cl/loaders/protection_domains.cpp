@@ -45,6 +45,7 @@ bool grow(LoaderCacheEntry* entry) {
 }  // namespace
 
 bool clAddProtectionDomain(ExecEnv* ee, LoaderCacheEntry* entry, Object* domain) {
+    TRACE_CALL(clAddProtectionDomain, entry->name, domain);
     SystemLock lock(ee, systemMonitors.binclass);
     if (clHasProtectionDomain(entry, domain)) return true;
     if (Object** cleared = findSlot(entry, nullptr)) {

@@ -11,6 +11,7 @@ constexpr char kExtensionLoaderClass[] = "sun/misc/Launcher$ExtClassLoader";
 constexpr uintptr_t kAddedAsMiddleware = 2;
 
 LoaderShadow* clAllocLoaderShadow(ExecEnv* ee, Object* loader) {
+    TRACE_CALL(clAllocLoaderShadow, loader);
     LoaderShadow* shadow = HostPtr<LoaderShadow>::zeroed().release();
     if (!shadow) return nullptr;
     shadow->byName = shadow->nameBuckets;
@@ -166,6 +167,7 @@ LoaderShadow* clRequireShadow(ExecEnv* ee, Object* loader) {
 }
 
 void clLockLoader(ExecEnv* ee, Object* loader) {
+    TRACE_CALL(clLockLoader, loader);
     if (loader) {
         jvm.lk.lkMonitorEnter(ee, loader);
     } else {
@@ -174,6 +176,7 @@ void clLockLoader(ExecEnv* ee, Object* loader) {
 }
 
 void clUnlockLoader(ExecEnv* ee, Object* loader) {
+    TRACE_CALL(clUnlockLoader, loader);
     if (loader) {
         jvm.lk.lkMonitorExit(ee, loader);
     } else {

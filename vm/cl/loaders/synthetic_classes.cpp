@@ -41,6 +41,7 @@ bool setNames(ExecEnv* ee, ClassBlock* clazz, const char* name) {
 }
 
 ClassBlock* clNewSyntheticClassBlock(ExecEnv* ee, const char* name, LoaderShadow* shadow, uint16_t poolCount) {
+    TRACE_CALL(clNewSyntheticClassBlock, name, shadow);
     ClassBlock* clazz = ClassBlock::from(shadow->allocator(ee, ClassBlock::kBodySize, clData.classMethodTable));
     if (!clazz) return clRaiseOutOfMemory(ee, "JVMCL012:OutOfMemoryError, allocation failed");
     clazz->clearBody();
@@ -50,6 +51,8 @@ ClassBlock* clNewSyntheticClassBlock(ExecEnv* ee, const char* name, LoaderShadow
     storeClassReference(ee, clazz, clazz->context.loader, shadow->loader);
     storeClassReference(ee, clazz, clazz->nameSpaceLoader, shadow->nameSpaceLoader);
     storeClassReference(ee, clazz, clazz->context.self, clazz);
+    // Not left to the loader, which may have an Object of its own: an array has the methods of the real one only.
+    storeClassReference(ee, clazz, clazz->superclass, jvm.cl.classes.object);
 
     uint32_t sharedIndex = 0;
     if (!claimSharedIndex(ee, clazz, shadow, sharedIndex) || !createPool(ee, clazz, poolCount)

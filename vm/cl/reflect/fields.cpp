@@ -30,6 +30,7 @@ auto publicFields(ClassBlock* clazz) {
 }
 
 Object* clNewFieldObject(ExecEnv* ee, FieldBlock* field) {
+    TRACE_CALL(clNewFieldObject, field->name);
     ClassBlock* type = clSignatureElementToClass(ee, field->signature, field->clazz, nullptr);
     if (!type) return nullptr;
     Object* name = clNewMemberName(ee, field->name, "JVMCL045:OutOfMemoryError, stInternString failed");

@@ -11,6 +11,7 @@ Raised raiseInstantiation(ExecEnv* ee, const ClassBlock* clazz) {
 }
 
 MethodBlock* clSelectInvokeTarget(ExecEnv* ee, MethodBlock* method, ClassBlock* receiverClass) {
+    TRACE_CALL(clSelectInvokeTarget, method->name, receiverClass->name);
     if (method->isPrivate()) return method;
     MethodBlock** slots = receiverClass->methodTable->slots;
     if (!method->clazz->isInterface()) return slots[method->methodTableIndex];
@@ -52,6 +53,7 @@ const MethodBlock* onlyCallOf(const MethodBlock* constructor) {
 }
 
 void clAnalyseConstructor(MethodBlock* constructor) {
+    TRACE_CALL(clAnalyseConstructor, constructor->clazz->name);
     const MethodBlock* step = constructor;
     while (step && step->codeLength != 1) step = onlyCallOf(step);
     constructor->addInternalFlags(step ? MethodBlock::kTrivialConstructor : MethodBlock::kConstructorMustRun);

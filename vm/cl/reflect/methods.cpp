@@ -62,6 +62,7 @@ bool clParameterTypesMatch(ExecEnv* ee, const MethodBlock& method, Object* types
 ptrdiff_t slotOf(const MethodBlock* method) { return method - method->clazz->methods; }
 
 Object* clNewMethodObject(ExecEnv* ee, MethodBlock* method) {
+    TRACE_CALL(clNewMethodObject, method->name);
     const char* returnElement = nullptr;
     Object* parameterTypes = clSignatureParameterTypes(ee, method, returnElement);
     ClassBlock* returnType =
@@ -84,6 +85,7 @@ Object* clNewMethodObject(ExecEnv* ee, MethodBlock* method) {
 }
 
 Object* clNewConstructorObject(ExecEnv* ee, MethodBlock* method) {
+    TRACE_CALL(clNewConstructorObject, method->clazz->name);
     const char* returnElement = nullptr;
     Object* parameterTypes = clSignatureParameterTypes(ee, method, returnElement);
     Object* exceptionTypes = parameterTypes ? clExceptionTypes(ee, method) : nullptr;

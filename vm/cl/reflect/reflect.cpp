@@ -94,9 +94,7 @@ int clCheckReflectionAccess(ExecEnv* ee, ClassBlock* memberClass, uint32_t acces
                             ClassBlock* caller) {
     TRACE_CALL(clCheckReflectionAccess, memberClass->name, access, targetClass, caller);
     // Native code that has no Java caller may do anything, here as in JNI.
-    if (!caller || caller == memberClass) return 1;
-    ClassBlock* magic = jvm.cl.classes.magicAccessorImpl;
-    if (magic && clIsSubclassOf(ee, caller, magic)) return 1;
+    if (!caller || caller == memberClass || clIsMagicAccessor(ee, caller)) return 1;
 
     if (clCheckClassAccess(ee, caller, memberClass, false)
         && clCheckMemberAccessDefault(ee, caller, memberClass, access, false)

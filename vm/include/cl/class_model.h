@@ -358,6 +358,7 @@ struct ClassBlock {
     static constexpr uint32_t kNoBootstrapInit = 0x40000;
     static constexpr uint32_t kBeingUnloaded = 0x80000;
     static constexpr uint32_t kConstrained = 0x100000;  // some loader constraint has required this class
+    static constexpr uint32_t kWithdrawn = 0x200000;    // its definition failed, and its name is free again
 
     // Bits of `state`.
     static constexpr uint32_t kLinked = 0x01;

@@ -126,7 +126,43 @@
     CALL(236, clIsArrayAssignable) \
     CALL(238, clIsInstanceOf) \
     CALL(240, clIsAssignableFrom) \
-    CALL(242, clCheckCast)
+    CALL(242, clCheckCast) \
+    CALL(244, clCanonicalizePath) \
+    CALL(246, clLoadClassFromDirectory) \
+    CALL(248, clLoadClassFromArchive) \
+    CALL(250, clCreatePrimitiveClasses) \
+    CALL(252, clBootstrapWrapperClasses) \
+    CALL(254, clSaveWellKnownClasses) \
+    CALL(256, clRestoreWellKnownClasses) \
+    CALL(258, clCreateStoragePools) \
+    CALL(260, clResolveSuperclass) \
+    CALL(262, clResolveInterfaces) \
+    CALL(264, clResolveSupertypes) \
+    CALL(266, clCheckAndVerifyClass) \
+    CALL(268, clInflateMirroredProtectionDomain) \
+    CALL(270, clThrowLookupError) \
+    CALL(272, clCPGetClassName) \
+    CALL(274, clCPGetMethodName) \
+    CALL(276, clCPGetMethodSignature) \
+    CALL(278, clCPGetMethodClassName) \
+    CALL(280, clCPGetMethodRef) \
+    CALL(282, clResolveLdcEntry) \
+    CALL(284, clIsArrayInstanceOf) \
+    CALL(286, clIsArrayTypeAssignableTo) \
+    CALL(288, clAllocLoaderShadow) \
+    CALL(290, clLockLoader) \
+    CALL(292, clUnlockLoader) \
+    CALL(294, clNewSyntheticClassBlock) \
+    CALL(296, clAddToLoaderCache) \
+    CALL(298, clThrowConstraintViolation) \
+    CALL(300, clCheckDefinitionConstraints) \
+    CALL(302, clAddProtectionDomain) \
+    CALL(304, clIsWellKnownClassName) \
+    CALL(306, clSelectInvokeTarget) \
+    CALL(308, clAnalyseConstructor) \
+    CALL(310, clNewFieldObject) \
+    CALL(312, clNewMethodObject) \
+    CALL(314, clNewConstructorObject)
 // clang-format on
 
 DECLARE_TRACE_POINTS(cl, CL_TRACE_POINTS)
