@@ -144,9 +144,11 @@ class Loaders(LoadingTest):
         self.save("parts", ClassFile("p/T"),
                   ClassFile("Service").method("take", "(Lp/T;)V", "return").method("takeAll", "([Lp/T;)V", "return"),
                   running("Caller", "aconst_null, invokestatic Service.take (Lp/T;)V"),
+                  ClassFile("Other").method("take", "(Lp/T;)V", "return"),
+                  running("OtherCaller", "aconst_null, invokestatic Other.take (Lp/T;)V"),
                   running("ArrayCaller", "aconst_null, invokestatic Service.takeAll ([Lp/T;)V"))
         self.write("parts/Orphan.class", bytes(ClassFile("p/T", "no/Such")))
-        self.compile(FIXTURES / "Constraints.java")
+        self.compile(FIXTURES / "PartsLoader.java", FIXTURES / "Constraints.java")
         violation = "Class p/T violates loader constraints:  "
         mismatch = violation + "definition mismatch between parent and child loaders"
         already_loaded = violation + "parent and child already loaded different classes"
@@ -160,6 +162,8 @@ class Loaders(LoadingTest):
             f"still bound: {mismatch}",
             f"stranger: loaded, called, {already_loaded}",
             "after unloading: loaded",
+            "go-between: called, called, called",
+            f"without the go-between: loaded, {mismatch}",
             "twice: JVMCL048:redefine of class p/T",
         ])
 

@@ -1,16 +1,14 @@
-import java.io.DataInputStream;
-import java.io.File;
-import java.io.FileInputStream;
-import java.io.IOException;
 import java.lang.reflect.InvocationTargetException;
 
 /**
  * Loaders that each have a p.T of their own. The directory "parts" holds p.T, a class Service with the methods
  * take(p.T) and takeAll(p.T[]), and Caller and ArrayCaller, which call them with null and so load no p.T.
+ * Other and OtherCaller are a second such pair.
  */
 public class Constraints {
     static class Loader extends ClassLoader {
         final Loader provider;  // of Service
+        Loader otherProvider;
         String fileOfT = "p/T";
 
         Loader(Loader provider) {
@@ -20,19 +18,13 @@ public class Constraints {
 
         protected Class findClass(String name) throws ClassNotFoundException {
             if (name.equals("Service") && provider != null) return provider.loadClass(name);
-            try {
-                return define(name);
-            } catch (IOException e) {
-                throw new ClassNotFoundException(name);
-            }
+            if (name.equals("Other") && otherProvider != null) return otherProvider.loadClass(name);
+            return define(name);
         }
 
-        Class define(String name) throws IOException {
-            File file = new File("parts/" + (name.equals("p.T") ? fileOfT : name) + ".class");
-            byte[] bytes = new byte[(int) file.length()];
-            DataInputStream in = new DataInputStream(new FileInputStream(file));
-            in.readFully(bytes);
-            in.close();
+        Class define(String name) throws ClassNotFoundException {
+            byte[] bytes = PartsLoader.read(name.equals("p.T") ? fileOfT : name);
+            if (bytes == null) throw new ClassNotFoundException(name);
             return defineClass(name, bytes, 0, bytes.length);
         }
 
@@ -57,20 +49,30 @@ public class Constraints {
 
     static void say(String scene, String outcome) { System.out.println(scene + ": " + outcome); }
 
-    /** Binds `provider` to the p.T of a loader that nobody holds, on a thread whose stack then goes away. */
-    static void bindToStranger(final Loader provider) throws InterruptedException {
-        Thread helper = new Thread() {
-            public void run() {
-                try {
-                    Loader stranger = new Loader(provider);
-                    say("stranger", stranger.loadT() + ", " + stranger.call("Caller") + ", " + provider.loadT());
-                } catch (Exception e) {
-                    e.printStackTrace();
-                }
+    /** Runs on a thread whose stack then goes away, so that nothing holds the loaders that it makes. */
+    static abstract class Visit extends Thread {
+        abstract void act(Loader stranger) throws Exception;
+
+        private Loader provider;
+
+        void pay(Loader provider) throws InterruptedException {
+            this.provider = provider;
+            start();
+            join();
+        }
+
+        public void run() {
+            try {
+                act(new Loader(provider));
+            } catch (Exception e) {
+                e.printStackTrace();
             }
-        };
-        helper.start();
-        helper.join();
+        }
+    }
+
+    static void collect() {
+        System.gc();
+        System.runFinalization();
     }
 
     public static void main(String[] args) throws Exception {
@@ -99,12 +101,23 @@ public class Constraints {
         say("still bound", user.loadT());
 
         Loader survivor = new Loader(null);
-        bindToStranger(survivor);
-        for (int i = 0; i < 20 && !survivor.loadT().equals("loaded"); i++) {
-            System.gc();
-            System.runFinalization();
-        }
+        new Visit() {
+            void act(Loader stranger) throws Exception {
+                say("stranger", stranger.loadT() + ", " + stranger.call("Caller") + ", " + stranger.provider.loadT());
+            }
+        }.pay(survivor);
+        for (int i = 0; i < 20 && !survivor.loadT().equals("loaded"); i++) collect();
         say("after unloading", survivor.loadT());
+
+        final Loader late = new Loader(provider = new Loader(null));
+        new Visit() {
+            void act(Loader stranger) throws Exception {
+                stranger.otherProvider = late;
+                say("go-between", stranger.call("Caller") + ", " + stranger.call("OtherCaller") + ", " + late.call("Caller"));
+            }
+        }.pay(provider);
+        collect();
+        say("without the go-between", provider.loadT() + ", " + late.loadT());
 
         try {
             survivor.define("p.T");

@@ -2,9 +2,13 @@
 // the loader of the class that uses it must mean the same class by that name, whether or not they have loaded it yet.
 //
 // Such a pair of cache entries is linked, and all entries that links connect form a group that may only ever hold one
-// class. Both entries of a pair hold the link, so that a group can be found from any member and a dying loader can
-// take its links along. Links outlast the class that satisfied them, since that class may yet be withdrawn or
-// unloaded. All of this is guarded by the "Binclass lock", and errors are raised only after it has been released.
+// class. As soon as one member has that class, every other is bound to it, so a check never has to search the group.
+// Both entries of a pair hold the link, so that the class can spread from any member and a dying loader can take its
+// links along. Links outlast the class that satisfied them, since that class may yet be withdrawn or unloaded.
+//
+// All of this is guarded by the "Binclass lock", and errors are raised only after it has been released.
+#include <utility>
+
 #include "loaders/loader_cache.h"
 #include "loaders/name_space.h"
 #include "names.h"
@@ -62,80 +66,66 @@ ClassBlock* requiredClassOf(const LoaderCacheEntry* entry) {
     return entry->classBlock ? entry->classBlock : entry->constraintClass;
 }
 
-// The entries that can be reached from one, threaded through the entries themselves: a group may be of any size, and
-// finding it must neither recurse nor fail. No two groups exist at once.
-class ConstraintGroup : NonCopyable {
-public:
-    enum Reach { kAllLinks, kOutgoingLinks };
+// Either way a bound entry accepts one class only. The two differ in the words of the error.
+enum class Binding { None, Implied, Required };
 
-    ConstraintGroup(LoaderCacheEntry* start, Reach reach) : first_(start) {
-        LoaderCacheEntry* last = start;
-        last->groupNext = last;
-        forEach([&](LoaderCacheEntry* member) {
-            for (ConstraintLink link : linksOf(member)) {
-                if (contains(link.other()) || (reach == kOutgoingLinks && !link.isOutgoing())) continue;
-                last = last->groupNext = link.other();
-                last->groupNext = last;
-            }
-        });
-    }
+Binding bindingOf(const LoaderCacheEntry* entry) {
+    if (!requiredClassOf(entry)) return Binding::None;
+    return !entry->classBlock && entry->constraintIsImplied ? Binding::Implied : Binding::Required;
+}
 
-    ~ConstraintGroup() {
-        for (LoaderCacheEntry* member = first_; member;) {
-            LoaderCacheEntry* next = after(member);
-            member->groupNext = nullptr;
-            member = next;
+void bind(LoaderCacheEntry* entry, ClassBlock* clazz, Binding binding) {
+    clazz->addFlags(ClassBlock::kConstrained);
+    entry->constraintClass = clazz;
+    entry->constraintIsImplied = binding == Binding::Implied;
+}
+
+// A class is required along outgoing links, and implied along all. The entries still to be visited are threaded through
+// themselves: a group may be of any size, and this must neither recurse nor fail.
+void spread(LoaderCacheEntry* start, ClassBlock* clazz, Binding binding) {
+    start->nextToVisit = nullptr;
+    for (LoaderCacheEntry* waiting = start; waiting;) {
+        LoaderCacheEntry* entry = std::exchange(waiting, waiting->nextToVisit);
+        for (ConstraintLink link : linksOf(entry)) {
+            LoaderCacheEntry* other = link.other();
+            if (other == start || bindingOf(other) >= binding) continue;
+            if (binding == Binding::Required && !link.isOutgoing()) continue;
+            bind(other, clazz, binding);
+            other->nextToVisit = std::exchange(waiting, other);
         }
     }
+}
 
-    bool contains(const LoaderCacheEntry* entry) const { return entry->groupNext != nullptr; }
-
-    ClassBlock* requiredClass() const {
-        for (LoaderCacheEntry* member = first_; member; member = after(member)) {
-            if (ClassBlock* clazz = requiredClassOf(member)) return clazz;
-        }
-        return nullptr;
-    }
-
-    template <typename Visit>
-    void forEach(Visit visit) const {
-        for (LoaderCacheEntry* member = first_; member; member = after(member)) visit(member);
-    }
-
-private:
-    // The last member points at itself.
-    static LoaderCacheEntry* after(LoaderCacheEntry* member) {
-        return member->groupNext == member ? nullptr : member->groupNext;
-    }
-
-    LoaderCacheEntry* first_;
-};
+void clPropagateConstraint(LoaderCacheEntry* entry, ClassBlock* clazz) {
+    spread(entry, clazz, Binding::Implied);
+    spread(entry, clazz, Binding::Required);
+}
 
 // The class that the entry has, or that its group demands of it.
 ClassBlock* clResolveConstraint(ExecEnv* ee, LoaderCacheEntry* entry) {
     if (NameSpaceEntry* shared = entry->nameSpaceEntry) {
         clResolveNameSpaceEntry(ee, shared);
-        if (shared->classBlock) storeRelease(entry->classBlock, shared->classBlock);
+        if (shared->classBlock) {
+            storeRelease(entry->classBlock, shared->classBlock);
+            clPropagateConstraint(entry, shared->classBlock);
+        }
     }
-    if (ClassBlock* clazz = requiredClassOf(entry)) return clazz;
-    return ConstraintGroup(entry, ConstraintGroup::kAllLinks).requiredClass();
+    return requiredClassOf(entry);
 }
 
 void clConstrainEntry(LoaderCacheEntry* entry, ClassBlock* clazz) {
-    if (requiredClassOf(entry)) return;
-    clazz->addFlags(ClassBlock::kConstrained);
-    entry->constraintClass = clazz;
+    if (bindingOf(entry) == Binding::Required) return;
+    bind(entry, clazz, Binding::Required);
+    clPropagateConstraint(entry, clazz);
 }
 
-void clPropagateConstraint(LoaderCacheEntry* entry, ClassBlock* clazz) {
-    ConstraintGroup(entry, ConstraintGroup::kOutgoingLinks).forEach([&](LoaderCacheEntry* member) {
-        if (member != entry) clConstrainEntry(member, clazz);
-    });
-}
-
-bool clConstraintReaches(LoaderCacheEntry* entry, const LoaderCacheEntry* target) {
-    return entry->constraintCount > 0 && target->constraintCount > 0
-           && ConstraintGroup(entry, ConstraintGroup::kAllLinks).contains(target);
+// Only a link of their own counts: a way through a third loader is lost when that loader dies.
+bool clConstraintReaches(LoaderCacheEntry* entry, LoaderCacheEntry* target) {
+    if (entry->constraintCount > target->constraintCount) std::swap(entry, target);
+    for (ConstraintLink link : linksOf(entry)) {
+        if (link.other() == target) return true;
+    }
+    return false;
 }
 
 // Answers null, or the message for the memory that was short.
@@ -175,7 +165,6 @@ Refusal constrain(ExecEnv* ee, LoaderCacheEntry* entry, LoaderCacheEntry* other)
     if (clazz) {
         clConstrainEntry(entry, clazz);
         clConstrainEntry(other, clazz);
-        if (!others) clPropagateConstraint(other, clazz);
     }
     return {};
 }
@@ -206,9 +195,9 @@ bool clAddLoaderConstraint(ExecEnv* ee, const char* name, Object* loader1, Objec
 
 const char* clCheckDefinitionConstraints(LoaderCacheEntry* entry, ClassBlock* clazz) {
     TRACE_CALL(clCheckDefinitionConstraints, clazz->name);
-    if (entry->constraintClass && entry->constraintClass != clazz) return kAlreadyLoaded;
-    ClassBlock* required = ConstraintGroup(entry, ConstraintGroup::kAllLinks).requiredClass();
-    if (required && required != clazz) return kMismatch;
+    if (entry->constraintClass && entry->constraintClass != clazz) {
+        return entry->constraintIsImplied ? kMismatch : kAlreadyLoaded;
+    }
     clPropagateConstraint(entry, clazz);
     return nullptr;
 }

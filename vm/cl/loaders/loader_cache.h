@@ -45,7 +45,8 @@ struct LoaderCacheEntry {
     int32_t constraintCount;
     Object** domains;  // the protection domains known to have access to the class's package; weak
     Object* inlineDomains[kInlineDomainCount];
-    LoaderCacheEntry* groupNext;  // null except while the entry is in a ConstraintGroup
+    LoaderCacheEntry* nextToVisit;  // while a class is being spread along the links
+    bool constraintIsImplied;       // `constraintClass` came against the direction of a link
 
     // A class that the collector has condemned stays in its entry until it is freed, which clears the entry before it
     // wipes the flags. Hence the second look.
