@@ -1,5 +1,7 @@
 #include "assembler.h"
 
+#include <cstring>
+
 #include "xm/exec_env.h"
 
 namespace mmi {
@@ -44,6 +46,22 @@ void Assembler::jumpIf(Condition condition, Code target) {
     db(kTwoByteOpcode);
     db(kConditionalJump | static_cast<uint8_t>(condition));
     dd(target - (here() + kWord));
+}
+
+void Assembler::jumpIf(Condition condition, Target& target) {
+    if (target.address != nullptr) return jumpIf(condition, target.address);
+    const ForwardJump jump = jumpAheadIf(condition);
+    rewrite(jump.end - kWord, target.lastJumpEnd, kWord);
+    target.lastJumpEnd = jump.end;
+}
+
+void Assembler::bind(Target& target) {
+    target.address = here();
+    while (target.lastJumpEnd != 0) {
+        const ForwardJump jump{target.lastJumpEnd};
+        memcpy(&target.lastJumpEnd, getCode() + jump.end - kWord, kWord);
+        land(jump);
+    }
 }
 
 Assembler::ForwardJump Assembler::jumpAheadIf(Condition condition) {

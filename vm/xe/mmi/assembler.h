@@ -118,6 +118,7 @@ protected:
     Code startOf(Section section) const { return getCode() + static_cast<size_t>(section) * kSectionSize; }
     Code endOf(Section section) const;
     bool succeeded() const;
+    bool isCold() const { return section_ == Section::Cold; }
 
     // Emits `body` at the end of a section and returns its address; emission then goes on where it was.
     template <typename Body>
@@ -140,7 +141,15 @@ protected:
         size_t end;
     };
 
+    // A place that may be jumped to before it is emitted. Until then the jumps are chained through their distances.
+    struct Target {
+        Code address = nullptr;
+        size_t lastJumpEnd = 0;
+    };
+
     void jumpIf(Condition condition, Code target);
+    void jumpIf(Condition condition, Target& target);
+    void bind(Target& target);
     ForwardJump jumpAheadIf(Condition condition);
     ForwardJump jumpAhead();
     void land(ForwardJump jump);
@@ -159,7 +168,7 @@ protected:
     // The same for an unusual case, whose code goes out of line.
     template <typename Body>
     void rarely(Condition condition, Body body) {
-        if (section_ == Section::Cold) return when(condition, body);
+        if (isCold()) return when(condition, body);
         const ForwardJump detour = jumpAheadIf(condition);
         const Code onward = here();
         emitIn(Section::Cold, [&] {
@@ -226,7 +235,7 @@ protected:
         if (before == Tos::Two) cacheTwoWords();
     }
 
-    // Moves between two registers and the low half of an SSE register. Joining uses xmm2; splitting ruins `value`.
+    // Moves between two words and the low half of an SSE register. Joining uses xmm2; splitting ruins `value`.
     void joinWords(const Xmm& value, const Xbyak::Operand& high, const Xbyak::Operand& low);
     void splitWords(const Reg32& high, const Reg32& low, const Xmm& value);
 

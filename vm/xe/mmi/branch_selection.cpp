@@ -43,9 +43,11 @@ uint32_t numberOption(const char* variable, uint32_t fallback) {
     return text != nullptr ? strtoul(text, nullptr, 10) : fallback;
 }
 
-bool flagOption(const char* variable) {
+void mmiGetEnvOption(const char* variable, const char** name) { *name = getenv(variable); }
+
+void mmiGetEnvOption(const char* variable, bool* flag) {
     const char* text = getenv(variable);
-    return text != nullptr && text[0] != 'N';
+    *flag = text != nullptr && text[0] != 'N';
 }
 
 bool isNamed(const MethodBlock* method, const char* name) { return name != nullptr && strcmp(method->name, name) == 0; }
@@ -131,11 +133,11 @@ void mmiReadSelectOptions(JvmInstance* instance) {
     const uint32_t floor = numberOption("MMI_LOOP_THRESHOLD1", kDefaultLoopFloor);
     options.loopThreshold = numberOption("MMI_LOOP_THRESHOLD2", mmiDefaultLoopThreshold());
     if (options.loopThreshold <= floor) options.loopThreshold = floor + 1;
-    options.neverTransfer = flagOption("NO_IF_TRANS");
-    options.keepMethodCountdown = flagOption("NO_MODIFY_COUNT");
-    options.keepFrameCountdown = flagOption("DISABLE_MMI2JIT_XFER");
-    options.methodKeepingFrameCountdown = getenv("NO_XFER_MBNAME");
-    options.onlyMethod = getenv("MODIFY_COUNT_MBNAME");
+    mmiGetEnvOption("NO_IF_TRANS", &options.neverTransfer);
+    mmiGetEnvOption("NO_MODIFY_COUNT", &options.keepMethodCountdown);
+    mmiGetEnvOption("DISABLE_MMI2JIT_XFER", &options.keepFrameCountdown);
+    mmiGetEnvOption("NO_XFER_MBNAME", &options.methodKeepingFrameCountdown);
+    mmiGetEnvOption("MODIFY_COUNT_MBNAME", &options.onlyMethod);
 
     options.entryMask = (1u << (1u << xeData.historyShift)) - 1;
     options.countLimit = std::min(options.entryMask, kMaxSwitchCount);

@@ -50,7 +50,7 @@ void Emitter::defineIntArithmetic() {
         lea(spare, ptr[cacheB + 1]);
         cmp(spare, 1);
         rarely(Condition::BelowOrEqual, [&] {
-            jumpIf(Condition::Equal, exits_.throwDivide);
+            jumpIf(Condition::Equal, mmiThrowLongDivide);
             byMinusOne();
             dispatchNext();
         });
@@ -164,7 +164,8 @@ void Emitter::defineLongArithmetic() {
     });
 }
 
-// A dividend that is not negative and a divisor of one word, which is the usual case, take two machine divisions.
+// A dividend that is not negative and a divisor of one word, which is the usual case, take one machine division,
+// or two if the quotient has a high word.
 void Emitter::defineLongDivision(Opcode opcode, int64_t (*inGeneral)(int64_t, int64_t)) {
     define(opcode, [&] {
         const Reg32 divisor = scratch, quotientHigh = spare;
@@ -172,7 +173,7 @@ void Emitter::defineLongDivision(Opcode opcode, int64_t (*inGeneral)(int64_t, in
         cacheTwoWords();
         mov(scratch, cacheA);
         or_(scratch, cacheB);
-        jumpIf(Condition::Zero, exits_.throwDivide);
+        jumpIf(Condition::Zero, mmiThrowLongDivide);
         mov(scratch, dividendHigh);
         sar(scratch, 31);
         or_(scratch, cacheA);
@@ -183,9 +184,15 @@ void Emitter::defineLongDivision(Opcode opcode, int64_t (*inGeneral)(int64_t, in
         });
 
         mov(divisor, cacheB);
-        mov(eax, dividendHigh);
-        div(divisor);  // edx is the divisor's high word, and so zero
-        mov(quotientHigh, eax);
+        mov(edx, dividendHigh);
+        xor_(quotientHigh, quotientHigh);
+        cmp(edx, divisor);
+        when(Condition::AboveOrEqual, [&] {
+            mov(eax, edx);
+            xor_(edx, edx);
+            div(divisor);
+            mov(quotientHigh, eax);
+        });
         mov(eax, dividendLow);
         div(divisor);
         if (opcode == Opcode::ldiv) {
@@ -222,11 +229,27 @@ void Emitter::defineIntegerConversions() {
     narrow(Opcode::i2s, [&](const Reg32& value) { movsx(value, value.cvt16()); });
 }
 
+void Emitter::readFloating(const Xmm& value, const RegExp& address, Precision precision) {
+    if (precision == Precision::Single) return movd(value, dword[address]);
+    joinWords(value, dword[address + kWord], dword[address]);
+}
+
+void Emitter::writeFloating(const RegExp& address, const Xmm& value, Precision precision) {
+    precision == Precision::Single ? movss(dword[address], value) : movsd(qword[address], value);
+}
+
+// What is in memory does not pass through the cache: a move between the two register files takes several cycles.
 void Emitter::popFloating(const Xmm& value, Precision precision) {
-    if (precision == Precision::Single) return movd(value, popWord());
-    cacheTwoWords();
-    joinWords(value, cacheA, cacheB);
-    tos = Tos::Zero;
+    if (tos == Tos::Zero) {
+        readFloating(value, esp, precision);
+        add(esp, sizeOf(precision));
+    } else if (precision == Precision::Single) {
+        movd(value, popWord());
+    } else {
+        cacheTwoWords();
+        joinWords(value, cacheA, cacheB);
+        tos = Tos::Zero;
+    }
 }
 
 void Emitter::popAsDouble(const Xmm& value, Precision precision) {
@@ -236,20 +259,14 @@ void Emitter::popAsDouble(const Xmm& value, Precision precision) {
 
 void Emitter::pushFloating(const Xmm& value, Precision precision) {
     spill();
-    if (precision == Precision::Single) {
-        sub(esp, sizeof(float));
-        movss(dword[esp], value);
-    } else {
-        sub(esp, sizeof(double));
-        movsd(qword[esp], value);
-    }
+    sub(esp, sizeOf(precision));
+    writeFloating(esp, value, precision);
 }
 
 void Emitter::pushX87Top(Precision precision) {
     VM_ASSERT(tos == Tos::Zero);
-    const bool single = precision == Precision::Single;
-    sub(esp, single ? sizeof(float) : sizeof(double));
-    fstp(single ? dword[esp] : qword[esp]);
+    sub(esp, sizeOf(precision));
+    fstp(precision == Precision::Single ? dword[esp] : qword[esp]);
 }
 
 // Each double opcode of this family follows its float twin.
@@ -261,9 +278,11 @@ void Emitter::defineFloatingArithmetic(Precision precision) {
     auto binary = [&](Opcode opcode, Operation onFloats, Operation onDoubles) {
         define(opcode + twin, [&] {
             popFloating(xmm1, precision);
-            popFloating(xmm0, precision);
+            // A left operand in memory is replaced where it lies.
+            const bool inPlace = tos == Tos::Zero;
+            inPlace ? readFloating(xmm0, esp, precision) : popFloating(xmm0, precision);
             (this->*(single ? onFloats : onDoubles))(xmm0, xmm1);
-            pushFloating(xmm0, precision);
+            inPlace ? writeFloating(esp, xmm0, precision) : pushFloating(xmm0, precision);
             dispatchNext();
         });
     };

@@ -29,10 +29,10 @@ RegExp element(const Reg32& array, const Reg32& index, int size) { return array 
 void Emitter::checkElement(const Reg32& array, const Reg32& index) {
     requireNonNull(array);
     cmp(index, FIELD(array, Object, length));
-    if (index == cacheA) return jumpIf(Condition::AboveOrEqual, exits_.throwArrayIndex);
+    if (index == cacheA) return jumpIf(Condition::AboveOrEqual, mmiThrowArrayIndex);
     rarely(Condition::AboveOrEqual, [&] {
         mov(cacheA, index);
-        jmp(exits_.throwArrayIndex);
+        jmp(mmiThrowArrayIndex);
     });
 }
 
@@ -68,20 +68,24 @@ void Emitter::defineArrayLoads() {
 
 // The operands stay on the stack throughout, where the collector sees them.
 void Emitter::checkStoredReference(const Reg32& array, const Reg32& value) {
+    mov(spare, FIELD(array, Object, length));
+    mov(spare, dword[element(array, spare, kWord)]);
+    cmp(spare, dword[&jvm.cl.classes.object]);
+    const ForwardJump takesAnything = jumpAheadIf(Condition::Equal);
     test(value, value);
     when(Condition::NotZero, [&] {
         push(array);
-        mov(spare, FIELD(array, Object, length));
-        mov(scratch, dword[element(array, spare, kWord)]);
-        unlessExactClass(value, scratch, [&] {
+        mov(scratch, spare);
+        unlessKnownInstance(value, scratch, [&] {
             keepingCache([&] {
                 callSlot(jvm.cl.clIsInstanceOf, {currentEnv, value, scratch});
                 test(al, al);
-                jumpIf(Condition::Zero, exits_.throwArrayStore);
+                jumpIf(Condition::Zero, mmiThrowArrayStore);
             });
         });
         pop(array);
     });
+    land(takesAnything);
 }
 
 void Emitter::defineArrayStores() {
@@ -109,11 +113,11 @@ void Emitter::defineArrayStores() {
 void Emitter::allocateArray(const Argument& type) {
     cacheOneWord();
     test(cacheA, cacheA);
-    jumpIf(Condition::Negative, exits_.throwNegativeArraySize);
+    jumpIf(Condition::Negative, mmiThrowNegativeArraySize);
     savePc();
     callSlot(jvm.st.stAllocArray, {currentEnv, type, cacheA});
     test(eax, eax);
-    jumpIf(Condition::Zero, exits_.throwOutOfMemory);
+    jumpIf(Condition::Zero, mmiThrowOutOfMemory);
     mov(cacheA, eax);
 }
 

@@ -34,7 +34,7 @@ constexpr int kPairCount = 1 * kWord, kPairSize = 2 * kWord, kOffsetInPair = kWo
 void Emitter::emitCompileOnCountdown() {
     const Address compileRequest = dword[&xeData.hooks.compileRequest];
     const Address methodCountdown = FIELD(eax, MethodBlock, countdown);
-    compileOnCountdown_ = emitIn(Section::Invokers, [&] {
+    mmiCompileOnCountdown = emitIn(Section::Invokers, [&] {
         cmp(compileRequest, 0);
         when(Condition::NotEqual, [&] {
             auto callHook = [&](const Address& hook) {
@@ -71,7 +71,7 @@ void Emitter::emitBackEdgeSteps() {
         backEdgeStep_[static_cast<int>(state)] = emitIn(Section::Hot, [&] {
             auto exhausted = [&] {
                 spill();
-                jmp(compileOnCountdown_);
+                jmp(mmiCompileOnCountdown);
             };
             const Address methodCountdown = FIELD(spare, MethodBlock, countdown);
             tos = state;
@@ -97,19 +97,18 @@ void Emitter::emitBackEdgeSteps() {
     }
 }
 
-// With both countdowns at zero and no compiler, a back edge has nothing left to do. Every hot loop ends up like that,
-// so this case is recognised inline.
+// With the frame's countdown at zero and no compiler, a back edge has nothing left to do. Every hot loop ends up like
+// that, so this case is recognised inline.
 void Emitter::takeCountedBranch() {
     raiseIfPending();
     loadSigned16(offset);
     when(Condition::Negative, [&] {
-        mov(spare, FRAME(method));
-        movzx(spare, FIELD(spare, MethodBlock, countdown));
-        or_(spare, FRAME(countdown));
+        mov(spare, FRAME(countdown));
         or_(spare, dword[&xeData.hooks.compileRequest]);
         jumpIf(Condition::NotZero, backEdgeStep_[static_cast<int>(tos)]);
+        dispatchAt(offset);
     });
-    dispatchAt(offset);
+    dispatchAt(offset, tos == Tos::Zero ? kAtForwardTarget : Forecast{});
 }
 
 void Emitter::takeUncountedBranch(const Reg32& distance) {

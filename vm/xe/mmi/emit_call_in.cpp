@@ -97,7 +97,7 @@ void Emitter::enterCallInFrame(Code exceptionExit) {
 
     // Recursion through native methods passes here.
     cmp(esp, FIELD(ee, ExecEnv, stackLimit));
-    jumpIf(Condition::Below, exits_.throwStackOverflow);
+    jumpIf(Condition::Below, mmiThrowStackOverflow);
 
     const Code nextArgument = here();
     cmp(slot, FIELD(javaFrame, JavaFrame, top));

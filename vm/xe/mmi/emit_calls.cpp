@@ -39,8 +39,8 @@ RegExp methodSlot(const Reg32& table, const Reg32& index) {
 
 void Emitter::defineInvokes() {
     auto quick = [&](Opcode opcode, CallRow row) {
-        define(opcode, [&] { emitCall(opcode, row); });
         emitIn(Section::Hot, [&] { emitReturnKindRow(row, opcode, nullptr); });
+        define(opcode, [&] { emitCall(opcode, row); });
     };
     quick(Opcode::invokevirtual_quick, CallRow::Virtual);
     quick(Opcode::invokenonvirtual_quick, CallRow::Nonvirtual);
@@ -174,7 +174,6 @@ void Emitter::selectInterfaceTarget() {
     mov(interface, FIELD(target, MethodBlock, clazz));
     movzx(target, FIELD(target, MethodBlock, methodTableIndex));
 
-    ForwardJump methodOfObject{};
     movzx(position, guess);
     cmp(position, count);
     const ForwardJump outOfRange = jumpAheadIf(Condition::AboveOrEqual);
@@ -185,11 +184,8 @@ void Emitter::selectInterfaceTarget() {
         const Code search = here();
         sub(position, 1);
         when(Condition::Below, [&] {
-            // Every interface offers the methods of Object, whose indexes are method-table slots already.
-            cmp(interface, dword[&jvm.cl.classes.object]);
-            methodOfObject = jumpAheadIf(Condition::Equal);
             callOut(xeSignalIncompatibleInterface, {currentEnv, FIELD(methods, MethodTable, clazz), interface});
-            jmp(exits_.raisePending);
+            jmp(mmiRaiseException);
         });
         cmp(interface, FIELD(entry, InterfaceTableEntry, interface));
         jne(search);
@@ -197,7 +193,6 @@ void Emitter::selectInterfaceTarget() {
     });
     mov(spare, FIELD(entry, InterfaceTableEntry, offsets));
     movzx(target, word[spare + target * sizeof(uint16_t)]);
-    land(methodOfObject);
     mov(target, dword[methodSlot(methods, target)]);
     movzx(argumentWords, operandByte(3));
     mov(receiver, dword[esp + argumentWords * kWord - kWord]);
@@ -206,15 +201,19 @@ void Emitter::selectInterfaceTarget() {
 void Emitter::callThroughRow(CallRow row) {
     mov(FRAME(argWords), argumentWords);
     movzx(locals, FIELD(target, MethodBlock, returnKind));
+    if (!isCold()) {
+        // As in a dispatch, the usual targets are reached sooner by comparing.
+        for (const ReturnKind kind : {ReturnKind::Word, ReturnKind::Void}) {
+            cmp(locals, static_cast<uint32_t>(kind));
+            jumpIf(Condition::Equal, mmiReturnKindRows[static_cast<size_t>(row)][static_cast<size_t>(kind)]);
+        }
+    }
     jmp(dword[columnOf(row, locals)]);
 }
 
 void Emitter::emitReturnKindRow(CallRow row, Opcode opcode, Code stubLoop) {
     Code* columns = mmiReturnKindRows[static_cast<size_t>(row)];
     tos = Tos::Zero;
-    columns[static_cast<size_t>(ReturnKind::None)] = here();
-    callThroughRow(row);
-
     for (size_t kind = static_cast<size_t>(ReturnKind::Void); kind < kReturnKindCount; kind++) {
         alignEntry();
         columns[kind] = here();
@@ -230,9 +229,11 @@ void Emitter::emitReturnKindRow(CallRow row, Opcode opcode, Code stubLoop) {
             jmp(stubLoop);
         } else {
             reloadLocals();
-            dispatchAfter(lengthOf(opcode));
+            dispatchAfter(lengthOf(opcode), forecastAfterCall(static_cast<ReturnKind>(kind)));
         }
     }
+    columns[static_cast<size_t>(ReturnKind::None)] = here();
+    callThroughRow(row);
 }
 
 // The callee may have been compiled code, which runs in a mode of its own.
@@ -240,7 +241,7 @@ void Emitter::raiseIfPendingAfterCall() {
     loadExecEnv(spare);
     mov(FIELD(spare, ExecEnv, execMode), kExecModeInterpreting);
     cmp(FIELD(spare, ExecEnv, exceptionPending), 0);
-    jumpIf(Condition::NotEqual, exits_.raisePending);
+    jumpIf(Condition::NotEqual, mmiRaiseException);
 }
 
 void Emitter::pushResult(ReturnKind kind) {
@@ -325,7 +326,13 @@ void Emitter::leaveFrame(ReturnKind kind) {
         fld(kind == ReturnKind::Float ? dword[esp] : qword[esp]);
     }
 
-    // Stack walks must start at the caller before this frame is given up. Compiled code has no MmiFrame.
+    // Only this frame may be keeping the method's class loaded, so the method is read before the frame is given up.
+    const Reg32 extraLocals = method;
+    movzx(spare, FIELD(method, MethodBlock, argsSize));
+    movzx(extraLocals, FIELD(method, MethodBlock, maxLocals));
+    sub(extraLocals, spare);
+
+    // Stack walks must start at the caller before the stack is cut. Compiled code has no MmiFrame.
     const Reg32 returnAddress = locals;
     mov(returnAddress, dword[frame + kWord]);
     mov(scratch, FRAME(callerFrame));
@@ -335,10 +342,7 @@ void Emitter::leaveFrame(ReturnKind kind) {
     publishFrame(scratch);
 
     // Returning with `ret` keeps the processor's prediction of returns in step.
-    movzx(scratch, FIELD(method, MethodBlock, maxLocals));
-    movzx(spare, FIELD(method, MethodBlock, argsSize));
-    sub(scratch, spare);
-    lea(scratch, ptr[frame + scratch * kWord + kWord]);
+    lea(scratch, ptr[frame + extraLocals * kWord + kWord]);
     mov(frame, FRAME(callerFrame));
     mov(dword[scratch], returnAddress);
     mov(esp, scratch);

@@ -29,19 +29,19 @@ void reportUntakenException(ExecEnv* ee, uint32_t code) {
 }  // namespace
 
 void Emitter::emitExits() {
-    exits_.raise = emitIn(Section::Cold, [&] { emitRaiser(); });
+    const Code raiser = emitIn(Section::Cold, [&] { emitRaiser(); });
     auto raising = [&](MmiExceptionCode code) {
         return emitIn(Section::Cold, [&] {
             mov(spare, code);
-            jmp(exits_.raise);
+            jmp(raiser);
         });
     };
-    exits_.raisePending = raising(MMI_EXC_PENDING);
-    exits_.throwNullPointer = raising(MMI_EXC_NULL_POINTER);
-    exits_.throwArrayIndex = raising(MMI_EXC_ARRAY_INDEX);
-    exits_.throwArrayStore = raising(MMI_EXC_ARRAY_STORE);
-    exits_.throwDivide = raising(MMI_EXC_LONG_DIVIDE);
-    exits_.throwStackOverflow = emitIn(Section::Cold, [&] {
+    mmiRaiseException = raising(MMI_EXC_PENDING);
+    mmiThrowNullPointer = raising(MMI_EXC_NULL_POINTER);
+    mmiThrowArrayIndex = raising(MMI_EXC_ARRAY_INDEX);
+    mmiThrowArrayStore = raising(MMI_EXC_ARRAY_STORE);
+    mmiThrowLongDivide = raising(MMI_EXC_LONG_DIVIDE);
+    mmiThrowStackOverflow = emitIn(Section::Cold, [&] {
         mov(pc, FRAME(pc));
         raising(MMI_EXC_STACK_OVERFLOW);
     });
@@ -50,14 +50,14 @@ void Emitter::emitExits() {
         return emitIn(Section::Cold, [&] {
             savePc();
             callOut(signal, {currentEnv});
-            jmp(exits_.raisePending);
+            jmp(mmiRaiseException);
         });
     };
-    exits_.throwNegativeArraySize = signalling(signalNegativeArraySize);
-    exits_.throwOutOfMemory = signalling(signalOutOfMemory);
-    exits_.throwUndefinedOpcode = signalling(signalUndefinedOpcode);
+    mmiThrowNegativeArraySize = signalling(signalNegativeArraySize);
+    mmiThrowOutOfMemory = signalling(signalOutOfMemory);
+    mmiThrowUndefinedOpcode = signalling(signalUndefinedOpcode);
 
-    mmiEntryPoints.throwNullPointer = exits_.throwNullPointer;
+    mmiEntryPoints.throwNullPointer = mmiThrowNullPointer;
     mmiResumeAtHandler = emitIn(Section::Cold, [&] { emitResumeAtHandler(); });
 }
 

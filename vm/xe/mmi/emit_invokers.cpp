@@ -60,6 +60,17 @@ void Emitter::emitNativeEntryStubs() {
     }
 }
 
+// A method that only returns needs no frame, unless a tool is to see it. Every constructor ends up calling one.
+void Emitter::returnIfEmpty() {
+    if (debugging_) return;
+    mov(pc, FIELD(method, MethodBlock, code));
+    cmp(operandByte(0), opcodeByte(Opcode::return_));
+    rarely(Condition::Equal, [&] {
+        cmp(dword[&jvmpiEventMask], 0);
+        when(Condition::Equal, [&] { ret(); });
+    });
+}
+
 // With `locals` set and the number of locals in pc. Leaves the ExecEnv in `spare`.
 void Emitter::checkRoomForFrame() {
     movzx(scratch, FIELD(method, MethodBlock, maxStack));
@@ -68,11 +79,12 @@ void Emitter::checkRoomForFrame() {
     lea(scratch, ptr[locals + scratch * kWord - sizeof(CatchFrame)]);
     loadExecEnv(spare);
     cmp(scratch, FIELD(spare, ExecEnv, stackLimit));
-    jumpIf(Condition::Below, exits_.throwStackOverflow);
+    jumpIf(Condition::Below, mmiThrowStackOverflow);
 }
 
 void Emitter::emitJavaInvoker(bool synchronized, bool catching) {
     const Reg32 ee = spare, localCount = pc;
+    if (!synchronized) returnIfEmpty();
     lea(locals, ptr[esp + argumentWords * kWord]);
     movzx(localCount, FIELD(method, MethodBlock, maxLocals));
     checkRoomForFrame();
@@ -114,7 +126,7 @@ void Emitter::emitJavaInvoker(bool synchronized, bool catching) {
         callSlot(jvm.lk.lkMonitorEnter, {currentEnv, receiver});
     }
     postMethodEntry();
-    dispatchAfter(0);
+    dispatchAfter(0, kAtMethodEntry);
 }
 
 // The rest of a CatchFrame, likewise; the ExecEnv is in `spare`.
@@ -167,7 +179,7 @@ void Emitter::emitNativeInvoker(const Argument& body, ReturnKind kind) {
     const Reg32 returnAddress = pc, firstArgument = locals, result = locals;
     loadExecEnv(spare);
     cmp(esp, FIELD(spare, ExecEnv, stackLimit));
-    jumpIf(Condition::Below, exits_.throwStackOverflow);
+    jumpIf(Condition::Below, mmiThrowStackOverflow);
 
     lea(firstArgument, ptr[esp + argumentWords * kWord]);
     pop(returnAddress);

@@ -39,7 +39,7 @@ void Emitter::defineObjectCreation() {
         savePc();
         callSlot(jvm.st.stAllocObject, {currentEnv, scratch});
         test(eax, eax);
-        jumpIf(Condition::Zero, exits_.throwOutOfMemory);
+        jumpIf(Condition::Zero, mmiThrowOutOfMemory);
         mov(pushWord(), eax);
         if (!debugging_) {
             // The `dup` that nearly always follows is done already: the reference is in both cache registers.
@@ -54,11 +54,11 @@ void Emitter::defineObjectCreation() {
 }
 
 void Emitter::defineTypeChecks() {
-    // Runs `slow` with the answer of the full test in al, unless the object in cacheA is of exactly the named class.
+    // Runs `slow` with the answer of the full test in al, unless the object in cacheA is known to pass.
     auto testClass = [&](auto slow) {
         loadUnsigned16(scratch);
         loadPoolEntry(scratch);
-        unlessExactClass(cacheA, scratch, [&] {
+        unlessKnownInstance(cacheA, scratch, [&] {
             savePc();
             keepingCache([&] { callSlot(jvm.cl.clIsInstanceOf, {currentEnv, cacheA, scratch}); });
             slow();
@@ -77,7 +77,7 @@ void Emitter::defineTypeChecks() {
             test(al, al);
             when(Condition::Zero, [&] {
                 callOut(mmiThrowClassCast, {cacheA});
-                jmp(exits_.raisePending);
+                jmp(mmiRaiseException);
             });
         });
     });
@@ -109,7 +109,7 @@ void Emitter::defineMonitorsAndThrow() {
         savePc();
         callSlot(jvm.lk.lkMonitorExit, {currentEnv, cacheA});
         test(eax, eax);
-        jumpIf(Condition::NotZero, exits_.raisePending);
+        jumpIf(Condition::NotZero, mmiRaiseException);
         dispatchNext();
     });
     withObject(Opcode::nonnull_quick, [&] { dispatchNext(); });
@@ -117,7 +117,7 @@ void Emitter::defineMonitorsAndThrow() {
         raiseIfPending();  // a stop that another thread has just delivered must not be overwritten
         mov(FIELD(spare, ExecEnv, pendingException), cacheA);
         mov(FIELD(spare, ExecEnv, exceptionPending), 1);
-        jmp(exits_.raisePending);
+        jmp(mmiRaiseException);
     });
 }
 

@@ -151,7 +151,7 @@ void Emitter::defineWide() {
             mov(pc, dword[local]);
             dispatchAfter(0);
         });
-        jmp(exits_.throwUndefinedOpcode);
+        jmp(mmiThrowUndefinedOpcode);
     });
 }
 

@@ -85,6 +85,7 @@ void Emitter::beginHandler(Opcode opcode, Tos entry) {
     tos = entry;
     alignEntry();
     dispatchTable(entry)[opcodeByte(opcode)] = here();
+    bind(handlers_[static_cast<int>(entry)][opcodeByte(opcode)]);
     if (debugging_) emitSingleStepPrologue();
 }
 
@@ -101,7 +102,7 @@ void Emitter::emitSingleStepPrologue() {
     cmp(dword[&jvmdiSingleStepCount], 0);
     savePc();
     je(body);
-    call(singleStepHook_);
+    call(mmiSingleStepHook);
     // The debugger may just have planted or removed a breakpoint here.
     cmp(opcodeRegister.cvt8(), operandByte(0));
     je(body);
@@ -111,7 +112,7 @@ void Emitter::emitSingleStepPrologue() {
 }
 
 void Emitter::emitSingleStepHook() {
-    singleStepHook_ = emitIn(Section::Cold, [&] {
+    mmiSingleStepHook = emitIn(Section::Cold, [&] {
         pushad();
         callOut(mmiSingleStepEvent, {currentEnv, pc, FRAME(method)});
         popad();
@@ -127,7 +128,7 @@ void Emitter::defineSpecialOpcodes() {
             mov(opcodeRegister, eax);
         });
         test(opcodeRegister, opcodeRegister);
-        jumpIf(Condition::Negative, exits_.raisePending);
+        jumpIf(Condition::Negative, mmiRaiseException);
         continueAsOpcode();
     };
     define(Opcode::breakpoint, runHiddenOpcode, Section::Cold);
@@ -142,22 +143,31 @@ void Emitter::defineSpecialOpcodes() {
     for (unsigned value = 0; value < kOpcodeCount; value++) {
         const auto opcode = static_cast<Opcode>(value);
         if (lengthOf(opcode) != 0 || opcode == Opcode::wide) continue;
-        defineCold(opcode, [&] { jmp(exits_.throwUndefinedOpcode); });
+        defineCold(opcode, [&] { jmp(mmiThrowUndefinedOpcode); });
     }
 }
 
 Address Emitter::tableEntry() { return dword[opcodeRegister * kWord + addressOf(dispatchTable(tos))]; }
 
-void Emitter::dispatchAfter(int length) {
-    movzx(opcodeRegister, operandByte(length));
-    if (length != 0) add(pc, length);
+void Emitter::jumpToHandler(Forecast likely) {
+    for (const Opcode guess : likely.guesses) {
+        if (guess == Opcode::nop || debugging_ || isCold()) break;
+        cmp(opcodeRegister.cvt8(), opcodeByte(guess));
+        jumpIf(Condition::Equal, handlers_[static_cast<int>(tos)][opcodeByte(guess)]);
+    }
     jmp(tableEntry());
 }
 
-void Emitter::dispatchAt(const Reg32& offset) {
+void Emitter::dispatchAfter(int length, Forecast likely) {
+    movzx(opcodeRegister, operandByte(length));
+    if (length != 0) add(pc, length);
+    jumpToHandler(likely);
+}
+
+void Emitter::dispatchAt(const Reg32& offset, Forecast likely) {
     movzx(opcodeRegister, byte[pc + offset]);
     add(pc, offset);
-    jmp(tableEntry());
+    jumpToHandler(likely);
 }
 
 void Emitter::continueAsOpcode() {
@@ -216,13 +226,13 @@ void Emitter::publishFrame(const Reg32& address) {
 
 void Emitter::requireNonNull(const Reg32& reference) {
     test(reference, reference);
-    jumpIf(Condition::Zero, exits_.throwNullPointer);
+    jumpIf(Condition::Zero, mmiThrowNullPointer);
 }
 
 void Emitter::raiseIfPending() {
     loadExecEnv(spare);
     cmp(FIELD(spare, ExecEnv, exceptionPending), 0);
-    jumpIf(Condition::NotEqual, exits_.raisePending);
+    jumpIf(Condition::NotEqual, mmiRaiseException);
 }
 
 void Emitter::markCard(const Reg32& holderThenLost) {

@@ -1,6 +1,7 @@
 // Writes the interpreter. There is no dispatch loop: every handler ends by loading the next opcode and jumping through
 // the table of the cache state that it leaves. An opcode is defined once, by a function that is run for each of the
-// three states in which it can be entered; the emit_*.cpp files hold these definitions, a family each.
+// three states in which it can be entered; the emit_*.cpp files hold these definitions, a family each. The likeliest
+// next handlers are reached without the table; see forecasts.h.
 //
 // An instruction that names a constant-pool entry starts in its class-file form, whose handler asks C++ to resolve the
 // entry and to rewrite the instruction in place into a quick form. Branches and switches are rewritten too, once
@@ -12,6 +13,7 @@
 
 #include "assembler.h"
 #include "cl/class_model.h"
+#include "forecasts.h"
 #include "st/object.h"
 #include "xm/exec_env.h"
 
@@ -77,10 +79,11 @@ private:
     // Ending a handler, in the present cache state.
 
     Address tableEntry();
+    void jumpToHandler(Forecast likely);
     // To the instruction `length` bytes on.
-    void dispatchAfter(int length);
-    void dispatchNext() { dispatchAfter(lengthOf(opcode_)); }
-    void dispatchAt(const Reg32& offset);
+    void dispatchAfter(int length, Forecast likely = {});
+    void dispatchNext() { dispatchAfter(lengthOf(opcode_), forecastAfter(opcode_, tos)); }
+    void dispatchAt(const Reg32& offset, Forecast likely = {});
     // Runs the present instruction as the opcode in the opcode register, without a second single step or breakpoint.
     void continueAsOpcode();
 
@@ -108,6 +111,7 @@ private:
     // Raising and catching (emit_exits.cpp).
 
     void emitExits();
+    // Entered with the exception code in `spare`.
     void emitRaiser();
     void emitResumeAtHandler();
 
@@ -134,6 +138,7 @@ private:
     // Arithmetic (emit_arithmetic.cpp).
 
     enum class Precision { Single, Double };
+    static int sizeOf(Precision precision) { return precision == Precision::Single ? kWord : 2 * kWord; }
 
     void defineIntArithmetic();
     void defineLongArithmetic();
@@ -144,6 +149,8 @@ private:
     void defineFloatingComparisons(Precision precision);
     void popFloating(const Xmm& value, Precision precision);
     void pushFloating(const Xmm& value, Precision precision);
+    void readFloating(const Xmm& value, const RegExp& address, Precision precision);
+    void writeFloating(const RegExp& address, const Xmm& value, Precision precision);
     void popAsDouble(const Xmm& value, Precision precision);
     void pushX87Top(Precision precision);
 
@@ -181,16 +188,21 @@ private:
     void defineObjectCreation();
     void defineTypeChecks();
     void defineMonitorsAndThrow();
+    // Runs `slow` unless the object's class is `clazz`, or was last found to be a subtype of it.
     template <typename Slow>
-    void unlessExactClass(const Reg32& object, const Reg32& clazz, Slow slow) {
+    void unlessKnownInstance(const Reg32& object, const Reg32& clazz, Slow slow) {
         test(FIELD(object, Object, locknflags), ObjectHeader::kArrayFlag);
         const ForwardJump array = jumpAheadIf(Condition::NotZero);
         mov(spare, FIELD(object, Object, methodTable));
-        cmp(clazz, FIELD(spare, MethodTable, clazz));
+        mov(spare, FIELD(spare, MethodTable, clazz));
+        cmp(clazz, spare);
+        const ForwardJump exact = jumpAheadIf(Condition::Equal);
+        cmp(clazz, FIELD(spare, ClassBlock, context.subclassCache));
         rarely(Condition::NotEqual, [&] {
             land(array);
             slow();
         });
+        land(exact);
     }
 
     // Calls and returns (emit_calls.cpp, emit_call_in.cpp).
@@ -226,6 +238,7 @@ private:
     void emitInvokers();
     void emitNativeEntryStubs();
     void emitJavaInvoker(bool synchronized, bool catching);
+    void returnIfEmpty();
     void checkRoomForFrame();
     void pushRegistration();
     void postMethodEntry();
@@ -237,24 +250,22 @@ private:
 
     const bool byteMoves_;
     const bool debugging_;
-    Opcode opcode_ = Opcode::nop;  // of the handler being emitted
+    Opcode opcode_ = Opcode::nop;       // of the handler being emitted
+    Target handlers_[3][kOpcodeCount];  // by cache state
 
     // Entered by a jump with pc at the failing instruction; the operand stack is abandoned.
-    struct {
-        Code raise;  // the code is in `spare`
-        Code raisePending;
-        Code throwNullPointer;
-        Code throwArrayIndex;  // the index is in cacheA
-        Code throwArrayStore;
-        Code throwDivide;
-        Code throwNegativeArraySize;
-        Code throwOutOfMemory;
-        Code throwUndefinedOpcode;
-        Code throwStackOverflow;  // takes pc from the frame
-    } exits_{};
+    Code mmiRaiseException = nullptr;  // the one that is pending
+    Code mmiThrowNullPointer = nullptr;
+    Code mmiThrowArrayIndex = nullptr;  // the index is in cacheA
+    Code mmiThrowArrayStore = nullptr;
+    Code mmiThrowLongDivide = nullptr;  // int division too
+    Code mmiThrowNegativeArraySize = nullptr;
+    Code mmiThrowOutOfMemory = nullptr;
+    Code mmiThrowUndefinedOpcode = nullptr;
+    Code mmiThrowStackOverflow = nullptr;  // takes pc from the frame
 
-    Code singleStepHook_ = nullptr;
-    Code compileOnCountdown_ = nullptr;
+    Code mmiSingleStepHook = nullptr;
+    Code mmiCompileOnCountdown = nullptr;
     Code backEdgeStep_[2] = {};  // by cache state; no branch continues with two words cached
 };
 

@@ -123,12 +123,12 @@ std::optional<uint32_t> estimateAgainstLongBound(Lookbehind code, const uint32_t
     return iterationsBetweenLongs(longLocal(locals, *variable), longLocal(locals, *bound), 1);
 }
 
-std::optional<uint32_t> estimateIfLoop(const Lookbehind& code, int32_t value, const uint32_t* locals) {
+std::optional<uint32_t> mmiEstimateIfLoop(const Lookbehind& code, int32_t value, const uint32_t* locals) {
     if (const auto step = stepOfLoadedInt(code)) return iterationsOver(value, -*step);
     return estimateAgainstLongBound(code, locals);
 }
 
-std::optional<uint32_t> estimateIcmpLoop(const Lookbehind& code, int32_t variable, int32_t bound) {
+std::optional<uint32_t> mmiEstimateIcmpLoop(const Lookbehind& code, int32_t variable, int32_t bound) {
     const auto distance = static_cast<int32_t>(static_cast<uint32_t>(bound) - static_cast<uint32_t>(variable));
     for (const auto takeBound : kBoundForms) {
         Lookbehind attempt = code;
@@ -162,7 +162,7 @@ LoopEstimate mmiIfLoopEdge(ExecEnv* ee, MethodBlock* method, const uint8_t* pc, 
     TRACE(mmiEstimateIfLoopEntry, offset, value, method->name, pc, locals);
     return offerLoop<tp::mmiEstimateIfLoopNoJit, tp::mmiEstimateIfLoopInInitializer, tp::mmiEstimateIfLoopExit>(
         ee, method, frameCountdown, [&] {
-            return estimateIfLoop({method, pc}, value, locals);
+            return mmiEstimateIfLoop({method, pc}, value, locals);
         });
 }
 
@@ -171,6 +171,6 @@ LoopEstimate mmiIcmpLoopEdge(ExecEnv* ee, MethodBlock* method, const uint8_t* pc
     TRACE(mmiEstimateIcmpLoopEntry, offset, value1, value2, method->name, pc);
     return offerLoop<tp::mmiEstimateIcmpLoopNoJit, tp::mmiEstimateIcmpLoopInInitializer, tp::mmiEstimateIcmpLoopExit>(
         ee, method, frameCountdown, [&] {
-            return estimateIcmpLoop({method, pc}, value1, value2);
+            return mmiEstimateIcmpLoop({method, pc}, value1, value2);
         });
 }
