@@ -78,11 +78,14 @@ class Opcodes(harness.VmTest):
         built.save(self.dir)
         return calls
 
-    def run_cases(self, table, *options, pool_padding=0, **env):
+    def run_cases(self, table, *options, pool_padding=0, counted=False, **env):
+        """With `counted`, every handler is reached through its table, which notes the visit in the coverage file."""
         calls = self.build(table, pool_padding)
+        if counted:
+            env["PROBE_COVERAGE"] = str(self.coverage)
         result = harness.run([self.launcher, *options, "Runner", "Cases"], cwd=self.dir,
                              stdin="".join(line + "\n" for _, line, _ in calls),
-                             env={"PROBE_COVERAGE": str(self.coverage), "PROBE_CLASS": "Cases", **env})
+                             env={"PROBE_CLASS": "Cases", **env})
         self.check(result, err="")
         wrong = {f"{description}: {actual}, not {expected}": None
                  for (description, _, expected), actual in zip(calls, result.out.splitlines(), strict=True)
@@ -91,9 +94,10 @@ class Opcodes(harness.VmTest):
 
     def test_every_handler_runs_and_is_right(self):
         self.run_cases(cases.verifiable())
-        self.run_cases(cases.constant_pool_users(), pool_padding=256)
-        self.run_cases(cases.unverifiable(), "-Xverify:none")
-        self.run_cases(list(cases.shuffles()), "-Xdebug", PROBE_PLANT="software")
+        self.run_cases(cases.verifiable(), counted=True)
+        self.run_cases(cases.constant_pool_users(), pool_padding=256, counted=True)
+        self.run_cases(cases.unverifiable(), "-Xverify:none", counted=True)
+        self.run_cases(list(cases.shuffles()), "-Xdebug", PROBE_PLANT="software", counted=True)
         visited = self.coverage.read_bytes()
         self.assertEqual([(name, cached) for name, opcode in OPCODES.items() for cached in range(3)
                           if not visited[cached * len(OPCODES) + opcode]], [])

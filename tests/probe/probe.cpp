@@ -3,7 +3,8 @@
 //
 //     PROBE_CPU_FAMILY=5      emit the handlers for that processor family
 //     PROBE_TIME_EMISSION=1   print how many microseconds emitting took
-//     PROBE_COVERAGE=file     set byte 256 * state + opcode of the file whenever that handler is entered
+//     PROBE_COVERAGE=file     set byte 256 * state + opcode of the file whenever that handler is entered, and reach
+//                             every handler through its table
 //
 // and under -Xdebug, for the methods of the class that PROBE_CLASS names:
 //
@@ -116,10 +117,12 @@ const char* classNameOf(const Object* object) {
 bool mmiInitInterpreter() {
     const char* family = getenv("PROBE_CPU_FAMILY");
     const auto start = std::chrono::steady_clock::now();
-    const bool emitted = mmiInitDispatchTables(family != nullptr ? atoi(family) : mmiGetCpuFamily());
+    const char* coverage = getenv("PROBE_COVERAGE");
+    // A forecast jumps past the table, and so past the stubs that note the visit.
+    const bool emitted = mmiInitDispatchTables(family != nullptr ? atoi(family) : mmiGetCpuFamily(), coverage == nullptr);
     const std::chrono::duration<double, std::micro> taken = std::chrono::steady_clock::now() - start;
     if (getenv("PROBE_TIME_EMISSION") != nullptr) fprintf(stderr, "%.0f\n", taken.count());
-    if (const char* file = getenv("PROBE_COVERAGE")) new CoverageStubs(file);
+    if (coverage != nullptr) new CoverageStubs(coverage);
     return emitted;
 }
 

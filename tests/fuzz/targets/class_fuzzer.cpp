@@ -26,7 +26,8 @@ namespace {
 ExecEnv thread;
 LoaderShadow bootLoader{.flags = LoaderShadow::kPrimordial | LoaderShadow::kTrusted};
 LoaderShadow untrustedLoader;
-std::map<const char*, ClassBlock*> library;
+// Never destroyed, so that the leak checker at exit still sees the library's classes as reachable.
+std::map<const char*, ClassBlock*>& library = *new std::map<const char*, ClassBlock*>;
 int liveBlocks;
 
 void* counted(void* block) {

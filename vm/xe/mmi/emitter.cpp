@@ -25,8 +25,11 @@ constexpr bool hasAlternate(Opcode opcode) {
 
 }  // namespace
 
-Emitter::Emitter(uint8_t* memory, int cpuFamily, bool debugging)
-    : Assembler(memory), byteMoves_(cpuFamily < kFirstWideLoadFamily), debugging_(debugging) {}
+Emitter::Emitter(uint8_t* memory, int cpuFamily, bool debugging, bool forecasting)
+    : Assembler(memory),
+      byteMoves_(cpuFamily < kFirstWideLoadFamily),
+      debugging_(debugging),
+      forecasting_(forecasting && !debugging) {}
 
 bool Emitter::emitInterpreter() {
     // What handlers jump to comes first, so that its addresses are known.
@@ -151,7 +154,7 @@ Address Emitter::tableEntry() { return dword[opcodeRegister * kWord + addressOf(
 
 void Emitter::jumpToHandler(Forecast likely) {
     for (const Opcode guess : likely.guesses) {
-        if (guess == Opcode::nop || debugging_ || isCold()) break;
+        if (guess == Opcode::nop || !forecasting_ || isCold()) break;
         cmp(opcodeRegister.cvt8(), opcodeByte(guess));
         jumpIf(Condition::Equal, handlers_[static_cast<int>(tos)][opcodeByte(guess)]);
     }

@@ -40,7 +40,7 @@ enum class CallRow {
 
 class Emitter : public Assembler {
 public:
-    Emitter(uint8_t* memory, int cpuFamily, bool debugging);
+    Emitter(uint8_t* memory, int cpuFamily, bool debugging, bool forecasting);
 
     // Also fills the dispatch tables, the invokers, the entry points and the code ranges.
     bool emitInterpreter();
@@ -250,6 +250,7 @@ private:
 
     const bool byteMoves_;
     const bool debugging_;
+    const bool forecasting_;  // never under debugging, where every instruction goes through its table entry
     Opcode opcode_ = Opcode::nop;       // of the handler being emitted
     Target handlers_[3][kOpcodeCount];  // by cache state
 

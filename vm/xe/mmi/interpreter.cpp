@@ -60,10 +60,10 @@ int mmiGetCpuFamilyCached(int (*probe)()) {
     return family;
 }
 
-bool mmiInitDispatchTables(int cpuFamily) {
+bool mmiInitDispatchTables(int cpuFamily, bool forecasting) {
     uint8_t* code = mmiReserveCode(mmi::Emitter::kCodeSize);
     if (code == nullptr) return false;
-    return mmi::Emitter(code, cpuFamily, vmOptions.debugMode).emitInterpreter()
+    return mmi::Emitter(code, cpuFamily, vmOptions.debugMode, forecasting).emitInterpreter()
            && mmiSealCode(code, mmi::Emitter::kCodeSize);
 }
 

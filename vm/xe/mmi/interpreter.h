@@ -33,8 +33,9 @@ struct MmiCodeRanges {
 };
 extern MmiCodeRanges mmiCodeRanges;
 
-// Emits the handlers that suit the processor family and the debug flag, and points the tables at them.
-bool mmiInitDispatchTables(int cpuFamily);
+// Emits the handlers that suit the processor family and the debug flag, and points the tables at them. Without
+// forecasting, every handler reaches the next one through its table (see forecasts.h).
+bool mmiInitDispatchTables(int cpuFamily, bool forecasting = true);
 
 // Asks `probe` the first time only.
 int mmiGetCpuFamilyCached(int (*probe)());
