@@ -283,6 +283,21 @@ class CompilerTest(harness.VmTest):
             }}""")
         self.check(self.run_verified("T"), out=f"{4500 * (100299 + 102299)} 103299\n")
 
+    def test_object_methods_are_called_through_object_even_where_an_interface_declares_them(self):
+        # The machine finds no method of Object through an interface, so the call must survive the interface losing
+        # its own declaration.
+        self.compile("public interface Shape { String toString(); boolean equals(Object o); }")
+        self.compile("""
+            public class T {
+                public static void main(String[] args) {
+                    Shape shape = new Shape() { public String toString() { return "square"; } };
+                    java.util.List list = new java.util.ArrayList();
+                    System.out.println(shape.toString() + " " + shape.equals(shape) + " " + list.hashCode());
+                }
+            }""")
+        self.compile("public interface Shape {}")
+        self.check(self.run_verified("T"), out="square true 1\n")
+
     def test_stack_traces_name_the_line_of_the_call(self):
         self.compile("""public class T {
             static int[] cells = {};

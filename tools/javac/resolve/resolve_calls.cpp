@@ -87,8 +87,16 @@ void Resolver::resolveQualifiedCall(CallExpr& call) {
 void Resolver::chooseMethod(CallExpr& call, ClassSymbol* cls, ClassSymbol* receiver) {
     auto isUsable = [&](MethodSymbol* method) { return isMemberOf(method, cls) && isAccessible(context_, method, receiver); };
     call.method = chooseOverload(call.position, cls, call.name, lookUpMethods(cls, call.name), call.arguments, isUsable);
-    // The methods of `Object` are always called through `Object`: the machine does not find them through an interface.
-    call.qualifier = call.method->owner->isObject() ? call.method->owner : cls;
+    // The methods of `Object` are always called through `Object`, even where an interface declares them again: the
+    // machine does not find them through an interface.
+    call.qualifier = isObjectMethod(call.method) ? classes_.object() : cls;
+}
+
+bool Resolver::isObjectMethod(MethodSymbol* method) {
+    if (method->owner->isObject()) return true;
+    if (!method->owner->isInterface()) return false;
+    MethodSymbol* inherited = classes_.object()->findMethod(method->name, method->parameters);
+    return inherited && inherited->is(kPublic);
 }
 
 Expr* Resolver::resolveNew(NewExpr& expr) {

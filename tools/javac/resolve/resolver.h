@@ -78,6 +78,7 @@ private:
     void resolveUnqualifiedCall(CallExpr& call);
     void resolveQualifiedCall(CallExpr& call);
     void chooseMethod(CallExpr& call, ClassSymbol* cls, ClassSymbol* receiver);
+    bool isObjectMethod(MethodSymbol* method);
     Expr* resolveNew(NewExpr& expr);
     ClassSymbol* resolveCreatedClass(NewExpr& expr);
     void resolveAnonymousCreation(NewExpr& expr, ClassSymbol* supertype);
