@@ -99,6 +99,8 @@ class LauncherTest(harness.VmTest):
                      "class Broken { static int x = 1 / Integer.parseInt(\"0\"); }")
         self.write("plain.jar", archive({"META-INF/MANIFEST.MF": "Manifest-Version: 1.0\n\nMain-Class: Hidden\n"}))
         self.write("junk.jar", "this is no archive")
+        sound = archive({"Gone.class": bytes(200)})
+        self.write("torn.jar", sound[:40] + b"\xff" * 4 + sound[44:])
         for arguments, message in [
             (["Missing"], "cannot load main class Missing: java.lang.NoClassDefFoundError"),
             (["Hidden"], "class Hidden has no method public static void main(String[])"),
@@ -108,6 +110,7 @@ class LauncherTest(harness.VmTest):
             (["-jar", "junk.jar"], "junk.jar: not a zip archive"),
             (["-cp", "junk.jar", "Hidden"], "junk.jar: not a zip archive"),
             (["-jar", "absent.jar"], "absent.jar: No such file"),
+            (["-cp", "torn.jar", "Gone"], "torn.jar: Gone.class: damaged entry"),
         ]:
             with self.subTest(arguments):
                 self.check(self.java(*arguments), status=1, out="", err_has=message)

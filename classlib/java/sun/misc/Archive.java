@@ -14,8 +14,12 @@ public final class Archive {
 
     /** The address of the native reader; zero once closed. */
     private long handle;
+    private final String path;
 
-    public Archive(String path) throws IOException { handle = open(path); }
+    public Archive(String path) throws IOException {
+        handle = open(path);
+        this.path = path;
+    }
 
     public static InputStream openEntry(String path, String name) throws IOException {
         Archive archive = new Archive(path);
@@ -33,7 +37,11 @@ public final class Archive {
     /** The contents of an entry, or null if there is none of that name. */
     public synchronized byte[] read(String name) throws IOException {
         if (handle == 0) throw new IOException("archive closed");
-        return readEntry(handle, name);
+        try {
+            return readEntry(handle, name);
+        } catch (IOException damage) {
+            throw new IOException(path + ": " + damage.getMessage());
+        }
     }
 
     /** The value of an attribute in the main section of the manifest, or null. */
