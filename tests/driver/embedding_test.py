@@ -49,8 +49,12 @@ public class A_B {
 }""" % (("long_" * 80,) * 2)
 
 
-def tool(*command):
-    return subprocess.run([*command, LIBRARY], capture_output=True, text=True, check=True).stdout
+def tool(*command, library=LIBRARY):
+    return subprocess.run([*command, library], capture_output=True, text=True, check=True).stdout
+
+
+def exports(library=LIBRARY):
+    return {line.split()[-1] for line in tool("nm", "--dynamic", "--defined-only", library=library).splitlines()}
 
 
 class EmbeddingTest(harness.VmTest):
@@ -88,13 +92,22 @@ class EmbeddingTest(harness.VmTest):
         self.check(self.java("Dependent", env={"ON_LOAD": "throw"}), status=84, err="")
 
     def test_the_library_exports_its_interface_and_nothing_else(self):
-        exported = {line.split()[-1] for line in tool("nm", "--dynamic", "--defined-only").splitlines()}
+        exported = exports()
         unsafe = {name for name in exported if name.startswith("Unsafe_")}
         self.assertEqual(len(unsafe), 53)
         declared = set(re.findall(r"^JNIEXPORT .*?(\w+)\(", (harness.HOME / "include" / "jvm.h").read_text(), re.M))
         others = {"JNI_CreateJavaVM", "JNI_GetCreatedJavaVMs", "JNI_GetDefaultJavaVMInitArgs", "JVM_GetDGInterface",
                   "opnames", "Java_com_kyx_jvm_io_LocalizedInputStream_unwrap"}
         self.assertEqual(exported - unsafe, declared | others)
+
+    def test_the_host_libraries_export_only_the_functions_of_their_headers(self):
+        headers = "".join(header.read_text() for header in (harness.ROOT / "host" / "include").glob("*.h"))
+        declared = set(re.findall(r"(\w+)\(", headers))
+        for name in ["vhal", "trx", "sigchn", "memprobe"]:
+            with self.subTest(name):
+                exported = exports(harness.HOME / "bin" / f"lib{name}.so")
+                self.assertTrue(exported)
+                self.assertLessEqual(exported, declared)
 
     def test_the_library_needs_no_writable_code_or_executable_stack(self):
         self.assertNotIn("TEXTREL", tool("readelf", "--dynamic"))
