@@ -76,12 +76,15 @@ uint32_t hashOf(const Object* string) {
     return clHashString(chars.data(), chars.size());
 }
 
+// The class of a chained entry has mostly cached its hash, which rules out a bucket's other names without reading them.
 LoaderCacheEntry* clLookupLoaderCacheByString(ExecEnv* ee, Object* nameString, LoaderShadow* shadow) {
-    size_t bucket = hashOf(nameString) % LoaderShadow::kBucketCount;
+    uint32_t hash = hashOf(nameString);
+    size_t bucket = hash % LoaderShadow::kBucketCount;
     size_t length = StringChars(nameString).size();
     for (LoaderCacheEntry* entry = loadAcquire(shadow->byString[bucket]); entry; entry = entry->stringNext) {
         ClassBlock* clazz = entry->nameLength == length ? entry->liveClass() : nullptr;
-        if (clazz && clHasNameString(clazz, nameString)) return entry;
+        bool mayMatch = clazz && (clazz->nameHash == hash || loadRelaxed(clazz->nameHash) == 0);
+        if (mayMatch && clHasNameString(clazz, nameString)) return entry;
     }
     if (!shadow->nameSpace) return nullptr;
 

@@ -11,7 +11,9 @@ using ClassAllocator = Object* (*)(ExecEnv* ee, uint32_t dataBytes, MethodTable*
 // It lives from the loader's construction to its finalisation. Its references are not roots, and stay valid only
 // because class loaders never move.
 struct LoaderShadow {
-    static constexpr size_t kBucketCount = 101;
+    // A prime. The class path's loader commonly holds thousands of classes, and chains walked on every look-up must
+    // stay short for loading to take time in proportion to the number of classes.
+    static constexpr size_t kBucketCount = 1009;
 
     LoaderCacheEntry** byName;  // both point at the tables below
     LoaderCacheEntry** byString;
