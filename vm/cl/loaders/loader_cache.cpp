@@ -46,7 +46,7 @@ void freeEntry(ExecEnv* ee, LoaderCacheEntry* entry) {
 // ---- The chains ----
 
 LoaderCacheEntry*& nameBucket(const LoaderShadow* shadow, const char* name) {
-    return shadow->byName[addressOf(name) % LoaderShadow::kBucketCount];
+    return shadow->byName[addressOf(name) % shadow->bucketCount];
 }
 
 LoaderCacheEntry* findInChain(LoaderCacheEntry* entry, const char* name) {
@@ -79,16 +79,16 @@ uint32_t hashOf(const Object* string) {
 // The class of a chained entry has mostly cached its hash, which rules out a bucket's other names without reading them.
 LoaderCacheEntry* clLookupLoaderCacheByString(ExecEnv* ee, Object* nameString, LoaderShadow* shadow) {
     uint32_t hash = hashOf(nameString);
-    size_t bucket = hash % LoaderShadow::kBucketCount;
     size_t length = StringChars(nameString).size();
-    for (LoaderCacheEntry* entry = loadAcquire(shadow->byString[bucket]); entry; entry = entry->stringNext) {
+    for (LoaderCacheEntry* entry = loadAcquire(shadow->byString[hash % shadow->bucketCount]); entry;
+         entry = entry->stringNext) {
         ClassBlock* clazz = entry->nameLength == length ? entry->liveClass() : nullptr;
         bool mayMatch = clazz && (clazz->nameHash == hash || loadRelaxed(clazz->nameHash) == 0);
         if (mayMatch && clHasNameString(clazz, nameString)) return entry;
     }
     if (!shadow->nameSpace) return nullptr;
 
-    NameSpaceEntry* shared = clFindNameSpaceEntryByString(shadow->nameSpace, bucket, nameString);
+    NameSpaceEntry* shared = clFindNameSpaceEntryByString(shadow->nameSpace, hash % NameSpace::kBucketCount, nameString);
     LoaderCacheEntry* entry = shared ? clNewLoaderCacheEntry(ee, shared->name, shadow, shared) : nullptr;
     if (!entry) return nullptr;
     storeRelease(entry->classBlock, shared->classBlock);
@@ -218,7 +218,7 @@ bool clLinkEntryByString(ExecEnv* ee, LoaderShadow* shadow, LoaderCacheEntry* en
     if (length == 0 || !clCompareAndSwap(entry->nameLength, unchained, length)) return true;
 
     if (clazz->nameHash == 0) clazz->nameHash = hashOf(nameString);
-    LoaderCacheEntry*& head = shadow->byString[clazz->nameHash % LoaderShadow::kBucketCount];
+    LoaderCacheEntry*& head = shadow->byString[clazz->nameHash % shadow->bucketCount];
     entry->stringNext = loadAcquire(head);
     while (!clCompareAndSwap(head, entry->stringNext, entry)) continue;
     return true;
@@ -261,7 +261,7 @@ void clRemoveFromLoaderCache(ExecEnv* ee, ClassBlock* clazz) {
 
 void clFreeLoaderCacheEntries(ExecEnv* ee, LoaderShadow* shadow) {
     TRACE_CALL(clFreeLoaderCacheEntries, shadow);
-    for (size_t bucket = 0; bucket < LoaderShadow::kBucketCount; bucket++) {
+    for (size_t bucket = 0; bucket < shadow->bucketCount; bucket++) {
         LoaderCacheEntry* entry = shadow->byName[bucket];
         shadow->byName[bucket] = nullptr;
         shadow->byString[bucket] = nullptr;

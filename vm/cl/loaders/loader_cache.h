@@ -61,7 +61,7 @@ struct LoaderCacheEntry {
 // Calls `visit` with each entry until it answers false, and answers whether it never did.
 template <typename Visit>
 bool clForEachCacheEntry(const LoaderShadow* shadow, Visit visit) {
-    for (size_t bucket = 0; bucket < LoaderShadow::kBucketCount; bucket++) {
+    for (size_t bucket = 0; bucket < shadow->bucketCount; bucket++) {
         for (LoaderCacheEntry* entry = loadAcquire(shadow->byName[bucket]); entry; entry = entry->nameNext) {
             if (!visit(entry)) return false;
         }

@@ -18,6 +18,8 @@ struct NameSpaceEntry {
 static_assert(sizeof(NameSpaceEntry) == 28);
 
 struct NameSpace {
+    static constexpr size_t kBucketCount = LoaderShadow::kBucketCount;
+
     NameSpaceEntry** byName;
     NameSpaceEntry** byString;
     NameSpace* next;
@@ -26,8 +28,8 @@ struct NameSpace {
     uint32_t id;
     NameSpacePackage* packages;
     uint32_t packageCount;
-    NameSpaceEntry* nameBuckets[LoaderShadow::kBucketCount];
-    NameSpaceEntry* stringBuckets[LoaderShadow::kBucketCount];
+    NameSpaceEntry* nameBuckets[kBucketCount];
+    NameSpaceEntry* stringBuckets[kBucketCount];
 };
 
 // By name-space id, the loader that stands for the name space in this machine.

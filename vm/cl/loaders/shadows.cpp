@@ -10,12 +10,21 @@ constexpr char kExtensionLoaderClass[] = "sun/misc/Launcher$ExtClassLoader";
 // What `addClass` answers for a class that is to live as long as the middleware.
 constexpr uintptr_t kAddedAsMiddleware = 2;
 
-LoaderShadow* clAllocLoaderShadow(ExecEnv* ee, Object* loader) {
+// A large cache's tables follow the shadow in the same block.
+LoaderShadow* clAllocLoaderShadow(ExecEnv* ee, Object* loader, bool large) {
     TRACE_CALL(clAllocLoaderShadow, loader);
-    LoaderShadow* shadow = HostPtr<LoaderShadow>::zeroed().release();
+    size_t tableBytes = 2 * LoaderShadow::kLargeBucketCount * sizeof(LoaderCacheEntry*);
+    auto* shadow = static_cast<LoaderShadow*>(sysCalloc(1, sizeof(LoaderShadow) + (large ? tableBytes : 0)));
     if (!shadow) return nullptr;
-    shadow->byName = shadow->nameBuckets;
-    shadow->byString = shadow->stringBuckets;
+    if (large) {
+        shadow->bucketCount = LoaderShadow::kLargeBucketCount;
+        shadow->byName = reinterpret_cast<LoaderCacheEntry**>(shadow + 1);
+        shadow->byString = shadow->byName + LoaderShadow::kLargeBucketCount;
+    } else {
+        shadow->bucketCount = LoaderShadow::kBucketCount;
+        shadow->byName = shadow->nameBuckets;
+        shadow->byString = shadow->stringBuckets;
+    }
     shadow->loader = loader;
     shadow->nameSpaceLoader = loader;
 
@@ -186,7 +195,7 @@ void clUnlockLoader(ExecEnv* ee, Object* loader) {
 
 bool clCreateBootLoaderShadow(ExecEnv* ee) {
     TRACE_CALL(clCreateBootLoaderShadow);
-    LoaderShadow* shadow = clData.bootShadow = clAllocLoaderShadow(ee, nullptr);
+    LoaderShadow* shadow = clData.bootShadow = clAllocLoaderShadow(ee, nullptr, true);
     if (!shadow) return false;
     shadow->flags = LoaderShadow::kPrimordial | LoaderShadow::kShareable | LoaderShadow::kSystem | LoaderShadow::kTrusted;
     setSystemAllocation(shadow);
@@ -202,8 +211,10 @@ void clInitializeClassLoader(ExecEnv* ee, Object* loader) {
         return;
     }
 
+    // A loader of the class library's own may serve a whole class path; one that only delegates holds a class or two.
+    bool large = !loaderOf(ee, loaderClass) && (flags & LoaderShadow::kDelegating) == 0;
     LoaderLock lock(ee, loader);
-    LoaderShadow* shadow = clAllocLoaderShadow(ee, loader);
+    LoaderShadow* shadow = clAllocLoaderShadow(ee, loader, large);
     if (!shadow) {
         clRaiseOutOfMemory(ee, "JVMCL033:OutOfMemoryError, creation of loader shadow failed");
         return;

@@ -11,11 +11,13 @@ using ClassAllocator = Object* (*)(ExecEnv* ee, uint32_t dataBytes, MethodTable*
 // It lives from the loader's construction to its finalisation. Its references are not roots, and stay valid only
 // because class loaders never move.
 struct LoaderShadow {
-    // A prime. The class path's loader commonly holds thousands of classes, and chains walked on every look-up must
-    // stay short for loading to take time in proportion to the number of classes.
-    static constexpr size_t kBucketCount = 1009;
+    // Both primes. Most loaders hold a few classes. The boot loader and the class library's own loaders, the class path's
+    // among them, may hold thousands, and the chains that every look-up walks must stay short for loading to take time
+    // in proportion to the number of classes.
+    static constexpr size_t kBucketCount = 101;
+    static constexpr size_t kLargeBucketCount = 1009;
 
-    LoaderCacheEntry** byName;  // both point at the tables below
+    LoaderCacheEntry** byName;  // the tables below, or for a large cache two tables after the shadow
     LoaderCacheEntry** byString;
     LoaderShadow* previous;  // the list of all shadows, newest first; changes under the "Binclass lock"
     LoaderShadow* next;
@@ -28,6 +30,7 @@ struct LoaderShadow {
     LoaderShadowKind kind;
     uint32_t loadedClasses;
     uint32_t cachedClasses;
+    uint32_t bucketCount;  // of each table
     LoaderCacheEntry* nameBuckets[kBucketCount];
     LoaderCacheEntry* stringBuckets[kBucketCount];
 
