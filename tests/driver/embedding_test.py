@@ -64,7 +64,8 @@ class EmbeddingTest(harness.VmTest):
 
     def test_creation_is_repeated_only_while_that_is_safe(self):
         result = self.host("invocation", "failure")
-        self.check(result, err_has=("JVMCI112: Unrecognized JNI version: 0x00010001\n", "JVMCI094", "JVMCI158"))
+        self.check(result,
+                   err_has=("JVMCI112: Unrecognized JNI version: 0x00010001\n", "JVMCI094", "JVMCI153", "JVMCI158"))
 
     def test_the_hooks_get_the_messages_and_the_exit(self):
         self.check(self.host("invocation", "hooks"), status=7, err="",

@@ -84,6 +84,8 @@ void failToCreate() {
     CHECK(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &old) == JNI_EVERSION);
     CHECK(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), nullptr) == JNI_ERR);
     CHECK(createMachine({"-Xfoo"}) == JNI_EINVAL && !vm && !env);
+    // The options that steer the loading of the core count in version 1.2 arguments, whose scan meets the null first.
+    CHECK(createMachine({nullptr, "-Dkyx.load.ci=absent"}, JNI_VERSION_1_2) == JNI_EINVAL);
     // This attempt comes as far as the Java side, after which there can be no other.
     CHECK(createMachine({"-Xrunabsent"}) == JNI_ERR);
     CHECK(createMachine({}) == JNI_ERR);

@@ -31,7 +31,8 @@ int32_t ciCountDirectives(const AssertionDirective* list) {
     return count;
 }
 
-// Turns a list into the two arrays that the fields `names` and `statuses` of the holder refer to.
+// Turns a list into the two arrays that the fields `names` and `statuses` of the holder refer to. A name that cannot be
+// made into a string leaves its element null and its exception pending, and the others still go in.
 template <typename Conversion>
 bool storeDirectives(ExecEnv* ee, Object* holder, Object*& names, Object*& statuses, const AssertionDirective* list,
                      const char* outOfMemory, Conversion toJavaString) {
@@ -40,9 +41,7 @@ bool storeDirectives(ExecEnv* ee, Object* holder, Object*& names, Object*& statu
     storeReference(ee, holder, &statuses, jvm.st.stAllocArray(ee, ArrayType::Boolean, count));
     if (!names || !statuses) return raiseOutOfMemory(ee, outOfMemory);
     for (int32_t index = 0; list; list = list->next, index++) {
-        Object* name = toJavaString(list->name);
-        if (!name) return false;
-        storeElement(ee, names, index, name);
+        if (Object* name = toJavaString(list->name)) storeElement(ee, names, index, name);
         Object* array = statuses;
         array->data<jboolean>()[index] = list->enabled;
         keepAlive(array);
