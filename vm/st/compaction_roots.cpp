@@ -60,6 +60,7 @@ void forEachThreadRoot(ExecEnv* ee, SlotVisitor visit) {
     forEachThread([&](ExecEnv* thread) {
         if (!hasRoots(thread)) return;
         visit(&thread->deferredStop);
+        visit(&thread->undeliveredStop);
         scanFrames(ee, thread, visitExactRange);
     });
     jvm.xe.xeScanJniRefs(ee, ee, JniRefKind::Global, visitExactRange, false);

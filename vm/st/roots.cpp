@@ -83,6 +83,7 @@ void scanThread(ExecEnv* ee, ExecEnv* thread) {
     }
     if (!reset.active || thread->exceptionPending) markWord(thread->pendingException);
     markAndPush(rootStack(), thread->deferredStop);
+    markAndPush(rootStack(), thread->undeliveredStop);
     for (const PrivilegedRecord* record = thread->privilegedRecord; record; record = record->previous) {
         markWord(record->caller);
     }

@@ -94,6 +94,8 @@ int xmStopThread(ExecEnv* target, Object* throwable) {
     if (jvm.cl.clIsInstanceOf(ee, throwable, jvm.cl.classes.throwable)) {
         storeReference(ee, throwable, &JavaThrowable::from(throwable)->backtrace, nullptr);
     }
+    // Recorded first, so that the thread cannot take the stop before it knows that one is on its way.
+    storeRelease(target->undeliveredStop, throwable);
     storeRelaxed(target->pendingException, throwable);
     storeRelease(target->exceptionPending, 1);
     xeTerminateOnCOEMatch(target, jvm.cl.clGetObjectClass(ee, throwable)->name);

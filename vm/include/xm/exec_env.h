@@ -136,7 +136,10 @@ struct ExecEnv {
     int32_t deadlockMark;
 
     uint32_t classLockReleased;  // class loading has given up the "Binclass lock" to raise an error
-    uint32_t reservedE;
+    // A stop that no handler has taken yet. Code that sets its own exception aside may put it back over a stop that
+    // came meanwhile; the next catch then posts the stop again. Set under the thread-queue monitor, cleared by the
+    // thread itself when the stop reaches a handler or native code.
+    Object* undeliveredStop;
 
     sys_thread_t* hostThread() { return reinterpret_cast<sys_thread_t*>(this + 1); }
     static ExecEnv* of(sys_thread_t* thread) { return reinterpret_cast<ExecEnv*>(thread) - 1; }
@@ -152,6 +155,14 @@ extern constinit thread_local ExecEnv* eeOfThisThread __attribute__((visibility(
 
 // Null on a thread that the machine does not know, and on every thread before `xmInitMainThread`.
 inline ExecEnv* eeGetCurrentExecEnv() { return eeOfThisThread; }
+
+// The thread has taken `exception` into a handler or native code. If that was the stop, it has been delivered.
+inline void eeTakeException(ExecEnv* ee, Object* exception) {
+    Object* stop = __atomic_load_n(&ee->undeliveredStop, __ATOMIC_ACQUIRE);
+    if (stop != nullptr && stop == exception) {
+        __atomic_compare_exchange_n(&ee->undeliveredStop, &stop, nullptr, false, __ATOMIC_SEQ_CST, __ATOMIC_RELAXED);
+    }
+}
 
 // `stackMark` is null or the address in the native stack at which the thread entered the machine. Answers 1.
 int eeInit(ExecEnv* ee, Object* threadObject, void* stackMark);

@@ -54,6 +54,16 @@ struct Flight {
         return true;
     }
 
+    // True when a stop that another thread posted is not the exception in flight. Code that sets its own exception
+    // aside and puts it back may have overwritten the stop; it is made pending again.
+    bool repostStop() {
+        Object* stop = loadAcquire(ee->undeliveredStop);
+        if (stop == nullptr || stop == object) return false;
+        storeRelaxed(ee->pendingException, stop);
+        storeRelease(ee->exceptionPending, 1);
+        return true;
+    }
+
     // True when the object is not of the class that was expected.
     bool createObject() {
         const ClassBlock* expected = clazz;
@@ -120,6 +130,8 @@ void mmiExceptionFilter(Flight& flight, CatchFrame& callIn, MmiContext* context)
     mmiReleaseUnwoundMonitors(flight.ee, &callIn.record.monitors);
     mmiPrepareException(flight);
     flight.createObject();
+    if (flight.repostStop()) flight.followReplacement();
+    eeTakeException(flight.ee, flight.object);
     postExitsOfUnwoundFrames(flight.ee, &callIn.frame);
     resumeIn(callIn, callIn.resumeWord, context);
 }
@@ -152,8 +164,13 @@ bool mmiNativeExceptionFilter(Flight& flight, CatchFrame& catcher, MmiContext* c
     context->cacheB = flight.object;
     if (vmOptions.debugMode) jvmdiPostExceptionCatch(ee, handler, flight.object);
 
-    // A stop that came too late for this search stays pending, and is raised by the next poll.
+    // A stop that came too late for this search, or that was overwritten during it, stays pending and is raised by
+    // the next poll. The fence orders the clearing before the look for a stop: one that is posted later sets the flag
+    // again after it.
     storeRelease(ee->exceptionPending, 0);
+    fullFence();
+    if (flight.repostStop()) return true;
+    eeTakeException(ee, flight.object);
     if (!vmOptions.debugMode && flight.followReplacement()) storeRelease(ee->exceptionPending, 1);
     return true;
 }

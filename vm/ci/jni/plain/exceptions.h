@@ -65,7 +65,9 @@ template <bool Traced>
 void jni_ExceptionClear(JNIEnv* env) {
     const JniBracket bracket(env);
     TRACE_IF(Traced, jni_ExceptionClear);
-    bracket.ee()->exceptionPending = 0;
+    ExecEnv* ee = bracket.ee();
+    ee->exceptionPending = 0;
+    eeTakeException(ee, ee->pendingException);
 }
 
 template <bool Traced>
