@@ -101,6 +101,9 @@ class StartupTest(harness.VmTest):
         result = self.java_of(home, "-Dkyx.jvm.bootclasspath=", "-Djava.endorsed.dirs=", f"-Xbootclasspath:{core}",
                               "-Xbootclasspath/a:", "Show", "sun.boot.class.path")
         self.check(result, out=core + "\n")
+        (home / "lib" / "bootclass.path").write_text("# only a comment\n")
+        result = self.java_of(home, "-Djava.endorsed.dirs=", "Show", "sun.boot.class.path")
+        self.check(result, out=f"{core}:{home}/lib/kyxmore.jar\n")
 
         (home / "bin" / "libsigchn.so").unlink()
         self.check(self.java_of(home, "Show"), status=1,

@@ -144,6 +144,26 @@ void askAboutClasses() {
     CHECK(!JVM_GetClassName(env, nullptr) && raised(kNullPointer));
 }
 
+// The arrays carry their element class, which is what their own class is found by.
+void listAssertionDirectives() {
+    jobject directives = JVM_AssertionStatusDirectives(env, nullptr);
+    jclass holder = env->GetObjectClass(directives);
+    auto field = [&](const char* name, const char* signature) {
+        return env->GetObjectField(directives, env->GetFieldID(holder, name, signature));
+    };
+    auto first = [&](const char* name) {
+        auto names = static_cast<jobjectArray>(field(name, "[Ljava/lang/String;"));
+        CHECK(isOfClass(names, "[Ljava/lang/String;") && env->GetArrayLength(names) == 1);
+        const char* text = env->GetStringUTFChars(static_cast<jstring>(env->GetObjectArrayElement(names, 0)), nullptr);
+        return std::string(text);
+    };
+    CHECK(first("packages") == "p/q" && first("classes") == "p.Quiet");
+    jboolean enabled[2];
+    env->GetBooleanArrayRegion(static_cast<jbooleanArray>(field("packageEnabled", "[Z")), 0, 1, enabled);
+    env->GetBooleanArrayRegion(static_cast<jbooleanArray>(field("classEnabled", "[Z")), 0, 1, enabled + 1);
+    CHECK(enabled[0] && !enabled[1]);
+}
+
 void useMonitorsAndReferences() {
     jobject object = env->NewStringUTF("lock");
     JVM_MonitorEnter(env, object);
@@ -173,13 +193,14 @@ void useMonitorsAndReferences() {
 }  // namespace
 
 int main() {
-    if (createMachine({"-Djava.class.path=.", "-Xmx16m"}) != JNI_OK) return 1;
+    if (createMachine({"-Djava.class.path=.", "-Xmx16m", "-ea:p.q...", "-da:p.Quiet"}) != JNI_OK) return 1;
     useFiles();
     mapLongLibraryName();
     useSockets();
     allocateForObjectStreams();
     placeArrays();
     askAboutClasses();
+    listAssertionDirectives();
     useMonitorsAndReferences();
     CHECK(!env->ExceptionCheck());
     return failedChecks;
