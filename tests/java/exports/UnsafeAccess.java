@@ -65,6 +65,11 @@ public class UnsafeAccess {
         } catch (OutOfMemoryError e) {
             System.out.println(e.getMessage()); // expect: JVMCI048: reallocateMemory failed
         }
+        try {
+            unsafe.allocateMemory(1L << 32);
+        } catch (OutOfMemoryError e) {
+            System.out.println(e.getMessage()); // expect: JVMCI046: allocateMemory failed
+        }
         System.out.println(unsafe.reallocateMemory(block, 0) + " " + unsafe.allocateMemory(0)); // expect: 0 0
         try {
             unsafe.allocateMemory(-1);
