@@ -83,6 +83,18 @@ TEST_F(Conversion, AClassNameOutgrowsItsBufferAndMayHoldNoSlash) {
     EXPECT_EQ(dcJavaString2ClassName(nullptr, stringOf("p/C"), buffer, sizeof(buffer)), nullptr);
 }
 
+// A null String gives an empty text in a buffer of the caller's, and nothing at all without one.
+TEST_F(Conversion, ANullStringNeedsABufferToBecomeEmptyText) {
+    char buffer[4] = "###";
+    EXPECT_EQ(dcJavaString2UTF(nullptr, nullptr, buffer, sizeof(buffer)), buffer);
+    EXPECT_STREQ(buffer, "");
+    buffer[0] = '#';
+    EXPECT_EQ(dcJavaString2ClassName(nullptr, nullptr, buffer, sizeof(buffer)), buffer);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(dcJavaString2UTF(nullptr, nullptr, nullptr, 8), nullptr);
+    EXPECT_EQ(dcJavaString2ClassName(nullptr, nullptr, nullptr, 8), nullptr);
+}
+
 TEST_F(Conversion, ReferencesAreRenderedEvenWhenDamaged) {
     const jchar chars[] = {'A', 'B', '\t', 0x263A};
     jcharArray charArray = env->NewCharArray(4);
