@@ -3,7 +3,7 @@
 from class_cases import DRIVER, encode_cases
 from classfile import ClassFile
 
-COPIES = 60
+COPIES = 200  # enough work that the start of the machine is lost in it
 
 
 def branching_class(blocks):
