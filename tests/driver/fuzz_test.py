@@ -8,6 +8,7 @@ import libfuzzer
 sys.path.append(str(harness.ROOT / "tests" / "fuzz"))
 import expressions
 import mutants
+import sources
 
 
 class Fuzzing(harness.VmTest):
@@ -20,6 +21,9 @@ class Fuzzing(harness.VmTest):
     def test_mutants(self):
         self.compile(harness.ROOT / "tests" / "fuzz" / "Mutants.java")
         self.assertIsNone(mutants.run_mutants(self.dir, seed=1, count=200))
+
+    def test_sources(self):
+        self.assertIsNone(sources.compile_mutants(self.dir, sources.loader(self.dir), seed=1))
 
     def test_expressions(self):
         self.assertIsNone(expressions.check_program(self.dir / "program"))
