@@ -1,6 +1,8 @@
 // Handlers for the first execution of an instruction, and for creating, testing, locking and throwing objects.
 #include "emitter.h"
 #include "instance.h"
+#include "lk/lock_word.h"
+#include "pfm/atomic.h"
 #include "runtime.h"
 
 namespace mmi {
@@ -92,6 +94,57 @@ void Emitter::defineTypeChecks() {
     });
 }
 
+// The uncontended paths of lock_word.h, inline, for the object in cacheA. Each falls through to the facade in every
+// other case, and whenever the traced set of the facade is in place. The lock word is in cacheB, the new one in scratch.
+void Emitter::enterFreeFlatLock() {
+    const Address lockWord = FIELD(cacheA, Object, locknflags);
+    cmp(dword[&jvm.lk.lkMonitorEnter], static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&lkMonitorEnter)));
+    const ForwardJump traced = jumpAheadIf(Condition::NotEqual);
+    mov(cacheB, lockWord);
+    movzx(scratch, cacheB.cvt8());
+    cmp(cacheB, scratch);
+    const ForwardJump taken = jumpAheadIf(Condition::NotEqual);
+    loadExecEnv(spare);
+    or_(scratch, FIELD(spare, ExecEnv, lockIdent));
+    lock();
+    cmpxchg(lockWord, scratch);
+    const ForwardJump lost = jumpAheadIf(Condition::NotEqual);
+    dispatchNext();
+    land(traced);
+    land(taken);
+    land(lost);
+}
+
+void Emitter::leaveFlatLockEnteredOnce() {
+    const Address lockWord = FIELD(cacheA, Object, locknflags);
+    cmp(dword[&jvm.lk.lkMonitorExit], static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&lkMonitorExit)));
+    const ForwardJump traced = jumpAheadIf(Condition::NotEqual);
+    mov(cacheB, lockWord);
+    loadExecEnv(spare);
+    mov(scratch, cacheB);
+    xor_(scratch, FIELD(spare, ExecEnv, lockIdent));
+    cmp(scratch, LockWord::kFlagsMask);
+    const ForwardJump notOnce = jumpAheadIf(Condition::Above);
+    movzx(scratch, cacheB.cvt8());
+    mov(lockWord, scratch);
+    // The release must be seen before the contention bit is read, or a contender that set it could sleep for ever.
+    cmp(dword[&atomicMultiprocessor], 0);
+    when(Condition::NotEqual, [&] {
+        lock();
+        or_(dword[esp], 0);
+    });
+    constexpr int kOlink = static_cast<int>(offsetof(ObjectHeader, olink)) - static_cast<int>(offsetof(ObjectHeader, mptr));
+    test(dword[cacheA + kOlink], ObjectHeader::kContended);
+    rarely(Condition::NotZero, [&] {
+        savePc();
+        callSlot(jvm.lk.lkNotifyFlatContender, {currentEnv, cacheA});
+        dispatchNext();
+    });
+    dispatchNext();
+    land(traced);
+    land(notOnce);
+}
+
 void Emitter::defineMonitorsAndThrow() {
     auto withObject = [&](Opcode opcode, auto action) {
         define(opcode, [&] {
@@ -101,11 +154,13 @@ void Emitter::defineMonitorsAndThrow() {
         });
     };
     withObject(Opcode::monitorenter, [&] {
+        enterFreeFlatLock();
         savePc();
         callSlot(jvm.lk.lkMonitorEnter, {currentEnv, cacheA});
         dispatchNext();
     });
     withObject(Opcode::monitorexit, [&] {
+        leaveFlatLockEnteredOnce();
         savePc();
         callSlot(jvm.lk.lkMonitorExit, {currentEnv, cacheA});
         test(eax, eax);

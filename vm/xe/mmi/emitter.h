@@ -188,6 +188,8 @@ private:
     void defineObjectCreation();
     void defineTypeChecks();
     void defineMonitorsAndThrow();
+    void enterFreeFlatLock();
+    void leaveFlatLockEnteredOnce();
     // Runs `slow` unless the object's class is `clazz`, or was last found to be a subtype of it.
     template <typename Slow>
     void unlessKnownInstance(const Reg32& object, const Reg32& clazz, Slow slow) {
