@@ -30,6 +30,7 @@ FIXTURE = """
 public class Fixture {
     static abstract class Base { int steps; Base() { steps = 1; } }
     static class Derived extends Base { Derived() { steps = 2; } }
+    static class Loader extends ClassLoader { }
 }"""
 
 LINKED = """

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "host_checks.h"
@@ -135,6 +137,21 @@ void askAboutClasses() {
     // Only slashes change on the way: a name keeps the high byte of its characters.
     jclass accented = find("p/\xc4\x80");
     CHECK(accented && env->IsSameObject(JVM_FindLoadedClass(env, loader, env->NewStringUTF("p/\xc4\x80")), accented));
+
+    // A name given with slashes is defined with dots, and keeps its high bytes too; a null name is taken from the file.
+    std::ifstream file("p/\xc4\x80.class", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (jstring name : {env->NewStringUTF("p/\xc4\x80"), jstring()}) {
+        jclass loaderClass = find("Fixture$Loader");
+        jobject own = env->NewObject(loaderClass, env->GetMethodID(loaderClass, "<init>", "()V"));
+        auto data = reinterpret_cast<const jbyte*>(bytes.data());
+        jclass defined = KyxJVM_DefineClass(env, name, own, data, bytes.size(), nullptr, nullptr, nullptr, 0);
+        CHECK(defined && !env->IsSameObject(defined, accented)
+              && env->IsSameObject(JVM_GetClassLoader(env, defined), own));
+        if (!defined) break;
+        const char* definedName = env->GetStringUTFChars(JVM_GetClassName(env, defined), nullptr);
+        CHECK(strcmp(definedName, "p.\xc4\x80") == 0);
+    }
 
     jobjectArray signers = env->NewObjectArray(1, find("java/lang/Object"), fixture);
     KyxJVM_SetMirroredProtectionDomains(env, nullptr, fixture, nullptr, signers);
