@@ -127,6 +127,24 @@ TEST(Files, OpenByUnicodeNameAndReportErrors) {
     EXPECT_STREQ(host.file->sysNativePath(untidy), "/a/b");
 }
 
+TEST(Files, AFileThatComesInPiecesIsReadWholeButAPipeIsNot) {
+    // The kernel hands this file out a page at a time.
+    const int file = host.file->sysOpen("/proc/self/smaps", O_RDONLY, 0);
+    std::string text(1 << 22, '\0');
+    const int length = host.file->sysRead(file, text.data(), text.size());
+    EXPECT_GT(length, 2 * static_cast<int>(kPage));
+    EXPECT_EQ(text[length - 1], '\n');
+    EXPECT_EQ(host.file->sysRead(file, text.data(), text.size()), 0);
+    host.file->sysClose(file);
+
+    int pipe[2];
+    ASSERT_EQ(pipe2(pipe, O_CLOEXEC), 0);
+    host.file->sysWrite(pipe[1], "some", 4);
+    EXPECT_EQ(host.file->sysRead(pipe[0], text.data(), text.size()), 4);
+    host.file->sysClose(pipe[0]);
+    host.file->sysClose(pipe[1]);
+}
+
 TEST(Sockets, CarryDataAndSurviveAClosedPeer) {
     const HpiSocketTable& net = *host.socket;
     sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
