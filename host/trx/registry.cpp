@@ -55,8 +55,9 @@ std::optional<uint32_t> parseHex(std::string_view text) {
 
 bool matchesNumber(std::string_view pattern, uint32_t number) {
     if (pattern.starts_with("tpid(") && pattern.ends_with(')')) pattern = {pattern.begin() + 5, pattern.end() - 1};
-    std::optional<uint32_t> first = parseHex(takeUntil(pattern, "-"));
-    std::optional<uint32_t> last = pattern.empty() ? first : parseHex(pattern);
+    const size_t dash = pattern.find('-');
+    std::optional<uint32_t> first = parseHex(pattern.substr(0, dash));
+    std::optional<uint32_t> last = dash == pattern.npos ? first : parseHex(pattern.substr(dash + 1));
     return first && last && *first <= number && number <= *last;
 }
 

@@ -113,6 +113,7 @@ class Tracing(harness.VmTest):
             (["-Dkyx.dg=XYZ=1"], {}, "JVMDG202: Invalid short form keyword\n"),
             ([option("print", "all,BackTrace")], {}, "JVMDG163"),
             ([option("print", "nothing")], {}, 'no trace point matches "nothing"'),
+            ([option("print", "0x101-")], {}, 'no trace point matches "0x101-"'),
             ([option("output", "no/such/file")], {}, 'cannot open "no/such/file"'),
             ([option("properties", "absent")], {}, "JVMDG032: Unable to open properties file absent\n"),
             ([option("applids", "a,,b")], {}, "JVMDG140: Invalid applid specified\n"),
