@@ -74,7 +74,7 @@ class EmbeddingTest(harness.VmTest):
 
     def test_the_exports_that_the_class_library_leaves_alone(self):
         self.compile(FIXTURE, self.write("Accented.java", "package p; class \\u0100 { }"))
-        self.check(self.host("exports"), out="")
+        self.check(self.host("exports"), out="unloaded linking\n")
 
     def test_natives_are_found_by_short_and_long_names(self):
         self.compile(LINKED)

@@ -181,6 +181,18 @@ void listAssertionDirectives() {
     CHECK(enabled[0] && !enabled[1]);
 }
 
+// Each library answers for its own hooks only: the dependent one has none, though the library it needs has both.
+void loadAndUnloadLibraries() {
+    jint version = 0;
+    void* library = KyxJVM_LoadLibrary(env, "liblinking_dependent.so", &version);
+    CHECK(library && version == JNI_VERSION_1_1);
+    KyxJVM_UnloadLibrary(env, library);
+    library = KyxJVM_LoadLibrary(env, "liblinking.so", &version);
+    CHECK(library && version == JNI_VERSION_1_4);
+    KyxJVM_UnloadLibrary(env, library);
+    CHECK(!KyxJVM_LoadLibrary(env, "libabsent.so", &version) && raised("java/lang/UnsatisfiedLinkError"));
+}
+
 void useMonitorsAndReferences() {
     jobject object = env->NewStringUTF("lock");
     JVM_MonitorEnter(env, object);
@@ -218,6 +230,7 @@ int main() {
     placeArrays();
     askAboutClasses();
     listAssertionDirectives();
+    loadAndUnloadLibraries();
     useMonitorsAndReferences();
     CHECK(!env->ExceptionCheck());
     return failedChecks;

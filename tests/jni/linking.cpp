@@ -1,4 +1,6 @@
-// The natives of pkg.A_B, and a load hook that does what the environment variable ON_LOAD says.
+// The natives of pkg.A_B, a load hook that does what the environment variable ON_LOAD says, and an unload hook that
+// says that it ran.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,3 +23,5 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     if (strcmp(wish, "throw") == 0) env->ThrowNew(env->FindClass("java/lang/Error"), "from the hook");
     return 0x10003;
 }
+
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) { puts("unloaded linking"); }
