@@ -31,6 +31,8 @@ public class Fixture {
     static abstract class Base { int steps; Base() { steps = 1; } }
     static class Derived extends Base { Derived() { steps = 2; } }
     static class Loader extends ClassLoader { }
+    static native Object latestLoader();
+    static Object askForLatestLoader() { return latestLoader(); }
 }"""
 
 LINKED = """

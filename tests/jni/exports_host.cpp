@@ -2,6 +2,7 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -193,6 +194,38 @@ void loadAndUnloadLibraries() {
     CHECK(!KyxJVM_LoadLibrary(env, "libabsent.so", &version) && raised("java/lang/UnsatisfiedLinkError"));
 }
 
+// Nothing in the class library calls these.
+void useLeftOverServices() {
+    CHECK(JVM_GetInterfaceVersion() == 4 && JVM_IsNaN(std::nan("")) && !JVM_IsNaN(1.0));
+
+    jclass fixture = find("Fixture");
+    jobject loader = JVM_GetClassLoader(env, fixture);
+    auto latest = +[](JNIEnv* caller, jclass) { return JVM_LatestUserDefinedLoader(caller); };
+    JNINativeMethod native = {const_cast<char*>("latestLoader"), const_cast<char*>("()Ljava/lang/Object;"),
+                              reinterpret_cast<void*>(latest)};
+    env->RegisterNatives(fixture, &native, 1);
+    jmethodID ask = env->GetStaticMethodID(fixture, "askForLatestLoader", "()Ljava/lang/Object;");
+    CHECK(env->IsSameObject(env->CallStaticObjectMethod(fixture, ask), loader) && !JVM_LatestUserDefinedLoader(env));
+
+    jobject referent = env->NewStringUTF("held");
+    jclass weak = find("java/lang/ref/WeakReference");
+    jobject reference = env->NewObject(weak, env->GetMethodID(weak, "<init>", "(Ljava/lang/Object;)V"), referent);
+    CHECK(env->IsSameObject(KyxJVM_ReferenceGetBarrier(env, reference), referent));
+    CHECK(!KyxJVM_ReferenceGetBarrier(env, nullptr) && raised(kNullPointer));
+
+    jclass derived = find("Fixture$Derived");
+    KyxJVM_AddToForNameCache(env, derived, loader, env->NewStringUTF("Fixture$Derived"));
+    CHECK(
+        env->IsSameObject(KyxJVM_SearchForNameCache(env, env->NewStringUTF("Fixture$Derived"), loader, true), derived));
+    CHECK(!KyxJVM_SearchForNameCache(env, nullptr, loader, true) && raised(kNullPointer));
+
+    // A machine alone has no name spaces, so its loaders share no packages.
+    jstring package = env->NewStringUTF("p");
+    CHECK(KyxJVM_AddNameSpacePackage(env, loader, package, env->NewByteArray(1)) == 1);
+    CHECK(!KyxJVM_GetNameSpacePackage(env, loader, package) && !KyxJVM_GetNameSpacePackageNames(env, loader));
+    CHECK(!env->ExceptionCheck());
+}
+
 void useMonitorsAndReferences() {
     jobject object = env->NewStringUTF("lock");
     JVM_MonitorEnter(env, object);
@@ -231,6 +264,7 @@ int main() {
     askAboutClasses();
     listAssertionDirectives();
     loadAndUnloadLibraries();
+    useLeftOverServices();
     useMonitorsAndReferences();
     CHECK(!env->ExceptionCheck());
     return failedChecks;
