@@ -2,6 +2,11 @@
 #ifndef HEIRLOOM_JNI_H
 #define HEIRLOOM_JNI_H
 
+/* Before C++11, C++ has no 64-bit integer type, and `__extension__` does not quiet -pedantic about jlong there. */
+#if defined(__GNUC__) && defined(__cplusplus) && __cplusplus < 201103L
+#pragma GCC system_header
+#endif
+
 #include <stdarg.h>
 #include <stdio.h>
 

@@ -7,6 +7,7 @@ from pathlib import Path
 import harness
 
 FIXTURE = Path(__file__).parent / "jni" / "Fixture.java"
+OLD_STYLE = Path(__file__).parent / "jni" / "old_style"
 FATAL = "ZIREZ161: FATAL ERROR in native method: "
 WRONG_ELEMENTS = "Passed wrong C array to Release<type>ArrayElements"
 
@@ -137,6 +138,20 @@ class Misuse(harness.VmTest):
             "***ALERT: JNI local ref creation exceeded capacity (creating: 17, limit: 16).\n" + stack,
             "DeleteLocalRef a no-op: local ref not in top-most frame\n" + stack,
             "[CopyArray: ee = P, map = P+4096, l = 12]\n[FreeArray: ee = P, map = P+4096, l = 12]\n"])
+
+
+class Header(harness.VmTest):
+    def test_sources_written_for_jni_1_4_compile_unchanged_in_every_standard(self):
+        header = self.dir / "header.c"
+        header.write_text("#include <jni.h>\n")
+        for compilers, suffix, standards in (("gcc", "clang"), "c", ("c89", "c99", "c11", "c17")), \
+                                             (("g++", "clang++"), "cpp", ("c++98", "c++11", "c++17", "c++20")):
+            for compiler, standard in ((compiler, standard) for compiler in compilers for standard in standards):
+                with self.subTest(compiler=compiler, standard=standard):
+                    strict = [compiler, "-m32", f"-std={standard}", "-Wall", "-Wextra", "-Werror", "-fsyntax-only",
+                              f"-I{harness.HOME}/include"]
+                    self.check(harness.run([*strict, "-pedantic", "-x", "c" if suffix == "c" else "c++", header]))
+                    self.check(harness.run([*strict, OLD_STYLE.with_suffix("." + suffix)]))
 
 
 class Guide(harness.VmTest):
