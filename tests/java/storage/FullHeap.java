@@ -28,6 +28,18 @@ public class FullHeap {
         }
     }
 
+    // Threads never move, so they come from areas of their own, which run out too. A thread that was made stays in
+    // its group until it ends, so this comes last.
+    static int fillWithThreads() {
+        int count = 0;
+        try {
+            for (; ; count++) held[count % held.length] = new Object[] {held[count % held.length], new Thread()};
+        } catch (OutOfMemoryError expected) {
+            java.util.Arrays.fill(held, null);
+            return count;
+        }
+    }
+
     public static void main(String[] args) {
         try {
             held[0] = new byte[268435456];
@@ -51,5 +63,6 @@ public class FullHeap {
 
         for (int i = 0; i < held.length; i++) held[i] = new SoftReference(new byte[MEGABYTE]);
         System.out.println("soft references yield");  // expect: soft references yield
+        System.out.println(fillWithThreads() > 1000);  // expect: true
     }
 }

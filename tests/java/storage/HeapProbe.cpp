@@ -72,3 +72,19 @@ JNIEXPORT jboolean JNICALL Java_Compaction_verifyDamaged(JNIEnv* env, jclass, jo
     return sound;
 }
 }
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_VerboseRedirect_redirect(JNIEnv* env, jclass, jstring name, jint files,
+                                                     jint collectionsPerFile) {
+    auto* ee = reinterpret_cast<ExecEnv*>(env);
+    const char* text = env->GetStringUTFChars(name, nullptr);
+    ee->instance->st.stSetVerboseGC(ee, true, false, text, files, collectionsPerFile);
+    env->ReleaseStringUTFChars(name, text);
+}
+
+JNIEXPORT void JNICALL Java_VerboseRedirect_switchOff(JNIEnv* env, jclass) {
+    auto* ee = reinterpret_cast<ExecEnv*>(env);
+    ee->instance->st.stSetVerboseGC(ee, false, false, nullptr, 0, 0);
+}
+}
