@@ -18,10 +18,11 @@ SETTINGS = [
 ]
 
 
-def random_settings(own_options=()):
-    """A program that sizes its own heap keeps those sizes."""
+def random_settings(own_options=(), unsuited=frozenset()):
+    """A program that sizes its own heap keeps those sizes, and is given none of the unsuited options."""
     sizes_heap = any(option.startswith(("-Xms", "-Xmx")) for option in own_options)
     rows = SETTINGS if sizes_heap else [HEAP_SIZES, *SETTINGS]
+    rows = [[choice for choice in row if not unsuited & set(choice)] for row in rows]
     return [option for row in rows for option in random.choice(row)] + list(own_options)
 
 
@@ -32,5 +33,5 @@ def cases(stress):
     random.shuffle(programs)
     for count in stress.rounds():
         program, classes = programs[count % len(programs)]
-        options = random_settings(random.choice(program.option_sets))
+        options = random_settings(random.choice(program.option_sets), program.options_unsuited)
         yield functools.partial(program.run, classes, options, random.choice([[], [], stress.one_processor()]), 600)

@@ -7,6 +7,7 @@
     // expect-error: text     a text on standard error, after the previous one; with none, it must stay empty
     // expect-status: 3       the exit status, 0 by default
     // stress: no             the outcome depends on the options, so scripts/stress must not vary them
+    // stress: without -Xfoo  scripts/stress may vary the options, but must not add these
 """
 
 import difflib
@@ -35,7 +36,13 @@ class JavaProgram:
 
     @property
     def suits_stress(self):
-        return not self.comments["stress"]
+        return "no" not in self.comments["stress"]
+
+    @property
+    def options_unsuited(self):
+        """The options that scripts/stress must not add, because they change the expected outcome."""
+        lines = [line.removeprefix("without") for line in self.comments["stress"] if line.startswith("without ")]
+        return {option for line in lines for option in shlex.split(line)}
 
     def compile(self, classes):
         harness.compile_files([self.source], classes)

@@ -2,6 +2,7 @@
 // options: -Xcompactgc
 // options: -Xclrjnifrm -Xdebug
 // env: _MIN_JAVASTACK_CHUNK_SIZE=1
+// stress: without -Xcheck:jni
 // expect-error: Java stack chunks set to 32 bytes.
 public class UnrulyNatives {
     static native int keepLocals(int count);
