@@ -83,12 +83,13 @@ LoaderCacheEntry* clLookupLoaderCacheByString(ExecEnv* ee, Object* nameString, L
     for (LoaderCacheEntry* entry = loadAcquire(shadow->byString[hash % shadow->bucketCount]); entry;
          entry = entry->stringNext) {
         ClassBlock* clazz = entry->nameLength == length ? entry->liveClass() : nullptr;
-        bool mayMatch = clazz && (clazz->nameHash == hash || loadRelaxed(clazz->nameHash) == 0);
-        if (mayMatch && clHasNameString(clazz, nameString)) return entry;
+        uint32_t cachedHash = clazz ? loadRelaxed(clazz->nameHash) : 0;
+        if (clazz && (cachedHash == hash || cachedHash == 0) && clHasNameString(clazz, nameString)) return entry;
     }
     if (!shadow->nameSpace) return nullptr;
 
-    NameSpaceEntry* shared = clFindNameSpaceEntryByString(shadow->nameSpace, hash % NameSpace::kBucketCount, nameString);
+    size_t sharedBucket = hash % NameSpace::kBucketCount;
+    NameSpaceEntry* shared = clFindNameSpaceEntryByString(shadow->nameSpace, sharedBucket, nameString);
     LoaderCacheEntry* entry = shared ? clNewLoaderCacheEntry(ee, shared->name, shadow, shared) : nullptr;
     if (!entry) return nullptr;
     storeRelease(entry->classBlock, shared->classBlock);

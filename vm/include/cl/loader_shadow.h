@@ -11,9 +11,9 @@ using ClassAllocator = Object* (*)(ExecEnv* ee, uint32_t dataBytes, MethodTable*
 // It lives from the loader's construction to its finalisation. Its references are not roots, and stay valid only
 // because class loaders never move.
 struct LoaderShadow {
-    // Both primes. Most loaders hold a few classes. The boot loader and the class library's own loaders, the class path's
-    // among them, may hold thousands, and the chains that every look-up walks must stay short for loading to take time
-    // in proportion to the number of classes.
+    // Both primes. Most loaders hold a few classes. The boot loader and the class library's own loaders, among them
+    // the class path's, may hold thousands, and the chains that every look-up walks must stay short for loading to
+    // take time in proportion to the number of classes.
     static constexpr size_t kBucketCount = 101;
     static constexpr size_t kLargeBucketCount = 1009;
 
