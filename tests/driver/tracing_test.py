@@ -6,10 +6,11 @@ import harness
 
 WORKER = """
 public class Work extends Thread {
+    static final int ROUNDS = Integer.getInteger("rounds", 3).intValue();
     static int total;
 
     public void run() {
-        for (int i = 0; i < 3; i++) {
+        for (int i = 0; i < ROUNDS; i++) {
             synchronized (Work.class) { total += new byte[100].length; }
             System.gc();
         }
@@ -60,14 +61,15 @@ def components(text):
 
 
 class Tracing(harness.VmTest):
-    def work(self, *options, arguments=(), **settings):
+    def work(self, *options, arguments=(), rounds=3, **settings):
         self.compile(WORKER)
-        result = self.java(*options, "Work", *arguments, **settings)
-        self.check(result, out_has="900\n")
+        result = self.java(*options, f"-Drounds={rounds}", "Work", *arguments, **settings)
+        self.check(result, out_has=f"{300 * rounds}\n")
         return result
 
     def test_every_point_on_changes_nothing(self):
-        result = self.work(option("highuse", "all"), option("print", "all"), "-Xgcthreads3")
+        result = self.work(option("highuse", "all"), option("print", "all"), "-Xgcthreads3", rounds=12)
+        self.assertGreaterEqual(len(set(re.findall(r"<GC\((\d+)\)", result.err))), 36)
         self.assertEqual(result.err.count("JVMDG200"), 2)
         self.assertLessEqual({"st", "lk", "xe", "xm", "ci", "cl", "dc", "dg"}, components(result.err))
         self.assertRegex(result.err, r"ci 0x1463b +[<>] \w*FindClass")
