@@ -1,5 +1,6 @@
 """The monitor pool's messages, foreign threads, and signals."""
 
+import re
 import signal
 import subprocess
 
@@ -31,6 +32,27 @@ public class Hooked {
     }
 }
 """
+
+
+LOCKING = """
+public class Locking {
+    public static void main(String[] args) {
+        Object lock = new Object();
+        for (int i = 0; i < 1000; i++) {
+            synchronized (lock) {}
+        }
+    }
+}
+"""
+
+
+class InlineLocks(harness.VmTest):
+    def test_traced_locking_leaves_the_inline_paths_for_the_facade(self):
+        self.compile(LOCKING)
+        result = self.java("-Dkyx.dg.trc.highuse=lk", "-Dkyx.dg.trc.count=lkMonitorEnter,lkMonitorExit", "Locking")
+        for name in "lkMonitorEnter", "lkMonitorExit":
+            count = re.search(rf"count (\d+) lk \w+ > {name}\n", result.err)
+            self.assertTrue(count and int(count[1]) >= 1000, result)
 
 
 class SignalTest(harness.VmTest):

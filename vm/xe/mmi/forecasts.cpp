@@ -56,6 +56,10 @@ constexpr Habit kHabits[] = {
     {putfield_quick, putfield_quick, {aload_0, return_}},
     {putfield_quick_w, putfield_quick_w, {aload_0, return_}},
 
+    // Locks: a synchronized block loads its saved object, and leaves by a jump over its handler.
+    {monitorenter, monitorenter, {aload, aload_0, aload_1}},
+    {monitorexit, monitorexit, {goto_, aload, return_}},
+
     // Arithmetic.
     {iadd, iadd, {istore, ireturn, putfield_quick}},
     {isub, isub, {invokestatic_quick, ireturn, iaload}},
