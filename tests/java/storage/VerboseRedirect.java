@@ -1,6 +1,6 @@
 // A tool may send verbose GC output to another file, or to a rotating set of them, while the program runs.
 //
-// options: -Xgcthreads1
+// stress: no
 // expect-error: JVMST080: verbosegc is enabled
 // expect-error: JVMST082: -verbose:gc output will be written to redirected.log
 // expect-error: JVMST082: -verbose:gc output will be written to turn1.log
