@@ -39,7 +39,7 @@ bool mayUseHeap() { return !heapIsOffLimits.load(std::memory_order_relaxed); }
 
 void* newMappedBlock(size_t bytes) {
     if (bytes > PTRDIFF_MAX) return nullptr;
-    const size_t mappedBytes = roundUp(sizeof(MappedBlock) + bytes, kPageSize);
+    const size_t mappedBytes = alignUp(sizeof(MappedBlock) + bytes, kPageSize);
     void* memory = mmap(nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return nullptr;
     auto* header = static_cast<MappedBlock*>(memory);
@@ -110,10 +110,10 @@ struct Pages {
     uintptr_t end;
 
     static Pages covering(void* start, size_t bytes) {
-        return {roundDown(addressOf(start), kPageSize), roundUp(addressOf(start) + bytes, kPageSize)};
+        return {alignDown(addressOf(start), kPageSize), alignUp(addressOf(start) + bytes, kPageSize)};
     }
     static Pages within(void* start, size_t bytes) {
-        return {roundUp(addressOf(start), kPageSize), roundDown(addressOf(start) + bytes, kPageSize)};
+        return {alignUp(addressOf(start), kPageSize), alignDown(addressOf(start) + bytes, kPageSize)};
     }
 
     void* address() const { return pointerTo(start); }
@@ -129,12 +129,12 @@ bool unmap(Pages pages) { return pages.size() == 0 || munmap(pages.address(), pa
 
 void* sysMapMem(size_t bytes, size_t* mapped) {
     if (bytes == 0 || bytes > SIZE_MAX - 2 * kReservationAlignment) return Pages{}.reportIf(false, mapped);
-    const size_t size = roundUp(bytes, kPageSize);
+    const size_t size = alignUp(bytes, kPageSize);
     const size_t padded = size + kReservationAlignment - kPageSize;
     void* memory = mmap(nullptr, padded, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (memory == MAP_FAILED) return Pages{}.reportIf(false, mapped);
 
-    const uintptr_t start = roundUp(addressOf(memory), kReservationAlignment);
+    const uintptr_t start = alignUp(addressOf(memory), kReservationAlignment);
     unmap({addressOf(memory), start});
     unmap({start + size, addressOf(memory) + padded});
     return Pages{start, start + size}.reportIf(true, mapped);

@@ -18,8 +18,8 @@ constexpr uintptr_t kPageSize = 4096;
 constexpr int64_t kNanosPerMilli = 1'000'000;
 constexpr int64_t kNanosPerSecond = 1'000'000'000;
 
-constexpr uintptr_t roundDown(uintptr_t value, uintptr_t unit) { return value & ~(unit - 1); }
-constexpr uintptr_t roundUp(uintptr_t value, uintptr_t unit) { return roundDown(value + unit - 1, unit); }
+constexpr uintptr_t alignDown(uintptr_t value, uintptr_t unit) { return value & ~(unit - 1); }
+constexpr uintptr_t alignUp(uintptr_t value, uintptr_t unit) { return alignDown(value + unit - 1, unit); }
 
 inline uintptr_t addressOf(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
 inline void* pointerTo(uintptr_t address) { return reinterpret_cast<void*>(address); }

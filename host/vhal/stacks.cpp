@@ -27,7 +27,7 @@ uintptr_t currentStackAddress() { return addressOf(__builtin_frame_address(0)); 
 uintptr_t initialStackTop() {
     const auto* name = static_cast<const char*>(pointerTo(getauxval(AT_EXECFN)));
     if (addressOf(name) < addressOf(__libc_stack_end)) return 0;
-    return roundUp(addressOf(name + strlen(name)) + 2 * sizeof(void*), kPageSize);
+    return alignUp(addressOf(name + strlen(name)) + 2 * sizeof(void*), kPageSize);
 }
 
 // Empty unless the caller runs on the initial stack.
@@ -36,7 +36,7 @@ SysStackRange initialStack() {
     rlimit limit{};
     if (top == 0 || getrlimit(RLIMIT_STACK, &limit) != 0) return {};
     const auto size = static_cast<size_t>(std::min<rlim_t>(limit.rlim_cur, kInitialStackRoom));
-    const SysStackRange stack{roundUp(top - size, kPageSize), addressOf(__libc_stack_end)};
+    const SysStackRange stack{alignUp(top - size, kPageSize), addressOf(__libc_stack_end)};
     const uintptr_t here = currentStackAddress();
     return here > stack.low && here < stack.high ? stack : SysStackRange{};
 }
@@ -52,7 +52,7 @@ void raiseStackLimit(size_t bytes) {
 
 size_t stackSizeFor(size_t requested) {
     if (requested == 0) requested = kSysDefaultStackSize;
-    return roundUp(std::clamp(requested, kSysMinimumStackSize, kLargestStack), kPageSize) + kSysStackReserve;
+    return alignUp(std::clamp(requested, kSysMinimumStackSize, kLargestStack), kPageSize) + kSysStackReserve;
 }
 
 SysStackRange stackOfThisThread() {
@@ -73,12 +73,12 @@ SysStackRange resizeStackOfThisThread(size_t requested) {
     if (initialStack().high != 0) raiseStackLimit(std::min(initialStackTop() - here + size, kInitialStackRoom));
 
     SysStackRange stack = stackOfThisThread();
-    if (stack.high != 0 && here - stack.low > size) stack.low = roundUp(here - size, kPageSize);
+    if (stack.high != 0 && here - stack.low > size) stack.low = alignUp(here - size, kPageSize);
     return stack;
 }
 
 uintptr_t lowestMappedAddress(SysStackRange stack) {
-    uintptr_t lowest = roundDown(stack.high - 1, kPageSize);
+    uintptr_t lowest = alignDown(stack.high - 1, kPageSize);
     unsigned char resident = 0;
     while (lowest >= stack.low + kPageSize && mincore(pointerTo(lowest - kPageSize), kPageSize, &resident) == 0) {
         lowest -= kPageSize;

@@ -236,7 +236,7 @@ bool prepareProcess() {
 int sysThreadBootstrap(sys_thread_t** thread, sys_mon_t** monitor, int roomInFront, size_t stackSize) {
     if (!prepareProcess()) return kSysError;
     sysThreadFree();  // a failed creation of the machine may be tried again
-    bytesInFront = roundUp(roomInFront, alignof(sys_thread_t));
+    bytesInFront = alignUp(roomInFront, alignof(sys_thread_t));
     *monitor = &queueMonitor;
     return adoptThisThread(thread, resizeStackOfThisThread(stackSize));
 }
