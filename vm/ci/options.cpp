@@ -197,13 +197,13 @@ int printHook(const Option& option) {
 
 // An empty addition would become an empty element, which stands for the current directory.
 int appendBootClassPath(const Option& option) {
-    return allocated(option.valueIs("") ||
-                     assign(bootClassPath.append, bootClassPath.append, kPathSeparator, option.value));
+    return allocated(option.valueIs("")
+                     || assign(bootClassPath.append, bootClassPath.append, kPathSeparator, option.value));
 }
 
 int prependBootClassPath(const Option& option) {
-    return allocated(option.valueIs("") ||
-                     assign(bootClassPath.prepend, option.value, kPathSeparator, bootClassPath.prepend));
+    return allocated(option.valueIs("")
+                     || assign(bootClassPath.prepend, option.value, kPathSeparator, bootClassPath.prepend));
 }
 
 int replaceBootClassPath(const Option& option) { return allocated(assign(bootClassPath.replace, option.value)); }
@@ -345,18 +345,16 @@ struct Row {
     const char* complaint;  // about a bad value; gets the whole option
 };
 
-// These are left out of the verbose listing of options.
-constexpr Row kQuietRows[] = {
-    {"-Xmaxdirectmemorysize", kPrefix, maxDirectMemory},
-    {kOptionsFileOption.data(), kPrefix, optionsFile},
-    {kServiceOption.data(), kPrefix, service},
-};
-
 constexpr int32_t kLeastStackSize = 1000;
 constexpr char kBadAssertionOption[] = "JVMCI152: Illegal option: %s\n";
 
 // The first row that matches decides, so a prefix comes after the longer names that start with it.
 constexpr Row kRows[] = {
+    // These are left out of the verbose listing of options.
+    {"-Xmaxdirectmemorysize", kPrefix, maxDirectMemory},
+    {kOptionsFileOption.data(), kPrefix, optionsFile},
+    {kServiceOption.data(), kPrefix, service},
+
     {"-verbose", kPrefix, verboseFamily, "JVMCI128: Illegal option: %s\n"},
     {"vfprintf", kExact, printHook},
     {"exit", kExact, hook<&Settings::exitHook>},
@@ -441,6 +439,8 @@ constexpr Row kRows[] = {
     {"-Xclrjnifrm", kExact, set<&Settings::clearJNIFrames>},
 };
 
+constexpr size_t kUnlistedRows = 3;
+
 int applyFirstMatch(std::span<const Row> rows, const JavaVMOption& given, Run& run) {
     for (const Row& row : rows) {
         const char* value = afterPrefix(given.optionString, row.name);
@@ -456,17 +456,18 @@ int applyOption(const JavaVMOption& given, Run& run) {
     const char* text = given.optionString;
     if (!text) return fail(JNI_EINVAL, "JVMCI153: Invalid option, optionString pointer is null\n");
     if (afterPrefix(text, "-D")) return JNI_OK;
-    if (int status = applyFirstMatch(kQuietRows, given, run); status != kNotTaken) return status;
+    std::span<const Row> rows = kRows;
+    if (int status = applyFirstMatch(rows.first(kUnlistedRows), given, run); status != kNotTaken) return status;
     printVerbose("1.2 Style Option [%s], jvm pointer = [%p]\n", text, run.instance);
-    if (int status = applyFirstMatch(kRows, given, run); status != kNotTaken) return status;
+    if (int status = applyFirstMatch(rows.subspan(kUnlistedRows), given, run); status != kNotTaken) return status;
     if (run.ignoreUnrecognized && (afterPrefix(text, "-X") || afterPrefix(text, "_"))) return JNI_OK;
     return fail(JNI_EINVAL, "Unrecognized option: %s\n", text);
 }
 
 void resetSizes() {
-    for (auto setting : {&Settings::nativeStackSize, &Settings::javaStackSize, &Settings::initialHeapSize,
-                         &Settings::maxHeapSize, &Settings::initialTransientHeapSize, &Settings::initialSystemHeapSize,
-                         &Settings::initialAcsHeapSize}) {
+    for (auto setting :
+         {&Settings::nativeStackSize, &Settings::javaStackSize, &Settings::initialHeapSize, &Settings::maxHeapSize,
+          &Settings::initialTransientHeapSize, &Settings::initialSystemHeapSize, &Settings::initialAcsHeapSize}) {
         vmOptions.*setting = Settings().*setting;
     }
 }
@@ -481,8 +482,8 @@ int applyNestedTexts(const Run& run) {
 
 bool overridesBootClassPath() {
     auto [prepend, middle, replace, append] = bootClassPath;
-    return !isEmpty(prepend) || !isEmpty(middle) || !isEmpty(replace) || !isEmpty(append) ||
-           ciPropertyValue("java.endorsed.dirs") || ciPropertyValue("kyx.jvm.bootclasspath");
+    return !isEmpty(prepend) || !isEmpty(middle) || !isEmpty(replace) || !isEmpty(append)
+           || ciPropertyValue("java.endorsed.dirs") || ciPropertyValue("kyx.jvm.bootclasspath");
 }
 
 int checkInstanceMode(const Run& run) {
