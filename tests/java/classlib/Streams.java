@@ -44,6 +44,11 @@ public class Streams {
             show(e.getMessage()); // expect: Stream closed
         }
         try {
+            new RandomAccessFile(file, "w");
+        } catch (IllegalArgumentException e) {
+            show(e.getMessage()); // expect: Illegal mode "w" must be one of "r", "rw", "rws", or "rwd"
+        }
+        try {
             new FileInputStream(directory);
         } catch (FileNotFoundException e) {
             show("" + e.getMessage().endsWith(" (Is a directory)")); // expect: true

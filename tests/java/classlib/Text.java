@@ -88,6 +88,20 @@ public class Text {
         show(parsed); // expect: [-2147483648, no, no, no, no, no, 7, -31, 255, no, no]
         show(Integer.toString(-255, 16) + " " + Integer.toOctalString(-1) + " " + Long.toString(Long.MIN_VALUE, 36));
         // expect: -ff 37777777777 -1y2p0ij32e8e8
+        List refusals = new ArrayList();
+        try { Integer.parseInt("7", 1); } catch (NumberFormatException e) { refusals.add(e.getMessage()); }
+        try { Long.parseLong("7", 37); } catch (NumberFormatException e) { refusals.add(e.getMessage()); }
+        try { Byte.parseByte("128"); } catch (NumberFormatException e) { refusals.add(e.getMessage()); }
+        try { Short.parseShort("-8001", 16); } catch (NumberFormatException e) { refusals.add(e.getMessage()); }
+        try { Byte.decode("0x80"); } catch (NumberFormatException e) { refusals.add(e.getMessage()); }
+        try { Short.parseShort("99999999999"); } catch (NumberFormatException e) { refusals.add(e.getMessage()); }
+        for (int i = 0; i < refusals.size(); i++) show(refusals.get(i));
+        // expect: radix 1 less than Character.MIN_RADIX
+        // expect: radix 37 greater than Character.MAX_RADIX
+        // expect: Value out of range. Value:"128" Radix:10
+        // expect: Value out of range. Value:"-8001" Radix:16
+        // expect: Value 128 out of range from input 0x80
+        // expect: For input string: "99999999999"
     }
 
     static void reals() {

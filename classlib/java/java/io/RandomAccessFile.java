@@ -18,7 +18,8 @@ public class RandomAccessFile implements DataOutput, DataInput {
         if (mode.equals("r")) return FileDescriptor.READ;
         if (mode.equals("rw")) return FileDescriptor.UPDATE;
         if (mode.equals("rws") || mode.equals("rwd")) return FileDescriptor.UPDATE_SYNCHRONOUSLY;
-        throw new IllegalArgumentException("Illegal mode " + mode + ": must be r, rw, rws or rwd");
+        throw new IllegalArgumentException(
+            "Illegal mode \"" + mode + "\" must be one of \"r\", \"rw\", \"rws\", or \"rwd\"");
     }
 
     public final FileDescriptor getFD() throws IOException { return descriptor; }

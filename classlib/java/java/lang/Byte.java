@@ -17,7 +17,7 @@ public final class Byte extends Number implements Comparable {
     public static byte parseByte(String text) throws NumberFormatException { return parseByte(text, 10); }
 
     public static byte parseByte(String text, int radix) throws NumberFormatException {
-        return (byte) IntegerText.parse(text, radix, MAX_VALUE);
+        return (byte) IntegerText.parseNarrow(text, radix, MAX_VALUE);
     }
 
     public static Byte valueOf(String text) throws NumberFormatException { return new Byte(parseByte(text)); }
@@ -27,7 +27,7 @@ public final class Byte extends Number implements Comparable {
     }
 
     public static Byte decode(String text) throws NumberFormatException {
-        return new Byte((byte) IntegerText.decode(text, MAX_VALUE));
+        return new Byte((byte) IntegerText.decodeNarrow(text, MAX_VALUE));
     }
 
     public int intValue() { return value; }

@@ -7,7 +7,12 @@ final class IntegerText {
     /** Parses an optional minus sign and digits into a value from {@code -max - 1} to {@code max}. */
     static long parse(String text, int radix, long max) {
         if (text == null) throw new NumberFormatException("null");
-        if (!Character.isRadix(radix)) throw new NumberFormatException("radix " + radix + " out of range");
+        if (radix < Character.MIN_RADIX) {
+            throw new NumberFormatException("radix " + radix + " less than Character.MIN_RADIX");
+        }
+        if (radix > Character.MAX_RADIX) {
+            throw new NumberFormatException("radix " + radix + " greater than Character.MAX_RADIX");
+        }
         int length = text.length();
         boolean negative = length > 0 && text.charAt(0) == '-';
         int i = negative ? 1 : 0;
@@ -40,6 +45,23 @@ final class IntegerText {
         }
         if (digits.startsWith("-")) throw malformed(text);
         return parse(sign.concat(digits), radix, max);
+    }
+
+    /** Parses an int, and refuses one beyond {@code -max - 1} to {@code max} in the words of the narrow types. */
+    static int parseNarrow(String text, int radix, int max) {
+        int value = (int) parse(text, radix, Integer.MAX_VALUE);
+        if (value < -max - 1 || value > max) {
+            throw new NumberFormatException("Value out of range. Value:\"" + text + "\" Radix:" + radix);
+        }
+        return value;
+    }
+
+    static int decodeNarrow(String text, int max) {
+        int value = (int) decode(text, Integer.MAX_VALUE);
+        if (value < -max - 1 || value > max) {
+            throw new NumberFormatException("Value " + value + " out of range from input " + text);
+        }
+        return value;
     }
 
     static NumberFormatException malformed(String text) {

@@ -17,7 +17,7 @@ public final class Short extends Number implements Comparable {
     public static short parseShort(String text) throws NumberFormatException { return parseShort(text, 10); }
 
     public static short parseShort(String text, int radix) throws NumberFormatException {
-        return (short) IntegerText.parse(text, radix, MAX_VALUE);
+        return (short) IntegerText.parseNarrow(text, radix, MAX_VALUE);
     }
 
     public static Short valueOf(String text) throws NumberFormatException { return new Short(parseShort(text)); }
@@ -27,7 +27,7 @@ public final class Short extends Number implements Comparable {
     }
 
     public static Short decode(String text) throws NumberFormatException {
-        return new Short((short) IntegerText.decode(text, MAX_VALUE));
+        return new Short((short) IntegerText.decodeNarrow(text, MAX_VALUE));
     }
 
     public int intValue() { return value; }
