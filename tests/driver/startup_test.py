@@ -69,7 +69,8 @@ class StartupTest(harness.VmTest):
         self.write("stray", "-Xrs word")
         for option, variable, message in [
             ("-Xoptionsfile=missing", "", "JVMCI025: Unable to open options file missing\n"),
-            ("-Xoptionsfile=empty", "", "JVMCI028: Error reading options file: empty\n"),
+            ("-Xoptionsfile=empty", "", "JVMCI028: Error reading options file: empty\n"
+                                        "          fread() returns 0: Success\n"),
             ("-Xoptionsfile=stray", "", "JVMCI031: Bad entry in options file: word\n"),
             ("-Xservice='-Xrs'", "", "JVMCI124: Bad Service Option: '-Xrs\n"),
             ("-Xrs", " -Xrs", "JVMCI117: Bad KYX_JAVA_OPTIONS: [ -Xrs]\n"),

@@ -50,6 +50,8 @@ int ciReadOptionsFile(const char* path, char** optionText) {
     auto content = HostPtr<char>::zeroed(size);
     if (!content) return fail(JNI_ENOMEM, "JVMCI027: Unable to obtain memory to process: %s\n", path);
     rewind(file);
+    // An empty file sets no error, and must not be blamed for one left by an earlier call.
+    errno = 0;
     size_t count = fread(content.get(), 1, size, file);
     if (count == 0) {
         return fail(JNI_ERR, "JVMCI028: Error reading options file: %s\n          fread() returns %d: %s\n", path,
