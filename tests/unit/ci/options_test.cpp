@@ -141,6 +141,30 @@ TEST(Assertions, TheInnermostAndLatestDirectiveDecides) {
     EXPECT_TRUE(ciDesiredAssertionStatus("java/lang/X", true, false));
 }
 
+TEST(Options, MastersAndWorkersRefuseWhatTheyCannotShare) {
+    const struct {
+        InstanceMode mode;
+        const char* option;
+        const char* message;
+    } kRefused[] = {
+        {InstanceMode::Master, "-Xdebug", "JVMCI037: Cannot use debugger (-Xdebug) with shared classes (-Xjvmset)\n"},
+        {InstanceMode::Worker, "-Xbootclasspath/a:x", "JVMCI035: Cannot override bootclasspath in Worker JVM\n"},
+        {InstanceMode::Worker, "-Dkyx.jvm.bootclasspath=x", "JVMCI035: Cannot override bootclasspath in Worker JVM\n"},
+        {InstanceMode::Worker, "-esa", "JVMCI068: Cannot set system assertion status in Worker JVM\n"},
+    };
+    for (auto [mode, option, message] : kRefused) {
+        apply({});
+        JavaVMOption given = {const_cast<char*>(option), nullptr};
+        JavaVMInitArgs args = {JNI_VERSION_1_2, 1, &given, JNI_FALSE};
+        jvm.mode = mode;
+        printed.clear();
+        EXPECT_EQ(jvm.ci.ciParse12SystemProperties(&jvm, &args), JNI_OK);
+        EXPECT_EQ(jvm.ci.ciParseOptions(&jvm, &args, 0), JNI_ERR) << option;
+        EXPECT_EQ(printed, message);
+        jvm.mode = InstanceMode::Standalone;
+    }
+}
+
 TEST(SharedState, AWorkerAnswersAsItsMaster) {
     static SharedPropertyArea area;
     apply({"-ea:X", "-da:X", "-esa", "-Djava.compiler=masters", "-Dkyx.jvm.trusted.middleware.class.path=m"});
