@@ -93,6 +93,13 @@ class Interpreter(harness.VmTest):
                                  handlers=[("start", "catch", "catch", None)]).save(self.dir)
         self.check(self.java("-Xverify:none", "Forged"), out="java.lang.NullPointerException\n")
 
+    def test_breakpoint_that_no_debugger_set_is_an_error(self):
+        ClassFile("Planted").main(f"start: .bytes 0xca, return, catch: {PRINT_OBJECT}, return",
+                                  handlers=[("start", "catch", "catch", None)]).save(self.dir)
+        for options in [], ["-Xdebug"]:
+            self.check(self.java("-Xverify:none", *options, "Planted"),
+                       out="java.lang.InternalError: Phantom breakpoint\n")
+
     def test_tools_hear_of_everything_exactly_once(self):
         self.compile("""
             public class Watched {

@@ -5,6 +5,8 @@
 #include "dg/tool_events.h"
 #include "dg_data.h"
 #include "support/basics.h"
+#include "xe/exceptions.h"
+#include "xe/opcodes.h"
 
 // ---- Options that ask for one of these features are refused ----
 
@@ -37,8 +39,6 @@ int dgMethodTraceInit() { notBuilt("Method trace"); }
 void dgSetClassMethodFlags(ExecEnv*, ClassBlock*) { notBuilt("Method trace"); }
 void dgTraceMethod(ExecEnv*, MethodBlock*, void*, int) { notBuilt("Method trace"); }
 void dgCheckTriggers(ExecEnv*, TracePointId) { notBuilt("Triggering on trace points"); }
-int jvmdiBreakpoint(ExecEnv*, const uint8_t*, bool) { notBuilt("Debugging"); }
-bool jvmdiReplaceBreakpointOpcode(ExecEnv*, const uint8_t*, uint8_t) { notBuilt("Debugging"); }
 
 // ---- Dumps on request ----
 
@@ -68,6 +68,19 @@ int32_t jvmdiModificationWatchActive;
 JvmpiMasks jvmpiMasks;
 JvmpiEventEntry jvmpiEventTable[62];
 uint8_t jvmmiEventCounts[23];
+
+// No debugger sets a breakpoint, so a breakpoint byte can only come from code that skipped verification. The
+// interpreter raises what a debugger with no record of it would.
+int jvmdiBreakpoint(ExecEnv* ee, const uint8_t* pc, bool) {
+    if (*pc != opcodeByte(Opcode::breakpoint)) return *pc;
+    xeSignalException(ee, "java/lang/InternalError", nullptr, "Phantom breakpoint");
+    return -1;
+}
+
+bool jvmdiReplaceBreakpointOpcode(ExecEnv* ee, const uint8_t*, uint8_t) {
+    xeSignalException(ee, "java/lang/InternalError", nullptr, "Phantom breakpoint");
+    return false;
+}
 
 void jvmdiSetThreadSingleStep(Object*, bool) {}
 void jvmdiPostVMInit(ExecEnv*) {}
