@@ -3,13 +3,12 @@
 /** A stop that native code clears has been delivered: the exceptions that the thread throws later do not bring it back. */
 public class StopClearedByNative extends Thread {
     static final RuntimeException PREPARED = new IllegalStateException();
-    volatile boolean inNative;
+    static volatile boolean inNative;
     String outcome = "stopped after all";
 
     static native boolean swallowStop();
 
     public void run() {
-        inNative = true;
         boolean swallowed = swallowStop();
         for (int i = 0; i < 1000; i++) {
             try {
@@ -24,7 +23,7 @@ public class StopClearedByNative extends Thread {
         System.loadLibrary("StopClearedByNative");
         StopClearedByNative thread = new StopClearedByNative();
         thread.start();
-        while (!thread.inNative) Thread.sleep(1);
+        while (!inNative) Thread.sleep(1);
         thread.stop();
         thread.join();
         System.out.println(thread.outcome); // expect: swallowed a ThreadDeath, went on
