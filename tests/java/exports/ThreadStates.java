@@ -33,6 +33,12 @@ public class ThreadStates extends Thread {
         thread.stop();
         thread.join();
         thread.pester(); // expect: false false 1
+        ThreadStates stillborn = new ThreadStates();
+        stillborn.stop();
+        stillborn.start();
+        stillborn.join();
+        System.out.println("stopped before its start: " + stillborn.isAlive() + " " + runs);
+        // expect: stopped before its start: false 1
         try {
             sleep(-1);
         } catch (IllegalArgumentException e) {

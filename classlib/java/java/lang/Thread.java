@@ -159,6 +159,13 @@ public class Thread implements Runnable {
     public final void stop(Throwable throwable) {
         if (throwable == null) throw new NullPointerException();
         checkAccess();
+        synchronized (this) {
+            // A thread stopped before it starts must never run, and the machine starts no thread marked as started.
+            if (!started) {
+                started = true;
+                return;
+            }
+        }
         postException(throwable);
         resumeNow();
     }
