@@ -93,6 +93,20 @@ class Interpreter(harness.VmTest):
                                  handlers=[("start", "catch", "catch", None)]).save(self.dir)
         self.check(self.java("-Xverify:none", "Forged"), out="java.lang.NullPointerException\n")
 
+    def test_field_load_fused_with_its_aload_0_fails_at_the_getfield(self):
+        """The handler covers the getfield alone, so it must see a null as the getfield's own failure."""
+        built = ClassFile("Fused").constructor()
+        built.field("value", "I")
+        built.method("read", "(LFused;)I", "aload_0, start: getfield Fused.value I, ireturn, catch: pop, iconst_m1, "
+                                           "ireturn", handlers=[("start", "catch", "catch", None)])
+        read, print_int = "invokestatic Fused.read (LFused;)I", PRINT + "(I)V"
+        # The first read quickens the getfield, a read after it fuses the pair, and the reads after that run it fused.
+        built.main(f"""new Fused, dup, invokespecial Fused.<init> ()V, astore_1, aload_1, {read}, pop
+                       aconst_null, {read}, {print_int}, aload_1, {read}, pop, aconst_null, {read}, {print_int}, return"""
+                   ).save(self.dir)
+        for options in [], ["-Xdebug"]:
+            self.check(self.java(*options, "Fused"), out="-1\n-1\n")
+
     def test_breakpoint_that_no_debugger_set_is_an_error(self):
         ClassFile("Planted").main(f"start: .bytes 0xca, return, catch: {PRINT_OBJECT}, return",
                                   handlers=[("start", "catch", "catch", None)]).save(self.dir)

@@ -29,8 +29,13 @@ void Emitter::storeField(const RegExp& address, int words) {
 }
 
 void Emitter::defineAload0() {
+    // A null is the getfield's failure and is raised at its position, since a handler may cover the getfield alone.
     auto loadFieldOfLocal0 = [&](const Reg32& value) {
-        requireNonNull(value);
+        test(value, value);
+        rarely(Condition::Zero, [&] {
+            add(pc, lengthOf(Opcode::aload_0));
+            jmp(mmiThrowNullPointer);
+        });
         movzx(scratch, operandByte(lengthOf(Opcode::aload_0) + 1));
         mov(value, dword[fieldWord(value, scratch)]);
     };
