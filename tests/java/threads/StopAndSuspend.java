@@ -28,6 +28,17 @@ public class StopAndSuspend {
         }
     }
 
+    // Holds its thread until main has stopped it twice.
+    static class SlowToInitialize {
+        static {
+            progress = 1;
+            while (progress != 2) Thread.yield();
+            System.out.println("initialised");
+        }
+
+        static void touch() {}
+    }
+
     static void awaitProgress() {
         while (progress == 0) Thread.yield();
         progress = 0;
@@ -63,6 +74,27 @@ public class StopAndSuspend {
                 }
             }
         }.getUnderWay().stopAndJoin(); // expect: finally, interrupted: false
+
+        // Stops wait for the end of a class's initialisation, and then only the later one arrives.
+        progress = 0;
+        Thread initializing = new Thread() {
+            public void run() {
+                try {
+                    SlowToInitialize.touch();
+                    System.out.println("not stopped");
+                } catch (Error e) {
+                    System.out.println("stopped by the " + e.getMessage());
+                }
+            }
+        };
+        initializing.start();
+        awaitProgress();
+        initializing.stop(new Error("first"));
+        initializing.stop(new Error("second"));
+        progress = 2;
+        initializing.join();
+        // expect: initialised
+        // expect: stopped by the second
 
         // Threads that end while they are being suspended.
         for (int i = 0; i < 200; i++) {
