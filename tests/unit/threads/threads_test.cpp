@@ -118,8 +118,24 @@ TEST_F(Machine, AFailedAttachLeavesTheThreadDetached) {
         const auto restore = replace(machine->xe.xeCreateStack, noStack);
         std::thread(attachBothWays).join();
     }
-    const auto restore = replace(machine->st.stAllocObject, [](ExecEnv*, ClassBlock*) -> Object* { return nullptr; });
-    std::thread(attachBothWays).join();
+    {
+        const auto restore =
+            replace(machine->st.stAllocObject, [](ExecEnv*, ClassBlock*) -> Object* { return nullptr; });
+        std::thread(attachBothWays).join();
+    }
+
+    // The constructor of the attaching thread's Thread throws: its group is gone.
+    jclass groupClass = env->FindClass("java/lang/ThreadGroup");
+    jobject group = env->NewGlobalRef(env->NewObject(
+        groupClass, env->GetMethodID(groupClass, "<init>", "(Ljava/lang/String;)V"), env->NewStringUTF("gone")));
+    call(group, "destroy");
+    std::thread([group] {
+        JavaVMAttachArgs arguments = {JNI_VERSION_1_2, const_cast<char*>("late"), group};
+        void* visitor = nullptr;
+        EXPECT_EQ(vm->AttachCurrentThread(&visitor, &arguments), JNI_ERR);
+        EXPECT_EQ(vm->GetEnv(&visitor, JNI_VERSION_1_4), JNI_EDETACHED);
+    }).join();
+    env->DeleteGlobalRef(group);
 }
 
 TEST_F(Machine, TheLastIdentFreedIsTheNextOneUsed) {
