@@ -5,6 +5,7 @@
 
 #include "heaps.h"
 #include "shared_memory.h"
+#include "verbose.h"
 
 namespace st {
 namespace {
@@ -145,6 +146,7 @@ void stDefaultHeapSizes() {
 int stCheckGCOptions() {
     TRACE_CALL(stCheckGCOptions);
     if (int status = checkConflicts()) return status;
+    if (int status = stCheckVerboseGCLog()) return status;
     if (!isWorker()) publishCollectorChoices(stGlobal());
     return JNI_OK;
 }

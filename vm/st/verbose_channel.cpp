@@ -100,23 +100,27 @@ const char* numberedName(char (&buffer)[kFileNameSize]) {
     return buffer;
 }
 
-void setUpRotation(const char* name) {
+// What is wrong with the rotation that the settings ask for, or null.
+const char* rotationFault() {
     const int32_t files = vmOptions.verboseGCLogNumber1;
     const int32_t collections = vmOptions.verboseGCLogNumber2;
+    if (files == 0 && collections == 0) return nullptr;
+    if (files <= 0 || collections <= 0) return "JVMST090: Incorrect usage of -Xverbosegclog\n";
+    const char* name = vmOptions.verboseGCLogName;
+    return name && std::strchr(name, kFileNumberMark) ? nullptr : "JVMST095: Incorrect usage of -Xverbosegclog\n";
+}
+
+// Start-up has refused bad settings, so only a later request can still bring one.
+void setUpRotation() {
+    if (const char* fault = rotationFault()) jvm.xm.xmPanic(eeGetCurrentExecEnv(), kPanicFatal, fault);
     rotation = {};
-    if (files == 0 && collections == 0) return;
-    if (files <= 0 || collections <= 0) {
-        jvm.xm.xmPanic(eeGetCurrentExecEnv(), kPanicFatal, "JVMST090: Incorrect usage of -Xverbosegclog\n");
-    }
-    if (!name || !std::strchr(name, kFileNumberMark)) {
-        jvm.xm.xmPanic(eeGetCurrentExecEnv(), kPanicFatal, "JVMST095: Incorrect usage of -Xverbosegclog\n");
-    }
-    rotation = {files, collections, 1};
+    const int32_t files = vmOptions.verboseGCLogNumber1;
+    if (files != 0) rotation = {files, vmOptions.verboseGCLogNumber2, 1};
 }
 
 void stOpenVerboseGCStream() {
     const char* name = vmOptions.verboseGCLogName;
-    setUpRotation(name);
+    setUpRotation();
     jio_fprintf(stderr, "JVMST080: verbosegc is enabled\n");
 
     char numbered[kFileNameSize];
@@ -181,6 +185,13 @@ void printToVerboseStream(const char* format, ...) {
 void writeHeldBackLines() {
     SystemLock lock(eeGetCurrentExecEnv(), systemMonitors.io);
     heldBack.writeTo(destination());
+}
+
+int stCheckVerboseGCLog() {
+    const char* fault = rotationFault();
+    if (!fault) return JNI_OK;
+    jio_fprintf(stderr, "%s", fault);
+    return JNI_EINVAL;
 }
 
 void stApplyVerboseGCSettings() {
