@@ -5,7 +5,7 @@ import zipfile
 from pathlib import Path
 
 import harness
-from classfile import ABSTRACT, FINAL, INTERFACE, PRIVATE, PROTECTED, PUBLIC, STATIC, SUPER, ClassFile
+from classfile import ABSTRACT, FINAL, INTERFACE, PRIVATE, PROTECTED, PUBLIC, STATIC, SUPER, ClassFile, u2
 
 FIXTURES = Path(__file__).with_name("loading")
 CORE = harness.HOME / "lib" / "core.jar"
@@ -310,6 +310,38 @@ class Loaders(LoadingTest):
                 }
             }""")
         self.check_lines(self.attempts("Attempts", "Find"), ["NoClassDefFoundError: no/Such"])
+
+    def test_member_classes_and_their_outer_class_must_agree(self):
+        def nesting(made, *entries):
+            """InnerClasses entries of (inner, outer, access)."""
+            pool = made.pool
+            rows = b"".join(u2(pool.cls(inner), pool.cls(outer), pool.utf8(inner), access)
+                            for inner, outer, access in entries)
+            made.attributes.append(made.attribute("InnerClasses", u2(len(entries)) + rows))
+            return made
+
+        self.save(".", nesting(ClassFile("Outer"), ("Listed", "Outer", PUBLIC), ("Stray", "Outer", 0)),
+                  nesting(ClassFile("Listed"), ("Listed", "Outer", PRIVATE | STATIC | SUPER | 0x1000)),
+                  ClassFile("Stray"), nesting(ClassFile("Claims"), ("Claims", "Outer", 0)))
+        self.compile("""
+            public class Ask {
+                public static Object test() throws Exception {
+                    Class listed = Class.forName("Listed");
+                    return listed.getModifiers() + " " + listed.getDeclaringClass() + " "
+                           + Class.forName("Stray").getDeclaringClass();
+                }
+            }""", """
+            public class Members {
+                public static Object test() throws Exception { return Class.forName("Outer").getDeclaredClasses(); }
+            }""", """
+            public class Declarer {
+                public static Object test() throws Exception { return Class.forName("Claims").getDeclaringClass(); }
+            }""")
+        self.check_lines(self.attempts("Attempts", "Ask", "Members", "Declarer"), [
+            "10 class Outer null",
+            "IncompatibleClassChangeError: Outer and Stray disagree on InnerClasses attribute",
+            "IncompatibleClassChangeError: Claims and Outer disagree on InnerClasses attribute",
+        ])
 
     def test_invoking_an_unimplemented_interface_method_throws(self):
         self.save(".", ClassFile("Idle", interfaces=["java/lang/Runnable"]).constructor())
