@@ -343,6 +343,18 @@ class Loaders(LoadingTest):
             "IncompatibleClassChangeError: Claims and Outer disagree on InnerClasses attribute",
         ])
 
+    def test_invokespecial_selects_through_the_superclass_only_for_classes_with_the_super_flag(self):
+        def naming(made, text):
+            return made.constructor().method("m", "()Ljava/lang/String;", f'ldc "{text}", areturn', PUBLIC)
+
+        def calling(name, access):
+            code = f"new {name}, dup, invokespecial {name}.<init> ()V, invokespecial Grand.m ()Ljava/lang/String;"
+            return ClassFile(name, "Parent", access=access).constructor().method("test", "()Ljava/lang/String;", code + ", areturn")
+
+        self.save(".", naming(ClassFile("Grand"), "grand"), naming(ClassFile("Parent", "Grand"), "parent"),
+                  calling("Modern", PUBLIC | SUPER), calling("Old", PUBLIC))
+        self.check_lines(self.attempts("Attempts", "Modern", "Old"), ["parent", "grand"])
+
     def test_invoking_an_unimplemented_interface_method_throws(self):
         self.save(".", ClassFile("Idle", interfaces=["java/lang/Runnable"]).constructor())
         self.compile("""
