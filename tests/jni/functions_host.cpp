@@ -417,6 +417,8 @@ void useDirectBuffers() {
         thread.join();
     CHECK(!env->GetDirectBufferAddress(fixture) && env->GetDirectBufferCapacity(fixture) == -1);
     CHECK(!env->GetDirectBufferAddress(nullptr) && env->GetDirectBufferCapacity(nullptr) == -1);
+    CHECK(!env->NewDirectByteBuffer(memory, -1) && raised("java/lang/IllegalArgumentException"));
+    CHECK(!env->NewDirectByteBuffer(memory, jlong{1} << 32 | 10) && raised("java/lang/IllegalArgumentException"));
 }
 
 }  // namespace

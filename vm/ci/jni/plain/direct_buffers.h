@@ -1,6 +1,8 @@
 // Direct byte buffers, built on the other functions of the same set.
 #pragma once
 
+#include <limits>
+
 #include "classes.h"
 #include "fields.h"
 #include "methods.h"
@@ -27,6 +29,12 @@ jobject jni_NewDirectByteBuffer(JNIEnv* env, void* address, jlong capacity) {
     if (!support) {
         call.template endsAt<tp::jni_NewDirectByteBufferUnsupported>();
         return nullptr;
+    }
+    // A buffer's capacity is an int. Cut down to one, a larger capacity would give a buffer of some other size.
+    if (capacity > std::numeric_limits<jint>::max()) {
+        const JniBracket bracket(env);
+        xeSignalException(bracket.ee(), "java/lang/IllegalArgumentException", nullptr, "capacity beyond 2147483647");
+        return call.returns(jobject{});
     }
     return call.returns(jni_NewObject<Traced>(env, support->directByteBufferClass, support->constructor,
                                               jlong{addressOf(address)}, static_cast<jint>(capacity)));
