@@ -62,8 +62,10 @@ class BootPath(LoadingTest):
         self.check_lines(result, ["ClassFormatError: Which (Bad magic number)"])
 
     def test_a_boot_path_without_the_core_classes_is_reported(self):
-        self.check(self.java("-Xbootclasspath:.", "Main"), status=harness.ABORTED,
-                   err_has="JVMCL058: Can't find class java.lang.NoClassDefFoundError.")
+        # A mistaken path must not end an embedding program: creation fails.
+        self.check(self.java("-Xbootclasspath:.", "Main"), status=1,
+                   err_has="JVMCL058: Can't find class java.lang.NoClassDefFoundError.\n"
+                           "Could not create the Java virtual machine.\n")
 
 
 class LinkageErrors(LoadingTest):

@@ -43,7 +43,8 @@ bool loadLibrariesAndFirstClasses(ExecEnv* ee) {
     if (!jvm.cl.clStartup(ee)) return false;
     jvm.cl.clBootstrapSharedClasses(ee);
     jvm.xe.xePreallocateErrors(ee);
-    return true;
+    // A boot class path without the class library has not even this error.
+    return xeGetPreallocatedError(ee, PreallocatedError::NoClassDefFound) != nullptr;
 }
 
 bool startThreads(ExecEnv* ee) {

@@ -1,5 +1,4 @@
 // Which class a name means to a loader: the one in its cache, or else the one that the loader now comes up with.
-#include <cstdlib>
 
 #include "boot/boot_path.h"
 #include "loaders/loader_cache.h"
@@ -106,8 +105,9 @@ ClassBlock* load(ExecEnv* ee, Request& request) {
 Raised raiseMissing(ExecEnv* ee, const Request& request) {
     if (!request.throwError) return clRaiseClassNotFound(ee, request.name);
     if (!request.shadow->loader && std::strcmp(request.name, kNoClassDefFoundError) == 0) {
+        // Only start-up asks before the class is loaded; it ends creation then, since there is no class library.
         jio_fprintf(stderr, "\nJVMCL058: Can't find class java.lang.NoClassDefFoundError.\n");
-        std::abort();
+        return {};
     }
     return clRaiseNoClassDefFound(ee, request.name);
 }

@@ -16,11 +16,12 @@ constexpr size_t kMessageCodeLength = 8;  // of "JVMCI002" and its like
 
 Object*& preallocated(PreallocatedError kind) { return xeData.hooks.preallocatedErrors[static_cast<int32_t>(kind)]; }
 
-void preallocate(ExecEnv* ee, PreallocatedError kind, const char* className) {
+bool preallocate(ExecEnv* ee, PreallocatedError kind, const char* className) {
     ClassBlock* clazz = jvm.cl.clFindSystemClass(ee, className, true);
     Object* error = clazz ? jvm.st.stAllocObject(ee, clazz) : nullptr;
     // The table is no root, so an error counts as made only once a global reference holds it in place.
     if (jvm.ci.ciNewGlobalRef(ee, error)) preallocated(kind) = error;
+    return preallocated(kind) != nullptr;
 }
 
 bool isOutOfMemoryError(const char* className, const ClassBlock* clazz) {
@@ -166,7 +167,8 @@ void xeSignalMissingErrorClass(ExecEnv* ee, const char* className) {
 
 void xePreallocateErrors(ExecEnv* ee) {
     TRACE_CALL(xePreallocateErrors);
-    preallocate(ee, PreallocatedError::NoClassDefFound, "java/lang/NoClassDefFoundError");
+    // Without the first no error could be raised, so start-up ends.
+    if (!preallocate(ee, PreallocatedError::NoClassDefFound, "java/lang/NoClassDefFoundError")) return;
     preallocate(ee, PreallocatedError::OutOfMemory, kOutOfMemoryError);
 }
 
