@@ -57,6 +57,19 @@ JNINativeMethod shape(const char* name) {
     return {const_cast<char*>(name), signature.data(), reinterpret_cast<void*>(noteAndReturn<Result, Parameters...>)};
 }
 
+// Returns a reference of a local frame that it leaves open, as the frames of its callers must survive that.
+jobject leaveFramesOpen(JNIEnv* env, jclass) {
+    env->PushLocalFrame(4);
+    env->PushLocalFrame(4);
+    return env->NewStringUTF("inner");
+}
+
+// The result is meaningless once the native has thrown; reading through it would fault.
+jobject throwWithGarbageResult(JNIEnv* env, jclass) {
+    env->ThrowNew(env->FindClass("java/lang/IllegalStateException"), "thrown");
+    return reinterpret_cast<jobject>(0x10);
+}
+
 }  // namespace
 
 jint JNI_OnLoad(JavaVM* vm, void*) {
@@ -88,6 +101,10 @@ jint JNI_OnLoad(JavaVM* vm, void*) {
         shape<jdouble, jbyte, jlong, jfloat, jdouble, jobject>("mixed"),
         shape<jfloat, jlong, jobject>("generic"),
         shape<jlong, jobject, jdouble>("locked"),
+        {const_cast<char*>("leaveFramesOpen"), const_cast<char*>("()Ljava/lang/Object;"),
+         reinterpret_cast<void*>(leaveFramesOpen)},
+        {const_cast<char*>("throwWithGarbageResult"), const_cast<char*>("()Ljava/lang/Object;"),
+         reinterpret_cast<void*>(throwWithGarbageResult)},
     };
     JNIEnv* env;
     vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);

@@ -32,6 +32,8 @@ public class NativeShapes {
     static native double mixed(byte a, long b, float c, double d, Object e);
     static native float generic(long a, Object b);
     synchronized native long locked(Object a, double b);
+    static native Object leaveFramesOpen();
+    static native Object throwWithGarbageResult();
 
     static void note(Object value) {
         noted += (value instanceof NativeShapes ? "this" : value instanceof Class ? "class" : value) + " ";
@@ -79,5 +81,12 @@ public class NativeShapes {
         show("" + mixed((byte) -1, 1L << 40, 1.5f, 0.1, "e")); // expect: class -1 1099511627776 1.5 0.1 e -> -2.25
         show("" + generic(-3, null)); // expect: class -3 no-handle -> -2.25
         show("" + t.locked("a", 0.5)); // expect: this a 0.5 -> -5000000001
+
+        System.out.println(leaveFramesOpen() + " " + new Throwable().getStackTrace()[0].getMethodName()); // expect: inner main
+        try {
+            System.out.println(throwWithGarbageResult());
+        } catch (IllegalStateException e) {
+            System.out.println(e.getMessage()); // expect: thrown
+        }
     }
 }

@@ -73,6 +73,11 @@ struct JavaFrame {
 static_assert(sizeof(JavaFrame) == JavaFrame::kNativeHeaderWords * sizeof(StackSlot));
 static_assert(offsetof(JavaFrame, link) == 36 && offsetof(JavaFrame, freeSlots) == 52);
 
+namespace xe {
+// What a native method, or a call into Java, may use without asking.
+constexpr int32_t kDefaultLocalCapacity = 16;
+}  // namespace xe
+
 // A thread's exec mode is 0 while it interprets. In this mode raising an exception sets the flag but makes no object.
 constexpr uint32_t kExecModeInterpreting = 0;
 constexpr uint32_t kExecModeNoExceptionObjects = 2;

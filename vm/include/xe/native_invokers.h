@@ -4,6 +4,8 @@
 #include "cl/class_model.h"
 #include "xe/mmi.h"
 
+struct JavaFrame;
+
 // Calls a native method whose arguments lie on the operand stack, from `firstArgument` downwards. The result is stored
 // over the first argument word, and for a long or double the word below it too; both must exist even when the method
 // has no arguments. Answers the address of the result, which means nothing when an exception is pending.
@@ -14,6 +16,10 @@ uint32_t* mmiInvokeNativeGeneric(Object* receiverOrClass, MethodBlock* method, u
                                  uint32_t* firstArgument);
 uint32_t* mmiInvokeNativeGenericSync(Object* receiverOrClass, MethodBlock* method, uint32_t argumentWords, ExecEnv* ee,
                                      uint32_t* firstArgument);
+
+// What every call of a native method does between the native's return and the pop of its frame: closes the local
+// frames that the native left open, posts the exit to a listening tool and checks the critical regions.
+void mmiCompleteNativeCall(ExecEnv* ee, JavaFrame* frame, const uint32_t* result);
 
 // A frequent signature, with a body compiled for it.
 struct CustomNativeShape {

@@ -8,9 +8,6 @@
 
 namespace xe {
 
-// What a native method, or a call into Java, may use without asking.
-constexpr int32_t kDefaultLocalCapacity = 16;
-
 inline void* newestFrame(const ExecEnv* ee) {
     return ee->activation ? static_cast<void*>(ee->activation->newestFrame) : ee->currentFrame;
 }

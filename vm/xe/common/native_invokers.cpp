@@ -109,6 +109,19 @@ bool toolsAreListening() { return __builtin_expect(jvmpiIsAttached() || vmOption
     if (vmOptions.debugMode) jvmdiPostMethodExit(ee);
 }
 
+}  // namespace
+
+void mmiCompleteNativeCall(ExecEnv* ee, JavaFrame* frame, const uint32_t* result) {
+    // The native may have left frames of PushLocalFrame open.
+    while (ee->currentFrame != frame) xeDeleteNativeFrame(ee);
+    if (toolsAreListening()) postExit(ee, frame->method, result);
+    if (ee->asyncDeferral.criticalDepth != 0) [[unlikely]] {
+        jniCheckArraysOnNativeReturn();
+    }
+}
+
+namespace {
+
 template <uint32_t* (*CallNative)(const NativeCall&)>
 uint32_t* invokeNative(Object* receiverOrClass, MethodBlock* method, uint32_t argumentWords, ExecEnv* ee,
                        uint32_t* firstArgument) {
@@ -120,12 +133,7 @@ uint32_t* invokeNative(Object* receiverOrClass, MethodBlock* method, uint32_t ar
 
     if (toolsAreListening()) postEntry(ee, receiverOrClass);
     uint32_t* result = CallNative({ee, method, code, &receiverOrClass, firstArgument});
-    // The native may have left frames of PushLocalFrame open.
-    while (ee->currentFrame != frame) xeDeleteNativeFrame(ee);
-    if (toolsAreListening()) postExit(ee, method, result);
-    if (ee->asyncDeferral.criticalDepth != 0) [[unlikely]] {
-        jniCheckArraysOnNativeReturn();
-    }
+    mmiCompleteNativeCall(ee, frame, result);
     xe::popNativeFrame(ee, frame);
     return result;
 }

@@ -6,6 +6,7 @@
 #include "emitter.h"
 #include "instance.h"
 #include "runtime.h"
+#include "trace/xe.h"
 #include "xe/data_area.h"
 #include "xe/native_invokers.h"
 
@@ -54,8 +55,9 @@ void Emitter::emitNativeEntryStubs() {
     for (int index = 0; index < kNativeEntryStubCount; index++) {
         const CustomNativeShape& shape = kCustomNativeShapes[index];
         NativeEntryStub& stub = mmiInvokers.nativeStubs[index];
-        stub.direct =
-            emitIn(Section::NativeStubs, [&] { emitNativeInvoker(dwordConstant(shape.body), shape.returnKind); });
+        stub.direct = emitIn(Section::NativeStubs, [&] {
+            emitNativeInvoker(dwordConstant(shape.body), shape.returnKind, &shape);
+        });
         stub.select = emitIn(Section::NativeStubs, [&] { emitCountingInvoker(stub.direct, false); });
     }
 }
@@ -173,13 +175,17 @@ void Emitter::emitUnlinkedNativeInvoker() {
 }
 
 // No frame is built and no argument copied. With ReturnKind::None the method's own kind is looked at after the call.
-void Emitter::emitNativeInvoker(const Argument& body, ReturnKind kind) {
+// A custom shape's usual calls are made here, without its body.
+void Emitter::emitNativeInvoker(const Argument& body, ReturnKind kind, const CustomNativeShape* shape) {
     // The body stores a result from the first argument downwards, even when there are no arguments.
     constexpr int kResultRoom = 2 * kWord;
     const Reg32 returnAddress = pc, firstArgument = locals, result = locals;
     loadExecEnv(spare);
     cmp(esp, FIELD(spare, ExecEnv, stackLimit));
     jumpIf(Condition::Below, mmiThrowStackOverflow);
+    Target throughBody;
+    if (shape != nullptr && !debugging_ && !vmOptions.clearJNIFrames) emitPlainNativeCall(*shape, throughBody);
+    bind(throughBody);
 
     lea(firstArgument, ptr[esp + argumentWords * kWord]);
     pop(returnAddress);
@@ -203,6 +209,184 @@ void Emitter::emitNativeInvoker(const Argument& body, ReturnKind kind) {
         when(Condition::Equal, [&] { returnWith(candidate); });
     }
     returnWith(ReturnKind::Void);
+}
+
+// The call of a native method when nothing but the native has to run: no tool is listening, the invoker's trace point
+// is off, the method's class is not shared, its code is bound and its frame fits in the chunk of the previous one. The
+// steps are those of the body, and any other call goes `throughBody` before anything has changed. Here the result is
+// kept in two words below the one that holds the receiver or class, whose address is the native's handle of it.
+//
+//      entry esp + 4 ...     the arguments, the last one lowest
+//      entry esp             the return address
+//      handle                the receiver or class
+//      result                two words, where `saved` points; below them the native's arguments, aligned
+void Emitter::emitPlainNativeCall(const CustomNativeShape& shape, Target& throughBody) {
+    constexpr int kEntryAbove = 3 * kWord;  // the distance from `saved` to the return address
+    const Reg32 ee = spare, code = locals, previous = pc, nativeFrame = pc, saved = spare;
+    constexpr TracedCall traced = tp::mmiInvokeNative;
+    static_assert(traced.exit.place == traced.entry.place + 1);
+
+    cmp(dword[&jvmpiEventMask], 0);
+    jumpIf(Condition::NotEqual, throughBody);
+    cmp(word[&traceActiveBytes[traced.entry.place]], 0);
+    jumpIf(Condition::NotEqual, throughBody);
+    mov(code, FIELD(method, MethodBlock, clazz));
+    cmp(FIELD(code, ClassBlock, sharedIndex), 0);
+    jumpIf(Condition::NotEqual, throughBody);
+    mov(code, FIELD(code, ClassBlock, context.nativeEntries));
+    movzx(previous, FIELD(method, MethodBlock, nativeIndex));
+    mov(code, dword[code + previous * sizeof(NativeEntry) + offsetof(NativeEntry, code)]);
+    test(code, code);
+    jumpIf(Condition::Zero, throughBody);
+
+    // The room is counted in words and may be negative: the frame's header and local references must fit above the
+    // arguments' words.
+    const Reg32 room = ee;
+    mov(previous, FIELD(ee, ExecEnv, currentFrame));
+    mov(room, FIELD(previous, JavaFrame, chunk));
+    mov(room, FIELD(room, JavaStackChunk, end));
+    sub(room, FIELD(previous, JavaFrame, top));
+    sar(room, 2);
+    sub(room, JavaFrame::kNativeHeaderWords + xe::kDefaultLocalCapacity);
+    cmp(argumentWords, room);
+    jumpIf(Condition::GreaterOrEqual, throughBody);
+
+    push(receiver);
+    sub(esp, 2 * kWord);
+    pushPlainNativeFrame(previous);
+
+    // The native's arguments: JNIEnv, handle, then the method's own, read from the operand stack.
+    const TerseCode* end = shape.signature;
+    uint32_t words = 0;
+    for (; *end != TerseCode::End; end++) words += *end == TerseCode::Long || *end == TerseCode::Double ? 2 : 1;
+    const uint32_t pushed = (words + 2) * kWord;
+    mov(saved, esp);
+    and_(esp, -kCallAlignment);
+    if (pushed % kCallAlignment != 0) sub(esp, kCallAlignment - pushed % kCallAlignment);
+    int offset = kEntryAbove + kWord;  // of the lowest word of the last argument
+    for (const TerseCode* type = end; type-- != shape.signature;) {
+        if (*type == TerseCode::Long || *type == TerseCode::Double) {
+            push(dword[saved + offset + kWord]);
+            push(dword[saved + offset]);
+            offset += 2 * kWord;
+            continue;
+        }
+        if (*type == TerseCode::Reference) {
+            lea(eax, ptr[saved + offset]);
+            cmp(dword[eax], 0);
+            when(Condition::Equal, [&] { xor_(eax, eax); });
+            push(eax);
+        } else {
+            push(dword[saved + offset]);
+        }
+        offset += kWord;
+    }
+    lea(eax, ptr[saved + 2 * kWord]);
+    push(eax);
+    loadExecEnv(eax);
+    push(eax);
+    call(code);
+    mov(esp, saved);
+    storePlainNativeResult(end[1], saved);
+
+    // Anything more than the pop of the frame is done in C++.
+    Target completion;
+    loadExecEnv(scratch);
+    cmp(FIELD(scratch, ExecEnv, currentFrame), nativeFrame);
+    jumpIf(Condition::NotEqual, completion);
+    cmp(dword[&jvmpiEventMask], 0);
+    jumpIf(Condition::NotEqual, completion);
+    cmp(FIELD(scratch, ExecEnv, asyncDeferral.criticalDepth), 0);
+    jumpIf(Condition::NotEqual, completion);
+    const Code onward = here();
+    emitIn(Section::Cold, [&] {
+        bind(completion);
+        callOut(mmiCompleteNativeCall, {currentEnv, nativeFrame, stackTop});
+        loadExecEnv(scratch);
+        jmp(onward);
+    });
+
+    mov(eax, FIELD(nativeFrame, JavaFrame, savedActivation));
+    mov(FIELD(scratch, ExecEnv, activation), eax);
+    mov(eax, FIELD(nativeFrame, JavaFrame, link));
+    test(eax, ~JavaFrame::kLinkModeMask);
+    when(Condition::NotZero, [&] {
+        and_(eax, JavaFrame::kLinkModeMask);
+        mov(FIELD(scratch, ExecEnv, execMode), eax);
+    });
+    mov(eax, FIELD(nativeFrame, JavaFrame, previous));
+    mov(FIELD(scratch, ExecEnv, currentFrame), eax);
+
+    loadNativeResult(saved, shape.returnKind);
+    lea(esp, ptr[saved + kEntryAbove]);
+    ret();
+}
+
+// The native method's frame, laid out above the top of `previous` and made the thread's newest. Leaves the frame in
+// `previous`; the method, the argument words and the receiver are lost.
+void Emitter::pushPlainNativeFrame(const Reg32& previous) {
+    const Reg32 nativeFrame = cacheA, word = spare, ee = spare;
+
+    mov(word, FIELD(previous, JavaFrame, top));
+    lea(nativeFrame, ptr[word + argumentWords * kWord]);
+    mov(FIELD(nativeFrame, JavaFrame, locals), word);
+    lea(word, ptr[nativeFrame + sizeof(JavaFrame)]);
+    mov(FIELD(nativeFrame, JavaFrame, top), word);
+    mov(FIELD(nativeFrame, JavaFrame, previous), previous);
+    mov(word, FIELD(previous, JavaFrame, chunk));
+    mov(FIELD(nativeFrame, JavaFrame, chunk), word);
+    mov(FIELD(nativeFrame, JavaFrame, method), method);
+    mov(FIELD(nativeFrame, JavaFrame, capacity), xe::kDefaultLocalCapacity);
+    xor_(word, word);
+    for (const size_t member : {offsetof(JavaFrame, constantPool), offsetof(JavaFrame, lastPC),
+                                offsetof(JavaFrame, monitor), offsetof(JavaFrame, reserved),
+                                offsetof(JavaFrame, flags), offsetof(JavaFrame, extraSlots),
+                                offsetof(JavaFrame, freeSlots), offsetof(JavaFrame, lastFreed)}) {
+        mov(dword[nativeFrame + member], word);
+    }
+
+    // The frame is complete before the thread's words point at it; the newest frame is the call-in's, if any.
+    loadExecEnv(ee);
+    mov(method, FIELD(ee, ExecEnv, activation));
+    mov(FIELD(nativeFrame, JavaFrame, savedActivation), method);
+    test(method, method);
+    when(Condition::NotZero, [&] { mov(previous, FIELD(method, CallInActivation, newestFrame)); });
+    or_(previous, FIELD(ee, ExecEnv, execMode));
+    mov(FIELD(nativeFrame, JavaFrame, link), previous);
+    mov(FIELD(ee, ExecEnv, currentFrame), nativeFrame);
+    mov(FIELD(ee, ExecEnv, activation), 0);
+    mov(previous, nativeFrame);
+}
+
+// As the body would store it, with the result word of a reference read through.
+void Emitter::storePlainNativeResult(TerseCode type, const Reg32& place) {
+    switch (type) {
+        case TerseCode::Void: return;
+        case TerseCode::Long:
+            mov(dword[place + kWord], edx);
+            break;
+        case TerseCode::Double: return fstp(qword[place]);
+        case TerseCode::Float: return fstp(dword[place]);
+        case TerseCode::Boolean: movzx(eax, al); break;
+        case TerseCode::Byte: movsx(eax, al); break;
+        case TerseCode::Short: movsx(eax, ax); break;
+        case TerseCode::Char: movzx(eax, ax); break;
+        case TerseCode::Reference:
+            test(eax, eax);
+            when(Condition::NotZero, [&] {
+                loadExecEnv(scratch);
+                cmp(FIELD(scratch, ExecEnv, exceptionPending), 0);
+                const ForwardJump pending = jumpAheadIf(Condition::NotEqual);
+                mov(eax, dword[eax]);
+                const ForwardJump done = jumpAhead();
+                land(pending);
+                xor_(eax, eax);
+                land(done);
+            });
+            break;
+        default: break;
+    }
+    mov(dword[place], eax);
 }
 
 void Emitter::loadNativeResult(const Reg32& address, ReturnKind kind) {
