@@ -32,17 +32,10 @@ class StartupTest(harness.VmTest):
         return harness.run([home / "bin" / "java", *arguments], cwd=self.dir, **settings)
 
     def test_a_bad_option_fails_creation(self):
-        for option, message in [
-            ("-Xss999", "JVMCI137: Bad native stack size: -Xss999\n"
-                        "JVMCI123: Unable to parse 1.2 format supplied options - rc=-6\n"),
-            ("-Xfoo", "Unrecognized option: -Xfoo\n"),
-            ("-Xmx4g", "JVMCI140"),
-            # Rotating log files need a "#" for the number, and both counts.
-            ("-Xverbosegclog:gc.log,5,1000", "JVMST095: Incorrect usage of -Xverbosegclog\n"),
-            ("-Xverbosegclog:gc#.log,0,1000", "JVMST090: Incorrect usage of -Xverbosegclog\n"),
-        ]:
-            with self.subTest(option=option):
-                self.check(self.java(option, "Show"), status=1, err_has=message)
+        self.check(self.java("-Xss999", "Show"), status=1, err_has="JVMCI137: Bad native stack size: -Xss999\n"
+                   "JVMCI123: Unable to parse 1.2 format supplied options - rc=-6\n")
+        self.check(self.java("-Xfoo", "Show"), status=1, err_has="Unrecognized option: -Xfoo\n")
+        self.check(self.java("-Xmx4g", "Show"), status=1, err_has="JVMCI140")
         self.check(self.java("-Xargencoding:foo", "Show"), err="JVMCI151: Illegal option: -Xargencoding:foo\n")
 
     def test_what_the_machine_cannot_do_fails_creation(self):
@@ -55,6 +48,9 @@ class StartupTest(harness.VmTest):
             ("-Xgcthreads2147483647", "No room for 2147483649 system threads"),
             ("-Xnm100000000", "Bad number of monitors"),
             ("-Xnm-1", "Bad number of monitors"),
+            # Rotating log files need a "#" for the number, and both counts.
+            ("-Xverbosegclog:gc.log,5,1000", "JVMST095: Incorrect usage of -Xverbosegclog\n"),
+            ("-Xverbosegclog:gc#.log,0,1000", "JVMST090: Incorrect usage of -Xverbosegclog\n"),
         ]:
             with self.subTest(option=option):
                 self.check(self.java(option, "Show"), status=1, err_has=message)
