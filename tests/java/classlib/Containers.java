@@ -176,5 +176,9 @@ public class Containers {
             for (int i = 1; i < 10; i++) table.put(new Integer(100 * i + key), "new");
         }
         System.out.println(pairs); // expect: 5
+        // Old programs keep a table inside itself; its hash code counts the inner one as 0, as 1.1 did.
+        Hashtable holder = new Hashtable();
+        holder.put("self", holder);
+        System.out.println(holder.hashCode() == "self".hashCode()); // expect: true
     }
 }

@@ -5,6 +5,7 @@ import java.io.Serializable;
 /** A hash map without nulls, safe for use by several threads. The machine initialises it before it can run code. */
 public class Hashtable extends Dictionary implements Map, Cloneable, Serializable {
     private HashMap map;
+    private transient boolean hashing;
 
     public Hashtable() { map = new HashMap(); }
 
@@ -101,7 +102,19 @@ public class Hashtable extends Dictionary implements Map, Cloneable, Serializabl
 
     public synchronized boolean equals(Object other) { return other == this || map.equals(other); }
 
-    public synchronized int hashCode() { return map.hashCode(); }
+    /**
+     * A table that holds itself counts as 0 inside its own hash code, as it did for the programs of 1.1 that build
+     * such tables, where the sum of its entries would recurse without end.
+     */
+    public synchronized int hashCode() {
+        if (hashing) return 0;
+        hashing = true;
+        try {
+            return map.hashCode();
+        } finally {
+            hashing = false;
+        }
+    }
 
     public synchronized String toString() { return AbstractMap.describe(this); }
 
