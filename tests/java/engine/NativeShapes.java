@@ -86,7 +86,7 @@ public class NativeShapes {
         try {
             System.out.println(throwWithGarbageResult());
         } catch (IllegalStateException e) {
-            System.out.println(e.getMessage()); // expect: thrown
+            System.out.println(e.getMessage() + " in " + e.getStackTrace()[0]); // expect: thrown in NativeShapes.throwWithGarbageResult(Native Method)
         }
     }
 }
