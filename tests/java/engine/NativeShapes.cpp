@@ -70,6 +70,13 @@ jobject throwWithGarbageResult(JNIEnv* env, jclass) {
     return reinterpret_cast<jobject>(0x10);
 }
 
+// Registered for narrower results, so that only the low bits of the register count.
+jint dirtyResult(JNIEnv*, jclass) { return 0x12348180; }
+
+JNINativeMethod dirty(const char* name, const char* signature) {
+    return {const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(dirtyResult)};
+}
+
 }  // namespace
 
 jint JNI_OnLoad(JavaVM* vm, void*) {
@@ -105,6 +112,10 @@ jint JNI_OnLoad(JavaVM* vm, void*) {
          reinterpret_cast<void*>(leaveFramesOpen)},
         {const_cast<char*>("throwWithGarbageResult"), const_cast<char*>("()Ljava/lang/Object;"),
          reinterpret_cast<void*>(throwWithGarbageResult)},
+        dirty("dirtyBoolean", "()Z"),
+        dirty("dirtyByte", "()B"),
+        dirty("dirtyChar", "()C"),
+        dirty("dirtyShort", "()S"),
     };
     JNIEnv* env;
     vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);

@@ -34,6 +34,10 @@ public class NativeShapes {
     synchronized native long locked(Object a, double b);
     static native Object leaveFramesOpen();
     static native Object throwWithGarbageResult();
+    static native boolean dirtyBoolean();
+    static native byte dirtyByte();
+    static native char dirtyChar();
+    static native short dirtyShort();
 
     static void note(Object value) {
         noted += (value instanceof NativeShapes ? "this" : value instanceof Class ? "class" : value) + " ";
@@ -88,5 +92,6 @@ public class NativeShapes {
         } catch (IllegalStateException e) {
             System.out.println(e.getMessage() + " in " + e.getStackTrace()[0]); // expect: thrown in NativeShapes.throwWithGarbageResult(Native Method)
         }
+        System.out.println(dirtyBoolean() + " " + dirtyByte() + " " + (int) dirtyChar() + " " + dirtyShort()); // expect: true -128 33152 -32384
     }
 }

@@ -21,6 +21,16 @@ uint32_t* mmiInvokeNativeGenericSync(Object* receiverOrClass, MethodBlock* metho
 // frames that the native left open, posts the exit to a listening tool and checks the critical regions.
 void mmiCompleteNativeCall(ExecEnv* ee, JavaFrame* frame, const uint32_t* result);
 
+constexpr ReturnKind returnKindOf(TerseCode type) {
+    switch (type) {
+        case TerseCode::Void: return ReturnKind::Void;
+        case TerseCode::Long: return ReturnKind::Long;
+        case TerseCode::Float: return ReturnKind::Float;
+        case TerseCode::Double: return ReturnKind::Double;
+        default: return ReturnKind::Word;
+    }
+}
+
 // A frequent signature, with a body compiled for it.
 struct CustomNativeShape {
     TerseSignature signature;  // followed by a zero byte

@@ -138,16 +138,6 @@ uint32_t* invokeNative(Object* receiverOrClass, MethodBlock* method, uint32_t ar
     return result;
 }
 
-constexpr ReturnKind returnKindOf(TerseCode type) {
-    switch (type) {
-        case TerseCode::Void: return ReturnKind::Void;
-        case TerseCode::Long: return ReturnKind::Long;
-        case TerseCode::Float: return ReturnKind::Float;
-        case TerseCode::Double: return ReturnKind::Double;
-        default: return ReturnKind::Word;
-    }
-}
-
 template <TerseCode Result, TerseCode... Parameters>
 struct CustomInvoker {
     static constexpr TerseCode kSignature[] = {Parameters..., TerseCode::End, Result, TerseCode{}};

@@ -17,6 +17,16 @@ constexpr Reg32 method = cacheB;
 constexpr Reg32 receiver = cacheA;
 constexpr Reg32 argumentWords = scratch;
 
+// In a plain native call, from the native's result words to the return address; see emitPlainNativeCall.
+constexpr int kEntryAbove = 3 * kWord;
+
+constexpr bool isTwoWords(TerseCode type) { return type == TerseCode::Long || type == TerseCode::Double; }
+
+TerseCode resultTypeOf(TerseSignature signature) {
+    while (*signature != TerseCode::End) signature++;
+    return signature[1];
+}
+
 void signalUnsatisfiedLink(ExecEnv* ee, MethodBlock* native) {
     xeSignalException(ee, "java/lang/UnsatisfiedLinkError", nullptr, native->name);
 }
@@ -29,8 +39,8 @@ void Emitter::emitInvokers() {
         return emitIn(Section::Invokers, body);
     };
     auto counting = [&](const void* target) { return invoker([&] { emitCountingInvoker(target, true); }); };
-    auto native = [&](NativeInvokerBody body) {
-        return invoker([&] { emitNativeInvoker(dwordConstant(body), ReturnKind::None); });
+    auto native = [&](NativeInvokerBody body, bool plainCalls) {
+        return invoker([&] { emitNativeInvoker(dwordConstant(body), ReturnKind::None, plainCalls, nullptr); });
     };
 
     MmiInvokers& all = mmiInvokers;
@@ -41,8 +51,8 @@ void Emitter::emitInvokers() {
     all.invokeAbstract = invoker([&] { emitAbstractInvoker(); });
     all.invokeUnlinkedNative = invoker([&] { emitUnlinkedNativeInvoker(); });
     all.invokeUnlinkedNativeJit = invoker([&] { emitUnlinkedNativeInvoker(); });
-    all.invokeNative = native(mmiInvokeNativeGeneric);
-    all.invokeNativeSync = native(mmiInvokeNativeGenericSync);
+    all.invokeNative = native(mmiInvokeNativeGeneric, true);
+    all.invokeNativeSync = native(mmiInvokeNativeGenericSync, false);
     all.countInvokeJava = counting(all.invokeJava);
     all.countInvokeJavaSync = counting(all.invokeJavaSync);
     all.countInvokeJavaCatch = counting(all.invokeJavaCatch);
@@ -56,7 +66,7 @@ void Emitter::emitNativeEntryStubs() {
         const CustomNativeShape& shape = kCustomNativeShapes[index];
         NativeEntryStub& stub = mmiInvokers.nativeStubs[index];
         stub.direct = emitIn(Section::NativeStubs, [&] {
-            emitNativeInvoker(dwordConstant(shape.body), shape.returnKind, &shape);
+            emitNativeInvoker(dwordConstant(shape.body), shape.returnKind, true, shape.signature);
         });
         stub.select = emitIn(Section::NativeStubs, [&] { emitCountingInvoker(stub.direct, false); });
     }
@@ -175,8 +185,9 @@ void Emitter::emitUnlinkedNativeInvoker() {
 }
 
 // No frame is built and no argument copied. With ReturnKind::None the method's own kind is looked at after the call.
-// A custom shape's usual calls are made here, without its body.
-void Emitter::emitNativeInvoker(const Argument& body, ReturnKind kind, const CustomNativeShape* shape) {
+// With `plainCalls` the usual calls are made here, without the body, for the signature given or, with none, for the
+// method's own.
+void Emitter::emitNativeInvoker(const Argument& body, ReturnKind kind, bool plainCalls, TerseSignature signature) {
     // The body stores a result from the first argument downwards, even when there are no arguments.
     constexpr int kResultRoom = 2 * kWord;
     const Reg32 returnAddress = pc, firstArgument = locals, result = locals;
@@ -184,7 +195,7 @@ void Emitter::emitNativeInvoker(const Argument& body, ReturnKind kind, const Cus
     cmp(esp, FIELD(spare, ExecEnv, stackLimit));
     jumpIf(Condition::Below, mmiThrowStackOverflow);
     Target throughBody;
-    if (shape != nullptr && !debugging_ && !vmOptions.clearJNIFrames) emitPlainNativeCall(*shape, throughBody);
+    if (plainCalls && !debugging_ && !vmOptions.clearJNIFrames) emitPlainNativeCall(signature, throughBody);
     bind(throughBody);
 
     lea(firstArgument, ptr[esp + argumentWords * kWord]);
@@ -214,14 +225,14 @@ void Emitter::emitNativeInvoker(const Argument& body, ReturnKind kind, const Cus
 // The call of a native method when nothing but the native has to run: no tool is listening, the invoker's trace point
 // is off, the method's class is not shared, its code is bound and its frame fits in the chunk of the previous one. The
 // steps are those of the body, and any other call goes `throughBody` before anything has changed. Here the result is
-// kept in two words below the one that holds the receiver or class, whose address is the native's handle of it.
+// kept in two words below the one that holds the receiver or class, whose address is the native's handle of it. The
+// arguments are passed by the signature given, or else by the method's own, read as the call is made.
 //
 //      entry esp + 4 ...     the arguments, the last one lowest
 //      entry esp             the return address
 //      handle                the receiver or class
 //      result                two words, where `saved` points; below them the native's arguments, aligned
-void Emitter::emitPlainNativeCall(const CustomNativeShape& shape, Target& throughBody) {
-    constexpr int kEntryAbove = 3 * kWord;  // the distance from `saved` to the return address
+void Emitter::emitPlainNativeCall(TerseSignature signature, Target& throughBody) {
     const Reg32 ee = spare, code = locals, previous = pc, nativeFrame = pc, saved = spare;
     constexpr TracedCall traced = tp::mmiInvokeNative;
     static_assert(traced.exit.place == traced.entry.place + 1);
@@ -256,38 +267,21 @@ void Emitter::emitPlainNativeCall(const CustomNativeShape& shape, Target& throug
     pushPlainNativeFrame(previous);
 
     // The native's arguments: JNIEnv, handle, then the method's own, read from the operand stack.
-    const TerseCode* end = shape.signature;
-    uint32_t words = 0;
-    for (; *end != TerseCode::End; end++) words += *end == TerseCode::Long || *end == TerseCode::Double ? 2 : 1;
-    const uint32_t pushed = (words + 2) * kWord;
     mov(saved, esp);
-    and_(esp, -kCallAlignment);
-    if (pushed % kCallAlignment != 0) sub(esp, kCallAlignment - pushed % kCallAlignment);
-    int offset = kEntryAbove + kWord;  // of the lowest word of the last argument
-    for (const TerseCode* type = end; type-- != shape.signature;) {
-        if (*type == TerseCode::Long || *type == TerseCode::Double) {
-            push(dword[saved + offset + kWord]);
-            push(dword[saved + offset]);
-            offset += 2 * kWord;
-            continue;
-        }
-        if (*type == TerseCode::Reference) {
-            lea(eax, ptr[saved + offset]);
-            cmp(dword[eax], 0);
-            when(Condition::Equal, [&] { xor_(eax, eax); });
-            push(eax);
-        } else {
-            push(dword[saved + offset]);
-        }
-        offset += kWord;
+    if (signature != nullptr) {
+        passArguments(signature);
+        call(code);
+    } else {
+        mov(dword[saved], code);
+        passArgumentsBySignature();
+        call(dword[saved]);
     }
-    lea(eax, ptr[saved + 2 * kWord]);
-    push(eax);
-    loadExecEnv(eax);
-    push(eax);
-    call(code);
     mov(esp, saved);
-    storePlainNativeResult(end[1], saved);
+    if (signature != nullptr) {
+        storePlainNativeResult(resultTypeOf(signature), saved);
+    } else {
+        forEachResultType([&](TerseCode type) { storePlainNativeResult(type, saved); });
+    }
 
     // Anything more than the pop of the frame is done in C++.
     Target completion;
@@ -317,9 +311,120 @@ void Emitter::emitPlainNativeCall(const CustomNativeShape& shape, Target& throug
     mov(eax, FIELD(nativeFrame, JavaFrame, previous));
     mov(FIELD(scratch, ExecEnv, currentFrame), eax);
 
-    loadNativeResult(saved, shape.returnKind);
+    if (signature != nullptr) {
+        loadNativeResult(saved, returnKindOf(resultTypeOf(signature)));
+    } else {
+        forEachResultType([&](TerseCode type) { loadNativeResult(saved, returnKindOf(type)); });
+    }
     lea(esp, ptr[saved + kEntryAbove]);
     ret();
+}
+
+// Pushes them, the last first, for a signature known now; `saved` is as in emitPlainNativeCall.
+void Emitter::passArguments(TerseSignature signature) {
+    const Reg32 saved = spare;
+    const TerseCode* end = signature;
+    uint32_t words = 0;
+    for (; *end != TerseCode::End; end++) words += isTwoWords(*end) ? 2 : 1;
+    const uint32_t pushed = (words + 2) * kWord;
+    and_(esp, -kCallAlignment);
+    if (pushed % kCallAlignment != 0) sub(esp, kCallAlignment - pushed % kCallAlignment);
+    int offset = kEntryAbove + kWord;  // of the lowest word of the last argument
+    for (const TerseCode* type = end; type-- != signature;) {
+        if (isTwoWords(*type)) {
+            push(dword[saved + offset + kWord]);
+            push(dword[saved + offset]);
+            offset += 2 * kWord;
+            continue;
+        }
+        if (*type == TerseCode::Reference) {
+            lea(eax, ptr[saved + offset]);
+            cmp(dword[eax], 0);
+            when(Condition::Equal, [&] { xor_(eax, eax); });
+            push(eax);
+        } else {
+            push(dword[saved + offset]);
+        }
+        offset += kWord;
+    }
+    lea(eax, ptr[saved + 2 * kWord]);
+    push(eax);
+    loadExecEnv(eax);
+    push(eax);
+}
+
+// The same, walking the method's signature, which is left in `locals` at its result type. The method is read from the
+// native frame in `pc`; the native's code is then only in the first result word.
+void Emitter::passArgumentsBySignature() {
+    const Reg32 saved = spare, nativeFrame = pc, type = locals;
+    const Reg32 from = cacheA, to = scratch, code = cacheB;
+    mov(code, FIELD(nativeFrame, JavaFrame, method));
+    movzx(to, FIELD(code, MethodBlock, argsSize));
+
+    // The first argument after the receiver; the native gets at most as many words as the method has, and two more.
+    lea(from, ptr[saved + to * kWord + kEntryAbove]);
+    test(FIELD(code, MethodBlock, access), kAccStatic);
+    when(Condition::Zero, [&] { sub(from, kWord); });
+    lea(to, ptr[to * kWord + 2 * kWord]);
+    sub(esp, to);
+    and_(esp, -kCallAlignment);
+    loadExecEnv(to);
+    mov(dword[esp], to);
+    lea(to, ptr[saved + 2 * kWord]);
+    mov(dword[esp + kWord], to);
+    lea(to, ptr[esp + 2 * kWord]);
+    mov(code, FIELD(code, MethodBlock, terseSignature));
+
+    const Code next = here();
+    movzx(type, byte[code]);
+    add(code, 1);
+    cmp(type, static_cast<uint32_t>(TerseCode::End));
+    const ForwardJump done = jumpAheadIf(Condition::Equal);
+    cmp(type, static_cast<uint32_t>(TerseCode::Double));
+    when(Condition::BelowOrEqual, [&] {
+        cmp(type, static_cast<uint32_t>(TerseCode::Reference));
+        when(Condition::NotEqual, [&] {
+            mov(type, dword[from - kWord]);
+            mov(dword[to], type);
+            mov(type, dword[from]);
+            mov(dword[to + kWord], type);
+            sub(from, 2 * kWord);
+            add(to, 2 * kWord);
+            jmp(next);
+        });
+        xor_(type, type);
+        cmp(dword[from], 0);
+        when(Condition::NotEqual, [&] { mov(type, from); });
+        mov(dword[to], type);
+        sub(from, kWord);
+        add(to, kWord);
+        jmp(next);
+    });
+    mov(type, dword[from]);
+    mov(dword[to], type);
+    sub(from, kWord);
+    add(to, kWord);
+    jmp(next);
+    land(done);
+    mov(type, code);
+}
+
+// Emits `body` for each result type that a signature may have, the likeliest first, entered when `locals` points at
+// that type; `body` may change the registers but `locals`, `pc` and `spare`.
+template <typename Body>
+void Emitter::forEachResultType(Body body) {
+    constexpr TerseCode kResultTypes[] = {TerseCode::Int,  TerseCode::Void,  TerseCode::Reference, TerseCode::Boolean,
+                                          TerseCode::Long, TerseCode::Double, TerseCode::Float,    TerseCode::Byte,
+                                          TerseCode::Short, TerseCode::Char};
+    ForwardJump ends[std::size(kResultTypes)];
+    for (size_t index = 0; index < std::size(kResultTypes); index++) {
+        cmp(byte[locals], static_cast<uint8_t>(kResultTypes[index]));
+        const ForwardJump other = jumpAheadIf(Condition::NotEqual);
+        body(kResultTypes[index]);
+        ends[index] = jumpAhead();
+        land(other);
+    }
+    for (const ForwardJump& end : ends) land(end);
 }
 
 // The native method's frame, laid out above the top of `previous` and made the thread's newest. Leaves the frame in

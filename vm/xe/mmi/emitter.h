@@ -17,8 +17,6 @@
 #include "st/object.h"
 #include "xm/exec_env.h"
 
-struct CustomNativeShape;
-
 namespace mmi {
 
 // The rows of mmiReturnKindRows. Each call site has its own, which also keeps the processor's predictions apart.
@@ -248,9 +246,13 @@ private:
     void postMethodEntry();
     void emitAbstractInvoker();
     void emitUnlinkedNativeInvoker();
-    void emitNativeInvoker(const Argument& body, ReturnKind kind, const CustomNativeShape* shape = nullptr);
-    void emitPlainNativeCall(const CustomNativeShape& shape, Target& throughBody);
+    void emitNativeInvoker(const Argument& body, ReturnKind kind, bool plainCalls, TerseSignature signature);
+    void emitPlainNativeCall(TerseSignature signature, Target& throughBody);
     void pushPlainNativeFrame(const Reg32& previous);
+    void passArguments(TerseSignature signature);
+    void passArgumentsBySignature();
+    template <typename Body>
+    void forEachResultType(Body body);
     void storePlainNativeResult(TerseCode type, const Reg32& place);
     void loadNativeResult(const Reg32& address, ReturnKind kind);
     void emitCountingInvoker(const void* target, bool sparesReferenceHandler);
