@@ -48,8 +48,9 @@ public class DropLoaders extends ClassLoader {
         bytes = new byte[in.available()];
         new DataInputStream(in).readFully(bytes);
 
-        // Left to itself the heap takes a step or two when the finalizer thread falls behind.
-        System.out.println(trend(false, 6000)); // expect: flat
+        // Left to itself the heap grows while the finalizer thread falls behind, and on a busy machine it falls far
+        // behind: 5,000 loaders waiting took the heap from 4 to 16 MB. Keeping every class would cost 240 MB here.
+        System.out.println(trend(false, 32000)); // expect: flat
         // With the same number waiting to be finalised each time, only a leak can show.
         System.out.println(trend(true, 1500)); // expect: flat
     }
