@@ -24,6 +24,7 @@ public class UnsafeAccess {
 
     static Field field(String name) throws Exception { return UnsafeAccess.class.getDeclaredField(name); }
 
+
     static long offset(String name) throws Exception { return unsafe.objectFieldOffset(field(name)); }
 
     void fields() throws Exception {
@@ -103,5 +104,59 @@ public class UnsafeAccess {
         new UnsafeAccess().fields();
         memory();
         classes();
+        refusals();
+    }
+
+    interface Refused { void run() throws Exception; }
+
+    static void refuse(Refused action) throws Exception {
+        try {
+            action.run();
+            System.out.println("accepted");
+        } catch (RuntimeException e) {
+            System.out.println(e.getClass().getName() + ": " + e.getMessage());
+        } catch (java.io.InvalidClassException e) {
+            System.out.println(e.getClass().getName() + ": " + e.getMessage());
+        }
+    }
+
+    // Each family refuses a null object, field or class, and a negative size, with its own message.
+    static void refusals() throws Exception {
+        refuse(new Refused() { public void run() { unsafe.getObject(null, 8L); } });
+        // expect: java.lang.NullPointerException: JVMCI041: unsafe get/set
+        refuse(new Refused() { public void run() { unsafe.putObject(null, 8L, "x"); } });
+        // expect: java.lang.NullPointerException: JVMCI042: unsafe get/set
+        refuse(new Refused() { public void run() { unsafe.putBoolean(null, 8L, true); } });
+        // expect: java.lang.NullPointerException: JVMCI044: unsafe get/set
+        refuse(new Refused() { public void run() { unsafe.getLong(null, 8L); } });
+        // expect: java.lang.NullPointerException: JVMCI064:unsafe getLong
+        refuse(new Refused() { public void run() { unsafe.putLong(null, 8L, 1); } });
+        // expect: java.lang.NullPointerException: JVMCI065: unsafe putLong
+        refuse(new Refused() { public void run() { unsafe.getDouble(null, 8L); } });
+        // expect: java.lang.NullPointerException: JVMCI066:unsafe getDouble
+        refuse(new Refused() { public void run() { unsafe.putDouble(null, 8L, 1); } });
+        // expect: java.lang.NullPointerException: JVMCI067: unsafe putDouble
+        refuse(new Refused() { public void run() { unsafe.reallocateMemory(0, -1); } });
+        // expect: java.lang.IllegalArgumentException: JVMCI047: Illegal size passed to reallocateMemory
+        refuse(new Refused() { public void run() { unsafe.copyMemory(0, 0, Long.MIN_VALUE); } });
+        // expect: java.lang.IllegalArgumentException: JVMCI049: Illegal size passed to copyMemory
+        refuse(new Refused() { public void run() { unsafe.setMemory(0, -1, (byte) 0); } });
+        // expect: java.lang.IllegalArgumentException: JVMCI050: Illegal size passed to setMemory
+        refuse(new Refused() { public void run() { unsafe.objectFieldOffset(null); } });
+        // expect: java.lang.NullPointerException: JVMCI091: Null field passed to objectFieldOffset
+        refuse(new Refused() { public void run() { unsafe.staticFieldOffset(null); } });
+        // expect: java.lang.NullPointerException: JVMCI051: Null field passed to staticFieldOffset
+        refuse(new Refused() { public void run() { unsafe.staticFieldBase(null); } });
+        // expect: java.lang.NullPointerException: JVMCI058: Unsafe_StaticFieldBase
+        refuse(new Refused() { public void run() { unsafe.ensureClassInitialized(null); } });
+        // expect: java.lang.NullPointerException: JVMCI059: Unsafe_EnsureClassInitialized
+        refuse(new Refused() { public void run() { unsafe.arrayBaseOffset(String.class); } });
+        // expect: java.io.InvalidClassException: JVMCI060: Unsafe_ArrayBaseOffset
+        refuse(new Refused() { public void run() { unsafe.arrayIndexScale(int.class); } });
+        // expect: java.io.InvalidClassException: JVMCI061: Unsafe_ArrayIndexScale
+        refuse(new Refused() { public void run() { unsafe.defineClass(null, null, 0, 0); } });
+        // expect: java.lang.NullPointerException: JVMCI052: defineClass
+        refuse(new Refused() { public void run() { unsafe.defineClass(null, new byte[8], 0, -1); } });
+        // expect: java.lang.ArrayIndexOutOfBoundsException: JVMCI053: defineClass
     }
 }
