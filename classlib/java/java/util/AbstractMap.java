@@ -87,11 +87,13 @@ public abstract class AbstractMap implements Map {
         return valueView;
     }
 
-    public boolean equals(Object other) {
-        if (other == this) return true;
-        if (!(other instanceof Map) || ((Map) other).size() != size()) return false;
+    public boolean equals(Object other) { return other == this || sameEntries(this, other); }
+
+    /** Whether another object is a map that holds the same entries as this one. */
+    static boolean sameEntries(Map map, Object other) {
+        if (!(other instanceof Map) || ((Map) other).size() != map.size()) return false;
         try {
-            for (Iterator entries = entrySet().iterator(); entries.hasNext();) {
+            for (Iterator entries = map.entrySet().iterator(); entries.hasNext();) {
                 if (!holds((Map) other, (Entry) entries.next())) return false;
             }
             return true;

@@ -5,6 +5,11 @@ import java.io.Serializable;
 /**
  * A map in a table of chains whose length is a power of two. A call costs the interpreter as much as a short search,
  * so {@code get} and {@code put} each have their own.
+ *
+ * <p>Old programs print these maps and rely on the order in which their entries come out, so the table keeps the
+ * layout that they were written against: the hash is spread as in {@link #hashOf}, a new entry goes to the head of its
+ * chain, the table doubles once an addition finds it at its threshold, and a walk goes from the last chain to the
+ * first.
  */
 public class HashMap extends AbstractMap implements Map, Cloneable, Serializable {
     static final int DEFAULT_CAPACITY = 16;
@@ -12,7 +17,7 @@ public class HashMap extends AbstractMap implements Map, Cloneable, Serializable
     private static final int MAX_CAPACITY = 1 << 28;
 
     static class Node extends MapEntry {
-        /** The key's hash code with its upper half folded in, since only the low bits choose the chain. */
+        /** The key's spread hash code, since only the low bits choose the chain. */
         int hash;
         Node next;
     }
@@ -39,9 +44,12 @@ public class HashMap extends AbstractMap implements Map, Cloneable, Serializable
     }
 
     public HashMap(Map initial) {
-        this();
+        this(capacityFor(initial.size()));
         insertAll(initial);
     }
+
+    /** The capacity with which a copy of a collection of this size starts. */
+    static int capacityFor(int count) { return Math.max((int) (count / DEFAULT_LOAD_FACTOR) + 1, DEFAULT_CAPACITY); }
 
     /** Does not go through {@code put}, which a subclass may have overridden and not yet be ready for. */
     final void insertAll(Map source) {
@@ -53,9 +61,13 @@ public class HashMap extends AbstractMap implements Map, Cloneable, Serializable
         }
     }
 
-    private static int hashOf(Object key) {
+    /** Mixes the high bits of a hash code into the low ones, which alone choose the chain. */
+    static int hashOf(Object key) {
         int hash = key == null ? 0 : key.hashCode();
-        return hash ^ hash >>> 16;
+        hash += ~(hash << 9);
+        hash ^= hash >>> 14;
+        hash += hash << 4;
+        return hash ^ hash >>> 10;
     }
 
     public int size() { return size; }
@@ -65,8 +77,7 @@ public class HashMap extends AbstractMap implements Map, Cloneable, Serializable
     public boolean containsKey(Object key) { return find(key) != null; }
 
     final Node find(Object key) {
-        int hash = key == null ? 0 : key.hashCode();
-        hash ^= hash >>> 16;
+        int hash = hashOf(key);
         Node[] chains = table;
         Node node = chains[hash & chains.length - 1];
         while (node != null && (node.hash != hash || node.key != key && (key == null || !key.equals(node.key)))) {
@@ -77,7 +88,10 @@ public class HashMap extends AbstractMap implements Map, Cloneable, Serializable
 
     public Object get(Object key) {
         int hash = key == null ? 0 : key.hashCode();
-        hash ^= hash >>> 16;
+        hash += ~(hash << 9); // as in hashOf
+        hash ^= hash >>> 14;
+        hash += hash << 4;
+        hash ^= hash >>> 10;
         Node[] chains = table;
         for (Node node = chains[hash & chains.length - 1]; node != null; node = node.next) {
             if (node.hash == hash && (node.key == key || key != null && key.equals(node.key))) return node.value;
@@ -87,7 +101,10 @@ public class HashMap extends AbstractMap implements Map, Cloneable, Serializable
 
     public Object put(Object key, Object value) {
         int hash = key == null ? 0 : key.hashCode();
-        hash ^= hash >>> 16;
+        hash += ~(hash << 9); // as in hashOf
+        hash ^= hash >>> 14;
+        hash += hash << 4;
+        hash ^= hash >>> 10;
         Node[] chains = table;
         for (Node node = chains[hash & chains.length - 1]; node != null; node = node.next) {
             if (node.hash == hash && (node.key == key || key != null && key.equals(node.key))) {
@@ -103,25 +120,29 @@ public class HashMap extends AbstractMap implements Map, Cloneable, Serializable
     /** Adds a node for a key that has none. */
     Node insert(Object key, int hash) { return link(new Node(), key, hash); }
 
+    /** The table doubles after an addition that found it at its threshold, not before. */
     final Node link(Node node, Object key, int hash) {
-        if (size >= threshold) grow();
         Node[] chains = table;
         int index = hash & chains.length - 1;
         node.key = key;
         node.hash = hash;
         node.next = chains[index];
         chains[index] = node;
-        size++;
         modCount++;
+        if (size++ >= threshold) resize(chains.length * 2);
         return node;
     }
 
-    final void grow() {
+    /** Moves the chains from the first to the last, each node to the head of its new chain. */
+    private void resize(int length) {
         Node[] old = table;
-        if (old.length == MAX_CAPACITY) return;
-        Node[] chains = new Node[old.length * 2];
-        int mask = chains.length - 1;
-        for (int i = old.length - 1; i >= 0; i--) {
+        if (old.length == MAX_CAPACITY) {
+            threshold = Integer.MAX_VALUE;
+            return;
+        }
+        Node[] chains = new Node[length];
+        int mask = length - 1;
+        for (int i = 0; i < old.length; i++) {
             for (Node node = old[i], following; node != null; node = following) {
                 following = node.next;
                 int index = node.hash & mask;
@@ -130,7 +151,19 @@ public class HashMap extends AbstractMap implements Map, Cloneable, Serializable
             }
         }
         table = chains;
-        threshold = (int) (chains.length * loadFactor);
+        threshold = (int) (length * loadFactor);
+    }
+
+    /** Makes room for all the incoming entries at once when they would pass the threshold. */
+    public void putAll(Map other) {
+        int incoming = other.size();
+        if (incoming > threshold) {
+            int wanted = Math.min((int) (incoming / loadFactor + 1), MAX_CAPACITY);
+            int length = table.length;
+            while (length < wanted) length *= 2;
+            if (length > table.length) resize(length);
+        }
+        super.putAll(other);
     }
 
     public Object remove(Object key) {
@@ -166,11 +199,11 @@ public class HashMap extends AbstractMap implements Map, Cloneable, Serializable
 
     public Set entrySet() { return new EntryView(this); }
 
-    /** The node that a walk meets after the given one; for null, the first. */
+    /** The node that a walk meets after the given one; for null, the first. A walk goes from the last chain down. */
     Node successor(Node node) {
         if (node != null && node.next != null) return node.next;
         Node[] chains = table;
-        for (int i = node == null ? 0 : (node.hash & chains.length - 1) + 1; i < chains.length; i++) {
+        for (int i = node == null ? chains.length - 1 : (node.hash & chains.length - 1) - 1; i >= 0; i--) {
             if (chains[i] != null) return chains[i];
         }
         return null;

@@ -15,7 +15,7 @@ public class HashSet extends AbstractSet implements Set, Cloneable, Serializable
     public HashSet(int capacity, float loadFactor) { map = new HashMap(capacity, loadFactor); }
 
     public HashSet(Collection initial) {
-        this();
+        map = new HashMap(HashMap.capacityFor(initial.size()));
         addAll(initial);
     }
 

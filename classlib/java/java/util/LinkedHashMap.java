@@ -22,7 +22,10 @@ public class LinkedHashMap extends HashMap {
         this.accessOrder = accessOrder;
     }
 
-    public LinkedHashMap(Map initial) { insertAll(initial); }
+    public LinkedHashMap(Map initial) {
+        super(capacityFor(initial.size()));
+        insertAll(initial);
+    }
 
     public Object get(Object key) {
         Node node = find(key);
