@@ -226,6 +226,42 @@ void useLeftOverServices() {
     CHECK(!env->ExceptionCheck());
 }
 
+// Whether an exception of that class and message is pending. It is cleared either way.
+bool raisedWith(const char* className, const char* message) {
+    jthrowable thrown = env->ExceptionOccurred();
+    env->ExceptionClear();
+    if (!thrown || !env->IsInstanceOf(thrown, find(className))) return false;
+    jmethodID getMessage = env->GetMethodID(find("java/lang/Throwable"), "getMessage", "()Ljava/lang/String;");
+    auto text = static_cast<jstring>(env->CallObjectMethod(thrown, getMessage));
+    return text && strcmp(env->GetStringUTFChars(text, nullptr), message) == 0;
+}
+
+// Each export names itself when it is given no class or no object.
+void refuseNullArguments() {
+    struct Refusal {
+        void (*call)();
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {[] { JVM_GetClassLoader(env, nullptr); }, "JVMCI082: GetClassLoader NULL cb"},
+        {[] { JVM_IsInterface(env, nullptr); }, "JVMCI083: IsInterface NULL cb"},
+        {[] { JVM_GetClassSigners(env, nullptr); }, "JVMCI084: GetClassSigners NULL cb"},
+        {[] { JVM_SetClassSigners(env, nullptr, nullptr); }, "JVMCI085: SetClassSigners NULL cb"},
+        {[] { JVM_GetProtectionDomain(env, nullptr); }, "JVMCI086: GetProtectionDomain NULL cb"},
+        {[] { JVM_SetProtectionDomain(env, nullptr, nullptr); }, "JVMCI087: SetProtectionDomain NULL cb"},
+        {[] { KyxJVM_SetMirroredProtectionDomains(env, nullptr, nullptr, nullptr, nullptr); },
+         "JVMCI080: SetMirroredProtectionDomains NULL cb"},
+        {[] { JVM_Clone(env, nullptr); }, "JVMCI081: Clone NULL this pointer"},
+        {[] { JVM_HoldsLock(env, nullptr, nullptr); }, "JVMCI062: holdsLock"},
+    };
+    for (const Refusal& refusal : refusals) {
+        refusal.call();
+        if (raisedWith(kNullPointer, refusal.message)) continue;
+        fprintf(stderr, "not refused with \"%s\"\n", refusal.message);
+        failedChecks = 1;
+    }
+}
+
 void useMonitorsAndReferences() {
     jobject object = env->NewStringUTF("lock");
     JVM_MonitorEnter(env, object);
@@ -266,6 +302,7 @@ int main() {
     loadAndUnloadLibraries();
     useLeftOverServices();
     useMonitorsAndReferences();
+    refuseNullArguments();
     CHECK(!env->ExceptionCheck());
     return failedChecks;
 }
