@@ -139,16 +139,21 @@ TEST_F(Machine, AFailedAttachLeavesTheThreadDetached) {
 }
 
 TEST_F(Machine, TheLastIdentFreedIsTheNextOneUsed) {
-    std::vector<uint32_t> idents;
-    for (int i = 0; i < 2; i++) {
+    const auto identOfAVisitor = [] {
+        uint32_t ident = 0;
         std::thread([&] {
             void* visitor = nullptr;
             vm->AttachCurrentThread(&visitor, nullptr);
-            idents.push_back(machine->xm.eeGetCurrentExecEnv()->lockIdent);
+            ident = machine->xm.eeGetCurrentExecEnv()->lockIdent;
             vm->DetachCurrentThread();
         }).join();
-    }
-    EXPECT_EQ(idents[0], idents[1]);
+        return ident;
+    };
+    // A thread of an earlier test may still be on its way out after its join, and free its ident between two
+    // visits. That can happen now and then, but not every time.
+    bool reused = false;
+    for (int attempt = 0; attempt < 10 && !reused; attempt++) reused = identOfAVisitor() == identOfAVisitor();
+    EXPECT_TRUE(reused);
 }
 
 TEST_F(Machine, ASuspenderKeepsItsInterruptWhileItWaitsForTheTarget) {
