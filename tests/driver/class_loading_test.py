@@ -357,6 +357,28 @@ class Loaders(LoadingTest):
                   calling("Modern", PUBLIC | SUPER), calling("Old", PUBLIC))
         self.check_lines(self.attempts("Attempts", "Modern", "Old"), ["parent", "grand"])
 
+    def test_a_subclass_in_another_package_reflects_on_protected_statics_as_it_may_name_them(self):
+        self.compile("""
+            package p;
+            public class Base {
+                protected static int count = 3;
+                protected static String guarded() { return "guarded"; }
+                protected String own() { return "own"; }
+            }""", """
+            public class Heir extends p.Base {
+                public static Object test() throws Exception {
+                    Class base = p.Base.class;
+                    Object guarded = base.getDeclaredMethod("guarded", null).invoke(null, null);
+                    return guarded + " " + base.getDeclaredField("count").get(null) + " "
+                           + base.getDeclaredMethod("own", null).invoke(new Heir(), null);
+                }
+            }""", """
+            public class Stranger {
+                public static Object test() throws Exception { return p.Base.class.getDeclaredField("count").get(null); }
+            }""")
+        self.check_lines(self.attempts("Attempts", "Heir", "Stranger"),
+                         ["guarded 3 own", "IllegalAccessException: p/Base"])
+
     def test_invoking_an_unimplemented_interface_method_throws(self):
         self.save(".", ClassFile("Idle", interfaces=["java/lang/Runnable"]).constructor())
         self.compile("""

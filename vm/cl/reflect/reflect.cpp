@@ -18,9 +18,10 @@ ClassBlock* findSignatureClass(ExecEnv* ee, const char* name, size_t length, Cla
     return clFindClassFromClass(ee, buffer, false, context);
 }
 
-// A subclass in another package may use a protected member only on its own kind of object.
+// A subclass in another package may use a protected instance member only on its own kind of object. A static one has
+// no object, and the subclass may use it as freely as its own code can name it.
 bool mayUseOnTarget(ExecEnv* ee, ClassBlock* memberClass, uint32_t access, ClassBlock* targetClass, ClassBlock* caller) {
-    return (access & kAccProtected) == 0 || caller->isInSamePackageAs(memberClass)
+    return (access & (kAccProtected | kAccStatic)) != kAccProtected || caller->isInSamePackageAs(memberClass)
            || clIsSubclassOf(ee, targetClass, caller);
 }
 
