@@ -22,6 +22,15 @@ def with_code_attribute(name, body):
     return a(lambda c: c.method("m", "()V", "return", code_attributes=[c.attribute(name, body(c))]))
 
 
+def with_field_attribute(name, body, **settings):
+    return a(lambda c: c.field("f", "I", STATIC, attributes=[c.attribute(name, body(c))], **settings))
+
+
+def with_method_attribute(name, body):
+    """Writes the attribute as `body` gives it, even a Code attribute."""
+    return a(lambda c: c.method("m", "()V", None, attributes=[c.attribute(name, body(c))]))
+
+
 def with_class_attributes(*pairs):
     return a(lambda c: c.attributes.extend(c.attribute(name, body) for name, body in pairs))
 
@@ -90,6 +99,14 @@ class Parsing(ClassCasesTest):
             (a(lambda c: c.constructor().constructor()), malformed("Repetitive method name/signature")),
             (a(lambda c: c.field("f", "J", STATIC, value=1.5)), malformed("Bad index into constant pool")),
             (a(lambda c: c.field("f", "LA;", STATIC, value="x")), malformed("Bad string initial value")),
+            (with_field_attribute("ConstantValue", lambda c: u2(c.pool.constant(1), 0)),
+             malformed("Wrong size for ConstantValue attribute")),
+            (with_field_attribute("ConstantValue", lambda c: u2(c.pool.constant(2)), value=1),
+             malformed("Multiple ConstantValue attributes")),
+            (with_method_attribute("Exceptions", lambda c: u2(1, c.pool.cls(OBJECT), 0)),
+             malformed("Exceptions attribute has wrong length")),
+            (with_method_attribute("Code", lambda c: c.code_attribute("return")[6:] + u2(0)),
+             malformed("Code segment has wrong length")),
             (a(lambda c: c.method("m", "()V", "return", NATIVE)), malformed("Code attribute in native or abstract methods")),
             (a(lambda c: c.method("m", "()V", "return", attributes=[c.code_attribute("return")])),
              malformed("Multiple Code attributes")),
@@ -100,6 +117,9 @@ class Parsing(ClassCasesTest):
             (with_code_attribute("LineNumberTable", lambda c: u2(0, 0)), malformed("Line number table has wrong length")),
             (with_code_attribute("LocalVariableTable", lambda c: u2(1, 0, 2, 1, 1, 0)),
              malformed("Invalid start_pc/length in local var table")),
+            (with_code_attribute("LocalVariableTable", lambda c: u2(0, 0)),
+             malformed("Local variables table has wrong length")),
+            (with_class_attributes(("SourceFile", u2(1, 0))), malformed("Wrong size for VALUE attribute")),
             (a(lambda c: c.source_file("x").source_file("y")), malformed("Multiple SourceFile attributes")),
             (with_class_attributes(("InnerClasses", inner_record), ("InnerClasses", u2(0))),
              malformed("Multiple InnerClasses attributes")),
