@@ -19,5 +19,5 @@ def measure(bench):
     bench.compile("loading/LoadMany.java")
     for number in range(MANY):
         numbered_class(number).save(bench.dir)
-    none, few, many = bench.times(*(bench.java("LoadMany", count) for count in (0, FEW, MANY)), rounds=5, cpu=True)
+    none, few, many = bench.times(*(bench.java("LoadMany", count) for count in (0, FEW, MANY)), cpu=True)
     bench.report("Loading four times the classes", (many - none) / (few - none), at_most=5)

@@ -34,8 +34,11 @@ class Bench:
             sys.exit(f"a benchmark failed:\n{result}")
         return result
 
-    def times(self, *commands, rounds=3, cpu=False):
-        """Runs the commands in turn; answers the least seconds that each took, by the clock or of processor time."""
+    def times(self, *commands, rounds=5, cpu=False):
+        """Runs the commands in turn; answers the least seconds that each took, by the clock or of processor time.
+
+        On a shared machine a run's processor time grows by half or more while another program shares its core, so
+        only the fastest of several rounds stands for the program itself."""
         clock = children_processor_time if cpu else time.perf_counter
         best = [float("inf")] * len(commands)
         for _ in range(rounds):

@@ -21,5 +21,5 @@ def measure(bench):
         (bench.dir / str(blocks)).write_bytes(encode_cases([branching_class(blocks)] * COPIES))
     commands = [bench.java(verify, "DefineEach", blocks) for blocks in sizes for verify in ("-Xverify:none", "-Xverify:remote")]
     assert bench.run(commands[-1]).out == "ok\n" * COPIES
-    short_unverified, short, long_unverified, long = bench.times(*commands, rounds=5, cpu=True)
+    short_unverified, short, long_unverified, long = bench.times(*commands, cpu=True)
     bench.report("Verifying a method of four times the length", (long - long_unverified) / (short - short_unverified), at_most=5)
