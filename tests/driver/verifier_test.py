@@ -183,6 +183,13 @@ class Verifier(ClassCasesTest):
                     self.write(f"{number}/{made.name}", bytes(made))
                 self.check(self.java("OwnClasses", *(f"{number}/{made.name}" for made in classes)), status=1, err_has=message)
 
+    def test_only_the_machine_s_own_reflection_accessors_go_unverified(self):
+        def accessor(superclass):
+            made = ClassFile("A", f"sun/reflect/{superclass}").method("test", f"()L{OBJECT};", "iconst_0, areturn")
+            return made, f"IllegalAccessError: cannot access superclass sun/reflect/{superclass} from class A"
+
+        self.check_cases([accessor("MagicAccessorImpl"), accessor("MethodAccessorImpl")])
+
     def test_protected_members_of_another_package(self):
         base = ClassFile("p/Base").field("f", "I", PROTECTED).field("s", "I", PROTECTED | STATIC)
         base.method("<init>", "()V", f"aload_0, {SUPER_CALL}, return", PROTECTED)
