@@ -183,12 +183,14 @@ class Verifier(ClassCasesTest):
                     self.write(f"{number}/{made.name}", bytes(made))
                 self.check(self.java("OwnClasses", *(f"{number}/{made.name}" for made in classes)), status=1, err_has=message)
 
-    def test_only_the_machine_s_own_reflection_accessors_go_unverified(self):
+    def test_what_linking_checks_before_the_code(self):
         def accessor(superclass):
             made = ClassFile("A", f"sun/reflect/{superclass}").method("test", f"()L{OBJECT};", "iconst_0, areturn")
             return made, f"IllegalAccessError: cannot access superclass sun/reflect/{superclass} from class A"
 
-        self.check_cases([accessor("MagicAccessorImpl"), accessor("MethodAccessorImpl")])
+        interface = ClassFile("A", "java/lang/Thread", access=PUBLIC | INTERFACE | ABSTRACT)
+        self.check_cases([accessor("MagicAccessorImpl"), accessor("MethodAccessorImpl"),
+                          (interface, "VerifyError: Interface A has bad superclass")])
 
     def test_protected_members_of_another_package(self):
         base = ClassFile("p/Base").field("f", "I", PROTECTED).field("s", "I", PROTECTED | STATIC)
