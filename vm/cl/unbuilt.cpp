@@ -8,7 +8,7 @@ constexpr char kNameSpaces[] = "class sharing through name spaces";
 
 }  // namespace
 
-void clDumpRoutine(int, int, void*, void*, void (*)(ExecEnv*, const char*, const char*, ...), const char*, ExecEnv*) {
+void clDumpRoutine(int, int, void*, void*, DumpLineWriter, const char*, ExecEnv*) {
     notBuilt("the class-loading section of a text dump");
 }
 

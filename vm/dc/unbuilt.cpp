@@ -2,6 +2,6 @@
 #include "dc/dc.h"
 #include "support/basics.h"
 
-void dcDumpRoutine(int, int, void*, void*, void (*)(ExecEnv*, const char*, const char*, ...), const char*, ExecEnv*) {
+void dcDumpRoutine(int, int, void*, void*, DumpLineWriter, const char*, ExecEnv*) {
     notBuilt("the data-conversion section of a text dump");
 }

@@ -4,6 +4,7 @@
 // is modified UTF-8 with slashes; a "name string" is a java/lang/String with dots. A null loader is the boot loader.
 #pragma once
 
+#include "dg/dg.h"
 #include "facade.h"
 #include "jni.h"
 
@@ -265,9 +266,7 @@ int clIsOldReflectionMode(ExecEnv* ee);
 void clSetOldReflectionMode(ExecEnv* ee, int on);
 
 // Writes class loading's section of a text dump.
-void clDumpRoutine(int detail, int signal, void* info, void* context,
-                   void (*writeLine)(ExecEnv* ee, const char* tag, const char* format, ...), const char* threadText,
-                   ExecEnv* ee);
+DumpSectionWriter clDumpRoutine;
 
 // clang-format off
 #define CL_FACADE_SLOTS(SLOT, EMPTY) \

@@ -4,6 +4,7 @@
 // Sizes of buffers count the terminating zero.
 #pragma once
 
+#include "dg/dg.h"
 #include "facade.h"
 #include "jni.h"
 
@@ -35,9 +36,7 @@ uint16_t dcUTF2UnicodeNext(ExecEnv* ee, const char** cursor, bool lenient);
 // Whether the bytes may be a Utf8 constant of a class file.
 int dcVerifyUTF8(ExecEnv* ee, const char* bytes, int32_t length);
 // Writes data conversion's section of a text dump.
-void dcDumpRoutine(int detail, int signal, void* info, void* context,
-                   void (*writeLine)(ExecEnv* ee, const char* tag, const char* format, ...), const char* threadText,
-                   ExecEnv* ee);
+DumpSectionWriter dcDumpRoutine;
 
 // clang-format off
 #define DC_FACADE_SLOTS(SLOT, EMPTY) \
