@@ -194,6 +194,7 @@ class Verifier(ClassCasesTest):
 
     def test_protected_members_of_another_package(self):
         base = ClassFile("p/Base").field("f", "I", PROTECTED).field("s", "I", PROTECTED | STATIC)
+        base.method("m", "()I", "iconst_5, ireturn", PROTECTED)
         base.method("<init>", "()V", f"aload_0, {SUPER_CALL}, return", PROTECTED)
 
         def heir(code):
@@ -210,6 +211,10 @@ class Verifier(ClassCasesTest):
             (heir(create("Sibling") + ", getfield p/Base.f I"), refused),
             (heir(create("Sibling") + ", getfield Sibling.f I"), "IllegalAccessError: A tried to access field p/Base.f from class "),
             (heir(create("p/Base") + ", iconst_0"), refused),
+            (heir(create("Child") + ", invokevirtual p/Base.m ()I"), "5"),
+            (heir(create("Sibling") + ", invokevirtual p/Base.m ()I"), refused),
+            (heir(create("Sibling") + ", invokevirtual Sibling.m ()I"),
+             "IllegalAccessError: A tried to access method p/Base.m()I"),
         ])
 
     def test_access_is_checked_even_for_a_class_that_is_loaded_already(self):
