@@ -102,11 +102,12 @@ jmethodID familyMethod(jclass clazz, const std::string& family, char letter) {
     checkThreeForms<T>(3, FORMS(Call##Type##Method), familyMethod(fixture, "call", letter), overriding);              \
     checkThreeForms<T>(3, FORMS(Call##Type##Method), familyMethod(find("Calls"), "call", letter), overriding);
 
-#define FOR_PRIMITIVES(ACTION)                                                                          \
-    ACTION(Boolean, jboolean, 'Z')                                                                      \
-    ACTION(Byte, jbyte, 'B')                                                                            \
-    ACTION(Char, jchar, 'C') ACTION(Short, jshort, 'S') ACTION(Int, jint, 'I') ACTION(Long, jlong, 'J') \
-        ACTION(Float, jfloat, 'F') ACTION(Double, jdouble, 'D')
+#define FOR_PRIMITIVES(ACTION)                                                                            \
+    ACTION(Boolean, jboolean, 'Z')                                                                        \
+    ACTION(Byte, jbyte, 'B')                                                                              \
+    ACTION(Char, jchar, 'C')                                                                              \
+    ACTION(Short, jshort, 'S') ACTION(Int, jint, 'I') ACTION(Long, jlong, 'J') ACTION(Float, jfloat, 'F') \
+        ACTION(Double, jdouble, 'D')
 
 void callMethodsOfEveryType() {
     jclass overridingClass = find("Overriding");

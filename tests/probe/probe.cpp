@@ -119,7 +119,8 @@ bool mmiInitInterpreter() {
     const auto start = std::chrono::steady_clock::now();
     const char* coverage = getenv("PROBE_COVERAGE");
     // A forecast jumps past the table, and so past the stubs that note the visit.
-    const bool emitted = mmiInitDispatchTables(family != nullptr ? atoi(family) : mmiGetCpuFamily(), coverage == nullptr);
+    const bool emitted =
+        mmiInitDispatchTables(family != nullptr ? atoi(family) : mmiGetCpuFamily(), coverage == nullptr);
     const std::chrono::duration<double, std::micro> taken = std::chrono::steady_clock::now() - start;
     if (getenv("PROBE_TIME_EMISSION") != nullptr) fprintf(stderr, "%.0f\n", taken.count());
     if (coverage != nullptr) new CoverageStubs(coverage);

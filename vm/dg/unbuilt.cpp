@@ -46,7 +46,9 @@ int dgJavacorePrologue(ExecEnv*) { notBuilt("The text dump"); }
 int dgJavacoreEpilogue(ExecEnv*) { notBuilt("The text dump"); }
 int rasJniJavaDump(JNIEnv*) { notBuilt("The text dump"); }
 int rasJniHeapDump(JNIEnv*) { notBuilt("The heap dump"); }
-int rasHpiGetMethodForPC(sys_thread_t*, const void*, const char**, const char**, const char**) { notBuilt("The text dump"); }
+int rasHpiGetMethodForPC(sys_thread_t*, const void*, const char**, const char**, const char**) {
+    notBuilt("The text dump");
+}
 
 // ---- Idle: there is no dump action, trigger, event log or RAS thread for these to act on ----
 

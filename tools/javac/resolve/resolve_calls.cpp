@@ -85,8 +85,11 @@ void Resolver::resolveQualifiedCall(CallExpr& call) {
 }
 
 void Resolver::chooseMethod(CallExpr& call, ClassSymbol* cls, ClassSymbol* receiver) {
-    auto isUsable = [&](MethodSymbol* method) { return isMemberOf(method, cls) && isAccessible(context_, method, receiver); };
-    call.method = chooseOverload(call.position, cls, call.name, lookUpMethods(cls, call.name), call.arguments, isUsable);
+    auto isUsable = [&](MethodSymbol* method) {
+        return isMemberOf(method, cls) && isAccessible(context_, method, receiver);
+    };
+    call.method =
+        chooseOverload(call.position, cls, call.name, lookUpMethods(cls, call.name), call.arguments, isUsable);
     // The methods of `Object` are always called through `Object`, even where an interface declares them again: the
     // machine does not find them through an interface.
     call.qualifier = isObjectMethod(call.method) ? classes_.object() : cls;

@@ -40,7 +40,8 @@ bool convertName(ExecEnv* ee, Request& request) {
 
 ClassBlock* callLoadClass(ExecEnv* ee, Object* loader, const char* name, Object* nameString) {
     MethodBlock* loadClass = loader->methodTable->slots[jvm.cl.methods.loadClass->methodTableIndex];
-    auto* clazz = pointerTo<ClassBlock>(jvm.xe.xeRunJavaMethod(ee, loader, nullptr, nullptr, loadClass, true, nameString));
+    auto* clazz =
+        pointerTo<ClassBlock>(jvm.xe.xeRunJavaMethod(ee, loader, nullptr, nullptr, loadClass, true, nameString));
     if (ee->exceptionPending) return nullptr;
     if (!clazz) return clRaiseClassNotFound(ee, name);
     // A primitive class would pass for a class that has its name.

@@ -197,7 +197,8 @@ bool clCreateBootLoaderShadow(ExecEnv* ee) {
     TRACE_CALL(clCreateBootLoaderShadow);
     LoaderShadow* shadow = clData.bootShadow = clAllocLoaderShadow(ee, nullptr, true);
     if (!shadow) return false;
-    shadow->flags = LoaderShadow::kPrimordial | LoaderShadow::kShareable | LoaderShadow::kSystem | LoaderShadow::kTrusted;
+    shadow->flags =
+        LoaderShadow::kPrimordial | LoaderShadow::kShareable | LoaderShadow::kSystem | LoaderShadow::kTrusted;
     setSystemAllocation(shadow);
     return !clIsSharedMachine() || clAttachNameSpace(ee, shadow, nullptr);
 }
@@ -243,7 +244,8 @@ void clFinalizeClassLoader(ExecEnv* ee, Object* loader) {
 ClassBlock* clRegisterClassWithLoader(ExecEnv* ee, LoaderShadow* shadow, ClassBlock* clazz) {
     if (!clazz || !loaderOf(ee, clazz)) return clazz;
     TRACE_CALL(clRegisterClassWithLoader, shadow, clazz->name);
-    uintptr_t added = jvm.xe.xeRunJavaMethod(ee, shadow->loader, nullptr, nullptr, jvm.cl.methods.addClass, true, clazz);
+    uintptr_t added =
+        jvm.xe.xeRunJavaMethod(ee, shadow->loader, nullptr, nullptr, jvm.cl.methods.addClass, true, clazz);
     if (ee->exceptionPending) return nullptr;
     if (added == kAddedAsMiddleware) {
         clazz->heapKind = clazz->contextKind = LoaderShadowKind::Middleware;

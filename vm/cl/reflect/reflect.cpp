@@ -20,7 +20,8 @@ ClassBlock* findSignatureClass(ExecEnv* ee, const char* name, size_t length, Cla
 
 // A subclass in another package may use a protected instance member only on its own kind of object. A static one has
 // no object, and the subclass may use it as freely as its own code can name it.
-bool mayUseOnTarget(ExecEnv* ee, ClassBlock* memberClass, uint32_t access, ClassBlock* targetClass, ClassBlock* caller) {
+bool mayUseOnTarget(ExecEnv* ee, ClassBlock* memberClass, uint32_t access, ClassBlock* targetClass,
+                    ClassBlock* caller) {
     return (access & (kAccProtected | kAccStatic)) != kAccProtected || caller->isInSamePackageAs(memberClass)
            || clIsSubclassOf(ee, targetClass, caller);
 }
@@ -39,7 +40,9 @@ Object* clNewArrayOfClass(ExecEnv* ee, ClassBlock* elementClass, int32_t length)
     return array;
 }
 
-Object* clNewClassArray(ExecEnv* ee, int32_t length) { return clNewArrayOfClass(ee, jvm.cl.classes.classClass, length); }
+Object* clNewClassArray(ExecEnv* ee, int32_t length) {
+    return clNewArrayOfClass(ee, jvm.cl.classes.classClass, length);
+}
 
 Object* clNewArray(ExecEnv* ee, ClassBlock* elementClass, int32_t length) {
     TRACE_CALL(clNewArray, elementClass->name, length);
@@ -85,7 +88,8 @@ ClassBlock* clCheckReceiver(ExecEnv* ee, Object* receiver, ClassBlock* declaring
     return plainClassOf(receiver);
 }
 
-bool clMayUseMember(ExecEnv* ee, const JavaMember* object, uint32_t access, ClassBlock* targetClass, ClassBlock* caller) {
+bool clMayUseMember(ExecEnv* ee, const JavaMember* object, uint32_t access, ClassBlock* targetClass,
+                    ClassBlock* caller) {
     ClassBlock* declaringClass = object->declaringClass;
     if (object->overridesAccess || (declaringClass->isPublic() && (access & kAccPublic) != 0)) return true;
     return clCheckReflectionAccess(ee, declaringClass, access, targetClass, caller);

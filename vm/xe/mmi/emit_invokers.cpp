@@ -413,8 +413,8 @@ void Emitter::passArgumentsBySignature() {
 // that type; `body` may change the registers but `locals`, `pc` and `spare`.
 template <typename Body>
 void Emitter::forEachResultType(Body body) {
-    constexpr TerseCode kResultTypes[] = {TerseCode::Int,  TerseCode::Void,  TerseCode::Reference, TerseCode::Boolean,
-                                          TerseCode::Long, TerseCode::Double, TerseCode::Float,    TerseCode::Byte,
+    constexpr TerseCode kResultTypes[] = {TerseCode::Int,   TerseCode::Void,   TerseCode::Reference, TerseCode::Boolean,
+                                          TerseCode::Long,  TerseCode::Double, TerseCode::Float,     TerseCode::Byte,
                                           TerseCode::Short, TerseCode::Char};
     ForwardJump ends[std::size(kResultTypes)];
     for (size_t index = 0; index < std::size(kResultTypes); index++) {
@@ -443,10 +443,10 @@ void Emitter::pushPlainNativeFrame(const Reg32& previous) {
     mov(FIELD(nativeFrame, JavaFrame, method), method);
     mov(FIELD(nativeFrame, JavaFrame, capacity), xe::kDefaultLocalCapacity);
     xor_(word, word);
-    for (const size_t member : {offsetof(JavaFrame, constantPool), offsetof(JavaFrame, lastPC),
-                                offsetof(JavaFrame, monitor), offsetof(JavaFrame, reserved),
-                                offsetof(JavaFrame, flags), offsetof(JavaFrame, extraSlots),
-                                offsetof(JavaFrame, freeSlots), offsetof(JavaFrame, lastFreed)}) {
+    for (const size_t member :
+         {offsetof(JavaFrame, constantPool), offsetof(JavaFrame, lastPC), offsetof(JavaFrame, monitor),
+          offsetof(JavaFrame, reserved), offsetof(JavaFrame, flags), offsetof(JavaFrame, extraSlots),
+          offsetof(JavaFrame, freeSlots), offsetof(JavaFrame, lastFreed)}) {
         mov(dword[nativeFrame + member], word);
     }
 
@@ -467,9 +467,7 @@ void Emitter::pushPlainNativeFrame(const Reg32& previous) {
 void Emitter::storePlainNativeResult(TerseCode type, const Reg32& place) {
     switch (type) {
         case TerseCode::Void: return;
-        case TerseCode::Long:
-            mov(dword[place + kWord], edx);
-            break;
+        case TerseCode::Long: mov(dword[place + kWord], edx); break;
         case TerseCode::Double: return fstp(qword[place]);
         case TerseCode::Float: return fstp(dword[place]);
         case TerseCode::Boolean: movzx(eax, al); break;

@@ -95,7 +95,8 @@ void Emitter::defineTypeChecks() {
 }
 
 // The uncontended paths of lock_word.h, inline, for the object in cacheA. Each falls through to the facade in every
-// other case, and whenever the traced set of the facade is in place. The lock word is in cacheB, the new one in scratch.
+// other case, and whenever the traced set of the facade is in place. The lock word is in cacheB, the new one in
+// scratch.
 void Emitter::enterFreeFlatLock() {
     const Address lockWord = FIELD(cacheA, Object, locknflags);
     cmp(dword[&jvm.lk.lkMonitorEnter], static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&lkMonitorEnter)));
@@ -133,7 +134,8 @@ void Emitter::leaveFlatLockEnteredOnce() {
         lock();
         or_(dword[esp], 0);
     });
-    constexpr int kOlink = static_cast<int>(offsetof(ObjectHeader, olink)) - static_cast<int>(offsetof(ObjectHeader, mptr));
+    constexpr int kOlink =
+        static_cast<int>(offsetof(ObjectHeader, olink)) - static_cast<int>(offsetof(ObjectHeader, mptr));
     test(dword[cacheA + kOlink], ObjectHeader::kContended);
     rarely(Condition::NotZero, [&] {
         savePc();

@@ -259,7 +259,7 @@ private:
 
     const bool byteMoves_;
     const bool debugging_;
-    const bool forecasting_;  // never under debugging, where every instruction goes through its table entry
+    const bool forecasting_;            // never under debugging, where every instruction goes through its table entry
     Opcode opcode_ = Opcode::nop;       // of the handler being emitted
     Target handlers_[3][kOpcodeCount];  // by cache state
 
