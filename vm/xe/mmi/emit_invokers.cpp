@@ -233,7 +233,44 @@ void Emitter::emitNativeInvoker(const Argument& body, ReturnKind kind, bool plai
 //      handle                the receiver or class
 //      result                two words, where `saved` points; below them the native's arguments, aligned
 void Emitter::emitPlainNativeCall(TerseSignature signature, Target& throughBody) {
-    const Reg32 ee = spare, code = locals, previous = pc, nativeFrame = pc, saved = spare;
+    const Reg32 code = locals, previous = pc, nativeFrame = pc, saved = spare;
+    leaveUnlessPlain(code, previous, throughBody);
+
+    push(receiver);
+    sub(esp, 2 * kWord);
+    pushPlainNativeFrame(previous);
+
+    // The native's arguments: JNIEnv, handle, then the method's own, read from the operand stack.
+    mov(saved, esp);
+    if (signature != nullptr) {
+        passArguments(signature);
+        call(code);
+    } else {
+        mov(dword[saved], code);
+        passArgumentsBySignature();
+        call(dword[saved]);
+    }
+    mov(esp, saved);
+    if (signature != nullptr) {
+        storePlainNativeResult(resultTypeOf(signature), saved);
+    } else {
+        forEachResultType([&](TerseCode type) { storePlainNativeResult(type, saved); });
+    }
+
+    completePlainNativeCall(nativeFrame);
+    if (signature != nullptr) {
+        loadNativeResult(saved, returnKindOf(resultTypeOf(signature)));
+    } else {
+        forEachResultType([&](TerseCode type) { loadNativeResult(saved, returnKindOf(type)); });
+    }
+    lea(esp, ptr[saved + kEntryAbove]);
+    ret();
+}
+
+// Leaves `code` holding the bound native code, or goes through the body: for a listening tool, a traced call, a
+// shared class, unbound code, or a frame that the current chunk cannot hold.
+void Emitter::leaveUnlessPlain(const Reg32& code, const Reg32& previous, Target& throughBody) {
+    const Reg32 ee = spare;
     constexpr TracedCall traced = tp::mmiInvokeNative;
     static_assert(traced.exit.place == traced.entry.place + 1);
 
@@ -261,29 +298,10 @@ void Emitter::emitPlainNativeCall(TerseSignature signature, Target& throughBody)
     sub(room, JavaFrame::kNativeHeaderWords + xe::kDefaultLocalCapacity);
     cmp(argumentWords, room);
     jumpIf(Condition::GreaterOrEqual, throughBody);
+}
 
-    push(receiver);
-    sub(esp, 2 * kWord);
-    pushPlainNativeFrame(previous);
-
-    // The native's arguments: JNIEnv, handle, then the method's own, read from the operand stack.
-    mov(saved, esp);
-    if (signature != nullptr) {
-        passArguments(signature);
-        call(code);
-    } else {
-        mov(dword[saved], code);
-        passArgumentsBySignature();
-        call(dword[saved]);
-    }
-    mov(esp, saved);
-    if (signature != nullptr) {
-        storePlainNativeResult(resultTypeOf(signature), saved);
-    } else {
-        forEachResultType([&](TerseCode type) { storePlainNativeResult(type, saved); });
-    }
-
-    // Anything more than the pop of the frame is done in C++.
+// Pops the native frame. Anything more than that is done in C++.
+void Emitter::completePlainNativeCall(const Reg32& nativeFrame) {
     Target completion;
     loadExecEnv(scratch);
     cmp(FIELD(scratch, ExecEnv, currentFrame), nativeFrame);
@@ -310,14 +328,6 @@ void Emitter::emitPlainNativeCall(TerseSignature signature, Target& throughBody)
     });
     mov(eax, FIELD(nativeFrame, JavaFrame, previous));
     mov(FIELD(scratch, ExecEnv, currentFrame), eax);
-
-    if (signature != nullptr) {
-        loadNativeResult(saved, returnKindOf(resultTypeOf(signature)));
-    } else {
-        forEachResultType([&](TerseCode type) { loadNativeResult(saved, returnKindOf(type)); });
-    }
-    lea(esp, ptr[saved + kEntryAbove]);
-    ret();
 }
 
 // Pushes them, the last first, for a signature known now; `saved` is as in emitPlainNativeCall.

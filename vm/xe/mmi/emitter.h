@@ -248,6 +248,8 @@ private:
     void emitUnlinkedNativeInvoker();
     void emitNativeInvoker(const Argument& body, ReturnKind kind, bool plainCalls, TerseSignature signature);
     void emitPlainNativeCall(TerseSignature signature, Target& throughBody);
+    void leaveUnlessPlain(const Reg32& code, const Reg32& previous, Target& throughBody);
+    void completePlainNativeCall(const Reg32& nativeFrame);
     void pushPlainNativeFrame(const Reg32& previous);
     void passArguments(TerseSignature signature);
     void passArgumentsBySignature();
