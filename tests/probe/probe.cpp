@@ -20,11 +20,11 @@
 #include <set>
 #include <utility>
 
-#include "dg/tool_events.h"
+#include "diagnostics/tool_events.h"
+#include "engine/interpreter/assembler.h"
 #include "instance.h"
 #include "java_objects.h"
-#include "xe/mmi/assembler.h"
-#include "xm/exec_env.h"
+#include "threads/exec_env.h"
 
 namespace {
 

@@ -34,7 +34,7 @@ SYNCHRONIZED = SUPER
 UTF8, INTEGER, FLOAT, LONG, DOUBLE, CLASS, STRING = 1, 3, 4, 5, 6, 7, 8
 FIELDREF, METHODREF, INTERFACE_METHODREF, NAME_AND_TYPE = 9, 10, 11, 12
 
-_OPCODE_LIST = (Path(__file__).resolve().parents[2] / "vm/include/xe/opcodes.h").read_text()
+_OPCODE_LIST = (Path(__file__).resolve().parents[2] / "vm/include/engine/opcodes.h").read_text()
 OPCODES = {name: value for value, name in enumerate(re.findall(r"\b(?:OP|KEYWORD)\((\w+), ", _OPCODE_LIST))}
 
 ARRAY_TYPES = dict(zip("boolean char float double byte short int long".split(), range(4, 12)))

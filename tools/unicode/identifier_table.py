@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the table of the characters that may begin or continue a name in a class file.
 
-Usage: tools/unicode/identifier_table.py > vm/cl/parser/identifier_table.inc
+Usage: tools/unicode/identifier_table.py > vm/classes/parser/identifier_table.inc
 """
 
 from unicodedata import ucd_3_2_0 as unicode

@@ -4,14 +4,14 @@
 #include "facade.h"
 #include "jni.h"
 
-#include "ci/ci.h"
-#include "cl/cl.h"
-#include "dc/dc.h"
-#include "dg/dg.h"
-#include "lk/lk.h"
-#include "st/st.h"
-#include "xe/xe.h"
-#include "xm/xm.h"
+#include "classes/classes.h"
+#include "core/core.h"
+#include "diagnostics/diagnostics.h"
+#include "engine/engine.h"
+#include "locks/locks.h"
+#include "storage/storage.h"
+#include "text/text.h"
+#include "threads/threads.h"
 
 struct SharedPropertyArea;
 

@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "st/object.h"
+#include "storage/object.h"
 #include "support/ordering.h"
 
 // `JavaString::from(object)`, for every view.

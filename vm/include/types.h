@@ -7,9 +7,9 @@
 static_assert(sizeof(void*) == 4, "every record layout of the machine assumes 32-bit addresses");
 
 struct JvmInstance;  // instance.h
-struct ExecEnv;      // xm/exec_env.h
-struct Object;       // st/object.h
-struct ClassBlock;   // cl/class_model.h, like the next three
+struct ExecEnv;      // threads/exec_env.h
+struct Object;       // storage/object.h
+struct ClassBlock;   // classes/class_model.h, like the next three
 struct MethodBlock;
 struct FieldBlock;
 struct MethodTable;

@@ -1,6 +1,6 @@
 #include "support/basics.h"
-#include "xm/exec_env.h"
-#include "xm/xm.h"
+#include "threads/exec_env.h"
+#include "threads/threads.h"
 
 void notBuilt(const char* feature) {
     xmPanic(eeGetCurrentExecEnv(), kPanicFatal, "%s is not available in this version of the machine", feature);

@@ -9,15 +9,15 @@
 #include <map>
 #include <vector>
 
-#include "dg/tool_events.h"
-#include "dg/trace.h"
+#include "diagnostics/tool_events.h"
+#include "diagnostics/trace.h"
 #include "instance.h"
-#include "internal.h"
+#include "loading_services.h"
 #include "parser/parser.h"
-#include "pfm/atomic.h"
-#include "pfm/host.h"
+#include "platform/atomic.h"
+#include "platform/host.h"
 #include "prepare/prepare.h"
-#include "st/object.h"
+#include "storage/object.h"
 #include "utf8_cache.h"
 #include "verifier/verifier.h"
 

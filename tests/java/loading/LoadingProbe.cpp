@@ -1,7 +1,7 @@
 // Reaches, as a tool library would, the slots that no Java program can.
 #include <cstring>
 
-#include "cl/class_context.h"
+#include "classes/class_context.h"
 #include "instance.h"
 
 namespace {

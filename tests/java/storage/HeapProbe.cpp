@@ -1,7 +1,7 @@
 // The natives of the storage tests. They reach the heap verifier as the compiler library would, through the facade.
 #include "instance.h"
-#include "st/object.h"
-#include "xm/exec_env.h"
+#include "storage/object.h"
+#include "threads/exec_env.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/data_area.h"
+#include "engine/interpreter/branch_selection.h"
+#include "engine/interpreter/runtime.h"
 #include "instance.h"
-#include "xe/data_area.h"
-#include "xe/mmi/branch_selection.h"
-#include "xe/mmi/runtime.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "ci/jni_env.h"
+#include "core/jni_env.h"
 #include "instance.h"
 #include "java_objects.h"
-#include "pfm/atomic.h"
+#include "platform/atomic.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "pfm/host.h"
+#include "platform/host.h"
 #include "support/basics.h"
 
 // Owns one block of host memory: a record or an array of plain values. No destructor of T is run.

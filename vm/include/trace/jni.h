@@ -2,7 +2,7 @@
 // while the traced set is live; those of the routines that both sets share, and the events, always do.
 #pragma once
 
-#include "dg/trace.h"
+#include "diagnostics/trace.h"
 
 // The functions that exist for each type are numbered in blocks: first the entry of every type, then the exits. Such a
 // function is a SPLIT row, which gives both numbers.

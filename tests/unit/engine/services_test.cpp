@@ -1,0 +1,289 @@
+// The engine's services that no program reaches, or whose effect none can see. One machine serves all the tests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "classes/object_class.h"
+#include "core/jni_env.h"
+#include "engine/arithmetic.h"
+#include "engine/native_invokers.h"
+#include "engine/runtime/engine_services.h"
+#include "java_objects.h"
+#include "jvm.h"
+
+namespace {
+
+// Puts something else in a slot or a hook for a scope.
+template <typename Word>
+class Replaced {
+public:
+    Replaced(Word& word, std::type_identity_t<Word> value) : word_(word), original_(std::exchange(word, value)) {}
+    ~Replaced() { word_ = original_; }
+
+private:
+    Word& word_;
+    Word original_;
+};
+
+class Engine : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("_ALT_JAVA_HOME_DIR", HEIRLOOM_HOME, true);
+        setenv("KYX_MIXED_MODE_THRESHOLD", "1000,7", true);
+        setenv("KYX_MIXED_MODE_HISTORY_LENGTH", "3", true);
+        JavaVMInitArgs args = {JNI_VERSION_1_4};
+        JavaVM* vm;
+        ASSERT_EQ(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
+        ee = eeGetFromJNIEnv(env);
+    }
+
+    void SetUp() override { ASSERT_EQ(env->PushLocalFrame(4), JNI_OK); }
+    void TearDown() override { env->PopLocalFrame(nullptr); }
+
+    static ClassBlock* stringClass() { return jvm.cl.classes.string; }
+    static jobject newReference() { return newLocalRef(ee, stringClass()); }
+
+    // The addresses of all the slots that the collector would be shown.
+    static std::multiset<void*> scannedSlots() {
+        static std::multiset<void*> slots;
+        slots.clear();
+        xeScanJniRefs(
+            ee, ee, JniRefKind::Local,
+            [](ExecEnv*, Object** first, Object** end, auto...) {
+                ASSERT_LE(first, end);
+                while (first < end) slots.insert(first++);
+            },
+            false);
+        return slots;
+    }
+
+    static inline JNIEnv* env;
+    static inline ExecEnv* ee;
+};
+
+TEST(Arithmetic, FollowsJavaWhereCppIsUndefined) {
+    EXPECT_EQ(xeF2I(NAN), 0);
+    EXPECT_EQ(xeF2I(3e10f), INT32_MAX);
+    EXPECT_EQ(xeD2I(-2147483648.9), INT32_MIN);
+    EXPECT_EQ(xeD2I(-1.9), -1);
+    EXPECT_EQ(xeD2L(0x1p63), INT64_MAX);
+    EXPECT_EQ(xeF2L(-INFINITY), INT64_MIN);
+    EXPECT_TRUE(std::signbit(xeDrem(-6, 3)));
+    EXPECT_EQ(xeDrem(5, INFINITY), 5);
+    EXPECT_TRUE(std::isnan(xeDrem(INFINITY, INFINITY)));
+    EXPECT_EQ(xeLongShl(1, 0, 63), 1ull << 63);
+    EXPECT_EQ(xeLongShl(1, 1, 64), 0u);
+}
+
+TEST_F(Engine, CountdownsAreSpreadAboveTheThreshold) {
+    std::set<int32_t> countdowns;
+    for (MethodBlock& method : stringClass()->declaredMethods()) countdowns.insert(mmiInitialCountdown(ee, &method));
+    EXPECT_EQ(countdowns, (std::set<int32_t>{0, 1000, 1001, 1002, 1003, 1004, 1005, 1006}));
+    EXPECT_EQ(mmiHistoryMapSize(ee, 10), 2);
+    EXPECT_EQ(mmiHistoryMapSize(ee, 100), 13);
+
+    xeSetThresholds(ee, 2001, 1);
+    EXPECT_EQ(xeGetState(ee, XeState::JavaThreshold), 1000);
+    xeSetThresholds(ee, 2000, 1);
+    EXPECT_EQ(xeGetState(ee, XeState::JavaThreshold) + xeGetState(ee, XeState::ThresholdSpread), 2001);
+}
+
+TEST_F(Engine, NarrowParametersShareAnInvokerButNarrowResultsDoNot) {
+    auto find = [](const std::string& codes) {
+        return xeFindDirectInvoker(ee, reinterpret_cast<TerseSignature>(codes.c_str()));
+    };
+    for (int i = 0; i < kNativeEntryStubCount; i++) {
+        EXPECT_EQ(find(reinterpret_cast<const char*>(kCustomNativeShapes[i].signature)),
+                  mmiInvokers.nativeStubs[i].direct);
+    }
+    EXPECT_EQ(find("\4\5\6\7\13\12"), find("\10\10\10\10\13\12"));
+    EXPECT_EQ(find("\13\6"), nullptr);
+    EXPECT_EQ(find("\11\13\12"), nullptr);
+    EXPECT_EQ(find(std::string(200, '\5') + "\13\12"), nullptr);
+}
+
+TEST_F(Engine, FreedSlotsAreReusedOnceEachAndLowestFirst) {
+    jobject outer = newReference();
+    env->PushLocalFrame(8);
+    jobject slots[] = {newReference(), newReference(), newReference(), newReference()};
+    for (int index : {1, 3, 0, 3, 2, 1}) env->DeleteLocalRef(slots[index]);
+    env->DeleteLocalRef(outer);
+
+    EXPECT_EQ(newReference(), slots[0]);
+    EXPECT_EQ(newReference(), slots[1]);
+    EXPECT_EQ(newReference(), slots[2]);
+    env->DeleteLocalRef(slots[2]);
+    EXPECT_EQ(newReference(), slots[2]);
+    EXPECT_EQ(newReference(), slots[3]);
+    EXPECT_GT(newReference(), slots[3]);
+    EXPECT_EQ(classBlockOf(static_cast<jclass>(outer)), stringClass());
+    env->PopLocalFrame(nullptr);
+}
+
+TEST_F(Engine, SpilledSlotsAreScannedOnceEvenHalfwayThroughASpill) {
+    std::multiset<void*> expected = scannedSlots();
+    JavaFrame* frame = ee->currentFrame;
+    while (expected.size() < 2500 || frame->top != frame->chunk->end) expected.insert(newReference());
+    EXPECT_EQ(scannedSlots(), expected);
+
+    JavaStackChunk* full = frame->chunk;
+    StackSlot* unused;
+    ASSERT_TRUE(xeGrowStack(ee, &frame->chunk, &unused, 1));
+    EXPECT_EQ(scannedSlots(), expected);
+    frame->chunk = full;
+}
+
+TEST_F(Engine, AFramePushedForAJavaMethodSparesTheSlotsThatSpilled) {
+    jobject newest = nullptr;
+    for (int i = 0; i < 1500; i++) newest = newReference();
+    MethodBlock javaMethod = {.maxStack = 10};
+    JavaFrame* frame = xeCreateNativeFrame(ee, ee->currentFrame, 0, &javaMethod, NativeFrameKind::LocalReferences, 1);
+    EXPECT_EQ(reinterpret_cast<StackSlot*>(frame), reinterpret_cast<StackSlot*>(newest) + 1);
+    xeDeleteNativeFrame(ee);
+}
+
+TEST_F(Engine, TheArgumentWordsOfANativeAreClippedToTheChunk) {
+    JavaFrame* caller = ee->currentFrame;
+    while (caller->chunk->end - caller->top > 2) newReference();
+    const size_t before = scannedSlots().size();
+    MethodBlock native = {.clazz = stringClass(), .access = kAccNative, .argsSize = 9};
+    xeCreateNativeFrame(ee, caller, native.argsSize, &native, NativeFrameKind::NativeMethod, 16);
+    EXPECT_EQ(scannedSlots().size(), before + 2);
+    xeDeleteNativeFrame(ee);
+}
+
+TEST_F(Engine, AWalkStopsAtItsCapacity) {
+    struct : AfiWalkRecord {
+        AfiFrame room[2];
+    } walk{{ee}};
+    EXPECT_EQ(afiWalkAll(&walk), 0);
+    EXPECT_EQ(walk.count, 2);
+    walk.capacity = 2;
+    EXPECT_EQ(afiWalkAll(&walk), 0);
+    walk.capacity = 1;
+    EXPECT_EQ(afiWalkAll(&walk), 1);
+    EXPECT_EQ(walk.count, 1);
+
+    char text[kAfiAssertSize];
+    afiFormatAssert(text, 77);
+    EXPECT_STREQ(text, "AFI XEtsl  005: WRONG MESSAGE");
+}
+
+TEST_F(Engine, AMissingErrorClassDoesNotSpoilTheNextException) {
+    auto raisedClass = [](const char* name) {
+        xeSignalException(ee, name, nullptr, "message");
+        return plainClassOf(xe::takePendingException(ee));
+    };
+    EXPECT_EQ(raisedClass("no/such/Error"), jvm.cl.classes.noClassDefFoundError);
+    {
+        Replaced findsNothing(jvm.cl.clFindClassFromClass, [](auto...) -> ClassBlock* { return nullptr; });
+        EXPECT_EQ(raisedClass("java/lang/OutOfMemoryError"), jvm.cl.classes.noClassDefFoundError);
+    }
+    EXPECT_EQ(raisedClass("java/lang/Error"), jvm.cl.classes.error);
+
+    xeSignalNullPointer(ee);
+    EXPECT_EQ(raisedClass("java/lang/OutOfMemoryError"), jvm.cl.classes.nullPointerException);
+    EXPECT_EQ(raisedClass("java/lang/Error"), jvm.cl.classes.error);
+}
+
+TEST_F(Engine, TheErrorThatStandsInForAWrapperIsNotGivenATarget) {
+    jmethodID parse = env->GetStaticMethodID(env->FindClass("java/lang/Integer"), "parseInt", "(Ljava/lang/String;)I");
+    Object* const noText = nullptr;
+    ClassBlock* const parameter = stringClass();
+    Object* error = xeGetPreallocatedError(ee, PreallocatedError::OutOfMemory);
+    Object* const& behindError = JavaInvocationTargetException::from(error)->target;
+    const Object* before = behindError;
+
+    static auto* const allocate = jvm.st.stAllocObject;
+    Replaced refusesWrappers(jvm.st.stAllocObject, [](ExecEnv* thread, ClassBlock* clazz) {
+        return std::string(clazz->name).ends_with("InvocationTargetException") ? nullptr : allocate(thread, clazz);
+    });
+    EXPECT_EQ(xeInvokeReflected(ee, nullptr, methodBlockOf(parse), 1, &noText, &parameter, parameter, false), nullptr);
+    EXPECT_EQ(xe::takePendingException(ee), error);
+    EXPECT_EQ(behindError, before);
+}
+
+TEST_F(Engine, AThreadThatTheHostRefusesLeavesNoStartRecord) {
+    static void* record;
+    static void* freed;
+    static auto* const release = hpi.memory->sysFree;
+    Replaced refuses(hpi.thread->sysThreadCreate, [](sys_thread_t**, size_t, void (*)(void*), void* argument) {
+        record = argument;
+        return -1;
+    });
+    Replaced watches(hpi.memory->sysFree, [](void* block) {
+        if (block == record) freed = block;
+        release(block);
+    });
+    sys_thread_t* thread;
+    EXPECT_EQ(xeCreateSystemThread(ee, &thread, 0, nullptr, nullptr), -1);
+    EXPECT_TRUE(freed && freed == record);
+}
+
+TEST_F(Engine, TheHooksOfACompilerLibraryAreAskedAndObeyed) {
+    JitHooks& hooks = xeData.hooks;
+    Replaced compiles(hooks.compileClass, [](Object* clazz) -> int32_t { return clazz == stringClass()->asObject(); });
+    Replaced echoes(hooks.command, [](Object* argument) { return argument; });
+    Replaced refusesNatives(hooks.registerNatives, [](ClassBlock*) { return 0; });
+    Replaced knowsNoProperty(hooks.setProperty, [](ExecEnv*, const char*, const char*, int32_t) { return 1; });
+    jclass string = newLocalRef(ee, stringClass());
+
+    EXPECT_TRUE(JVM_CompileClass(env, nullptr, string));
+    EXPECT_TRUE(env->IsSameObject(JVM_CompilerCommand(env, nullptr, string), string));
+    EXPECT_EQ(env->RegisterNatives(string, nullptr, 0), JNI_ERR);
+
+    jvm.ci.ciSetProperty(&jvm, "com.kyx.jit.level", "9");
+    jvm.ci.ciSetProperty(&jvm, "com.kyx.jitter", "1");
+    testing::internal::CaptureStderr();
+    JVM_InitializeCompiler(env, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "The JIT property com.kyx.jit.level value 9 is not recognized as a valid JIT property");
+    EXPECT_NE(xeData.referenceHandler, nullptr);
+}
+
+TEST_F(Engine, ALocationIsCutToItsBuffer) {
+    MethodBlock* length = methodBlockOf(env->GetMethodID(newLocalRef(ee, stringClass()), "length", "()I"));
+    char text[16] = "...............";
+    EXPECT_EQ(xeFormatMethodLine(ee, nullptr, false, text, text + 11, length), text + 10);
+    EXPECT_EQ(std::string(text, 13), std::string("java.lang.\0..", 13));
+}
+
+TEST_F(Engine, ABacktraceIsPrintedThroughAStream) {
+    jclass integer = env->FindClass("java/lang/Integer");
+    env->CallStaticIntMethod(integer, env->GetStaticMethodID(integer, "parseInt", "(Ljava/lang/String;)I"), nullptr);
+    jthrowable thrown = env->ExceptionOccurred();
+    env->ExceptionClear();
+    jclass system = env->FindClass("java/lang/System");
+    jobject errors = env->GetStaticObjectField(system, env->GetStaticFieldID(system, "err", "Ljava/io/PrintStream;"));
+
+    testing::internal::CaptureStderr();
+    xePrintBacktrace(ee, thrown, errors);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::ranges::count(printed, '\n'), xeGetStackTraceDepth(ee, thrown));
+    EXPECT_NE(printed.find("\tat java.lang.Integer.parseInt(Integer.java:"), std::string::npos);
+}
+
+// The misuses of JNI that a host program cannot bring about.
+TEST_F(Engine, TheCheckedSetRefusesAStoppedWorldAndAFailingHost) {
+    auto callWhileStopped = [] {
+        jvm.xm.xmAllThreadsSuspended = [](ExecEnv*) { return 1; };
+        jniCheckedTable.GetVersion(env);
+    };
+    auto copyAfter = [](auto breakHost) {
+        vmOptions.jniGuardArrayCopies = true;
+        jintArray array = env->NewIntArray(1);
+        breakHost();
+        jniCheckedTable.GetIntArrayElements(env, array, nullptr);
+    };
+    auto fail = [](auto...) -> void* { return nullptr; };
+    EXPECT_DEATH(callWhileStopped(), "ZIREZ161.*JNI wrapper called during GC");
+    EXPECT_DEATH(copyAfter([&] { hpi.memory->sysMapMem = fail; }), "nabounds/CopyArray: sysMapMem failed");
+    EXPECT_DEATH(copyAfter([&] { hpi.memory->sysCommitMem = fail; }), "nabounds/CopyArray: sysCommitMem failed");
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The boot class path: -Xbootclasspath/p:, the endorsed archives, the installation's own additions, the built-in
+// archives or -Xbootclasspath:, and -Xbootclasspath/a:, in this order.
+#include <strings.h>
+
+#include <cerrno>
+
+#include "creation.h"
+#include "operating_system.h"
+
+using namespace ci;
+
+char* init_sysclasspath = nullptr;
+
+namespace {
+
+constexpr size_t kMaxEndorsedArchives = 255;
+
+bool isArchiveName(std::string_view name) {
+    constexpr size_t kSuffixLength = 4;
+    if (name.size() <= kSuffixLength) return false;
+    const char* suffix = name.data() + name.size() - kSuffixLength;
+    return strncasecmp(suffix, ".jar", kSuffixLength) == 0 || strncasecmp(suffix, ".zip", kSuffixLength) == 0;
+}
+
+// Appends every archive of the directories, each followed by a separator.
+bool ciListArchives(HostText& path, std::string_view directories) {
+    size_t count = 0;
+    while (!directories.empty()) {
+        HostText directory;
+        directory << takeUntil(directories, kPathSeparator);
+        if (!directory.empty() && !directory.view().ends_with(kFileSeparator)) directory << kFileSeparator;
+        if (directory.failed()) return false;
+        DirectoryListing files(directory.chars());
+        for (size_t i = 0; i < files.size() && count < kMaxEndorsedArchives; i++) {
+            if (!isArchiveName(files[i])) continue;
+            path << directory.view() << files[i] << kPathSeparator;
+            count++;
+        }
+    }
+    return true;
+}
+
+// The lines are joined as they are, so each carries its own separators.
+void appendUncommentedLines(HostText& text, FILE* file) {
+    bool atLineStart = true;
+    bool inComment = false;
+    for (int character; (character = getc(file)) != EOF;) {
+        if (atLineStart) inComment = character == '#';
+        atLineStart = character == '\n';
+        if (!inComment && character != '\n' && character != '\r') text << static_cast<char>(character);
+    }
+}
+
+int ciReadBootclassPathFile(HostText& middle) {
+    HostPtr<char> path(
+        concatenate(ciGetSystemInfo()->javaHome, kFileSeparator, "lib", kFileSeparator, "bootclass.path"));
+    if (!path) return JNI_ENOMEM;
+    FILE* file = fopen(path.get(), "r");
+    if (!file && errno == ENOENT) {
+        printVerbose("Information - did not find [%s}\n..continuing...\n", path.get());
+        return JNI_OK;
+    }
+    if (!file) {
+        printVerbose("Error - problem reading from [%s]\n", path.get());
+        return JNI_ERR;
+    }
+    ScopeExit closeFile([&] { fclose(file); });
+
+    printVerbose("Parsing [%s}\n", path.get());
+    appendUncommentedLines(middle, file);
+    if (feof(file)) return JNI_OK;
+    printVerbose("Error while reading [%s}\n", path.get());
+    return JNI_ERR;
+}
+
+int findMiddlePiece() {
+    HostText middle;
+    if (const char* property = ciPropertyValue("kyx.jvm.bootclasspath")) {
+        middle << property;
+    } else if (int status = ciReadBootclassPathFile(middle)) {
+        return status;
+    }
+    // A separator too many would make an empty element, which stands for the current directory.
+    if (!middle.empty() && !middle.view().ends_with(kPathSeparator)) middle << kPathSeparator;
+    bootClassPath.middle = middle.release();
+    return bootClassPath.middle ? JNI_OK : JNI_ENOMEM;
+}
+
+}  // namespace
+
+void ci::forgetBootClassPathPieces() {
+    auto [prepend, middle, replace, append] = std::exchange(bootClassPath, {});
+    for (char* piece : {prepend, middle, replace, append}) HostMemory::release(piece);
+}
+
+int BuildInitSysclasspath(JvmInstance*) {
+    TRACE_CALL(BuildInitSysclasspath);
+    printVerbose("Enter BuildInitSysclasspath with init_sysclasspath =\n[%s]\n", init_sysclasspath);
+    if (int status = findMiddlePiece()) return status;
+
+    HostText path;
+    path << bootClassPath.prepend;
+    const char* endorsedDirs = ciPropertyValue("java.endorsed.dirs");
+    if (!ciListArchives(path, endorsedDirs ? endorsedDirs : ciGetSystemInfo()->endorsedDirs)) return JNI_ENOMEM;
+    path << bootClassPath.middle << (isEmpty(bootClassPath.replace) ? init_sysclasspath : bootClassPath.replace)
+         << bootClassPath.append;
+    char* complete = path.release();
+    if (!complete) return JNI_ENOMEM;
+
+    init_sysclasspath = complete;
+    printVerbose("Exit BuildInitSysclasspath with init_sysclasspath =\n[%s]\n", init_sysclasspath);
+    return JNI_OK;
+}

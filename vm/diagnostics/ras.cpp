@@ -1,0 +1,137 @@
+// The tables through which outside libraries trace, and the anchor by which a post-mortem tool finds the machine.
+
+#include <cstring>
+
+#include "core/jni_env.h"
+#include "diagnostics_state.h"
+#include "instance.h"
+#include "platform/platform.h"
+#include "trace/diagnostics.h"
+
+struct RasJniInterface : RasTraceOperations<JNIEnv> {
+    int (*javaDump)(JNIEnv*);
+    int (*heapDump)(JNIEnv*);
+};
+static_assert(sizeof(RasJniInterface) == 76);
+
+namespace {
+
+// Found in a memory image by its markers; the machine never reads it back.
+struct RasAnchor {
+    char eyecatcher[8];
+    uint32_t markers[2];
+    uint32_t size;
+    uint32_t version;
+    char* configuration;  // the contents of the file bin/jvmdcf, if there is one
+    size_t configurationLength;
+    SystemInfo* systemInfo;
+    char** environment;
+    void* interpreterWorkBuffer;
+    int32_t interpreterRangeCount;
+    const CodeRange* interpreterRanges;
+    uint32_t reserved;
+};
+static_assert(sizeof(RasAnchor) == 56);
+
+[[gnu::used]] RasAnchor rasAnchor;
+RasJniInterface rasJniInterface;
+RasHpiInterface rasHpiInterface;
+
+ExecEnv* execEnvOf(JNIEnv* env) { return eeGetFromJNIEnv(env); }
+ExecEnv* execEnvOf(sys_thread_t* thread) { return ExecEnv::of(thread); }
+
+// The trace operations ignore the thread that they are given, so one function serves both kinds of caller.
+template <typename Thread, typename Result, typename Ignored, typename... Arguments>
+auto forThread(Result (*operation)(Ignored*, Arguments...)) {
+    return reinterpret_cast<Result (*)(Thread*, Arguments...)>(operation);
+}
+
+template <typename Thread, typename Ignored>
+auto forThread(void (*operation)(Ignored*, TracePointId, const char*, ...)) {
+    return reinterpret_cast<void (*)(Thread*, TracePointId, const char*, ...)>(operation);
+}
+
+template <typename Thread>
+RasTraceOperations<Thread> traceOperations(const char (&name)[5], uint32_t size) {
+    constexpr uint32_t kLevel = 3;
+    return {
+        .header = {{name[0], name[1], name[2], name[3]}, size, 1, kLevel},
+        .tracePoint = forThread<Thread>(dgTracePoint),
+        .traceFixed = forThread<Thread>(dgTraceFixed),
+        .traceWithList = forThread<Thread>(dgTraceWithList),
+        .initComponent = forThread<Thread>(dgTraceInitComponent),
+        .termComponent = forThread<Thread>(dgTraceTermComponent),
+        .configure = forThread<Thread>(dgTraceConfigure),
+        .snap = forThread<Thread>(dgTraceSnap),
+        .suspend = forThread<Thread>(dgTraceSuspend),
+        .resume = forThread<Thread>(dgTraceResume),
+        .postEvent =
+            [](Thread* thread, const char* eventClass, int number, const char* description, int depth) {
+                dgPostEvent(thread ? execEnvOf(thread) : eeGetCurrentExecEnv(), eventClass, number, description, depth);
+                return 0;
+            },
+        .directTraceWord = &dgData.directTraceWord,
+        .suspendThis =
+            [](Thread*) {
+                TRACE(rasTraceSuspendThis);
+                dgSuspendThisThread(nullptr);
+            },
+        .resumeThis =
+            [](Thread*) {
+                TRACE(rasTraceResumeThis);
+                dgResumeThisThread(nullptr);
+            },
+    };
+}
+
+void dgReadDiagConfigFile(const SystemInfo& system) {
+    char path[kMaxPathLength];
+    const char* suffix = dgData.fileSuffix ? dgData.fileSuffix : "";
+    std::snprintf(path, sizeof(path), "%s%cbin%cjvmdcf%s", system.javaHome, kFileSeparator, kFileSeparator, suffix);
+    dgReadFile(path, &rasAnchor.configuration, &rasAnchor.configurationLength);
+}
+
+}  // namespace
+
+void dgInitRasAnchor() {
+    constexpr uint32_t kMarker = 0xAA55AA55;
+    rasAnchor = {.eyecatcher = "JVMRAS",
+                 .markers = {kMarker, kMarker},
+                 .size = sizeof(RasAnchor),
+                 .version = 0x10001,
+                 .systemInfo = ciGetSystemInfo(),
+                 .environment = dgProcessEnvironment()};
+    dgReadDiagConfigFile(*rasAnchor.systemInfo);
+}
+
+void dgSetInterpreterRanges(ExecEnv* ee) {
+    jvm.xe.xeGetInterpreterRanges(ee, &rasAnchor.interpreterRangeCount, &rasAnchor.interpreterRanges,
+                                  &rasAnchor.interpreterWorkBuffer);
+}
+
+void dgInitRasInterfaces(dgFacade* facade) {
+    rasJniInterface = {traceOperations<JNIEnv>("DGJF", sizeof(RasJniInterface)), rasJniJavaDump, rasJniHeapDump};
+    rasHpiInterface = {traceOperations<sys_thread_t>("DGXF", sizeof(RasHpiInterface)), rasHpiGetMethodForPC};
+    facade->rasJniInterface = &rasJniInterface;
+}
+
+int dgInitHpiTrace() {
+    TRACE_CALL(dgInitHpiTrace);
+    DG_DEBUG("HPI/VHAL trace initialization");
+    TraceComponentInfo* hpiComponent = nullptr;
+    TraceComponentInfo* vhalComponent = nullptr;
+    ciHostTraceInit(&rasHpiInterface, &hpiComponent, &vhalComponent);
+    TraceComponentInfo* allocatorComponent = ciMemprobeTraceInit(&rasHpiInterface);
+
+    dgData.traceEnabled = 1;
+    for (TraceComponentInfo* component : {hpiComponent, vhalComponent, allocatorComponent}) {
+        if (component) dgTraceInitComponent(nullptr, component);
+    }
+    DG_DEBUG("HPI/VHAL initialization complete");
+    return JNI_OK;
+}
+
+extern "C" JNIEXPORT void* JVM_GetDGInterface() {
+    DG_DEBUG("JVM_GetDGInterface entered");
+    return &rasJniInterface;
+}

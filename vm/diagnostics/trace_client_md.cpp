@@ -1,0 +1,351 @@
+// The platform services that diagnostics lends to the trace engine. They work before the host libraries are loaded.
+
+#include <cpuid.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <type_traits>
+
+#include "diagnostics_state.h"
+#include "support/basics.h"
+
+struct ZtMutex {
+    char eyecatcher[4];
+    pthread_mutex_t mutex;
+};
+
+// Resets itself when a waiter wakes.
+struct ZtEvent {
+    char eyecatcher[4];
+    pthread_mutex_t mutex;
+    pthread_cond_t changed;
+    bool posted;
+};
+
+namespace {
+
+ProcessorInfo processorInfo;
+uint64_t softwareCounter;
+
+// Under the debug keyword, reports one call of a service and its outcome.
+class Service {
+public:
+    [[gnu::format(printf, 4, 5)]] Service(const char* name, ZtThread thread, const char* argumentFormat, ...)
+        : name_(name) {
+        if (!dgData.keywords.debug) return;
+        char arguments[200];
+        va_list values;
+        va_start(values, argumentFormat);
+        std::vsnprintf(arguments, sizeof(arguments), argumentFormat, values);
+        va_end(values);
+        DG_DEBUG("ZT Client - %s entered, thr=0x%08X%s.", name, addressOf(thread), arguments);
+    }
+
+    Service(const char* name, ZtThread thread) : Service(name, thread, "%s", "") {}
+
+    template <typename Result>
+    Result answer(Result result) const {
+        if constexpr (std::is_pointer_v<Result>) {
+            DG_DEBUG("ZT Client - %s exit address=0x%08X.", name_, addressOf(result));
+        } else {
+            DG_DEBUG("ZT Client - %s exit rc=%lld.", name_, static_cast<long long>(result));
+        }
+        return result;
+    }
+
+    // For a call of the thread library, which answers an error number.
+    int answerError(int error) const { return answer(error == 0 ? JNI_OK : JNI_ERR); }
+
+    template <typename SystemCall>
+    int answerFileCall(const char* callName, SystemCall call) const {
+        int result;
+        do {
+            result = static_cast<int>(call());
+        } while (result < 0 && errno == EINTR);
+        if (result < 0) DG_DEBUG("ZT Client - %s ERROR in %s, errno=%d (%s)", callName, name_, errno, strerrorname_np(errno));
+        return answer(result);
+    }
+
+private:
+    const char* const name_;
+};
+
+// ---- Clocks ----
+
+int64_t microsSinceEpoch() {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return int64_t{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
+}
+
+uint64_t ztcGetSequenceCounter(ZtThread thread) {
+    Service service(__func__, thread);
+    if (processorInfo.timerKind == ProcessorInfo::kTimeStampCounter) return __builtin_ia32_rdtsc();
+    return __atomic_fetch_add(&softwareCounter, 1, __ATOMIC_RELAXED);
+}
+
+int ztcGetTimeBases(ZtThread, int64_t* millis, uint64_t* counter) {
+    *millis = dgData.calibrationMillis;
+    *counter = dgData.calibrationCounter;
+    return JNI_OK;
+}
+
+int64_t ztcGetTimeMillis(ZtThread thread) { return Service(__func__, thread).answer(microsSinceEpoch() / 1000); }
+int64_t ztcGetTimeMicros(ZtThread thread) { return Service(__func__, thread).answer(microsSinceEpoch()); }
+
+// ---- The process ----
+
+int ztcGetPid(ZtThread thread) { return Service(__func__, thread).answer(getpid()); }
+
+const char* ztcGetEnv(ZtThread thread, const char* name) {
+    return Service(__func__, thread, ", name=%s", name).answer(std::getenv(name));
+}
+
+const ProcessorInfo* ztcGetProcessor(ZtThread thread) { return Service(__func__, thread).answer(&processorInfo); }
+
+void* ztcMemAlloc(ZtThread thread, size_t size) {
+    return Service(__func__, thread, ", size=%d", size).answer(std::malloc(size));
+}
+
+void ztcMemFree(ZtThread thread, void* block) {
+    Service service(__func__, thread, ", address=0x%08X", addressOf(block));
+    std::free(block);
+    service.answer(JNI_OK);
+}
+
+int ztcCompareAndSwap32(uint32_t* target, uint32_t expected, uint32_t replacement) {
+    Service service(__func__, nullptr, ", target=0x%08X", addressOf(target));
+    return __sync_bool_compare_and_swap(target, expected, replacement);
+}
+
+int ztcVFPrintf(ZtThread, FILE* stream, const char* format, va_list values) {
+    return std::vfprintf(stream, format, values);
+}
+
+int ztcVPrintf(ZtThread, const char* format, va_list values) { return std::vprintf(format, values); }
+
+int ztcFPrintf(ZtThread, FILE* stream, const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    int count = std::vfprintf(stream, format, values);
+    va_end(values);
+    return count;
+}
+
+int ztcPrintf(ZtThread, const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    int count = std::vprintf(format, values);
+    va_end(values);
+    return count;
+}
+
+// ---- Threads ----
+
+int ztcCallWithThread(ZtThread, ZtThreadFunction function, uintptr_t a, uintptr_t b, uintptr_t c) {
+    ExecEnv* ee = dgCurrentThread();
+    return function(ee, &ee->rasThreadWord, a, b, c);
+}
+
+int ztcThreadCreate(ZtThread thread, size_t stackSize, void* (*entry)(void*), void* argument) {
+    Service service(__func__, thread, ", stack=%d", stackSize);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_attr_setstacksize(&attributes, stackSize);  // a size that is too small leaves the default
+    pthread_t created;
+    int error = pthread_create(&created, &attributes, entry, argument);
+    pthread_attr_destroy(&attributes);
+    return service.answerError(error);
+}
+
+// A higher priority is a lower niceness.
+int ztcGetThreadPriority(ZtThread thread) { return Service(__func__, thread).answer(-getpriority(PRIO_PROCESS, gettid())); }
+
+int ztcThreadSetPriority(ZtThread thread, int priority) {
+    return Service(__func__, thread, ", priority=%d", priority).answer(setpriority(PRIO_PROCESS, gettid(), -priority));
+}
+
+int ztcThreadSleep(ZtThread thread, uint32_t millis) {
+    Service service(__func__, thread, ", millis=%u", millis);
+    timespec left = {static_cast<time_t>(millis / 1000), static_cast<long>(millis % 1000 * 1'000'000)};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+    return service.answer(JNI_OK);
+}
+
+ZtThreadData* ztcThreadSelf() { return Service(__func__, nullptr).answer(*ztCurrentThread()); }
+
+template <typename Record>
+int createRecord(const Service& service, Record** result, const Record& initial) {
+    *result = static_cast<Record*>(std::malloc(sizeof(Record)));
+    if (*result) **result = initial;
+    return service.answer(*result ? JNI_OK : JNI_ENOMEM);
+}
+
+template <typename Record>
+int destroyRecord(const Service& service, Record* record) {
+    int error = pthread_mutex_destroy(&record->mutex);
+    if (error == 0) std::free(record);
+    return service.answerError(error);
+}
+
+int ztcEventInit(ZtThread thread, ZtEvent** event) {
+    return createRecord({__func__, thread}, event,
+                        {{'Z', 'T', 'E', 'S'}, PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, false});
+}
+
+int ztcEventWait(ZtThread thread, ZtEvent* event) {
+    Service service(__func__, thread);
+    pthread_mutex_lock(&event->mutex);
+    while (!event->posted) pthread_cond_wait(&event->changed, &event->mutex);
+    event->posted = false;
+    return service.answerError(pthread_mutex_unlock(&event->mutex));
+}
+
+int ztcEventPost(ZtThread thread, ZtEvent* event) {
+    Service service(__func__, thread);
+    pthread_mutex_lock(&event->mutex);
+    event->posted = true;
+    pthread_cond_signal(&event->changed);
+    return service.answerError(pthread_mutex_unlock(&event->mutex));
+}
+
+int ztcEventDestroy(ZtThread thread, ZtEvent* event) { return destroyRecord({__func__, thread}, event); }
+
+int ztcMutexInit(ZtThread thread, ZtMutex** mutex) {
+    return createRecord({__func__, thread}, mutex, {{'Z', 'T', 'M', 'S'}, PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP});
+}
+
+int ztcMutexEnter(ZtThread thread, ZtMutex* mutex) {
+    return Service(__func__, thread).answerError(pthread_mutex_lock(&mutex->mutex));
+}
+
+int ztcMutexExit(ZtThread thread, ZtMutex* mutex) {
+    return Service(__func__, thread).answerError(pthread_mutex_unlock(&mutex->mutex));
+}
+
+int ztcMutexDestroy(ZtThread thread, ZtMutex* mutex) { return destroyRecord({__func__, thread}, mutex); }
+
+// ---- Files ----
+
+Service fileService(const char* name, ZtThread thread, int file) { return {name, thread, ", fd=%d", file}; }
+
+int ztcFileOpen(ZtThread thread, const char* path, int flags, int mode) {
+    return Service(__func__, thread, ", path=%s", path).answerFileCall("open", [&] { return open(path, flags, mode); });
+}
+
+int ztcFileClose(ZtThread thread, int file) { return fileService(__func__, thread, file).answer(close(file)); }
+
+int32_t ztcFileSeek(ZtThread thread, int file, int32_t offset, int origin) {
+    return fileService(__func__, thread, file).answerFileCall("lseek", [&] { return lseek(file, offset, origin); });
+}
+
+int ztcFileRead(ZtThread thread, int file, void* buffer, size_t count) {
+    return fileService(__func__, thread, file).answerFileCall("read", [&] { return read(file, buffer, count); });
+}
+
+int ztcFileWrite(ZtThread thread, int file, const void* buffer, size_t count) {
+    return fileService(__func__, thread, file).answerFileCall("write", [&] { return write(file, buffer, count); });
+}
+
+int ztcFileSetLength(ZtThread thread, int file, int64_t length) {
+    return fileService(__func__, thread, file).answerFileCall("ftruncate", [&] { return ftruncate(file, length); });
+}
+
+int ztcFileSize(ZtThread thread, int file, int64_t* size) {
+    struct stat status;
+    int result = fileService(__func__, thread, file).answerFileCall("fstat", [&] { return fstat(file, &status); });
+    if (result == 0) *size = status.st_size;
+    return result;
+}
+
+int ztcFileSync(ZtThread thread, int file) {
+    return fileService(__func__, thread, file).answerFileCall("fsync", [&] { return fsync(file); });
+}
+
+// Texts need no conversion here.
+int ztcA2E(ZtThread thread, char*) { return Service(__func__, thread).answer(JNI_OK); }
+int ztcE2A(ZtThread thread, char*) { return Service(__func__, thread).answer(JNI_OK); }
+
+int ztcReturnZero(ZtThread, uintptr_t) { return 0; }
+
+uint32_t processorSubtype(uint32_t signature) {
+    enum : uint32_t { kPentium = 1, kPentiumPro = 2, kPentiumIII = 3, kPentium4 = 10 };
+    uint32_t family = signature >> 8 & 0xF;
+    if (family == 5) return kPentium;
+    if ((signature & 0xFF0) < 0x670) return kPentiumPro;
+    return family == 0xF || (signature & 0xF00000) ? kPentium4 : kPentiumIII;
+}
+
+}  // namespace
+
+const ZtClientInterface ztClient = {
+    .header = {{'Z', 'T', 'C', 'I'}, sizeof(ZtClientInterface), 1, 1},
+    .noOp2 = [](ZtThread, uintptr_t) {},
+    .callWithThread = ztcCallWithThread,
+    .noOp4 = [](ZtThread, uintptr_t, uintptr_t, uintptr_t) {},
+    .getSequenceCounter = ztcGetSequenceCounter,
+    .getTimeBases = ztcGetTimeBases,
+    .getTimeMillis = ztcGetTimeMillis,
+    .getTimeMicros = ztcGetTimeMicros,
+    .getPid = ztcGetPid,
+    .print = ztcPrintf,
+    .printList = ztcVPrintf,
+    .printTo = ztcFPrintf,
+    .printListTo = ztcVFPrintf,
+    .memAlloc = ztcMemAlloc,
+    .memFree = ztcMemFree,
+    .getEnv = ztcGetEnv,
+    .threadCreate = ztcThreadCreate,
+    .getThreadPriority = ztcGetThreadPriority,
+    .threadSetPriority = ztcThreadSetPriority,
+    .threadSleep = ztcThreadSleep,
+    .threadSelf = ztcThreadSelf,
+    .eventInit = ztcEventInit,
+    .eventWait = ztcEventWait,
+    .eventPost = ztcEventPost,
+    .eventDestroy = ztcEventDestroy,
+    .mutexInit = ztcMutexInit,
+    .mutexEnter = ztcMutexEnter,
+    .mutexExit = ztcMutexExit,
+    .mutexDestroy = ztcMutexDestroy,
+    .fileOpen = ztcFileOpen,
+    .fileClose = ztcFileClose,
+    .fileSeek = ztcFileSeek,
+    .fileRead = ztcFileRead,
+    .fileWrite = ztcFileWrite,
+    .fileSetLength = ztcFileSetLength,
+    .fileSize = ztcFileSize,
+    .fileSync = ztcFileSync,
+    .asciiToNative = ztcA2E,
+    .nativeToAscii = ztcE2A,
+    .getProcessor = ztcGetProcessor,
+    .compareAndSwap32 = ztcCompareAndSwap32,
+    .compareAndSwap = ztcCompareAndSwap32,
+    .appFormat = ztcAppFormat,
+    .backtrace = [](ZtThread, TraceActiveByte, int) {},  // the host has no walker of native frames
+    .returnZero = {ztcReturnZero, ztcReturnZero},
+};
+
+void ztcInit() {
+    constexpr uint32_t kHasTimeStampCounter = 1u << 4;
+    uint32_t signature, unused, features;
+    __cpuid(1, signature, unused, unused, features);
+    processorInfo = {.header = {{'P', 'I', 'N', 'F'}, sizeof(ProcessorInfo), 1, 0},
+                     .architecture = 1,
+                     .wordSize = 32,
+                     .processorCount = static_cast<uint32_t>(sysconf(_SC_NPROCESSORS_ONLN)),
+                     .subtype = processorSubtype(signature),
+                     .timerKind = features & kHasTimeStampCounter ? ProcessorInfo::kTimeStampCounter : 0,
+                     .pageSize = static_cast<uint32_t>(getpagesize())};
+}
+
+jlong dgGetMicros(JNIEnv*, jclass) { return microsSinceEpoch(); }

@@ -1,0 +1,379 @@
+// Handlers for arithmetic, conversions and comparisons. Integers are computed in the cache. Floating values are
+// computed with SSE2, which rounds exactly as the language demands, and their results go to the memory stack.
+#include "emitter.h"
+#include "engine/arithmetic.h"
+
+namespace mmi {
+namespace {
+
+constexpr uint32_t kSignBit = 0x80000000;
+
+// Machine division traps on the most negative value divided by -1, which the language lets wrap.
+int64_t divideLongs(int64_t dividend, int64_t divisor) {
+    return divisor == -1 ? static_cast<int64_t>(0 - static_cast<uint64_t>(dividend)) : dividend / divisor;
+}
+
+int64_t remainderOfLongs(int64_t dividend, int64_t divisor) { return divisor == -1 ? 0 : dividend % divisor; }
+
+}  // namespace
+
+void Emitter::defineIntArithmetic() {
+    // The left operand is in cacheA and receives the result; the right one is in cacheB.
+    auto binary = [&](Opcode opcode, auto operation) {
+        define(opcode, [&] {
+            cacheTwoWords();
+            tos = Tos::One;
+            operation();
+            dispatchNext();
+        });
+    };
+    binary(Opcode::iadd, [&] { add(cacheA, cacheB); });
+    binary(Opcode::isub, [&] { sub(cacheA, cacheB); });
+    binary(Opcode::imul, [&] { imul(cacheA, cacheB); });
+    binary(Opcode::iand, [&] { and_(cacheA, cacheB); });
+    binary(Opcode::ior, [&] { or_(cacheA, cacheB); });
+    binary(Opcode::ixor, [&] { xor_(cacheA, cacheB); });
+
+    auto shift = [&](Opcode opcode, auto operation) {
+        binary(opcode, [&] {
+            mov(ecx, cacheB);
+            operation();
+        });
+    };
+    shift(Opcode::ishl, [&] { shl(cacheA, cl); });
+    shift(Opcode::ishr, [&] { sar(cacheA, cl); });
+    shift(Opcode::iushr, [&] { shr(cacheA, cl); });
+
+    // One comparison finds both divisors that can make the processor trap: 0 and -1.
+    auto divide = [&](const Reg32& result, auto byMinusOne) {
+        mov(scratch, cacheB);
+        lea(spare, ptr[cacheB + 1]);
+        cmp(spare, 1);
+        rarely(Condition::BelowOrEqual, [&] {
+            jumpIf(Condition::Equal, mmiThrowLongDivide);
+            byMinusOne();
+            dispatchNext();
+        });
+        mov(eax, cacheA);
+        cdq();
+        idiv(scratch);
+        if (result != cacheA) mov(cacheA, result);
+    };
+    binary(Opcode::idiv, [&] { divide(eax, [&] { neg(cacheA); }); });
+    binary(Opcode::irem, [&] { divide(edx, [&] { xor_(cacheA, cacheA); }); });
+
+    define(Opcode::ineg, [&] {
+        neg(topWord());
+        dispatchNext();
+    });
+}
+
+void Emitter::defineLongArithmetic() {
+    // The right operand is in the cache, which receives the result.
+    const Reg32 high = cacheA, low = cacheB, leftHigh = spare, leftLow = scratch;
+    auto binary = [&](Opcode opcode, auto operation) {
+        define(opcode, [&] {
+            cacheTwoWords();
+            pop(leftLow);
+            pop(leftHigh);
+            operation();
+            dispatchNext();
+        });
+    };
+    binary(Opcode::ladd, [&] {
+        add(low, leftLow);
+        adc(high, leftHigh);
+    });
+    binary(Opcode::lsub, [&] {
+        sub(leftLow, low);
+        sbb(leftHigh, high);
+        mov(low, leftLow);
+        mov(high, leftHigh);
+    });
+    binary(Opcode::lmul, [&] {
+        imul(leftHigh, low);
+        imul(high, leftLow);
+        add(leftHigh, high);
+        mul(leftLow);
+        add(high, leftHigh);
+    });
+    binary(Opcode::land, [&] {
+        and_(low, leftLow);
+        and_(high, leftHigh);
+    });
+    binary(Opcode::lor, [&] {
+        or_(low, leftLow);
+        or_(high, leftHigh);
+    });
+    binary(Opcode::lxor, [&] {
+        xor_(low, leftLow);
+        xor_(high, leftHigh);
+    });
+    binary(Opcode::lcmp, [&] {
+        sub(leftLow, low);
+        sbb(leftHigh, high);
+        setl(cacheB.cvt8());
+        or_(leftLow, leftHigh);
+        setne(cacheA.cvt8());
+        neg(cacheB.cvt8());
+        or_(cacheA.cvt8(), cacheB.cvt8());
+        movsx(cacheA, cacheA.cvt8());
+        tos = Tos::One;
+    });
+
+    defineLongDivision(Opcode::ldiv, divideLongs);
+    defineLongDivision(Opcode::lrem, remainderOfLongs);
+    define(Opcode::lneg, [&] {
+        cacheTwoWords();
+        neg(low);
+        adc(high, 0);
+        neg(high);
+        dispatchNext();
+    });
+
+    // The processor shifts by the count modulo 32; for 32 to 63, a whole word is moved over afterwards.
+    auto shift = [&](Opcode opcode, auto operation) {
+        define(opcode, [&] {
+            mov(ecx, popWord());
+            cacheTwoWords();
+            operation();
+            dispatchNext();
+        });
+    };
+    auto ifWholeWord = [&](const Reg32& destination, const Reg32& source, auto refill) {
+        test(cl, 32);
+        when(Condition::NotZero, [&] {
+            mov(destination, source);
+            refill();
+        });
+    };
+    shift(Opcode::lshl, [&] {
+        shld(high, low, cl);
+        shl(low, cl);
+        ifWholeWord(high, low, [&] { xor_(low, low); });
+    });
+    shift(Opcode::lshr, [&] {
+        shrd(low, high, cl);
+        sar(high, cl);
+        ifWholeWord(low, high, [&] { sar(high, 31); });
+    });
+    shift(Opcode::lushr, [&] {
+        shrd(low, high, cl);
+        shr(high, cl);
+        ifWholeWord(low, high, [&] { xor_(high, high); });
+    });
+}
+
+// A dividend that is not negative and a divisor of one word, which is the usual case, take one machine division,
+// or two if the quotient has a high word.
+void Emitter::defineLongDivision(Opcode opcode, int64_t (*inGeneral)(int64_t, int64_t)) {
+    define(opcode, [&] {
+        const Reg32 divisor = scratch, quotientHigh = spare;
+        const Address dividendLow = dword[esp], dividendHigh = dword[esp + kWord];
+        cacheTwoWords();
+        mov(scratch, cacheA);
+        or_(scratch, cacheB);
+        jumpIf(Condition::Zero, mmiThrowLongDivide);
+        mov(scratch, dividendHigh);
+        sar(scratch, 31);
+        or_(scratch, cacheA);
+        rarely(Condition::NotZero, [&] {
+            callOut(inGeneral, {dword[stackTop], dword[stackTop + kWord], cacheB, cacheA});
+            add(esp, 2 * kWord);
+            dispatchNext();
+        });
+
+        mov(divisor, cacheB);
+        mov(edx, dividendHigh);
+        xor_(quotientHigh, quotientHigh);
+        cmp(edx, divisor);
+        when(Condition::AboveOrEqual, [&] {
+            mov(eax, edx);
+            xor_(edx, edx);
+            div(divisor);
+            mov(quotientHigh, eax);
+        });
+        mov(eax, dividendLow);
+        div(divisor);
+        if (opcode == Opcode::ldiv) {
+            mov(cacheA, quotientHigh);
+        } else {
+            mov(cacheB, edx);
+            xor_(cacheA, cacheA);
+        }
+        add(esp, 2 * kWord);
+        dispatchNext();
+    });
+}
+
+void Emitter::defineIntegerConversions() {
+    define(Opcode::i2l, [&] {
+        cacheOneWord();
+        mov(pushWord(), cacheA);
+        sar(cacheA, 31);
+        dispatchNext();
+    });
+    define(Opcode::l2i, [&] {
+        cacheTwoWords();
+        mov(cacheA, popWord());
+        dispatchNext();
+    });
+    auto narrow = [&](Opcode opcode, auto operation) {
+        define(opcode, [&] {
+            operation(topWord());
+            dispatchNext();
+        });
+    };
+    narrow(Opcode::i2b, [&](const Reg32& value) { movsx(value, value.cvt8()); });
+    narrow(Opcode::i2c, [&](const Reg32& value) { movzx(value, value.cvt16()); });
+    narrow(Opcode::i2s, [&](const Reg32& value) { movsx(value, value.cvt16()); });
+}
+
+void Emitter::readFloating(const Xmm& value, const RegExp& address, Precision precision) {
+    if (precision == Precision::Single) return movd(value, dword[address]);
+    joinWords(value, dword[address + kWord], dword[address]);
+}
+
+void Emitter::writeFloating(const RegExp& address, const Xmm& value, Precision precision) {
+    precision == Precision::Single ? movss(dword[address], value) : movsd(qword[address], value);
+}
+
+// What is in memory does not pass through the cache: a move between the two register files takes several cycles.
+void Emitter::popFloating(const Xmm& value, Precision precision) {
+    if (tos == Tos::Zero) {
+        readFloating(value, esp, precision);
+        add(esp, sizeOf(precision));
+    } else if (precision == Precision::Single) {
+        movd(value, popWord());
+    } else {
+        cacheTwoWords();
+        joinWords(value, cacheA, cacheB);
+        tos = Tos::Zero;
+    }
+}
+
+void Emitter::popAsDouble(const Xmm& value, Precision precision) {
+    popFloating(value, precision);
+    if (precision == Precision::Single) cvtss2sd(value, value);
+}
+
+void Emitter::pushFloating(const Xmm& value, Precision precision) {
+    spill();
+    sub(esp, sizeOf(precision));
+    writeFloating(esp, value, precision);
+}
+
+void Emitter::pushX87Top(Precision precision) {
+    VM_ASSERT(tos == Tos::Zero);
+    sub(esp, sizeOf(precision));
+    fstp(precision == Precision::Single ? dword[esp] : qword[esp]);
+}
+
+// Each double opcode of this family follows its float twin.
+void Emitter::defineFloatingArithmetic(Precision precision) {
+    const bool single = precision == Precision::Single;
+    const int twin = single ? 0 : 1;
+
+    using Operation = void (CodeGenerator::*)(const Xmm&, const Xbyak::Operand&);
+    auto binary = [&](Opcode opcode, Operation onFloats, Operation onDoubles) {
+        define(opcode + twin, [&] {
+            popFloating(xmm1, precision);
+            // A left operand in memory is replaced where it lies.
+            const bool inPlace = tos == Tos::Zero;
+            inPlace ? readFloating(xmm0, esp, precision) : popFloating(xmm0, precision);
+            (this->*(single ? onFloats : onDoubles))(xmm0, xmm1);
+            inPlace ? writeFloating(esp, xmm0, precision) : pushFloating(xmm0, precision);
+            dispatchNext();
+        });
+    };
+    binary(Opcode::fadd, &CodeGenerator::addss, &CodeGenerator::addsd);
+    binary(Opcode::fsub, &CodeGenerator::subss, &CodeGenerator::subsd);
+    binary(Opcode::fmul, &CodeGenerator::mulss, &CodeGenerator::mulsd);
+    binary(Opcode::fdiv, &CodeGenerator::divss, &CodeGenerator::divsd);
+
+    define(Opcode::fneg + twin, [&] {
+        spill();
+        xor_(dword[esp + (single ? 0 : kWord)], kSignBit);
+        dispatchNext();
+    });
+    defineCold(Opcode::frem + twin, [&] {
+        popAsDouble(xmm1, precision);
+        popAsDouble(xmm0, precision);
+        pushFloating(xmm0, Precision::Double);
+        splitWords(cacheA, cacheB, xmm1);
+        callOut(xeDrem, {dword[stackTop], dword[stackTop + kWord], cacheB, cacheA});
+        add(esp, sizeof(double));
+        pushX87Top(precision);
+        dispatchNext();
+    });
+}
+
+// An unordered comparison sets the carry as "below" does, which suits the forms that answer -1 for NaN. The forms
+// that answer 1 compare the other way round and negate.
+void Emitter::defineFloatingComparisons(Precision precision) {
+    const bool single = precision == Precision::Single;
+    for (const bool nanIsGreater : {false, true}) {
+        define((single ? Opcode::fcmpl : Opcode::dcmpl) + nanIsGreater, [&] {
+            popFloating(nanIsGreater ? xmm0 : xmm1, precision);
+            popFloating(nanIsGreater ? xmm1 : xmm0, precision);
+            const Reg32 result = pushWord();
+            xor_(result, result);
+            single ? ucomiss(xmm0, xmm1) : ucomisd(xmm0, xmm1);
+            seta(result.cvt8());
+            sbb(result, 0);
+            if (nanIsGreater) neg(result);
+            dispatchNext();
+        });
+    }
+}
+
+void Emitter::defineFloatingConversions(Precision precision) {
+    const bool single = precision == Precision::Single;
+
+    define(single ? Opcode::i2f : Opcode::i2d, [&] {
+        movd(xmm0, popWord());
+        single ? cvtdq2ps(xmm0, xmm0) : cvtdq2pd(xmm0, xmm0);
+        pushFloating(xmm0, precision);
+        dispatchNext();
+    });
+    // Only the x87 converts from 64 bits, exactly and with a single rounding.
+    define(single ? Opcode::l2f : Opcode::l2d, [&] {
+        popFloating(xmm0, Precision::Double);
+        pushFloating(xmm0, Precision::Double);
+        fild(qword[esp]);
+        add(esp, sizeof(int64_t));
+        pushX87Top(precision);
+        dispatchNext();
+    });
+    define(single ? Opcode::f2d : Opcode::d2f, [&] {
+        popAsDouble(xmm0, precision);
+        if (!single) cvtsd2ss(xmm0, xmm0);
+        pushFloating(xmm0, single ? Precision::Double : Precision::Single);
+        dispatchNext();
+    });
+
+    // The processor answers the most negative int for NaN and for all that does not fit; C++ sorts those out.
+    auto truncate = [&](auto convertSlowly) {
+        popAsDouble(xmm0, precision);
+        spill();
+        cvttsd2si(eax, xmm0);
+        cdq();
+        cmp(eax, kSignBit);
+        rarely(Condition::Equal, [&] {
+            splitWords(edx, eax, xmm0);
+            callOut(convertSlowly, {eax, edx});
+        });
+    };
+    define(single ? Opcode::f2i : Opcode::d2i, [&] {
+        truncate(xeD2I);
+        mov(pushWord(), eax);
+        dispatchNext();
+    });
+    define(single ? Opcode::f2l : Opcode::d2l, [&] {
+        truncate(xeD2L);
+        pushTwoWords();
+        dispatchNext();
+    });
+}
+
+}  // namespace mmi

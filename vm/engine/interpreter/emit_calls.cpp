@@ -1,0 +1,352 @@
+// Handlers for invoking methods and for returning from them.
+//
+// The caller leaves the arguments on the operand stack and calls the target's invoker word with
+//
+//      cacheB = the method    cacheA = its receiver, or its class    scratch = argument words    spare = 1 if static
+//
+// The callee, of whatever kind, returns with only the arguments left on the stack and the result where a C function
+// would have it. The call itself is made by a fragment in mmiReturnKindRows, chosen by call site and kind of result,
+// which then drops the arguments and pushes that result. Only the frame register survives a call.
+#include <bit>
+
+#include "diagnostics/tool_events.h"
+#include "emitter.h"
+#include "engine/quickening.h"
+#include "instance.h"
+#include "runtime.h"
+
+namespace mmi {
+namespace {
+
+constexpr size_t kReturnKindCount = static_cast<size_t>(ReturnKind::Double) + 1;
+
+Code mmiReturnKindRows[static_cast<size_t>(CallRow::Count)][kReturnKindCount];
+
+constexpr Reg32 target = cacheB;
+constexpr Reg32 receiver = cacheA;
+constexpr Reg32 argumentWords = scratch;
+
+// The entry of the row that the kind in `kind` selects.
+RegExp columnOf(CallRow row, const Reg32& kind) {
+    return kind * kWord + addressOf(mmiReturnKindRows[static_cast<size_t>(row)]);
+}
+
+RegExp methodSlot(const Reg32& table, const Reg32& index) {
+    return table + index * kWord + offsetof(MethodTable, slots);
+}
+
+}  // namespace
+
+void Emitter::defineInvokes() {
+    auto quick = [&](Opcode opcode, CallRow row) {
+        emitIn(Section::Hot, [&] { emitReturnKindRow(row, opcode, nullptr); });
+        define(opcode, [&] { emitCall(opcode, row); });
+    };
+    quick(Opcode::invokevirtual_quick, CallRow::Virtual);
+    quick(Opcode::invokenonvirtual_quick, CallRow::Nonvirtual);
+    quick(Opcode::invokestatic_quick, CallRow::Static);
+    quick(Opcode::invokeinterface_quick, CallRow::Interface);
+    quick(Opcode::invokevirtual_quick_w, CallRow::VirtualWide);
+    quick(Opcode::invokevirtualobject_quick, CallRow::VirtualObject);
+    quick(Opcode::invokesuper_quick, CallRow::Super);
+
+    emitIn(Section::Cold, [&] { emitReturnKindRow(CallRow::FirstRun, Opcode::invokevirtual, nullptr); });
+    for (const Opcode opcode : {Opcode::invokevirtual, Opcode::invokespecial, Opcode::invokestatic}) {
+        defineCold(opcode, [&] {
+            emitFirstRunCall(opcode, CallRow::FirstRun);
+            callOut(mmiOpcodeAt, {currentEnv, pc});
+            raiseIfPending();
+            movzx(opcodeRegister, al);
+            continueAsOpcode();
+        });
+    }
+
+    // Stands for the call of a method that does nothing.
+    defineCold(Opcode::invokeignored_quick, [&] {
+        movzx(argumentWords, operandByte(1));
+        cmp(operandByte(2), 0);
+        when(Condition::NotEqual, [&] { loadReceiver(); });
+        lea(esp, ptr[esp + argumentWords * kWord]);
+        dispatchNext();
+    });
+}
+
+void Emitter::emitCall(Opcode opcode, CallRow row) {
+    spill();
+    savePc();
+    selectTarget(opcode);
+    mov(spare, opcode == Opcode::invokestatic_quick);
+    callThroughRow(row);
+}
+
+void Emitter::emitFirstRunCall(Opcode opcode, CallRow row) {
+    auto resolve = opcode == Opcode::invokevirtual  ? mmiResolveInvokevirtual
+                   : opcode == Opcode::invokestatic ? mmiResolveInvokestatic
+                                                    : mmiResolveInvokespecial;
+    savePc();
+    callOut(resolve, {currentEnv, pc, stackTop});
+    test(target, target);
+    when(Condition::NotZero, [&] {
+        movzx(argumentWords, FIELD(target, MethodBlock, argsSize));
+        mov(spare, opcode == Opcode::invokestatic);
+        callThroughRow(row);
+    });
+    raiseIfPending();
+}
+
+void Emitter::selectTarget(Opcode opcode) {
+    auto loadNamedMethod = [&] {
+        loadUnsigned16(target);
+        loadPoolEntry(target);
+    };
+    auto countArguments = [&] { movzx(argumentWords, FIELD(target, MethodBlock, argsSize)); };
+    switch (opcode) {
+        case Opcode::invokevirtual_quick:
+        case Opcode::invokevirtualobject_quick:
+            movzx(argumentWords, operandByte(1));
+            movzx(target, operandByte(2));
+            loadPoolEntry(target);
+            return selectVirtualTarget(opcode == Opcode::invokevirtualobject_quick);
+        case Opcode::invokevirtual_quick_w:
+            loadNamedMethod();
+            countArguments();
+            return selectVirtualTarget(true);
+        case Opcode::invokenonvirtual_quick:
+            loadNamedMethod();
+            countArguments();
+            return loadReceiver();
+        case Opcode::invokestatic_quick:
+            loadNamedMethod();
+            countArguments();
+            return mov(receiver, FIELD(target, MethodBlock, clazz));
+        case Opcode::invokesuper_quick:
+            mov(spare, FRAME(method));
+            mov(spare, FIELD(spare, MethodBlock, clazz));
+            mov(spare, FIELD(spare, ClassBlock, superclass));
+            mov(spare, FIELD(spare, ClassBlock, methodTable));
+            loadUnsigned16(target);
+            mov(target, dword[methodSlot(spare, target)]);
+            countArguments();
+            return loadReceiver();
+        default:
+            VM_ASSERT(opcode == Opcode::invokeinterface_quick);
+            loadNamedMethod();
+            return selectInterfaceTarget();
+    }
+}
+
+void Emitter::loadReceiver() {
+    mov(receiver, dword[esp + argumentWords * kWord - kWord]);
+    requireNonNull(receiver);
+}
+
+// An array has its length in that word, and the methods of java/lang/Object.
+void Emitter::loadMethodTable(const Reg32& table, bool mayBeArray) {
+    mov(table, FIELD(receiver, Object, methodTable));
+    if (!mayBeArray) return;
+    test(FIELD(receiver, Object, locknflags), ObjectHeader::kArrayFlag);
+    rarely(Condition::NotZero, [&] {
+        mov(table, dword[&jvm.cl.classes.object]);
+        mov(table, FIELD(table, ClassBlock, methodTable));
+    });
+}
+
+void Emitter::selectVirtualTarget(bool mayBeArray) {
+    loadReceiver();
+    loadMethodTable(spare, mayBeArray);
+    movzx(target, FIELD(target, MethodBlock, methodTableIndex));
+    mov(target, dword[methodSlot(spare, target)]);
+}
+
+// The instruction's last byte guesses where the class's table lists the interface. It is only a hint, so threads may
+// race to update it.
+void Emitter::selectInterfaceTarget() {
+    const Reg32 methods = locals, interfaces = spare, position = scratch, interface = cacheA;
+    const Address guess = operandByte(4);
+    const Address count = FIELD(interfaces, InterfaceTable, count);
+    const RegExp entry = interfaces + position * sizeof(InterfaceTableEntry) + offsetof(InterfaceTable, entries);
+
+    movzx(argumentWords, operandByte(3));
+    loadReceiver();
+    loadMethodTable(methods, true);
+    mov(interfaces, FIELD(methods, MethodTable, clazz));
+    mov(interfaces, FIELD(interfaces, ClassBlock, interfaceTable));
+    mov(interface, FIELD(target, MethodBlock, clazz));
+    movzx(target, FIELD(target, MethodBlock, methodTableIndex));
+
+    movzx(position, guess);
+    cmp(position, count);
+    const ForwardJump outOfRange = jumpAheadIf(Condition::AboveOrEqual);
+    cmp(interface, FIELD(entry, InterfaceTableEntry, interface));
+    rarely(Condition::NotEqual, [&] {
+        land(outOfRange);
+        mov(position, count);
+        const Code search = here();
+        sub(position, 1);
+        when(Condition::Below, [&] {
+            callOut(xeSignalIncompatibleInterface, {currentEnv, FIELD(methods, MethodTable, clazz), interface});
+            jmp(mmiRaiseException);
+        });
+        cmp(interface, FIELD(entry, InterfaceTableEntry, interface));
+        jne(search);
+        mov(guess, position.cvt8());
+    });
+    mov(spare, FIELD(entry, InterfaceTableEntry, offsets));
+    movzx(target, word[spare + target * sizeof(uint16_t)]);
+    mov(target, dword[methodSlot(methods, target)]);
+    movzx(argumentWords, operandByte(3));
+    mov(receiver, dword[esp + argumentWords * kWord - kWord]);
+}
+
+void Emitter::callThroughRow(CallRow row) {
+    mov(FRAME(argWords), argumentWords);
+    movzx(locals, FIELD(target, MethodBlock, returnKind));
+    if (!isCold()) {
+        // As in a dispatch, the usual targets are reached sooner by comparing.
+        for (const ReturnKind kind : {ReturnKind::Word, ReturnKind::Void}) {
+            cmp(locals, static_cast<uint32_t>(kind));
+            jumpIf(Condition::Equal, mmiReturnKindRows[static_cast<size_t>(row)][static_cast<size_t>(kind)]);
+        }
+    }
+    jmp(dword[columnOf(row, locals)]);
+}
+
+void Emitter::emitReturnKindRow(CallRow row, Opcode opcode, Code stubLoop) {
+    Code* columns = mmiReturnKindRows[static_cast<size_t>(row)];
+    tos = Tos::Zero;
+    for (size_t kind = static_cast<size_t>(ReturnKind::Void); kind < kReturnKindCount; kind++) {
+        alignEntry();
+        columns[kind] = here();
+        call(FIELD(target, MethodBlock, invoker));
+        mov(argumentWords, FRAME(argWords));
+        lea(esp, ptr[esp + argumentWords * kWord]);
+        pushResult(static_cast<ReturnKind>(kind));
+        if (row == CallRow::FirstRun || row == CallRow::StubFirstRun) runDeferredQuickening();
+        mov(pc, FRAME(pc));
+        raiseIfPendingAfterCall();
+        if (stubLoop != nullptr) {
+            add(pc, lengthOf(opcode));
+            jmp(stubLoop);
+        } else {
+            reloadLocals();
+            dispatchAfter(lengthOf(opcode), forecastAfterCall(static_cast<ReturnKind>(kind)));
+        }
+    }
+    columns[static_cast<size_t>(ReturnKind::None)] = here();
+    callThroughRow(row);
+}
+
+// The callee may have been compiled code, which runs in a mode of its own.
+void Emitter::raiseIfPendingAfterCall() {
+    loadExecEnv(spare);
+    mov(FIELD(spare, ExecEnv, execMode), kExecModeInterpreting);
+    cmp(FIELD(spare, ExecEnv, exceptionPending), 0);
+    jumpIf(Condition::NotEqual, mmiRaiseException);
+}
+
+void Emitter::pushResult(ReturnKind kind) {
+    if (kind == ReturnKind::Long) push(edx);
+    if (kind == ReturnKind::Long || kind == ReturnKind::Word) push(eax);
+    if (kind == ReturnKind::Float) pushX87Top(Precision::Single);
+    if (kind == ReturnKind::Double) pushX87Top(Precision::Double);
+}
+
+void Emitter::runDeferredQuickening() {
+    btr(FRAME(constantPool), std::countr_zero(MmiFrame::kDeferredQuickening));
+    when(Condition::Below, [&] { callOut(xeQuickenInvokeAtPC, {currentEnv, FRAME(pc), FRAME(constantPool)}); });
+}
+
+void Emitter::defineReturns() {
+    auto returning = [&](Opcode opcode, ReturnKind kind) {
+        define(opcode, [&] {
+            if (kind == ReturnKind::Long || kind == ReturnKind::Double) {
+                cacheTwoWords();
+            } else if (kind == ReturnKind::Void) {
+                tos = Tos::Zero;
+            } else {
+                cacheOneWord();
+            }
+            postMethodExit(kind);
+            leaveFrame(kind);
+        });
+    };
+    returning(Opcode::ireturn, ReturnKind::Word);
+    returning(Opcode::areturn, ReturnKind::Word);
+    returning(Opcode::return_, ReturnKind::Void);
+    returning(Opcode::lreturn, ReturnKind::Long);
+    returning(Opcode::dreturn, ReturnKind::Double);
+    returning(Opcode::freturn, ReturnKind::Float);
+}
+
+void Emitter::postMethodExit(ReturnKind kind) {
+    if (debugging_) keepingCache([&] { callOut(mmiMethodExitHook, {currentEnv}); });
+    test(byte[&jvmpiEventMask], jvmpiEventBit(JvmpiEvent::MethodExit));
+    rarely(Condition::NotZero, [&] {
+        const Argument result = kind == ReturnKind::Void ? Argument(0) : Argument(stackTop);
+        savePc();
+        keepingCache([&] { callOut(jvmpiPostMethodExit, {currentEnv, result}); });
+    });
+}
+
+// The frame's own record goes first, which leaves on top the one in whose list the monitor is the newest.
+void Emitter::releaseMonitorAndRecord() {
+    cmp(FRAME(anchor), 0);
+    when(Condition::NotEqual, [&] {
+        mov(scratch, CATCH_FRAME(record.previous));
+        storeChainHead(scratch);
+    });
+    cmp(FRAME(monitorLink.syncObject), 0);
+    when(Condition::NotEqual, [&] {
+        savePc();
+        keepingCache([&] { callSlot(jvm.lk.lkMonitorExit, {currentEnv, FRAME(monitorLink.syncObject)}); });
+        loadChainHead(spare);
+        mov(scratch, FRAME(monitorLink.next));
+        mov(FIELD(spare, ExceptionRegistrationRecord, monitors), scratch);
+    });
+}
+
+void Emitter::leaveFrame(ReturnKind kind) {
+    mov(scratch, FRAME(anchor));
+    or_(scratch, FRAME(monitorLink.syncObject));
+    rarely(Condition::NotZero, [&] { releaseMonitorAndRecord(); });
+
+    // The method keeps what its loops have left of the countdown. Without sign, a negative one is never lower.
+    const Reg32 method = pc;
+    mov(method, FRAME(method));
+    mov(scratch, FRAME(countdown));
+    movzx(spare, FIELD(method, MethodBlock, countdown));
+    cmp(scratch, spare);
+    rarely(Condition::Below, [&] { mov(FIELD(method, MethodBlock, countdown), scratch.cvt16()); });
+
+    if (kind == ReturnKind::Word) mov(eax, cacheA);
+    if (kind == ReturnKind::Float || kind == ReturnKind::Double) {
+        const Precision precision = kind == ReturnKind::Float ? Precision::Single : Precision::Double;
+        popFloating(xmm0, precision);
+        pushFloating(xmm0, precision);
+        fld(kind == ReturnKind::Float ? dword[esp] : qword[esp]);
+    }
+
+    // Only this frame may be keeping the method's class loaded, so the method is read before the frame is given up.
+    const Reg32 extraLocals = method;
+    movzx(spare, FIELD(method, MethodBlock, argsSize));
+    movzx(extraLocals, FIELD(method, MethodBlock, maxLocals));
+    sub(extraLocals, spare);
+
+    // Stack walks must start at the caller before the stack is cut. Compiled code has no MmiFrame.
+    const Reg32 returnAddress = locals;
+    mov(returnAddress, dword[frame + kWord]);
+    mov(scratch, FRAME(callerFrame));
+    lea(spare, ptr[returnAddress - addressOf(startOf(Section::Cold))]);
+    cmp(spare, startOf(Section::NativeStubs) - startOf(Section::Cold));
+    when(Condition::Below, [&] { sub(scratch, offsetof(MmiFrame, callerFrame)); });
+    publishFrame(scratch);
+
+    // Returning with `ret` keeps the processor's prediction of returns in step.
+    lea(scratch, ptr[frame + extraLocals * kWord + kWord]);
+    mov(frame, FRAME(callerFrame));
+    mov(dword[scratch], returnAddress);
+    mov(esp, scratch);
+    ret();
+}
+
+}  // namespace mmi

@@ -1,0 +1,249 @@
+// The frame of the emitter: the order of emission, handler entries, dispatch and the small shared sequences.
+#include "emitter.h"
+
+#include "diagnostics/tool_events.h"
+#include "instance.h"
+#include "runtime.h"
+
+namespace mmi {
+namespace {
+
+Code* dispatchTable(Tos tos) {
+    if (tos == Tos::Zero) return mmiDispatchTos0;
+    return tos == Tos::One ? mmiDispatchTos1 : mmiDispatchTos2;
+}
+
+constexpr bool isBetween(Opcode opcode, Opcode first, Opcode last) { return first <= opcode && opcode <= last; }
+
+// The forty opcodes that have a second coding for older processors.
+constexpr bool hasAlternate(Opcode opcode) {
+    using enum Opcode;
+    return opcode == sipush || opcode == new_quick || isBetween(opcode, ldc_w, ldc2_w) || isBetween(opcode, ifeq, jsr)
+           || isBetween(opcode, ifnull, ifnonnull) || isBetween(opcode, ldc_w_quick, ldc2_w_quick)
+           || isBetween(opcode, ifeq_quick, if_acmpne_quick);
+}
+
+}  // namespace
+
+Emitter::Emitter(uint8_t* memory, int cpuFamily, bool debugging, bool forecasting)
+    : Assembler(memory),
+      byteMoves_(cpuFamily < kFirstWideLoadFamily),
+      debugging_(debugging),
+      forecasting_(forecasting && !debugging) {}
+
+bool Emitter::emitInterpreter() {
+    // What handlers jump to comes first, so that its addresses are known.
+    emitExits();
+    if (debugging_) emitSingleStepHook();
+    emitCompileOnCountdown();
+    emitBackEdgeSteps();
+
+    // The families, roughly from the hottest down.
+    defineAload0();
+    defineLocalAccess();
+    defineConstants();
+    defineIntArithmetic();
+    defineConditionalBranches();
+    defineJumps();
+    defineShortFieldAccess();
+    defineArrayLoads();
+    defineArrayStores();
+    defineStackShuffles();
+    defineInvokes();
+    defineReturns();
+    defineWideFieldAccess();
+    defineStaticFieldAccess();
+    defineObjectCreation();
+    defineTypeChecks();
+    defineArrayCreation();
+    defineSwitches();
+    defineMonitorsAndThrow();
+    defineLongArithmetic();
+    defineIntegerConversions();
+    for (const Precision precision : {Precision::Double, Precision::Single}) {
+        defineFloatingArithmetic(precision);
+        defineFloatingComparisons(precision);
+        defineFloatingConversions(precision);
+    }
+    defineFirstRunForms();
+    defineWide();
+    defineSpecialOpcodes();
+
+    emitCallJava();
+    emitCallNative();
+    emitInvokers();
+    emitNativeEntryStubs();
+    publishCodeRanges();
+    return succeeded();
+}
+
+void Emitter::publishCodeRanges() {
+    mmiCodeRanges.handlers = {startOf(Section::Cold), endOf(Section::Hot)};
+    mmiCodeRanges.invokers = {startOf(Section::Invokers), endOf(Section::Invokers)};
+    mmiCodeRanges.nativeStubs = {startOf(Section::NativeStubs), endOf(Section::NativeStubs)};
+}
+
+void Emitter::beginHandler(Opcode opcode, Tos entry) {
+    opcode_ = opcode;
+    tos = entry;
+    alignEntry();
+    dispatchTable(entry)[opcodeByte(opcode)] = here();
+    bind(handlers_[static_cast<int>(entry)][opcodeByte(opcode)]);
+    if (debugging_) emitSingleStepPrologue();
+}
+
+void Emitter::joinFromCachedStates(Opcode opcode, Code shared) {
+    for (const Tos entry : {Tos::One, Tos::Two}) {
+        beginHandler(opcode, entry);
+        spill();
+        jmp(shared);
+    }
+}
+
+void Emitter::emitSingleStepPrologue() {
+    const Code body = here() + kSingleStepPrologueSize;
+    cmp(dword[&jvmdiSingleStepCount], 0);
+    savePc();
+    je(body);
+    call(mmiSingleStepHook);
+    // The debugger may just have planted or removed a breakpoint here.
+    cmp(opcodeRegister.cvt8(), operandByte(0));
+    je(body);
+    mov(opcodeRegister.cvt8(), operandByte(0));
+    jmp(tableEntry());
+    VM_ASSERT(here() == body);
+}
+
+void Emitter::emitSingleStepHook() {
+    mmiSingleStepHook = emitIn(Section::Cold, [&] {
+        pushad();
+        callOut(mmiSingleStepEvent, {currentEnv, pc, FRAME(method)});
+        popad();
+        ret();
+    });
+}
+
+void Emitter::defineSpecialOpcodes() {
+    auto runHiddenOpcode = [&] {
+        savePc();
+        keepingCache([&] {
+            callOut(mmiBreakpointHit, {currentEnv, pc});
+            mov(opcodeRegister, eax);
+        });
+        test(opcodeRegister, opcodeRegister);
+        jumpIf(Condition::Negative, mmiRaiseException);
+        continueAsOpcode();
+    };
+    define(Opcode::breakpoint, runHiddenOpcode, Section::Cold);
+
+    // Another thread is rewriting this instruction's operands.
+    auto waitForRewrite = [&] {
+        keepingCache([&] { callSlot(jvm.xm.xmYield, {currentEnv}); });
+        dispatchAfter(0);
+    };
+    define(Opcode::software, waitForRewrite, Section::Cold);
+
+    for (unsigned value = 0; value < kOpcodeCount; value++) {
+        const auto opcode = static_cast<Opcode>(value);
+        if (lengthOf(opcode) != 0 || opcode == Opcode::wide) continue;
+        defineCold(opcode, [&] { jmp(mmiThrowUndefinedOpcode); });
+    }
+}
+
+Address Emitter::tableEntry() { return dword[opcodeRegister * kWord + addressOf(dispatchTable(tos))]; }
+
+void Emitter::jumpToHandler(Forecast likely) {
+    for (const Opcode guess : likely.guesses) {
+        if (guess == Opcode::nop || !forecasting_ || isCold()) break;
+        cmp(opcodeRegister.cvt8(), opcodeByte(guess));
+        jumpIf(Condition::Equal, handlers_[static_cast<int>(tos)][opcodeByte(guess)]);
+    }
+    jmp(tableEntry());
+}
+
+void Emitter::dispatchAfter(int length, Forecast likely) {
+    movzx(opcodeRegister, operandByte(length));
+    if (length != 0) add(pc, length);
+    jumpToHandler(likely);
+}
+
+void Emitter::dispatchAt(const Reg32& offset, Forecast likely) {
+    movzx(opcodeRegister, byte[pc + offset]);
+    add(pc, offset);
+    jumpToHandler(likely);
+}
+
+void Emitter::continueAsOpcode() {
+    if (!debugging_) return jmp(tableEntry());
+    mov(scratch, tableEntry());
+    add(scratch, kSingleStepPrologueSize);
+    jmp(scratch);
+}
+
+bool Emitter::usesByteMoves() const { return byteMoves_ && hasAlternate(opcode_); }
+
+void Emitter::loadUnsigned16(const Reg32& destination, int position) {
+    if (usesByteMoves()) {
+        xor_(destination, destination);
+        mov(Xbyak::Reg8(destination.getIdx() + Xbyak::Operand::AH), operandByte(position));
+        mov(destination.cvt8(), operandByte(position + 1));
+    } else {
+        movzx(destination, word[pc + position]);
+        rol(destination.cvt16(), 8);
+    }
+}
+
+void Emitter::loadSigned16(const Reg32& destination, int position) {
+    if (usesByteMoves()) {
+        mov(Xbyak::Reg8(destination.getIdx() + Xbyak::Operand::AH), operandByte(position));
+        mov(destination.cvt8(), operandByte(position + 1));
+        shl(destination, 16);
+    } else {
+        movzx(destination, word[pc + position]);
+        bswap(destination);
+    }
+    sar(destination, 16);
+}
+
+void Emitter::loadSigned32(const Reg32& destination, const Address& bigEndian) {
+    mov(destination, bigEndian);
+    bswap(destination);
+}
+
+void Emitter::loadPoolEntry(const Reg32& indexThenEntry) {
+    mov(spare, FRAME(constantPool));
+    mov(indexThenEntry, dword[spare + indexThenEntry * kWord]);
+}
+
+void Emitter::reloadLocals() {
+    mov(locals, FRAME(method));
+    movzx(locals, FIELD(locals, MethodBlock, maxLocals));
+    lea(locals, ptr[frame + locals * kWord + kWord]);
+}
+
+void Emitter::publishFrame(const Reg32& address) {
+    loadExecEnv(spare);
+    mov(spare, FIELD(spare, ExecEnv, activation));
+    mov(FIELD(spare, CallInActivation, newestFrame), address);
+}
+
+void Emitter::requireNonNull(const Reg32& reference) {
+    test(reference, reference);
+    jumpIf(Condition::Zero, mmiThrowNullPointer);
+}
+
+void Emitter::raiseIfPending() {
+    loadExecEnv(spare);
+    cmp(FIELD(spare, ExecEnv, exceptionPending), 0);
+    jumpIf(Condition::NotEqual, mmiRaiseException);
+}
+
+void Emitter::markCard(const Reg32& holderThenLost) {
+    loadExecEnv(spare);
+    and_(holderThenLost, FIELD(spare, ExecEnv, barrier.addressMask));
+    shr(holderThenLost, kCardShift);
+    mov(spare, FIELD(spare, ExecEnv, barrier.cardTable));
+    mov(byte[spare + holderThenLost], kCardDirty);
+}
+
+}  // namespace mmi

@@ -1,0 +1,284 @@
+// Writes the interpreter. There is no dispatch loop: every handler ends by loading the next opcode and jumping through
+// the table of the cache state that it leaves. An opcode is defined once, by a function that is run for each of the
+// three states in which it can be entered; the emit_*.cpp files hold these definitions, a family each. The likeliest
+// next handlers are reached without the table; see forecasts.h.
+//
+// An instruction that names a constant-pool entry starts in its class-file form, whose handler asks C++ to resolve the
+// entry and to rewrite the instruction in place into a quick form. Branches and switches are rewritten too, once
+// their first outcomes have been recorded.
+//
+// Null references, array bounds, zero divisors and the stack limit are all tested inline, because a processor fault
+// costs thousands of times more than the test. A failed test jumps to one of the exits in emit_exits.cpp.
+#pragma once
+
+#include "assembler.h"
+#include "classes/class_model.h"
+#include "forecasts.h"
+#include "storage/object.h"
+#include "threads/exec_env.h"
+
+namespace mmi {
+
+// The rows of mmiReturnKindRows. Each call site has its own, which also keeps the processor's predictions apart.
+enum class CallRow {
+    StubNonvirtual,
+    StubStatic,
+    StubVirtualWide,
+    StubVirtual,
+    StubInterface,
+    StubFirstRun,
+    FirstRun,
+    Virtual,
+    Nonvirtual,
+    Super,
+    Static,
+    Interface,
+    VirtualObject,
+    VirtualWide,
+    Count,
+};
+
+class Emitter : public Assembler {
+public:
+    Emitter(uint8_t* memory, int cpuFamily, bool debugging, bool forecasting);
+
+    // Also fills the dispatch tables, the invokers, the entry points and the code ranges.
+    bool emitInterpreter();
+
+private:
+    // Defining handlers (emitter.cpp).
+
+    template <typename Body>
+    void define(Opcode opcode, Body body, Section section = Section::Hot) {
+        for (const Tos entry : {Tos::Zero, Tos::One, Tos::Two}) {
+            emitIn(section, [&] {
+                beginHandler(opcode, entry);
+                body();
+            });
+        }
+    }
+
+    // For a handler that runs seldom and starts with nothing cached: the other two states spill and join it.
+    template <typename Body>
+    void defineCold(Opcode opcode, Body body) {
+        emitIn(Section::Cold, [&] {
+            beginHandler(opcode, Tos::Zero);
+            const Code shared = here();
+            body();
+            joinFromCachedStates(opcode, shared);
+        });
+    }
+
+    void beginHandler(Opcode opcode, Tos entry);
+    void joinFromCachedStates(Opcode opcode, Code shared);
+    void emitSingleStepPrologue();
+    void emitSingleStepHook();
+    void defineSpecialOpcodes();
+    void publishCodeRanges();
+
+    // Ending a handler, in the present cache state.
+
+    Address tableEntry();
+    void jumpToHandler(Forecast likely);
+    // To the instruction `length` bytes on.
+    void dispatchAfter(int length, Forecast likely = {});
+    void dispatchNext() { dispatchAfter(lengthOf(opcode_), forecastAfter(opcode_, tos)); }
+    void dispatchAt(const Reg32& offset, Forecast likely = {});
+    // Runs the present instruction as the opcode in the opcode register, without a second single step or breakpoint.
+    void continueAsOpcode();
+
+    // Operands and the frame.
+
+    Address operandByte(int position) { return byte[pc + position]; }
+    void loadUnsigned16(const Reg32& destination, int position = 1);
+    // Sets the flags by the value.
+    void loadSigned16(const Reg32& destination, int position = 1);
+    void loadSigned32(const Reg32& destination, const Address& bigEndian);
+    bool usesByteMoves() const;
+    // Replaces a constant-pool index by the entry; uses `spare`.
+    void loadPoolEntry(const Reg32& indexThenEntry);
+    void savePc() { mov(FRAME(pc), pc); }
+    void reloadLocals();
+    // Makes the frame at `address` the one that stack walks start from; uses `spare`.
+    void publishFrame(const Reg32& address);
+
+    // Checks and barriers; all but the first use `spare`.
+
+    void requireNonNull(const Reg32& reference);
+    void raiseIfPending();
+    void markCard(const Reg32& holderThenLost);
+
+    // Raising and catching (emit_exits.cpp).
+
+    void emitExits();
+    // Entered with the exception code in `spare`.
+    void emitRaiser();
+    void emitResumeAtHandler();
+
+    // Constants, locals and the operand stack (emit_stack.cpp).
+
+    void defineConstants();
+    void defineLocalAccess();
+    void defineStackShuffles();
+    void defineWide();
+    void loadLocal(const RegExp& address, int words);
+    void storeLocal(const RegExp& address, int words);
+    RegExp indexedLocal(const Reg32& index);
+
+    // Arrays (emit_arrays.cpp).
+
+    void defineArrayLoads();
+    void defineArrayStores();
+    void defineArrayCreation();
+    void checkElement(const Reg32& array, const Reg32& index);
+    void checkStoredReference(const Reg32& array, const Reg32& value);
+    void allocateArray(const Argument& type);
+    void runInitializerIfNext(int length);
+
+    // Arithmetic (emit_arithmetic.cpp).
+
+    enum class Precision { Single, Double };
+    static int sizeOf(Precision precision) { return precision == Precision::Single ? kWord : 2 * kWord; }
+
+    void defineIntArithmetic();
+    void defineLongArithmetic();
+    void defineLongDivision(Opcode opcode, int64_t (*inGeneral)(int64_t, int64_t));
+    void defineFloatingArithmetic(Precision precision);
+    void defineIntegerConversions();
+    void defineFloatingConversions(Precision precision);
+    void defineFloatingComparisons(Precision precision);
+    void popFloating(const Xmm& value, Precision precision);
+    void pushFloating(const Xmm& value, Precision precision);
+    void readFloating(const Xmm& value, const RegExp& address, Precision precision);
+    void writeFloating(const RegExp& address, const Xmm& value, Precision precision);
+    void popAsDouble(const Xmm& value, Precision precision);
+    void pushX87Top(Precision precision);
+
+    // Branches and switches (emit_branches.cpp).
+
+    struct BranchForm;
+
+    void emitCompileOnCountdown();
+    void emitBackEdgeSteps();
+    void defineConditionalBranches();
+    void defineJumps();
+    void defineSwitches();
+    Reg32 compareBranchOperands(const BranchForm& form);
+    void emitFirstRunTail();
+    void takeCountedBranch();
+    void takeUncountedBranch(const Reg32& offset);
+    void locateSwitchTable(const Reg32& table);
+
+    // Fields (emit_fields.cpp).
+
+    void defineShortFieldAccess();
+    void defineWideFieldAccess();
+    void defineStaticFieldAccess();
+    void defineAload0();
+    void loadFieldBlock();
+    void locateStatic();
+    void loadField(const RegExp& address, int words);
+    void storeField(const RegExp& address, int words);
+    void reportFieldAccess(const Argument& holder);
+    void reportFieldModification(int words, bool hasHolder);
+
+    // Objects, type checks and monitors (emit_objects.cpp).
+
+    void defineFirstRunForms();
+    void defineObjectCreation();
+    void defineTypeChecks();
+    void defineMonitorsAndThrow();
+    void enterFreeFlatLock();
+    void leaveFlatLockEnteredOnce();
+    // Runs `slow` unless the object's class is `clazz`, or was last found to be a subtype of it.
+    template <typename Slow>
+    void unlessKnownInstance(const Reg32& object, const Reg32& clazz, Slow slow) {
+        test(FIELD(object, Object, locknflags), ObjectHeader::kArrayFlag);
+        const ForwardJump array = jumpAheadIf(Condition::NotZero);
+        mov(spare, FIELD(object, Object, methodTable));
+        mov(spare, FIELD(spare, MethodTable, clazz));
+        cmp(clazz, spare);
+        const ForwardJump exact = jumpAheadIf(Condition::Equal);
+        cmp(clazz, FIELD(spare, ClassBlock, context.subclassCache));
+        rarely(Condition::NotEqual, [&] {
+            land(array);
+            slow();
+        });
+        land(exact);
+    }
+
+    // Calls and returns (emit_calls.cpp, emit_call_in.cpp).
+
+    void defineInvokes();
+    void defineReturns();
+    // A row that serves a call stub goes on at `stubLoop`, and any other (null) with the next instruction.
+    void emitReturnKindRow(CallRow row, Opcode opcode, Code stubLoop);
+    void emitCall(Opcode opcode, CallRow row);
+    // Falls through, with nothing pending, when the instruction has been rewritten instead.
+    void emitFirstRunCall(Opcode opcode, CallRow row);
+    void selectTarget(Opcode opcode);
+    void selectVirtualTarget(bool mayBeArray);
+    void selectInterfaceTarget();
+    void loadReceiver();
+    void loadMethodTable(const Reg32& table, bool mayBeArray);
+    void callThroughRow(CallRow row);
+    void pushResult(ReturnKind kind);
+    void raiseIfPendingAfterCall();
+    void runDeferredQuickening();
+    void postMethodExit(ReturnKind kind);
+    void releaseMonitorAndRecord();
+    void leaveFrame(ReturnKind kind);
+    void emitCallJava();
+    void enterCallInFrame(Code exceptionExit);
+    void emitStubLoop();
+    void storeCallInResult();
+    void leaveCallInFrame();
+    void emitCallNative();
+
+    // Invokers (emit_invokers.cpp).
+
+    void emitInvokers();
+    void emitNativeEntryStubs();
+    void emitJavaInvoker(bool synchronized, bool catching);
+    void returnIfEmpty();
+    void checkRoomForFrame();
+    void pushRegistration();
+    void postMethodEntry();
+    void emitAbstractInvoker();
+    void emitUnlinkedNativeInvoker();
+    void emitNativeInvoker(const Argument& body, ReturnKind kind, bool plainCalls, TerseSignature signature);
+    void emitPlainNativeCall(TerseSignature signature, Target& throughBody);
+    void leaveUnlessPlain(const Reg32& code, const Reg32& previous, Target& throughBody);
+    void completePlainNativeCall(const Reg32& nativeFrame);
+    void pushPlainNativeFrame(const Reg32& previous);
+    void passArguments(TerseSignature signature);
+    void passArgumentsBySignature();
+    template <typename Body>
+    void forEachResultType(Body body);
+    void storePlainNativeResult(TerseCode type, const Reg32& place);
+    void loadNativeResult(const Reg32& address, ReturnKind kind);
+    void emitCountingInvoker(const void* target, bool sparesReferenceHandler);
+
+    const bool byteMoves_;
+    const bool debugging_;
+    const bool forecasting_;            // never under debugging, where every instruction goes through its table entry
+    Opcode opcode_ = Opcode::nop;       // of the handler being emitted
+    Target handlers_[3][kOpcodeCount];  // by cache state
+
+    // Entered by a jump with pc at the failing instruction; the operand stack is abandoned.
+    Code mmiRaiseException = nullptr;  // the one that is pending
+    Code mmiThrowNullPointer = nullptr;
+    Code mmiThrowArrayIndex = nullptr;  // the index is in cacheA
+    Code mmiThrowArrayStore = nullptr;
+    Code mmiThrowLongDivide = nullptr;  // int division too
+    Code mmiThrowNegativeArraySize = nullptr;
+    Code mmiThrowOutOfMemory = nullptr;
+    Code mmiThrowUndefinedOpcode = nullptr;
+    Code mmiThrowStackOverflow = nullptr;  // takes pc from the frame
+
+    Code mmiSingleStepHook = nullptr;
+    Code mmiCompileOnCountdown = nullptr;
+    Code backEdgeStep_[2] = {};  // by cache state; no branch continues with two words cached
+};
+
+}  // namespace mmi

@@ -1,0 +1,53 @@
+// What the parts of the interpreter share: the dispatch tables, the per-thread words and the platform's services.
+#pragma once
+
+#include "engine/interpreter.h"
+
+// Handlers by opcode, one table for each number of operand words held in registers. Filled once at start-up.
+extern const uint8_t* mmiDispatchTos0[kOpcodeCount];
+extern const uint8_t* mmiDispatchTos1[kOpcodeCount];
+extern const uint8_t* mmiDispatchTos2[kOpcodeCount];
+
+// Under -Xdebug every table entry addresses a single-step prologue of this size, and the handler follows it.
+constexpr uint32_t kSingleStepPrologueSize = 38;
+
+// Processors of an earlier family get handlers that build 16-bit operands with byte moves.
+constexpr int kFirstWideLoadFamily = 6;
+
+// The thread's newest CatchFrame record; null outside mmiCallJava.
+extern constinit thread_local ExceptionRegistrationRecord* mmiChainHead;
+
+// The emitted routines that C++ needs to find.
+struct MmiEntryPoints {
+    void (*callJava)(ExecEnv* ee, uint8_t* stub);
+    uint64_t (*callNative)(const void* function, const uint32_t* words, uint32_t wordCount, uint32_t returnKind);
+    const uint8_t* throwNullPointer;
+};
+extern MmiEntryPoints mmiEntryPoints;
+
+struct MmiCodeRanges {
+    int32_t count;
+    CodeRange handlers;
+    CodeRange invokers;
+    CodeRange nativeStubs;
+};
+extern MmiCodeRanges mmiCodeRanges;
+
+// Emits the handlers that suit the processor family and the debug flag, and points the tables at them. Without
+// forecasting, every handler reaches the next one through its table (see forecasts.h).
+bool mmiInitDispatchTables(int cpuFamily, bool forecasting = true);
+
+// Asks `probe` the first time only.
+int mmiGetCpuFamilyCached(int (*probe)());
+
+// The platform's part.
+
+// 3, 4, or the family field that the processor reports.
+int mmiGetCpuFamily();
+
+// Writable memory for code, or null; once sealed it can be executed but no longer written.
+uint8_t* mmiReserveCode(size_t bytes);
+bool mmiSealCode(uint8_t* code, size_t bytes);
+
+// The distance from the thread pointer to an initial-exec thread-local variable, which is the same in every thread.
+intptr_t mmiThreadLocalOffset(const void* variable);

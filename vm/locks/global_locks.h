@@ -1,0 +1,43 @@
+// The locking component's data area, which is mostly the table of the named global locks.
+#pragma once
+
+#include "locks/locks.h"
+
+struct MicbTable;
+struct MonitorRegistryRecord;
+
+constexpr int kGlobalLockCount = 27;  // id 0 has no name and no user
+
+struct GlobalLockRecord {
+    // Only in the reusable mode, and under the host monitor.
+    int32_t owner;  // this process's id while it holds the named mutex
+    int32_t count;
+    int32_t namedMutex;
+
+    sys_mon_t* hostMonitor;
+};
+
+struct GlobalLockPool {
+    int32_t firstId;
+    int32_t lockCount;
+};
+
+struct GlobalLockTable {
+    char eyecatcher[4];  // "LKDA"
+    uint32_t size;
+    uint32_t unset;
+    MicbTable* micbTable;
+    MonitorRegistryRecord** registry;
+    GlobalLockPool pools[2];
+    int32_t lockCount;
+    GlobalLockRecord locks[kGlobalLockCount];
+    uint32_t unused[4];
+};
+static_assert(sizeof(GlobalLockTable) == 488);
+
+// Null when memory is short.
+GlobalLockTable* lkInitDataArea();
+
+// The named mutexes of the reusable mode; 0 for success. Opening also switches the facade's "Global" slots over.
+int lkOpenNamedMutexes(ExecEnv* ee);
+int lkGlobalLockTerm(ExecEnv* ee);

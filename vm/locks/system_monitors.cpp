@@ -1,0 +1,40 @@
+// How the machine's own code enters, leaves and waits in host monitors.
+#include "core/options.h"
+#include "locks/locks.h"
+#include "platform/host.h"
+#include "support/ordering.h"
+#include "threads/exec_env.h"
+
+SystemMonitors systemMonitors;
+
+void lkEnterSystemMonitor(ExecEnv* ee, sys_mon_t* monitor) {
+    if (vmOptions.debugMode) {
+        sysMonitorEnterDebug(ee->hostThread(), monitor);
+    } else {
+        sysMonitorEnter(ee->hostThread(), monitor);
+    }
+}
+
+void lkExitSystemMonitor(ExecEnv* ee, sys_mon_t* monitor) { sysMonitorExit(ee->hostThread(), monitor); }
+
+// A stop is posted to the host even when the thread is not waiting. By the time of its next wait the thread may long
+// have thrown and caught the exception, and then the post means nothing.
+int lkWaitInterruptibly(ExecEnv* ee, sys_mon_t* monitor, int64_t milliseconds) {
+    for (;;) {
+        const int result =
+            sysMonitorWaitFor(ee->hostThread(), monitor, milliseconds, kSysWakeOnInterrupt | kSysWakeOnPostedException);
+        if (result != kSysExceptionPosted || loadAcquire(ee->exceptionPending)) return result;
+    }
+}
+
+void lkWaitUninterruptibly(ExecEnv* ee, sys_mon_t* monitor, int64_t milliseconds) {
+    sysMonitorWaitFor(ee->hostThread(), monitor, milliseconds, kSysWakeOnNothingElse);
+}
+
+SystemLockReleased::SystemLockReleased(ExecEnv* ee, sys_mon_t* monitor) : ee_(ee), monitor_(monitor) {
+    for (; sysMonitorEntered(ee->hostThread(), monitor); entries_++) lkExitSystemMonitor(ee, monitor);
+}
+
+SystemLockReleased::~SystemLockReleased() {
+    for (; entries_ > 0; entries_--) lkEnterSystemMonitor(ee_, monitor_);
+}

@@ -1,0 +1,117 @@
+// What other components ask about the heaps and about addresses.
+#include "core/print.h"
+#include "diagnostics/tool_events.h"
+
+#include "collector.h"
+#include "heaps.h"
+#include "shared_memory.h"
+
+namespace st {
+namespace {
+
+HeapArea describe(HeapArea::Kind kind, const Heap& heap) {
+    return {kind, heap.allocationFailures, heap.freeBytes, heap.totalBytes};
+}
+
+int32_t heapAreaCount() {
+    const int32_t sharedRecords = isSharedMode() ? SubpoolTable::kCapacity : 0;  // pools 1 to 7, and the segment
+    return 1 + storage.resettable + sharedRecords;
+}
+
+// Other threads may be changing the list.
+uint32_t sumFreeList() {
+    uint32_t sum = 0;
+    const int fault = callCatchingFaults(true, [&] {
+        uintptr_t previous = 0;
+        for (FreeChunk* chunk = mainHeap.freeList.head; addressOf(chunk) > previous; chunk = chunk->next) {
+            sum += chunk->size;
+            previous = chunk->start();
+        }
+    });
+    if (fault == 0) return sum;
+    jio_fprintf(stderr, "JVMST083: Exception occurred while calculating freeList size for JVMMI.\n");
+    return 0;
+}
+
+}  // namespace
+
+void stSetCurrentHeapRange(HeapKind kind) {
+    collection.rangeBase = kind == HeapKind::Main ? mainHeap.allocatableStart : mainHeap.base;
+    collection.rangeLimit = mainHeap.limit;
+}
+
+template <bool Traced>
+int stIsObjectLive(ExecEnv*, Object* object) {
+    TRACE_CALL_IF(Traced, stIsObjectLive, object);
+    return reset.livenessByHeap ? sliceOf(object) != Slice::Transient : !isDead(object);
+}
+template ObjectPredicate stIsObjectLive<false>;
+template ObjectPredicate stIsObjectLive<true>;
+
+JvmmiHeapInfo describeMainHeap() {
+    return {JvmmiHeapInfo::kMain, mainHeap.totalBytes, mainHeap.totalBytes,
+            mainHeap.freeBytes,   collection.count,    mainHeap.allocationFailures};
+}
+
+}  // namespace st
+
+using namespace st;
+
+uint32_t stTotalHeapSize() {
+    return mainHeap.totalBytes + transientHeap.totalBytes + stGlobal().systemHeap.totalBytes
+           + stGlobal().acsHeap.totalBytes;
+}
+
+int64_t stTotalMemory() { return stTotalHeapSize(); }
+int64_t stFreeMemory() { return int64_t{mainHeap.freeBytes} + transientHeap.freeBytes; }
+int64_t stGetLastGCTime() { return loadRelaxed(collection.endTime); }
+
+bool stIsValidObject(ExecEnv*, const void* address) {
+    if (addressOf(address) % kObjectAlignment != 0) return false;
+    return isPermanent(address) || mainHeap.contains(address) || transientHeap.contains(address);
+}
+
+bool stIsValidRef(ExecEnv* ee, const void* address) { return !address || stIsValidObject(ee, address); }
+bool stIsValidRefStrict(ExecEnv*, const void*) { return true; }
+bool stIsHeapDataPointer(ExecEnv* ee, const void* address) { return stIsValidObject(ee, Object::fromData(address)); }
+bool stIsInHeap(ExecEnv*, const void* address) { return sliceOf(address) == Slice::Main; }
+
+bool stIsOutsideHeaps(ExecEnv*, const void* address) {
+    return sliceOf(address) == Slice::Unused && !isPermanent(address)
+           && static_cast<const Object*>(address)->header()->olink == 0;
+}
+
+bool stCheckClassRef(ExecEnv* ee, ClassBlock* clazz) {
+    if (clazz) jvm.cl.clGetConstantPool(ee, clazz);
+    return true;
+}
+
+bool stCheckCrossHeapReference(ExecEnv*, const void* holder, const Object* value, int) {
+    auto isResetAway = [](const void* address) {
+        return sliceOf(address) == Slice::Transient || regionOf(address) == Slice::Acs;
+    };
+    return !isResetAway(holder) && isResetAway(value);
+}
+
+int stGetHeapAreas(ExecEnv*, int32_t* count, HeapArea* areas, uint32_t bufferBytes) {
+    TRACE_CALL(stGetHeapAreas, bufferBytes);
+    *count = heapAreaCount();
+    if (bufferBytes < *count * sizeof(HeapArea)) return JNI_EINVAL;
+
+    if (storage.resettable) *areas++ = describe(HeapArea::Kind::TransientHeap, transientHeap);
+    *areas++ = describe(HeapArea::Kind::MainHeap, mainHeap);
+    if (!isSharedMode()) return JNI_OK;
+    for (uint32_t number = 1; number < SubpoolTable::kCapacity; number++) *areas++ = describeSubpool(number);
+    const SharedSegment& segment = stGlobal().segment;
+    *areas = {HeapArea::Kind::SharedMemory, HeapArea::kWholeSegment, segment.pageCount, segment.pagesInUse};
+    return JNI_OK;
+}
+
+void stPostJVMMIHeapEvent(ExecEnv* ee, const char* message) {
+    TRACE_CALL(stPostJVMMIHeapEvent, message);
+    if (!jvmmiWants(JvmmiEvent::OutOfMemory)) return;
+    jvmmiPostOutOfMemory(ee, message ? message : "<No Message Provided>", stTotalHeapSize(), collection.count,
+                         settings.maxHeapSize, sumFreeList());
+}
+
+void stSetProfilerFlag(ExecEnv*, int value) { collection.profilerWantsDump = value != 0; }

@@ -1,0 +1,51 @@
+// The transient and ACS heaps of the reusable mode, as the rest of storage calls them.
+#pragma once
+
+#include "state.h"
+
+#include "engine/java_stack.h"
+
+namespace st {
+
+bool initializeTransientHeap(ExecEnv* ee, uint32_t initialSize);
+int stInitACSHeap(ExecEnv* ee);
+void stCreateTransientPinnedCluster(ExecEnv* ee);
+// The filler from which pinned objects are carved, or null.
+Object* stTransientPinnedCluster();
+
+ClassObjectAllocator stAllocACSClassObject;
+ClassObjectAllocator stAllocTransientClassObject;
+template <bool Traced>
+Object* stAllocTransientObject(ExecEnv* ee, ClassBlock* clazz);
+template <bool Traced>
+Object* stAllocTransientArray(ExecEnv* ee, ArrayType type, int32_t length);
+void prepareThreadTransientCache(ExecEnv* thread);
+
+bool stShrinkTransientHeap(ExecEnv* ee, uint32_t bytes, bool forMainHeap);
+void stCompactTransientPlan(ExecEnv* ee);
+bool stCompactTransientMove(ExecEnv* ee, uint32_t request);
+int stResetTransientHeap(ExecEnv* ee);
+
+// For a slot that refers into the transient heap: forwards it, promotes its object, or reports it.
+void visitTransientSlot(ExecEnv* ee, Object** slot);
+void checkTransientRefsOfThread(ExecEnv* ee, ExecEnv* thread);
+
+// A transient object that the reset has moved out has no allocation bit, and holds its new address. Answers the
+// reference as it should read now.
+inline Object* followPromotion(Object* reference) {
+    if (sliceOf(reference) != Slice::Transient || isAllocated(reference)) return reference;
+    Object* copy = pointerTo<Object>(reference->mptr);
+    return stIsValidObject(nullptr, copy) ? copy : nullptr;
+}
+
+// Answers JNI_ERR, after a message, if the options ask for something that this machine cannot do.
+int refuseUnbuiltOptions();
+
+// ---- Heap walks for tools ----
+
+void stDebugPrintHeap();
+void stPreCompactionCheck(ExecEnv* ee);
+void stPostCompactionCheck(ExecEnv* ee);
+void stDumpProfilerHeap(ExecEnv* ee);
+
+}  // namespace st

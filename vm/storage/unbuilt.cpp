@@ -1,0 +1,124 @@
+// What storage calls or offers but does not have yet. Start-up refuses the options that would lead to concurrent
+// marking or to the reusable mode.
+#include "core/print.h"
+
+#include "concurrent.h"
+#include "reusable.h"
+#include "shared_memory.h"
+
+namespace st {
+namespace {
+
+constexpr char kConcurrentMarking[] = "concurrent marking";
+constexpr char kReusableMode[] = "the reusable mode";
+
+[[noreturn]] void noConcurrentMarking() { notBuilt(kConcurrentMarking); }
+[[noreturn]] void noReusableMode() { notBuilt(kReusableMode); }
+[[noreturn]] void noHeapWalks() { notBuilt("heap walks and dumps"); }
+
+}  // namespace
+
+// A value that only switches the feature off is no request for it.
+int refuseUnbuiltOptions() {
+    const struct {
+        bool given;
+        const char* option;
+        const char* feature;
+    } requests[] = {
+        {vmOptions.gcPolicy == GCPolicy::OptAvgPause, "-Xgcpolicy:optavgpause", kConcurrentMarking},
+        {vmOptions.concurrentLevel > 0, "-Xconcurrentlevel", kConcurrentMarking},
+        {vmOptions.concurrentBackground > 0, "-Xconcurrentbackground", kConcurrentMarking},
+        {vmOptions.concurrentMeteringMode != 0, "-Xconmeter", kConcurrentMarking},
+        {vmOptions.initialTransientHeapSize != 0, "-Xinitth", kReusableMode},
+        {vmOptions.initialAcsHeapSize != 0, "-Xinitacsh", kReusableMode},
+    };
+    for (auto [given, option, feature] : requests) {
+        if (!given) continue;
+        jio_fprintf(stderr, "%s is not supported: it needs %s\n", option, feature);
+        return JNI_ERR;
+    }
+    return JNI_OK;
+}
+
+// ---- Concurrent marking ----
+
+void concurrentInit(ExecEnv*, int32_t level, int32_t) {
+    if (level >= 1) noConcurrentMarking();
+}
+void concurrentInitLateTuning(ExecEnv*) { noConcurrentMarking(); }
+void initWorkPackets(ExecEnv*) { noConcurrentMarking(); }
+void initConBKHelpers(ExecEnv*) {}  // there are none while concurrent marking is off
+uint32_t conKickoffAndTax(ExecEnv*, bool, uint32_t) { noConcurrentMarking(); }
+void concurrentTrace(ExecEnv*, uint32_t) { noConcurrentMarking(); }
+void concurrentFinalCollection(ExecEnv*) { noConcurrentMarking(); }
+void conMeterRecord(int32_t) { noConcurrentMarking(); }
+void concurrentGCStart(ExecEnv*, HeapKind) { noConcurrentMarking(); }
+void concurrentGCEnd(ExecEnv*, HeapKind) { noConcurrentMarking(); }
+void concurrentRetune(ExecEnv*, HeapKind, bool) { noConcurrentMarking(); }
+bool conTransferPackets(ExecEnv*, MarkStack&, uint32_t) { noConcurrentMarking(); }
+bool conPacketsTransferred() { noConcurrentMarking(); }
+void conRescanClassSlot(ExecEnv*, Object**, void*) { noConcurrentMarking(); }
+void conRescanDoubtfulClassSlot(ExecEnv*, Object**, void*) { noConcurrentMarking(); }
+void wpReleaseWorkStack(ExecEnv*, WorkPacketStack*) { noConcurrentMarking(); }
+void wpReleaseDeferred(ExecEnv*) { noConcurrentMarking(); }
+void wpResetAll(ExecEnv*) { noConcurrentMarking(); }
+void stResetCardCursor() { noConcurrentMarking(); }
+void stInitCardRange(ExecEnv*, CardRange&) { noConcurrentMarking(); }
+bool stCardRangeDone(const CardRange&) { noConcurrentMarking(); }
+void stClaimCardRange(ExecEnv*, CardRange&) { noConcurrentMarking(); }
+void stScanDirtyCards(ExecEnv*, MarkStack&, CardRange&) { noConcurrentMarking(); }
+
+// ---- The reusable mode ----
+
+int openSharedMemory(uint32_t) { noReusableMode(); }
+bool initializeTransientHeap(ExecEnv*, uint32_t) { noReusableMode(); }
+int stInitACSHeap(ExecEnv*) { noReusableMode(); }
+void stCreateTransientPinnedCluster(ExecEnv*) { noReusableMode(); }
+Object* stTransientPinnedCluster() { return nullptr; }
+Object* stAllocACSClassObject(ExecEnv*, uint32_t, MethodTable*) { noReusableMode(); }
+Object* stAllocTransientClassObject(ExecEnv*, uint32_t, MethodTable*) { noReusableMode(); }
+void prepareThreadTransientCache(ExecEnv*) { noReusableMode(); }
+bool stShrinkTransientHeap(ExecEnv*, uint32_t, bool) { noReusableMode(); }
+void stCompactTransientPlan(ExecEnv*) { noReusableMode(); }
+bool stCompactTransientMove(ExecEnv*, uint32_t) { noReusableMode(); }
+int stResetTransientHeap(ExecEnv*) { noReusableMode(); }
+void visitTransientSlot(ExecEnv*, Object**) { noReusableMode(); }
+void checkTransientRefsOfThread(ExecEnv*, ExecEnv*) { noReusableMode(); }
+
+template <bool Traced>
+Object* stAllocTransientObject(ExecEnv*, ClassBlock*) {
+    noReusableMode();
+}
+template ObjectAllocator stAllocTransientObject<false>;
+template ObjectAllocator stAllocTransientObject<true>;
+
+template <bool Traced>
+Object* stAllocTransientArray(ExecEnv*, ArrayType, int32_t) {
+    noReusableMode();
+}
+template ArrayAllocator stAllocTransientArray<false>;
+template ArrayAllocator stAllocTransientArray<true>;
+
+// ---- Heap walks. The first three only add to a trace, and must not end a machine that has every point on. ----
+
+void stDebugPrintHeap() {}
+void stPreCompactionCheck(ExecEnv*) {}
+void stPostCompactionCheck(ExecEnv*) {}
+void stDumpProfilerHeap(ExecEnv*) { noHeapWalks(); }
+
+}  // namespace st
+
+// The statistics that it feeds belong to concurrent marking.
+void stCountThreadSuspension(ExecEnv*) {}
+
+int32_t stCountTransientEntries(ExecEnv*) {
+    if (st::hasTransientHeap()) st::noReusableMode();
+    return 0;
+}
+
+void stWalkHeapObjects(ExecEnv*, HeapVisitor, void*) { st::noHeapWalks(); }
+Object* stWalkHeap(ExecEnv*, HeapVisitor, void*, WalkMode) { st::noHeapWalks(); }
+ClassBlock* stObjectInfo(ExecEnv*, Object*, int32_t*, uint32_t*) { st::noHeapWalks(); }
+void stDumpComponentInfo(int, int, void*, void*, DumpLineWriter, const char*, ExecEnv*) { st::noHeapWalks(); }
+void stDumpObjectRecord(ExecEnv*, Object*, void*) { st::noHeapWalks(); }
+void stHeapDump(int, int, void*, void*, HeapDumpWriter, const char*, ExecEnv*) { st::noHeapWalks(); }

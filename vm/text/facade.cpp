@@ -1,0 +1,24 @@
+#include "conversions.h"
+#include "instance.h"
+#include "support/host_memory.h"
+#include "support/ordering.h"
+#include "trace/text.h"
+
+int dcInit(JvmInstance*, dcFacade* facade) {
+    constexpr int kOutOfMemory = -2;
+    constexpr int kWrongVersion = -3;
+    TRACE_CALL(dcInit);
+    if (facade->header.version != 1) return kWrongVersion;
+    facade->data = HostPtr<DcStaticBlock>::zeroed().release();
+    if (!facade->data) return kOutOfMemory;
+    facade->data->header = FacadeHeader::of("DCST", sizeof(DcStaticBlock));
+    DC_FACADE_SLOTS(FILL_FACADE_SLOT, SKIP_FACADE_SLOT)
+    return 0;
+}
+
+int dcSetHighUseVariants(ExecEnv*, int on) {
+    storeRelaxed(jvm.dc.dcJavaString2ClassName, on ? dcJavaString2ClassNameHighUse : dcJavaString2ClassName);
+    storeRelaxed(jvm.dc.dcUTF2UnicodeNext, on ? dcUTF2UnicodeNextHighUse : dcUTF2UnicodeNext);
+    storeRelaxed(jvm.dc.dcVerifyUTF8, on ? dcVerifyUTF8HighUse : dcVerifyUTF8);
+    return 0;
+}
