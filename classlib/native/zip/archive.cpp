@@ -24,8 +24,6 @@ constexpr uint16_t kEncryptedFlag = 1;
 constexpr uint64_t kBestDeflateRatio = 1032;
 
 constexpr Problem kNoMemory = "not enough memory";
-constexpr Problem kNoArchive = "not a zip archive, or cut short";
-constexpr Problem kBadDirectory = "damaged table of contents";
 constexpr Problem kBadEntry = "damaged entry";
 
 // Precedes an entry's data, and is followed by a name and an extra field.
@@ -141,6 +139,7 @@ Problem Archive::readDirectory() {
 Problem Archive::indexDirectory(size_t size) {
     slotMask_ = std::bit_ceil(2 * (size / sizeof(Entry)) + 1) - 1;
     directory_ = allocate<uint8_t>(size);
+    directorySize_ = size;
     slots_ = allocate<const Entry*>(slotMask_ + 1);
     if (!directory_ || !slots_) return kNoMemory;
     if (!readAt(start_ + dataSize_, directory_.get(), size)) return kBadDirectory;

@@ -15,6 +15,10 @@ namespace zip {
 // Null, or what went wrong.
 using Problem = const char*;
 
+// The problems of an archive whose file could be read, but held no sound table of contents.
+constexpr Problem kNoArchive = "not a zip archive, or cut short";
+constexpr Problem kBadDirectory = "damaged table of contents";
+
 // An entry's record in the central directory. The name, an extra field and a comment follow it.
 struct [[gnu::packed]] Entry {
     uint32_t signature;
@@ -58,6 +62,9 @@ public:
     // Fills `out` with `entry.size` bytes.
     Problem read(const Entry& entry, uint8_t* out) const;
 
+    // The central directory, every record of which has been checked as `find` promises.
+    std::span<const uint8_t> directory() const { return {directory_.get(), directorySize_}; }
+
 private:
     explicit Archive(int fd) : fd_(fd) {}
 
@@ -70,6 +77,7 @@ private:
     uint64_t start_ = 0;     // of the archive within the file: something else may come first
     uint32_t dataSize_ = 0;  // of everything before the central directory
     Buffer<uint8_t> directory_;
+    size_t directorySize_ = 0;
     Buffer<const Entry*> slots_;  // an open hash table, never more than half full
     size_t slotMask_ = 0;
 };

@@ -34,13 +34,20 @@ const Entry* findEntry(jlong handle, const PlatformText& name) {
 
 }  // namespace
 
-NATIVE(jlong, sun_misc_Archive, open)(JNIEnv* env, jclass, jstring path) {
+// For a zip file, a file that is there but holds no archive is given as such, and the path is left to the caller.
+NATIVE(jlong, sun_misc_Archive, open)(JNIEnv* env, jclass, jstring path, jboolean forZipFile) {
     PlatformText text(env, path);
     if (!text) return 0;
     Problem problem;
     Archive* archive = Archive::open(text.asName(), problem);
-    if (!archive) raiseFormatted(env, "java/io/IOException", "%s: %s", text.get(), problem);
-    return toHandle(archive);
+    if (archive) return toHandle(archive);
+    if (!forZipFile) {
+        raiseFormatted(env, "java/io/IOException", "%s: %s", text.get(), problem);
+    } else {
+        bool damaged = problem == zip::kNoArchive || problem == zip::kBadDirectory;
+        raiseException(env, "java/util/zip/ZipException", damaged ? "error in opening zip file" : problem);
+    }
+    return 0;
 }
 
 NATIVE(jboolean, sun_misc_Archive, hasEntry)(JNIEnv* env, jclass, jlong handle, jstring name) {
@@ -55,8 +62,15 @@ NATIVE(jbyteArray, sun_misc_Archive, readEntry)(JNIEnv* env, jclass, jlong handl
     if (!bytes) return nullptr;
     Problem problem = fromHandle<Archive>(handle)->read(*entry, reinterpret_cast<uint8_t*>(bytes));
     env->ReleaseByteArrayElements(array, bytes, 0);
-    if (problem) raiseFormatted(env, "java/io/IOException", "%s: %s", text.get(), problem);
+    if (problem) raiseFormatted(env, "java/util/zip/ZipException", "%s: %s", text.get(), problem);
     return problem ? nullptr : array;
+}
+
+NATIVE(jbyteArray, sun_misc_Archive, directory)(JNIEnv* env, jclass, jlong handle) {
+    std::span<const uint8_t> records = fromHandle<Archive>(handle)->directory();
+    jbyteArray array = env->NewByteArray(records.size());
+    if (array) env->SetByteArrayRegion(array, 0, records.size(), reinterpret_cast<const jbyte*>(records.data()));
+    return array;
 }
 
 NATIVE(void, sun_misc_Archive, release)(JNIEnv*, jclass, jlong handle) { fromHandle<Archive>(handle)->close(); }

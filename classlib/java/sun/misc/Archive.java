@@ -16,8 +16,14 @@ public final class Archive {
     private long handle;
     private final String path;
 
-    public Archive(String path) throws IOException {
-        handle = open(path);
+    public Archive(String path) throws IOException { this(path, false); }
+
+    /**
+     * For a zip file, every problem is a ZipException that leaves the path out, and one with the archive itself says
+     * only that it could not be opened.
+     */
+    public Archive(String path, boolean forZipFile) throws IOException {
+        handle = open(path, forZipFile);
         this.path = path;
     }
 
@@ -35,13 +41,24 @@ public final class Archive {
     public synchronized boolean contains(String name) { return handle != 0 && hasEntry(handle, name); }
 
     /** The contents of an entry, or null if there is none of that name. */
-    public synchronized byte[] read(String name) throws IOException {
-        if (handle == 0) throw new IOException("archive closed");
+    public byte[] read(String name) throws IOException {
         try {
-            return readEntry(handle, name);
+            return readNamed(name);
         } catch (IOException damage) {
             throw new IOException(path + ": " + damage.getMessage());
         }
+    }
+
+    /** Like {@link #read}, but a damaged entry is a ZipException that names only the entry. */
+    public synchronized byte[] readNamed(String name) throws IOException {
+        if (handle == 0) throw new IOException("archive closed");
+        return readEntry(handle, name);
+    }
+
+    /** A copy of the central directory, whose records have all been checked. */
+    public synchronized byte[] directory() throws IOException {
+        if (handle == 0) throw new IOException("archive closed");
+        return directory(handle);
     }
 
     /** The value of an attribute in the main section of the manifest, or null. */
@@ -83,11 +100,13 @@ public final class Archive {
 
     protected void finalize() { close(); }
 
-    private static native long open(String path) throws IOException;
+    private static native long open(String path, boolean forZipFile) throws IOException;
 
     private static native boolean hasEntry(long handle, String name);
 
     private static native byte[] readEntry(long handle, String name) throws IOException;
+
+    private static native byte[] directory(long handle);
 
     private static native void release(long handle);
 }
