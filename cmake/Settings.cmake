@@ -35,6 +35,11 @@ file(MAKE_DIRECTORY "${HEIRLOOM_HOME}/bin" "${HEIRLOOM_HOME}/include" "${HEIRLOO
 add_library(public_headers INTERFACE)
 target_include_directories(public_headers INTERFACE "${PROJECT_SOURCE_DIR}/include")
 
+# The class-file format: the one list of opcodes, constant-pool tags and access flags, which the machine and the
+# compiler both build from.
+add_library(class_file_format INTERFACE)
+target_include_directories(class_file_format INTERFACE "${PROJECT_SOURCE_DIR}/classfile")
+
 # The tables through which the machine and the host layers call each other.
 add_library(host_headers INTERFACE)
 target_include_directories(host_headers INTERFACE "${PROJECT_SOURCE_DIR}/host/include")

@@ -27,17 +27,34 @@ import re
 import struct
 from pathlib import Path
 
-PUBLIC, PRIVATE, PROTECTED, STATIC, FINAL, SUPER, VOLATILE, TRANSIENT, NATIVE, INTERFACE, ABSTRACT, STRICT = (
-    1 << bit for bit in range(12))
-SYNCHRONIZED = SUPER
-
-UTF8, INTEGER, FLOAT, LONG, DOUBLE, CLASS, STRING = 1, 3, 4, 5, 6, 7, 8
-FIELDREF, METHODREF, INTERFACE_METHODREF, NAME_AND_TYPE = 9, 10, 11, 12
-
-_OPCODE_LIST = (Path(__file__).resolve().parents[2] / "vm/include/engine/opcodes.h").read_text()
+# The opcodes, constant-pool tags, element types and access flags come from the one header of the class-file format,
+# and the machine's own forms of instructions from its list of opcodes, which follows on in numeric order.
+_ROOT = Path(__file__).resolve().parents[2]
+_FORMAT = (_ROOT / "classfile/class_file_format.h").read_text()
+_OPCODE_LIST = _FORMAT + (_ROOT / "vm/include/engine/opcodes.h").read_text()
 OPCODES = {name: value for value, name in enumerate(re.findall(r"\b(?:OP|KEYWORD)\((\w+), ", _OPCODE_LIST))}
 
-ARRAY_TYPES = dict(zip("boolean char float double byte short int long".split(), range(4, 12)))
+
+def _enumeration(name):
+    body = re.search(r"enum class %s : uint8_t \{(.*?)\};" % name, _FORMAT, re.S).group(1)
+    return {re.sub(r"(?<=[a-z0-9])(?=[A-Z])", "_", member).upper(): int(value)
+            for member, value in re.findall(r"(\w+) = (\d+),", body)}
+
+
+_FLAGS = {re.sub(r"(?<=[a-z0-9])(?=[A-Z])", "_", name).upper(): int(value, 16)
+          for name, value in re.findall(r"constexpr uint16_t kAcc(\w+) = (0x[0-9A-Fa-f]+);", _FORMAT)}
+PUBLIC, PRIVATE, PROTECTED, STATIC, FINAL, SUPER, VOLATILE, TRANSIENT, NATIVE, INTERFACE, ABSTRACT, STRICT = (
+    _FLAGS[name] for name in
+    "PUBLIC PRIVATE PROTECTED STATIC FINAL SUPER VOLATILE TRANSIENT NATIVE INTERFACE ABSTRACT STRICT".split())
+SYNCHRONIZED = _FLAGS["SYNCHRONIZED"]
+
+_TAGS = _enumeration("ConstantTag")
+UTF8, INTEGER, FLOAT, LONG, DOUBLE, CLASS, STRING = (
+    _TAGS[name] for name in "UTF8 INTEGER FLOAT LONG DOUBLE CLASS STRING".split())
+FIELDREF, METHODREF, INTERFACE_METHODREF, NAME_AND_TYPE = (
+    _TAGS[name] for name in "FIELDREF METHODREF INTERFACE_METHODREF NAME_AND_TYPE".split())
+
+ARRAY_TYPES = {name.lower(): value for name, value in _enumeration("NewArrayType").items()}
 
 
 def u1(*values):

@@ -9,7 +9,6 @@ namespace {
 
 constexpr uint32_t kMajorVersion = 48;
 constexpr uint32_t kMinorVersion = 0;
-constexpr Flags kSuper = 0x0020;
 constexpr int kMaxArgumentWords = 255;
 
 class ClassWriter {
@@ -36,7 +35,7 @@ private:
     // The machine knows only public and package classes; the true access of a nested one is in InnerClasses.
     Flags classFlags() const {
         Flags flags = cls_->flags & (kFinal | kInterface | kAbstract);
-        return flags | (cls_->is(kPublic | kProtected) ? kPublic : 0) | (cls_->isInterface() ? 0 : kSuper);
+        return flags | (cls_->is(kPublic | kProtected) ? kPublic : 0) | (cls_->isInterface() ? 0 : kAccSuper);
     }
 
     Bytes classTable(const ClassList& classes) {

@@ -25,8 +25,8 @@ public:
     void writeTo(Bytes& out) const { out.u2(nextIndex_).append(entries_); }
 
 private:
-    uint32_t add(PoolTag tag, const Bytes& body);
-    uint32_t member(PoolTag tag, ClassSymbol* qualifier, Name name, std::string_view descriptor);
+    uint32_t add(ConstantTag tag, const Bytes& body);
+    uint32_t member(ConstantTag tag, ClassSymbol* qualifier, Name name, std::string_view descriptor);
 
     Position classPosition_;
     Bytes entries_;

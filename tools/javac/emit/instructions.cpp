@@ -26,7 +26,10 @@ Variant elementVariant(Type* type) {
 Variant variant(Type* type) { return type->kind < TypeKind::Int ? kIntVariant : elementVariant(type); }
 
 // The operand of `newarray`, by TypeKind.
-constexpr uint8_t kArrayTypeCodes[] = {4, 8, 5, 9, 10, 11, 6, 7};
+constexpr NewArrayType kArrayTypeCodes[] = {
+    NewArrayType::Boolean, NewArrayType::Byte, NewArrayType::Char,  NewArrayType::Short,
+    NewArrayType::Int,     NewArrayType::Long, NewArrayType::Float, NewArrayType::Double,
+};
 
 // By BinaryOp.
 constexpr Op kArithmetic[] = {Op::iadd, Op::isub,  Op::imul, Op::idiv, Op::irem, Op::ishl,
@@ -145,7 +148,7 @@ void Instructions::newArray(Type* arrayType, int dimensions) {
     if (dimensions > 1) {
         emit(Op::multianewarray, 1 - dimensions).u2(poolIndex(arrayType)).u1(dimensions);
     } else if (element->isPrimitive()) {
-        emit(Op::newarray, 0).u1(kArrayTypeCodes[static_cast<size_t>(element->kind)]);
+        emit(Op::newarray, 0).u1(static_cast<uint8_t>(kArrayTypeCodes[static_cast<size_t>(element->kind)]));
     } else {
         emitWithClass(Op::anewarray, 0, element);
     }

@@ -34,7 +34,7 @@ public:
 
 private:
     struct PoolEntry {
-        PoolTag tag = PoolTag::Unused;
+        ConstantTag tag = ConstantTag::None;
         std::string_view bytes;
     };
 
@@ -80,34 +80,34 @@ private:
         });
     }
 
-    size_t sizeOfEntry(PoolTag tag) {
+    size_t sizeOfEntry(ConstantTag tag) {
         switch (tag) {
-            case PoolTag::Utf8: return u2();
-            case PoolTag::Class:
-            case PoolTag::String: return 2;
-            case PoolTag::Long:
-            case PoolTag::Double: return 8;
-            default: require(tag >= PoolTag::Integer && tag <= PoolTag::NameAndType); return 4;
+            case ConstantTag::Utf8: return u2();
+            case ConstantTag::Class:
+            case ConstantTag::String: return 2;
+            case ConstantTag::Long:
+            case ConstantTag::Double: return 8;
+            default: require(tag >= ConstantTag::Integer && tag <= ConstantTag::NameAndType); return 4;
         }
     }
 
     void readPool() {
         pool_.resize(u2());
         for (size_t index = 1; index < pool_.size(); index++) {
-            auto tag = static_cast<PoolTag>(take(1).front());
+            auto tag = static_cast<ConstantTag>(take(1).front());
             pool_[index] = {tag, take(sizeOfEntry(tag))};
-            if (tag == PoolTag::Long || tag == PoolTag::Double) index++;
+            if (tag == ConstantTag::Long || tag == ConstantTag::Double) index++;
         }
     }
 
-    std::string_view entryAt(uint64_t index, PoolTag tag) const {
+    std::string_view entryAt(uint64_t index, ConstantTag tag) const {
         require(index < pool_.size() && pool_[index].tag == tag);
         return pool_[index].bytes;
     }
 
-    uint64_t numberAt(uint32_t index, PoolTag tag) const { return bigEndian(entryAt(index, tag)); }
-    std::string_view textAt(uint64_t index) const { return entryAt(index, PoolTag::Utf8); }
-    ClassSymbol* classAt(uint32_t index) { return classes_.named(textAt(numberAt(index, PoolTag::Class))); }
+    uint64_t numberAt(uint32_t index, ConstantTag tag) const { return bigEndian(entryAt(index, tag)); }
+    std::string_view textAt(uint64_t index) const { return entryAt(index, ConstantTag::Utf8); }
+    ClassSymbol* classAt(uint32_t index) { return classes_.named(textAt(numberAt(index, ConstantTag::Class))); }
 
     ClassSymbol* supertypeAt(uint32_t index) {
         ClassSymbol* supertype = classAt(index);
@@ -116,13 +116,13 @@ private:
     }
 
     const Constant* constantAt(uint32_t index, Type* type) const {
-        if (type->isString()) return stringConstant(type, std::string(textAt(numberAt(index, PoolTag::String))));
-        if (type == kDouble) return realConstant(type, std::bit_cast<double>(numberAt(index, PoolTag::Double)));
+        if (type->isString()) return stringConstant(type, std::string(textAt(numberAt(index, ConstantTag::String))));
+        if (type == kDouble) return realConstant(type, std::bit_cast<double>(numberAt(index, ConstantTag::Double)));
         if (type == kFloat) {
-            return realConstant(type, std::bit_cast<float>(static_cast<uint32_t>(numberAt(index, PoolTag::Float))));
+            return realConstant(type, std::bit_cast<float>(static_cast<uint32_t>(numberAt(index, ConstantTag::Float))));
         }
         require(type->isPrimitive());
-        return integerConstant(type, numberAt(index, type == kLong ? PoolTag::Long : PoolTag::Integer));
+        return integerConstant(type, numberAt(index, type == kLong ? ConstantTag::Long : ConstantTag::Integer));
     }
 
     // Takes one type off the front of a descriptor.

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "class_file_format.h"
 #include "model/constant.h"
 #include "model/type.h"
 #include "support/name.h"
@@ -20,18 +21,18 @@ struct VariableDecl;
 
 // Modifiers, with the values that they have in a class file.
 using Flags = uint32_t;
-constexpr Flags kPublic = 0x0001;
-constexpr Flags kPrivate = 0x0002;
-constexpr Flags kProtected = 0x0004;
-constexpr Flags kStatic = 0x0008;
-constexpr Flags kFinal = 0x0010;
-constexpr Flags kSynchronized = 0x0020;
-constexpr Flags kVolatile = 0x0040;
-constexpr Flags kTransient = 0x0080;
-constexpr Flags kNative = 0x0100;
-constexpr Flags kInterface = 0x0200;
-constexpr Flags kAbstract = 0x0400;
-constexpr Flags kStrict = 0x0800;
+constexpr Flags kPublic = kAccPublic;
+constexpr Flags kPrivate = kAccPrivate;
+constexpr Flags kProtected = kAccProtected;
+constexpr Flags kStatic = kAccStatic;
+constexpr Flags kFinal = kAccFinal;
+constexpr Flags kSynchronized = kAccSynchronized;
+constexpr Flags kVolatile = kAccVolatile;
+constexpr Flags kTransient = kAccTransient;
+constexpr Flags kNative = kAccNative;
+constexpr Flags kInterface = kAccInterface;
+constexpr Flags kAbstract = kAccAbstract;
+constexpr Flags kStrict = kAccStrict;
 constexpr Flags kSynthetic = 0x10000;  // written as an attribute
 constexpr Flags kAccessFlags = kPublic | kPrivate | kProtected;
 

@@ -14,22 +14,7 @@
 
 struct NameSpace;
 
-// Access flags, as in class files.
-constexpr uint16_t kAccPublic = 0x0001;
-constexpr uint16_t kAccPrivate = 0x0002;
-constexpr uint16_t kAccProtected = 0x0004;
-constexpr uint16_t kAccStatic = 0x0008;
-constexpr uint16_t kAccFinal = 0x0010;
-constexpr uint16_t kAccSuper = 0x0020;         // classes
-constexpr uint16_t kAccSynchronized = 0x0020;  // methods
-constexpr uint16_t kAccVolatile = 0x0040;
-constexpr uint16_t kAccTransient = 0x0080;
-constexpr uint16_t kAccNative = 0x0100;
-constexpr uint16_t kAccInterface = 0x0200;
-constexpr uint16_t kAccAbstract = 0x0400;
-constexpr uint16_t kAccStrict = 0x0800;
-
-// The machine's own bits in the same words.
+// The machine's own bits in the words of the access flags (class_file_format.h).
 constexpr uint16_t kAccInlined = 0x1000;        // method: taken in by the trivial-callee inliner
 constexpr uint16_t kAccConstantValue = 0x2000;  // field: set from a ConstantValue attribute
 constexpr uint16_t kAccCompiled = 0x4000;       // method: has compiled code

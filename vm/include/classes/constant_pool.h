@@ -10,24 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "class_file_format.h"
 #include "types.h"
 
 struct ConstantPool;
-
-enum class ConstantTag : uint8_t {
-    None = 0,  // entry 0, and the second half of a Long or Double
-    Utf8 = 1,
-    Integer = 3,
-    Float = 4,
-    Long = 5,
-    Double = 6,
-    Class = 7,
-    String = 8,
-    Fieldref = 9,
-    Methodref = 10,
-    InterfaceMethodref = 11,
-    NameAndType = 12,
-};
 
 constexpr bool isMemberReference(ConstantTag tag) {
     return tag == ConstantTag::Fieldref || tag == ConstantTag::Methodref || tag == ConstantTag::InterfaceMethodref;

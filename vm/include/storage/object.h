@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "class_file_format.h"
 #include "types.h"
 
 // Element types, as `newarray` and the class loader number them.
@@ -24,14 +25,14 @@ enum class ArrayType : uint8_t {
     None = 0,             // an instance
     ReferenceInScan = 1,  // an array of references that the marker has partly scanned; never seen outside a collection
     Reference = 2,
-    Boolean = 4,
-    Char = 5,
-    Float = 6,
-    Double = 7,
-    Byte = 8,
-    Short = 9,
-    Int = 10,
-    Long = 11,
+    Boolean = static_cast<uint8_t>(NewArrayType::Boolean),
+    Char = static_cast<uint8_t>(NewArrayType::Char),
+    Float = static_cast<uint8_t>(NewArrayType::Float),
+    Double = static_cast<uint8_t>(NewArrayType::Double),
+    Byte = static_cast<uint8_t>(NewArrayType::Byte),
+    Short = static_cast<uint8_t>(NewArrayType::Short),
+    Int = static_cast<uint8_t>(NewArrayType::Int),
+    Long = static_cast<uint8_t>(NewArrayType::Long),
 };
 
 constexpr uint32_t kObjectAlignment = 8;
