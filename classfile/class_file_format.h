@@ -1,6 +1,6 @@
 // The class-file format as the machine, the compiler and the tests' class builder all read it: the instructions, the
-// constant-pool tags, the element types of `newarray` and the access flags. It depends on nothing, so that a build tool can include it, and
-// tests/support/classfile.py reads it as text: keep each row in its form.
+// constant-pool tags, the element types of `newarray` and the access flags. It depends on nothing, so that a build
+// tool can include it, and tests/support/classfile.py reads it as text: keep each row in its form.
 #pragma once
 
 #include <cstdint>
