@@ -7,6 +7,8 @@ public class InputStreamReader extends Reader {
     private static final int CAPACITY = 8192;
 
     private final CharacterEncoding encoding;
+    /** The encoding in which the stream goes on, once its first bytes have shown whether it begins with a mark. */
+    private CharacterEncoding decoder;
     /** Null once closed. */
     private InputStream in;
     /** Between two fills it holds only the start of a character whose other bytes are still to come. */
@@ -43,12 +45,23 @@ public class InputStreamReader extends Reader {
             int added = stream.read(bytes, byteCount, CAPACITY - byteCount);
             if (added < 0 && byteCount == 0) return false;
             if (added > 0) byteCount += added;
-            int complete = added < 0 ? byteCount : encoding.completeLength(bytes, byteCount);
-            end = encoding.decode(bytes, 0, complete, chars, 0);
+            if (decoder == null && !takeMark(added < 0)) continue;
+            int complete = added < 0 ? byteCount : decoder.completeLength(bytes, byteCount);
+            end = decoder.decode(bytes, 0, complete, chars, 0);
             next = 0;
             byteCount -= complete;
             System.arraycopy(bytes, complete, bytes, 0, byteCount);
         }
+        return true;
+    }
+
+    /** Chooses the decoder and drops the mark, unless more bytes are needed to tell. */
+    private boolean takeMark(boolean atEnd) {
+        decoder = encoding.following(bytes, byteCount, atEnd);
+        if (decoder == null) return false;
+        int mark = encoding.markLength(bytes, byteCount);
+        byteCount -= mark;
+        System.arraycopy(bytes, mark, bytes, 0, byteCount);
         return true;
     }
 

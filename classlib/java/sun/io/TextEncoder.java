@@ -11,6 +11,10 @@ public final class TextEncoder {
     private static final int MIN_ROOM = 2 * CharacterEncoding.MAX_BYTES_PER_CHAR;
 
     private final CharacterEncoding encoding;
+    /** Only where each character below 0x80 is itself may one go straight into the buffer. */
+    private final boolean keepsAscii;
+    /** What goes before the first character; empty once written. */
+    private byte[] mark;
     private final OutputStream out;
     private final byte[] bytes;
     private int count;
@@ -19,12 +23,14 @@ public final class TextEncoder {
 
     public TextEncoder(CharacterEncoding encoding, OutputStream out, int capacity) {
         this.encoding = encoding;
+        keepsAscii = encoding.keepsAscii();
+        mark = encoding.mark();
         this.out = out;
         bytes = new byte[Math.max(capacity, MIN_ROOM)];
     }
 
     public synchronized void write(char ch) throws IOException {
-        if (ch < 0x80 && held == 0 && count < bytes.length) {
+        if (ch < 0x80 && keepsAscii && held == 0 && count < bytes.length && mark.length == 0) {
             bytes[count++] = (byte) ch;
         } else {
             encode(String.valueOf(ch), 0, 1);
@@ -41,6 +47,12 @@ public final class TextEncoder {
     }
 
     private void encode(String text, int start, int end) throws IOException {
+        if (mark.length > 0) {
+            while (bytes.length - count < mark.length) drain();
+            System.arraycopy(mark, 0, bytes, count, mark.length);
+            count += mark.length;
+            mark = CharacterEncoding.NO_MARK;
+        }
         if (held != 0) {
             text = held + text.substring(start, end);
             start = 0;
