@@ -3,6 +3,7 @@
 #include <link.h>
 #include <unistd.h>
 
+#include "core/environment.h"
 #include "operating_system.h"
 
 namespace ci {
@@ -21,7 +22,7 @@ void findLauncher(PlatformText& path) {
 }
 
 void appendSystemLibraryPath(PlatformText& path) {
-    const char* userPath = getenv("LD_LIBRARY_PATH");
+    const char* userPath = ciEnvironmentValue(EnvironmentVariable::LibraryPath);
     if (!isEmpty(userPath)) path << ':' << userPath;
     path << ":/usr/lib32:/usr/lib/i386-linux-gnu:/usr/lib:/lib";
 }

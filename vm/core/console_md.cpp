@@ -1,13 +1,15 @@
 // The user's locale and console on Linux, where text is UTF-8.
 #include <cstdio>
 
+#include "core/environment.h"
 #include "operating_system.h"
 
 namespace {
 
 const char* messageLocaleName() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* name = getenv(variable);
+    using enum EnvironmentVariable;
+    for (EnvironmentVariable variable : {LocaleAll, LocaleMessages, Language}) {
+        const char* name = ciEnvironmentValue(variable);
         if (!ci::isEmpty(name)) return name;
     }
     return "";

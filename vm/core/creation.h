@@ -60,6 +60,7 @@ inline BootClassPathPieces bootClassPath = {};
 void forgetBootClassPathPieces();
 void forgetRunLibraries();
 void forgetAssertionDirectives();
+void forgetParsedOptions();
 
 // Runs the library's JNI_OnLoad and stores the version that it asks for; false when it has none.
 bool runLoadHook(JNIEnv* env, void* library, jint* version);

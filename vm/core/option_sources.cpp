@@ -1,6 +1,7 @@
 // Options that do not come as a list: KYX_JAVA_OPTIONS, options files and the text of -Xservice=.
 #include <cerrno>
 
+#include "core/environment.h"
 #include "creation.h"
 
 using namespace ci;
@@ -182,7 +183,7 @@ int ciParseOptionsText(JvmInstance* instance, const char* text, OptionSource sou
 
 int ciProcessEnvOptions(JvmInstance* instance) {
     TRACE_CALL(ciProcessEnvOptions);
-    const char* variable = getenv("KYX_JAVA_OPTIONS");
+    const char* variable = ciEnvironmentValue(EnvironmentVariable::JavaOptions);
     if (isEmpty(variable)) return applyDefaults(instance);
     HostPtr<char> copy(sysStrdup(variable));
     if (!copy) return failSource(JNI_ERR, "JVMCI115: KYX_JAVA_OPTIONS error\n");

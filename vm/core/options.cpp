@@ -69,14 +69,14 @@ int noEffect(const Option&) { return JNI_OK; }
 
 template <auto Setting, auto Value = true>
 int set(const Option&) {
-    vmOptions.*Setting = Value;
+    ciParsedOptions.*Setting = Value;
     return JNI_OK;
 }
 
 template <auto Setting, int32_t Least = INT32_MIN, int32_t Most = INT32_MAX>
 int storeWithin(int32_t value) {
     if (value < Least || value > Most) return kBadValue;
-    vmOptions.*Setting = value;
+    ciParsedOptions.*Setting = value;
     return JNI_OK;
 }
 
@@ -100,14 +100,14 @@ int size(const Option& option) {
 template <auto Setting, int Percent>
 int fractionBelow(const Option& option) {
     double value = parseFraction(option.value);
-    vmOptions.*Setting = value;
+    ciParsedOptions.*Setting = value;
     return acceptedIf(value >= 0 && value < Percent / 100.0);
 }
 
 template <auto Setting>
 int fraction(const Option& option) {
     double value = parseFraction(option.value);
-    vmOptions.*Setting = value;
+    ciParsedOptions.*Setting = value;
     return acceptedIf(value >= 0 && value <= 1);
 }
 
@@ -129,7 +129,7 @@ int choose(const Option& option, Value& setting, std::initializer_list<Choice<Va
 
 template <auto Hook>
 int hook(const Option& option) {
-    auto& setting = vmOptions.*Hook;
+    auto& setting = ciParsedOptions.*Hook;
     setting = reinterpret_cast<std::remove_reference_t<decltype(setting)>>(option.extraInfo);
     return JNI_OK;
 }
@@ -160,15 +160,15 @@ int service(const Option& option) {
 
 bool applyVerboseWord(std::string_view word) {
     if (word == "gc") {
-        vmOptions.verboseGC = true;
+        ciParsedOptions.verboseGC = true;
     } else if (word == "Xgccon") {
-        vmOptions.verboseGC = vmOptions.verboseGCConcurrent = true;
+        ciParsedOptions.verboseGC = ciParsedOptions.verboseGCConcurrent = true;
     } else if (word == "Xclassdep") {
-        vmOptions.verboseClassDependencies = true;
+        ciParsedOptions.verboseClassDependencies = true;
     } else if (word == "class") {
-        vmOptions.verboseClass = vmOptions.verboseClassDetail = true;
+        ciParsedOptions.verboseClass = ciParsedOptions.verboseClassDetail = true;
     } else if (word == "jni") {
-        vmOptions.verboseJNI = true;
+        ciParsedOptions.verboseJNI = true;
     } else {
         return false;
     }
@@ -191,7 +191,7 @@ int verboseFamily(const Option& option) {
 }
 
 int printHook(const Option& option) {
-    if (vmOptions.printHook && !option.extraInfo) return set<&Settings::printHookWithheld>(option);
+    if (ciParsedOptions.printHook && !option.extraInfo) return set<&Settings::printHookWithheld>(option);
     return hook<&Settings::printHook>(option);
 }
 
@@ -209,26 +209,26 @@ int prependBootClassPath(const Option& option) {
 int replaceBootClassPath(const Option& option) { return allocated(assign(bootClassPath.replace, option.value)); }
 
 int debug(const Option& option) {
-    vmOptions.debugMode = vmOptions.jitDisabled = true;
+    ciParsedOptions.debugMode = ciParsedOptions.jitDisabled = true;
     printVerbose("Specified option [%s] prevents use of JIT\n", option.text);
     return JNI_OK;
 }
 
 int verify(const Option& option) {
     using enum VerifyMode;
-    return choose(option, vmOptions.verifyMode, {{"", All}, {":all", All}, {":remote", Remote}, {":none", None}});
+    return choose(option, ciParsedOptions.verifyMode, {{"", All}, {":all", All}, {":remote", Remote}, {":none", None}});
 }
 
 // The first value of a run is the initial size, and every later one the overflow size.
 int applyPinnedClusterSize(const Option& option, uint32_t bytes) {
     if (!std::exchange(option.run.pClusterSeen, true)) {
         if (bytes == kBadSize) return fail(JNI_EINVAL, "JVMCI167: Bad pCluster initial size %s\n", option.text);
-        vmOptions.pClusterInitialSize = bytes;
+        ciParsedOptions.pClusterInitialSize = bytes;
         return JNI_OK;
     }
     if (bytes == kBadSize) return fail(JNI_EINVAL, "JVMCI168: Bad pCluster overflow size%s\n", option.text);
-    vmOptions.pClusterOverflowSize = bytes;
-    if (vmOptions.pClusterOverflowSize <= vmOptions.pClusterInitialSize) return JNI_OK;
+    ciParsedOptions.pClusterOverflowSize = bytes;
+    if (ciParsedOptions.pClusterOverflowSize <= ciParsedOptions.pClusterInitialSize) return JNI_OK;
     return fail(JNI_EINVAL, "JVMCI169: Initial pCluster size less than pCluster overflow %s\n", option.text);
 }
 
@@ -245,28 +245,28 @@ int pinnedCluster(const Option& option) {
 bool setVerboseGCLogName(std::string_view name) {
     constexpr std::string_view kProcessId = "%p";
     size_t at = name.find(kProcessId);
-    if (at == std::string_view::npos) return assign(vmOptions.verboseGCLogName, name);
+    if (at == std::string_view::npos) return assign(ciParsedOptions.verboseGCLogName, name);
     char processId[12];
     jio_snprintf(processId, sizeof(processId), "%d", vhGetPid());
     std::string_view before(name.data(), at);
     name.remove_prefix(at + kProcessId.size());
-    return assign(vmOptions.verboseGCLogName, before, +processId, name);
+    return assign(ciParsedOptions.verboseGCLogName, before, +processId, name);
 }
 
 int verboseGCLog(const Option& option) {
     std::string_view rest = option.value;
     if (!setVerboseGCLogName(takeUntil(rest, ','))) return JNI_ENOMEM;
     if (rest.empty()) return JNI_OK;
-    vmOptions.verboseGCLogNumber1 = parseInteger(takeUntil(rest, ',').data());
+    ciParsedOptions.verboseGCLogNumber1 = parseInteger(takeUntil(rest, ',').data());
     if (rest.empty()) return kBadValue;
-    vmOptions.verboseGCLogNumber2 = parseInteger(rest.data());
+    ciParsedOptions.verboseGCLogNumber2 = parseInteger(rest.data());
     return JNI_OK;
 }
 
 int gcPolicy(const Option& option) {
     if (option.valueIs("")) return fail(JNI_EINVAL, "JVMCI135: Illegal option: %s\n", option.text);
     using enum GCPolicy;
-    return choose(option, vmOptions.gcPolicy, {{":optavgpause", OptAvgPause}, {":optthruput", OptThruput}});
+    return choose(option, ciParsedOptions.gcPolicy, {{":optavgpause", OptAvgPause}, {":optthruput", OptThruput}});
 }
 
 int runLibrary(const Option& option) {
@@ -282,8 +282,8 @@ int heapProfiler(const Option& option) {
 int disableJavaDump(const Option&) { return allocated(setEnvironmentVariable("DISABLE_JAVADUMP", "true")); }
 
 int assistProcessor(const Option& option) {
-    uint32_t& mode = vmOptions.wkpMode;
-    if (std::exchange(vmOptions.wkpModeIsDefault, false)) mode = 0;
+    uint32_t& mode = ciParsedOptions.wkpMode;
+    if (std::exchange(ciParsedOptions.wkpModeIsDefault, false)) mode = 0;
     if (afterPrefix(option.value, ":project")) {
         mode |= Settings::kWkpProject;
         return JNI_OK;
@@ -302,13 +302,13 @@ int checkJni(const Option&) {
 }
 
 int checkArrayBounds(const Option& option) {
-    vmOptions.jniGuardArrayCopies = true;
+    ciParsedOptions.jniGuardArrayCopies = true;
     return checkJni(option);
 }
 
 int argEncoding(const Option& option) {
     using enum ArgEncoding;
-    int status = choose(option, vmOptions.argEncoding,
+    int status = choose(option, ciParsedOptions.argEncoding,
                         {{"", Escape}, {":escape", Escape}, {":utf8", Utf8}, {":file", File}, {":latin", Latin}});
     if (status == kBadValue) printError("JVMCI151: Illegal option: %s\n", option.text);
     return JNI_OK;
@@ -330,9 +330,11 @@ int systemAssertions(const Option& option) {
 }
 
 int mixedModeThreshold(const Option& option) {
-    if (const char* comma = strchr(option.value, ',')) vmOptions.mixedModeThresholdSpread = parseInteger(comma + 1);
+    if (const char* comma = strchr(option.value, ',')) {
+        ciParsedOptions.mixedModeThresholdSpread = parseInteger(comma + 1);
+    }
     int status = integer<&Settings::mixedModeThreshold, 0>(option);
-    if (status == JNI_OK) vmOptions.mixedModeThresholdGiven = true;
+    if (status == JNI_OK) ciParsedOptions.mixedModeThresholdGiven = true;
     return status;
 }
 
@@ -468,7 +470,7 @@ void resetSizes() {
     for (auto setting :
          {&Settings::nativeStackSize, &Settings::javaStackSize, &Settings::initialHeapSize, &Settings::maxHeapSize,
           &Settings::initialTransientHeapSize, &Settings::initialSystemHeapSize, &Settings::initialAcsHeapSize}) {
-        vmOptions.*setting = Settings().*setting;
+        ciParsedOptions.*setting = Settings().*setting;
     }
 }
 
@@ -488,7 +490,7 @@ bool overridesBootClassPath() {
 
 int checkInstanceMode(const Run& run) {
     InstanceMode mode = run.instance->mode;
-    if (vmOptions.debugMode && mode != InstanceMode::Standalone) {
+    if (ciParsedOptions.debugMode && mode != InstanceMode::Standalone) {
         return fail(JNI_ERR, "JVMCI037: Cannot use debugger (-Xdebug) with shared classes (-Xjvmset)\n");
     }
     if (mode != InstanceMode::Worker) return JNI_OK;
@@ -499,13 +501,13 @@ int checkInstanceMode(const Run& run) {
 
 int checkClusterSizes() {
     constexpr uint64_t kHeapBytesPerClass = 592;
-    uint64_t forPinned = uint64_t{2} * static_cast<uint32_t>(vmOptions.pClusterInitialSize);
-    if (vmOptions.initialHeapSize < forPinned) {
+    uint64_t forPinned = uint64_t{2} * static_cast<uint32_t>(ciParsedOptions.pClusterInitialSize);
+    if (ciParsedOptions.initialHeapSize < forPinned) {
         printError("JVMCI175: pCluster can't be allocated because of insufficient initial heap size(Xms)  \n");
         return fail(JNI_EINVAL, "JVMCI176: Increase the initial heap size to %llu to allocate pCluster\n", forPinned);
     }
-    uint64_t forClasses = kHeapBytesPerClass * static_cast<uint32_t>(vmOptions.kClusterSize);
-    if (vmOptions.initialHeapSize < forClasses) {
+    uint64_t forClasses = kHeapBytesPerClass * static_cast<uint32_t>(ciParsedOptions.kClusterSize);
+    if (ciParsedOptions.initialHeapSize < forClasses) {
         printError("JVMCI177: kCluster can't be allocated because of insufficient initial heap size(Xms)\n");
         return fail(JNI_EINVAL, "JVMCI178: Increase the initial heap size to %llu to allocate kCluster\n", forClasses);
     }
@@ -549,9 +551,16 @@ int ciParseOptions(JvmInstance* instance, JavaVMInitArgs* args, int resetDefault
         }
     }
     if (int status = applyNestedTexts(run)) return status;
-    if (vmOptions.jitDisabled && !instance->ci.ciSetProperty(instance, "java.compiler=", nullptr)) return JNI_ENOMEM;
+    if (ciParsedOptions.jitDisabled && !instance->ci.ciSetProperty(instance, "java.compiler=", nullptr)) {
+        return JNI_ENOMEM;
+    }
     if (int status = checkInstanceMode(run)) return status;
     if (int status = checkClusterSizes()) return status;
     printVerbose("Completed Parsing of 1.2 Style Java Options, jvm pointer = [%p]\n", instance);
     return JNI_OK;
+}
+
+void ci::forgetParsedOptions() {
+    HostMemory::release(ciParsedOptions.verboseGCLogName);
+    ciParsedOptions = {};
 }

@@ -1,5 +1,6 @@
 // The properties and assertion directives that a master machine publishes and its workers take over.
 #include "assertions.h"
+#include "core/environment.h"
 #include "creation.h"
 
 using namespace ci;
@@ -54,7 +55,7 @@ int publishProperties(ExecEnv* ee) {
         if (!shared) return outOfSharedMemory("JVMCI039");
         printVerbose("Found shared property %s='%s'\n", property.name, value);
     }
-    const char* compiler = getenv("JAVA_COMPILER");
+    const char* compiler = ciEnvironmentValue(EnvironmentVariable::JavaCompiler);
     return !compiler || ciGetSharedProperty(ee, "java.compiler") || ciSetSharedProperty(ee, "java.compiler", compiler);
 }
 

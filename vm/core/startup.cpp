@@ -8,6 +8,7 @@
 //     the Java side                        from here on Java code and other threads run
 //
 // The first step that fails ends creation with its status, and nothing is undone.
+#include "core/environment.h"
 #include "creation.h"
 #include "operating_system.h"
 
@@ -24,7 +25,7 @@ char* platformCopy(const char* text) { return text ? strdup(text) : nullptr; }
 // For the text dump, which shows the options as they were given.
 void recordArguments(SystemInfo& info, const JavaVMInitArgs& args) {
     std::span options = optionsOf(args);
-    info.commandLine = platformCopy(getenv("KYX_JAVA_COMMAND_LINE"));
+    info.commandLine = platformCopy(ciEnvironmentValue(EnvironmentVariable::JavaCommandLine));
     info.jniVersion = args.version;
     info.optionCopies = static_cast<JavaVMOption*>(calloc(options.size(), sizeof(JavaVMOption)));
     info.optionCount = info.optionCopies ? options.size() : 0;
@@ -76,8 +77,7 @@ void forgetEarlierOptions() {
     forgetBootClassPathPieces();
     forgetRunLibraries();
     forgetAssertionDirectives();
-    HostMemory::release(vmOptions.verboseGCLogName);
-    vmOptions = {};
+    forgetParsedOptions();
 }
 
 int readOptions(JavaVMInitArgs* args) {
@@ -157,7 +157,8 @@ int traceArgs(const JavaVMInitArgs& args) {
             TRACE(ciUserOption, option.optionString);
         }
     }
-    if (const char* variable = getenv("KYX_JAVA_OPTIONS")) TRACE(ciEnvironmentOptions, variable);
+    if (const char* variable = ciEnvironmentValue(EnvironmentVariable::JavaOptions))
+        TRACE(ciEnvironmentOptions, variable);
     TRACE(ciBootClassPath, init_sysclasspath);
     return JNI_OK;
 }

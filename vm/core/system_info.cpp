@@ -1,4 +1,5 @@
 // Where the machine is installed. All of this runs before the host tables exist.
+#include "core/environment.h"
 #include "creation.h"
 #include "operating_system.h"
 
@@ -26,7 +27,7 @@ void removeLastComponent(PlatformText& path) {
 }
 
 void findHome(PlatformText& home) {
-    if (const char* chosen = getenv("_ALT_JAVA_HOME_DIR")) {
+    if (const char* chosen = ciEnvironmentValue(EnvironmentVariable::AlternativeHome)) {
         home << chosen;
         return;
     }

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <type_traits>
 
+#include "core/environment.h"
 #include "diagnostics_state.h"
 #include "support/basics.h"
 
@@ -105,7 +106,7 @@ int64_t ztcGetTimeMicros(ZtThread thread) { return Service(__func__, thread).ans
 int ztcGetPid(ZtThread thread) { return Service(__func__, thread).answer(getpid()); }
 
 const char* ztcGetEnv(ZtThread thread, const char* name) {
-    return Service(__func__, thread, ", name=%s", name).answer(std::getenv(name));
+    return Service(__func__, thread, ", name=%s", name).answer(ciEnvironmentValueNamed(name));
 }
 
 const ProcessorInfo* ztcGetProcessor(ZtThread thread) { return Service(__func__, thread).answer(&processorInfo); }

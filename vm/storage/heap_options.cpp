@@ -1,6 +1,7 @@
 // Checks the storage options against each other and turns them into settings.
 #include <cstdlib>
 
+#include "core/environment.h"
 #include "core/print.h"
 
 #include "heaps.h"
@@ -23,6 +24,9 @@ struct {
     uint32_t initial;
     uint32_t maximum;
 } defaultSizes;
+
+// Only a resettable machine has a transient heap.
+uint32_t transientHeapSize;
 
 // The first of the two that was given, or null.
 const char* givenConcurrentOption() {
@@ -54,7 +58,7 @@ int checkConflicts() {
     if (storage.resettable && vmOptions.gcPolicy == GCPolicy::OptAvgPause) {
         return refusePair("-Xresettable", "-Xgcpolicy:optavgpause");
     }
-    if (vmOptions.partialCompactGC && vmOptions.maxHeapSize < kSmallestIncrementalHeap) {
+    if (vmOptions.partialCompactGC && settings.maxHeapSize < kSmallestIncrementalHeap) {
         return refusePair("-Xpartialcompactgc", "-Xmx less than 128M");
     }
     return JNI_OK;
@@ -67,13 +71,13 @@ void publishCollectorChoices(StGlobal& global) {
     global.concurrentLevel = largerOf(level, 0);
     global.concurrentBackgroundThreads = level < 1 ? 0 : largerOf(backgroundThreads, 0);
     global.incrementalCompactionOn =
-        vmOptions.partialCompactGCAllowed && vmOptions.maxHeapSize >= kSmallestIncrementalHeap;
+        vmOptions.partialCompactGCAllowed && settings.maxHeapSize >= kSmallestIncrementalHeap;
     global.maxSharedClasses = kMaxSharedClasses;
 }
 
 // `which` is how the message names the heap.
-bool settleInitialSize(uint32_t& size, uint32_t usual, uint32_t smallest, const char* which) {
-    if (size == 0) size = usual;
+bool settleInitialSize(uint32_t& size, uint32_t given, uint32_t usual, uint32_t smallest, const char* which) {
+    size = given != 0 ? given : usual;
     if (size >= smallest) return true;
     jio_fprintf(stderr, "The specified initial %s size is too small. (%u bytes required.)\n", which, smallest);
     return false;
@@ -85,12 +89,15 @@ void printDefaultSizes(uint32_t initial) {
 }
 
 bool settleSingleHeap() {
-    if (!settleInitialSize(vmOptions.initialHeapSize, defaultSizes.initial, kMegabyte, "heap")) return false;
-    if (vmOptions.initialHeapSize <= vmOptions.maxHeapSize) return true;
+    if (!settleInitialSize(settings.initialHeapSize, vmOptions.initialHeapSize, defaultSizes.initial, kMegabyte,
+                           "heap")) {
+        return false;
+    }
+    if (settings.initialHeapSize <= settings.maxHeapSize) return true;
 
     jio_fprintf(stderr, "Incompatible initial and maximum heap sizes specified:\n\n");
-    jio_fprintf(stderr, "    initial size: %u bytes, maximum heap size: %u bytes\n\n", vmOptions.initialHeapSize,
-                vmOptions.maxHeapSize);
+    jio_fprintf(stderr, "    initial size: %u bytes, maximum heap size: %u bytes\n\n", settings.initialHeapSize,
+                settings.maxHeapSize);
     jio_fprintf(stderr, "The initial heap size must be less than or equal to the maximum heap size.\n");
     printDefaultSizes(defaultSizes.initial);
     return false;
@@ -99,21 +106,23 @@ bool settleSingleHeap() {
 bool settleBothHeaps() {
     constexpr uint32_t kSmallest = kMegabyte / 2;
     const uint32_t usual = defaultSizes.initial / 2;
-    uint32_t& mainSize = vmOptions.initialHeapSize;
-    uint32_t& transientSize = vmOptions.initialTransientHeapSize;
-    if (!settleInitialSize(mainSize, usual, kSmallest, "heap")) return false;
-    if (!settleInitialSize(transientSize, usual, kSmallest, "Transient heap")) return false;
+    uint32_t& mainSize = settings.initialHeapSize;
+    uint32_t& transientSize = transientHeapSize;
+    if (!settleInitialSize(mainSize, vmOptions.initialHeapSize, usual, kSmallest, "heap")) return false;
+    if (!settleInitialSize(transientSize, vmOptions.initialTransientHeapSize, usual, kSmallest, "Transient heap")) {
+        return false;
+    }
 
     settings.transientCacheSize = settings.minExpansion / 8;
     settings.transientMinExpansion = settings.minExpansion /= 2;
     settings.transientMaxExpansion = settings.maxExpansion /= 2;
-    if (uint64_t{mainSize} + transientSize <= vmOptions.maxHeapSize) return true;
+    if (uint64_t{mainSize} + transientSize <= settings.maxHeapSize) return true;
 
     jio_fprintf(stderr, "Incompatible initial heap sizes specified:\n\n");
     jio_fprintf(stderr,
                 "initial Middleware Heap size; %u  initial Transient Heap size: %u bytes, "
                 "maximum combined heap size: %u bytes\n\n",
-                mainSize, transientSize, vmOptions.maxHeapSize);
+                mainSize, transientSize, settings.maxHeapSize);
     jio_fprintf(stderr, "The initial Middleware + Transient heap size must be less than the maximum heap size.\n");
     printDefaultSizes(usual);
     return false;
@@ -139,8 +148,8 @@ uint32_t atLeast(int32_t usual, int32_t option) { return largerOf(usual, option)
 void stDefaultHeapSizes() {
     const uint64_t half = largerOf<uint64_t>(physicalMemoryBytes() / 2, kSmallestDefaultMaximum);
     defaultSizes.maximum = smallerOf<uint64_t>(half, kLargestDefaultMaximum);
-    if (vmOptions.maxHeapSize == 0) vmOptions.maxHeapSize = defaultSizes.maximum;
-    defaultSizes.initial = smallerOf(kDefaultInitialSize, vmOptions.maxHeapSize);
+    settings.maxHeapSize = vmOptions.maxHeapSize != 0 ? vmOptions.maxHeapSize : defaultSizes.maximum;
+    defaultSizes.initial = smallerOf(kDefaultInitialSize, settings.maxHeapSize);
 }
 
 int stCheckGCOptions() {
@@ -163,15 +172,15 @@ void adoptTuningOptions() {
     settings.pinnedClusterOverflowSize =
         alignUp(atLeast(2 * kKilobyte, vmOptions.pClusterOverflowSize), kObjectAlignment);
 
-    const char* threshold = std::getenv("ALLOCATION_THRESHOLD");
+    const char* threshold = ciEnvironmentValue(EnvironmentVariable::AllocationThreshold);
     settings.allocationThreshold = threshold ? std::atol(threshold) : kMaxChunkSize + 1;
 }
 
 int settleHeapSizes() {
     if (!(storage.resettable ? settleBothHeaps() : settleSingleHeap()) || !checkFreeRatios()) return JNI_EINVAL;
-    settings.initialHeapSize = vmOptions.initialHeapSize;
-    settings.maxHeapSize = vmOptions.maxHeapSize;
     return JNI_OK;
 }
+
+uint32_t initialTransientHeapSize() { return transientHeapSize; }
 
 }  // namespace st

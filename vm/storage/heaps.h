@@ -12,7 +12,9 @@ constexpr uint32_t kSmallestIncrementalHeap = 128 * kMegabyte;
 void stDefaultHeapSizes();
 int stCheckGCOptions();
 void adoptTuningOptions();
+// Settles the initial sizes into `settings`, beside the maximum that stDefaultHeapSizes chose.
 int settleHeapSizes();
+uint32_t initialTransientHeapSize();
 
 // In storage/memory_md.cpp.
 uint64_t physicalMemoryBytes();

@@ -64,6 +64,7 @@ uint32_t stTotalHeapSize() {
 
 int64_t stTotalMemory() { return stTotalHeapSize(); }
 int64_t stFreeMemory() { return int64_t{mainHeap.freeBytes} + transientHeap.freeBytes; }
+int64_t stMaxMemory() { return settings.maxHeapSize; }
 int64_t stGetLastGCTime() { return loadRelaxed(collection.endTime); }
 
 bool stIsValidObject(ExecEnv*, const void* address) {

@@ -109,7 +109,7 @@ bool initializeMiddlewareHeap(ExecEnv* ee, uint32_t initialSize) {
 }
 
 int createCollectedHeaps(ExecEnv* ee) {
-    const uint32_t transientSize = vmOptions.initialTransientHeapSize;
+    const uint32_t transientSize = initialTransientHeapSize();
     space.noRoomToGrow =
         storage.resettable && space.reservedBytes() - 2 * kSliceSize <= settings.initialHeapSize + transientSize;
     initializeMarkAndAllocBits();

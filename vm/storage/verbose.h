@@ -24,7 +24,8 @@ void writeHeldBackLines();
 // Like vsnprintf, with the machine's "%p"; safe while the world is stopped.
 void formatLine(char* buffer, size_t size, const char* format, va_list arguments);
 
-// Answers 0, or -6 after the message, when -Xverbosegclog asks for a rotation that cannot be.
+// Takes storage's own copy of the verbose options, then answers 0, or -6 after the message, when -Xverbosegclog asks
+// for a rotation that cannot be.
 int stCheckVerboseGCLog();
 // These open and close files, so the threads must be running.
 void stApplyVerboseGCSettings();

@@ -22,6 +22,15 @@ struct {
     char* fileName;  // owned
 } requested;
 
+// Storage's own copy of the verbose options, taken at start-up and changed by requests after that.
+struct {
+    bool on;
+    bool concurrentOn;
+    const char* logName;  // -Xverbosegclog's, or the last request's
+    int32_t logFiles;
+    int32_t collectionsPerFile;
+} chosen;
+
 bool streamWanted;
 
 // The "IO lock" keeps the stream from being closed under a thread that is printing.
@@ -93,7 +102,7 @@ bool openFile(const char* name, const char* messageCode) {
 
 // The name with the file's number in place of its first mark.
 const char* numberedName(char (&buffer)[kFileNameSize]) {
-    const char* name = vmOptions.verboseGCLogName;
+    const char* name = chosen.logName;
     const char* mark = std::strchr(name, kFileNumberMark);
     std::snprintf(buffer, sizeof(buffer), "%.*s%d%s", static_cast<int>(mark - name), name, rotation.fileNumber,
                   mark + 1);
@@ -102,11 +111,11 @@ const char* numberedName(char (&buffer)[kFileNameSize]) {
 
 // What is wrong with the rotation that the settings ask for, or null.
 const char* rotationFault() {
-    const int32_t files = vmOptions.verboseGCLogNumber1;
-    const int32_t collections = vmOptions.verboseGCLogNumber2;
+    const int32_t files = chosen.logFiles;
+    const int32_t collections = chosen.collectionsPerFile;
     if (files == 0 && collections == 0) return nullptr;
     if (files <= 0 || collections <= 0) return "JVMST090: Incorrect usage of -Xverbosegclog\n";
-    const char* name = vmOptions.verboseGCLogName;
+    const char* name = chosen.logName;
     return name && std::strchr(name, kFileNumberMark) ? nullptr : "JVMST095: Incorrect usage of -Xverbosegclog\n";
 }
 
@@ -114,12 +123,12 @@ const char* rotationFault() {
 void setUpRotation() {
     if (const char* fault = rotationFault()) jvm.xm.xmPanic(eeGetCurrentExecEnv(), kPanicFatal, fault);
     rotation = {};
-    const int32_t files = vmOptions.verboseGCLogNumber1;
-    if (files != 0) rotation = {files, vmOptions.verboseGCLogNumber2, 1};
+    const int32_t files = chosen.logFiles;
+    if (files != 0) rotation = {files, chosen.collectionsPerFile, 1};
 }
 
 void stOpenVerboseGCStream() {
-    const char* name = vmOptions.verboseGCLogName;
+    const char* name = chosen.logName;
     setUpRotation();
     jio_fprintf(stderr, "JVMST080: verbosegc is enabled\n");
 
@@ -188,6 +197,8 @@ void writeHeldBackLines() {
 }
 
 int stCheckVerboseGCLog() {
+    chosen = {vmOptions.verboseGC, vmOptions.verboseGCConcurrent, vmOptions.verboseGCLogName,
+              vmOptions.verboseGCLogNumber1, vmOptions.verboseGCLogNumber2};
     const char* fault = rotationFault();
     if (!fault) return JNI_OK;
     jio_fprintf(stderr, "%s", fault);
@@ -195,10 +206,10 @@ int stCheckVerboseGCLog() {
 }
 
 void stApplyVerboseGCSettings() {
-    if (requested.given && !requested.on) vmOptions.verboseGC = vmOptions.verboseGCConcurrent = false;
-    streamWanted = requested.on || vmOptions.verboseGC;
+    if (requested.given && !requested.on) chosen.on = chosen.concurrentOn = false;
+    streamWanted = requested.on || chosen.on;
     verboseGC.on = streamWanted || tp::stVerboseGCLine.isOn();
-    verboseGC.concurrentOn = verboseGC.on && (requested.concurrentOn || vmOptions.verboseGCConcurrent);
+    verboseGC.concurrentOn = verboseGC.on && (requested.concurrentOn || chosen.concurrentOn);
     if (verboseGC.on && !stream) stOpenVerboseGCStream();
 }
 
@@ -219,9 +230,9 @@ void stSetVerboseGC(ExecEnv* ee, bool on, bool concurrentOn, const char* fileNam
     char* name = sysStrdup(fileName);
     if (!name) panicNoMemory("JVMST096: Out of memory in setVerbosegcRedirectionFormatString\n");
     HostPtr<char> previousName(std::exchange(requested.fileName, name));
-    vmOptions.verboseGCLogName = name;
-    vmOptions.verboseGCLogNumber1 = files;
-    vmOptions.verboseGCLogNumber2 = collectionsPerFile;
+    chosen.logName = name;
+    chosen.logFiles = files;
+    chosen.collectionsPerFile = collectionsPerFile;
     rotation = {};
     replaceStream(nullptr);
 }

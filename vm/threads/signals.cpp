@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/environment.h"
 #include "engine/interpreter.h"
 #include "execution_state.h"
 
@@ -44,7 +45,7 @@ bool isLeftAlone(int signal) { return signal == kSignalInterrupt && !vmOptions.s
 
 bool xmSignalHandlersEnabled() {
     TRACE_CALL(xmSignalHandlersEnabled);
-    return std::getenv("KYX_NOSIGHANDLER") == nullptr;
+    return ciEnvironmentValue(EnvironmentVariable::NoSignalHandlers) == nullptr;
 }
 
 SysSignalHandler asHandler(intptr_t value) { return reinterpret_cast<SysSignalHandler>(value); }

@@ -44,12 +44,12 @@ TEST(BoundedFormat, FailsWithoutLeavingItsBuffer) {
 
 TEST(Printing, TheHookGetsAddressesAsPlainDigits) {
     static char printed[80];
-    vmOptions.printHook = [](FILE*, const char* pattern, va_list arguments) {
+    ciParsedOptions.printHook = [](FILE*, const char* pattern, va_list arguments) {
         return vsnprintf(printed, sizeof(printed), pattern, arguments);
     };
     void* address = reinterpret_cast<void*>(0xabc);
     jio_fprintf(stderr, "%p [%-10p] 100%%p %.1f", address, address, 1.5);
-    vmOptions.printHook = nullptr;
+    ciParsedOptions.printHook = nullptr;
     EXPECT_STREQ(printed, "00000ABC [00000ABC  ] 100%p 1.5");
 }
 

@@ -275,7 +275,7 @@ TEST_F(Engine, TheCheckedSetRefusesAStoppedWorldAndAFailingHost) {
         jniCheckedTable.GetVersion(env);
     };
     auto copyAfter = [](auto breakHost) {
-        vmOptions.jniGuardArrayCopies = true;
+        ciParsedOptions.jniGuardArrayCopies = true;
         jintArray array = env->NewIntArray(1);
         breakHost();
         jniCheckedTable.GetIntArrayElements(env, array, nullptr);

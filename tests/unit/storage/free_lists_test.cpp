@@ -25,7 +25,7 @@ protected:
         mainHeap.limit = mainHeap.base + kHeapSize;
         loa.base = mainHeap.base + kAreaOffset;
         loa.reserveBase = loa.base + 100000;
-        vmOptions.loaRatio = -1;
+        ciParsedOptions.loaRatio = -1;
         collection.count = 1;
         stResetFreeLists(HeapKind::Main);
     }
@@ -65,7 +65,7 @@ TEST_F(FreeLists, ARunIsDividedAtTheAreaUnlessThePendingRequestNeedsMore) {
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         stResetFreeLists(HeapKind::Main);
-        vmOptions.loaRatio = each.ratioGiven ? 0.5f : -1;
+        ciParsedOptions.loaRatio = each.ratioGiven ? 0.5f : -1;
         const bool satisfied = add(each.offset, each.size, each.need);
 
         EXPECT_EQ(sizesOn(mainHeap.freeList), each.ordinary);

@@ -66,7 +66,7 @@ jlong JVM_FreeMemory() {
 
 jlong JVM_MaxMemory() {
     TRACE_FUNCTION(JVM_MaxMemory);
-    return traced(vmOptions.maxHeapSize);
+    return traced(stMaxMemory());
 }
 
 void JVM_FillInStackTrace(JNIEnv* env, jobject throwable) {

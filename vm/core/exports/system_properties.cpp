@@ -1,5 +1,6 @@
 // Handing the system properties to Java. The machine's own come first, so that an option overrides them, and of two
 // options with one name the later wins.
+#include "core/environment.h"
 #include "core/export_support.h"
 #include "creation.h"
 
@@ -67,7 +68,7 @@ void put(ExecEnv* ee, Object* properties, const Property& property) {
 
 void putOwnProperties(ExecEnv* ee, Object* properties) {
     const SystemInfo& system = *ciGetSystemInfo();
-    const char* compiler = getenv("JAVA_COMPILER");
+    const char* compiler = ciEnvironmentValue(EnvironmentVariable::JavaCompiler);
     const Property own[] = {
         {"java.vm.specification.version", "1.0"},
         {"java.vm.specification.name", "Java Virtual Machine Specification"},

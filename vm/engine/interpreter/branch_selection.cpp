@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/environment.h"
 #include "engine/data_area.h"
 #include "instance.h"
 #include "runtime.h"
@@ -38,15 +39,15 @@ uint32_t mmiDefaultLoopThreshold() {
     return kThreshold;
 }
 
-uint32_t numberOption(const char* variable, uint32_t fallback) {
-    const char* text = getenv(variable);
+uint32_t numberOption(EnvironmentVariable variable, uint32_t fallback) {
+    const char* text = ciEnvironmentValue(variable);
     return text != nullptr ? strtoul(text, nullptr, 10) : fallback;
 }
 
-void mmiGetEnvOption(const char* variable, const char** name) { *name = getenv(variable); }
+void mmiGetEnvOption(EnvironmentVariable variable, const char** name) { *name = ciEnvironmentValue(variable); }
 
-void mmiGetEnvOption(const char* variable, bool* flag) {
-    const char* text = getenv(variable);
+void mmiGetEnvOption(EnvironmentVariable variable, bool* flag) {
+    const char* text = ciEnvironmentValue(variable);
     *flag = text != nullptr && text[0] != 'N';
 }
 
@@ -130,14 +131,14 @@ void mmiSelectInit() {}
 
 void mmiReadSelectOptions(JvmInstance* instance) {
     TRACE_CALL(mmiReadSelectOptions, instance);
-    const uint32_t floor = numberOption("MMI_LOOP_THRESHOLD1", kDefaultLoopFloor);
-    options.loopThreshold = numberOption("MMI_LOOP_THRESHOLD2", mmiDefaultLoopThreshold());
+    const uint32_t floor = numberOption(EnvironmentVariable::LoopFloor, kDefaultLoopFloor);
+    options.loopThreshold = numberOption(EnvironmentVariable::LoopThreshold, mmiDefaultLoopThreshold());
     if (options.loopThreshold <= floor) options.loopThreshold = floor + 1;
-    mmiGetEnvOption("NO_IF_TRANS", &options.neverTransfer);
-    mmiGetEnvOption("NO_MODIFY_COUNT", &options.keepMethodCountdown);
-    mmiGetEnvOption("DISABLE_MMI2JIT_XFER", &options.keepFrameCountdown);
-    mmiGetEnvOption("NO_XFER_MBNAME", &options.methodKeepingFrameCountdown);
-    mmiGetEnvOption("MODIFY_COUNT_MBNAME", &options.onlyMethod);
+    mmiGetEnvOption(EnvironmentVariable::NoBranchTransfer, &options.neverTransfer);
+    mmiGetEnvOption(EnvironmentVariable::KeepMethodCountdown, &options.keepMethodCountdown);
+    mmiGetEnvOption(EnvironmentVariable::KeepFrameCountdown, &options.keepFrameCountdown);
+    mmiGetEnvOption(EnvironmentVariable::MethodKeepingCountdown, &options.methodKeepingFrameCountdown);
+    mmiGetEnvOption(EnvironmentVariable::OnlyCountedMethod, &options.onlyMethod);
 
     options.entryMask = (1u << (1u << xeData.historyShift)) - 1;
     options.countLimit = std::min(options.entryMask, kMaxSwitchCount);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/environment.h"
 #include "native_frame.h"
 #include "platform/host.h"
 
@@ -41,7 +42,7 @@ uint32_t unusedOperandWords(JavaFrame* caller, const MethodBlock* method) {
 
 // The variable counts words, although the confirmation calls them bytes.
 int32_t xeReadMinimumChunkWords() {
-    const char* text = std::getenv("_MIN_JAVASTACK_CHUNK_SIZE");
+    const char* text = ciEnvironmentValue(EnvironmentVariable::MinimumStackChunk);
     if (!text) return kDefaultChunkWords;
     const int32_t words = std::max<int32_t>(std::strtol(text, nullptr, 10), kBaseFrameWords);
     jio_fprintf(stderr, "Java stack chunks set to %d bytes.\n", words);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/environment.h"
 #include "engine/interpreter.h"
 #include "engine_services.h"
 
@@ -32,17 +33,19 @@ long decimal(const char* text) { return std::strtol(text, nullptr, 10); }
 // One value out of range discards all three.
 Thresholds readThresholds() {
     Thresholds thresholds;
-    if (const char* text = std::getenv("KYX_MIXED_MODE_THRESHOLD"); text && *text) {
+    if (const char* text = ciEnvironmentValue(EnvironmentVariable::MixedModeThreshold); text && *text) {
         thresholds.java = decimal(text);
         if (const char* comma = std::strchr(text, ',')) thresholds.spread = decimal(comma + 1);
     }
-    if (const char* text = std::getenv("KYX_MIXED_MODE_THRESHOLD_NATIVE")) thresholds.native = decimal(text);
+    if (const char* text = ciEnvironmentValue(EnvironmentVariable::MixedModeNativeThreshold)) {
+        thresholds.native = decimal(text);
+    }
     return thresholds.fitCountdown() ? thresholds : Thresholds{};
 }
 
 void mmiInitHistoryLength() {
     int32_t length = kDefaultHistoryLength;
-    if (const char* text = std::getenv("KYX_MIXED_MODE_HISTORY_LENGTH")) {
+    if (const char* text = ciEnvironmentValue(EnvironmentVariable::MixedModeHistory)) {
         length = std::clamp(static_cast<int32_t>(std::strtoul(text, nullptr, 10)), 1, kMaximumHistoryLength);
     }
     xeData.historyLength = length;

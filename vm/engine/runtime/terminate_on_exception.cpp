@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/environment.h"
 #include "core/jni_env.h"
 #include "engine_services.h"
 #include "support/host_memory.h"
@@ -59,7 +60,7 @@ HostPtr<char> copyNameProperty(ExecEnv* ee) {
 }
 
 const char* xeGetCOEName(ExecEnv* ee) {
-    const char* name = std::getenv("KYX_XE_COE_NAME");
+    const char* name = ciEnvironmentValue(EnvironmentVariable::TerminateOnException);
     if (!name) return nullptr;
     if (std::strcmp(name, "UseProperty") == 0) {
         if (HostPtr<char> property = copyNameProperty(ee)) return property.release();
@@ -72,7 +73,7 @@ const char* xeGetCOEName(ExecEnv* ee) {
 void readSettings() {
     readingSettings = true;
     Settings found = {xeGetCOEName(eeGetCurrentExecEnv())};
-    const char* thrower = found.exceptionName ? std::getenv("KYX_XE_EXECPN_THRNG_MB") : nullptr;
+    const char* thrower = found.exceptionName ? ciEnvironmentValue(EnvironmentVariable::TerminatingThrower) : nullptr;
     if (const char* dot = thrower ? std::strchr(thrower, '.') : nullptr) {
         found.throwingMethod = copyOrAbort(dot + 1, "No memory for COEMBName");
         char* className = copyOrAbort(thrower, "No memory for COECBName");

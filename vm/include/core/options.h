@@ -1,5 +1,6 @@
-// Everything that the option parser can set. The creating thread writes the settings before the components start;
-// afterwards any thread reads them without a lock.
+// Everything that the option parser can set. Option parsing (vm/core) writes the settings on the creating thread
+// before the components start; every other component reads them as const, without a lock, and keeps its own
+// decisions, such as a default that it chooses, in its own state.
 #pragma once
 
 #include <cstdarg>
@@ -24,7 +25,7 @@ struct OptionSettings {
     uint32_t nativeStackSize = 0;                    // -Xss
     uint32_t javaStackSize = kDefaultJavaStackSize;  // -Xoss
     uint32_t initialHeapSize = 0;                    // -Xms
-    uint32_t maxHeapSize = 0;                        // -Xmx; storage writes its choice back, for JVM_MaxMemory
+    uint32_t maxHeapSize = 0;                        // -Xmx; storage keeps the size that it reserved
     uint32_t maxHeapExpansion = 0;                   // -Xmaxe
     uint32_t minHeapExpansion = 0;                   // -Xmine
     uint32_t initialTransientHeapSize = 0;           // -Xinitth
@@ -100,4 +101,6 @@ struct OptionSettings {
     AbortHook abortHook = nullptr;
 };
 
-inline constinit OptionSettings vmOptions;
+// Only option parsing names `ciParsedOptions`; everyone else reads the same settings through `vmOptions`.
+inline constinit OptionSettings ciParsedOptions;
+inline constexpr const OptionSettings& vmOptions = ciParsedOptions;

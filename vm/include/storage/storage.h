@@ -131,6 +131,8 @@ void stReleaseAllLocks(ExecEnv* ee);
 
 // ---- Questions. They take no lock, so they are exact only while the world is stopped. ----
 
+// The maximum that the heap was reserved for: -Xmx, or the default that storage chose.
+int64_t stMaxMemory();
 int64_t stTotalMemory();  // with the system heap, so it may exceed -Xmx
 int64_t stFreeMemory();
 int64_t stGetLastGCTime();  // the 32-bit millisecond clock at the end of the last collection
