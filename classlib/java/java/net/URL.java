@@ -1,12 +1,16 @@
 package java.net;
 
-import java.io.FileInputStream;
+import java.io.ByteArrayOutputStream;
+import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.Serializable;
-import sun.misc.Archive;
+import java.io.UnsupportedEncodingException;
 
-/** The location of a class or resource. Only "file" and "jar" locations can be opened, and no escapes are decoded. */
+/**
+ * The location of a class or resource. Only "file" and "jar" locations can be opened. A location keeps its text as it
+ * was given: escapes are decoded only where it is opened.
+ */
 public final class URL implements Serializable {
     private static final String KNOWN_PROTOCOLS = " file jar http https ftp ";
     private static final String ENTRY_MARK = "!/";
@@ -140,11 +144,53 @@ public final class URL implements Serializable {
 
     public String getRef() { return ref; }
 
-    public InputStream openStream() throws IOException {
-        if (protocol.equals("file")) return new FileInputStream(file);
-        if (!protocol.equals("jar") || !file.startsWith("file:")) throw new IOException("cannot open " + this);
-        int mark = file.indexOf(ENTRY_MARK);
-        return Archive.openEntry(file.substring("file:".length(), mark), file.substring(mark + ENTRY_MARK.length()));
+    public URLConnection openConnection() throws IOException {
+        if (protocol.equals("file")) return new FileURLConnection(this);
+        if (protocol.equals("jar")) return new ArchiveURLConnection(this);
+        throw new UnknownServiceException("cannot open " + this);
+    }
+
+    public InputStream openStream() throws IOException { return openConnection().getInputStream(); }
+
+    public Object getContent() throws IOException { return openConnection().getContent(); }
+
+    /** A text with its escapes of UTF-8 bytes, "%" and two hexadecimal digits, decoded; others are left. */
+    static String decode(String text) {
+        if (text.indexOf('%') < 0) return text;
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        StringBuffer decoded = new StringBuffer();
+        for (int i = 0; i <= text.length(); i++) {
+            int value = i + 2 < text.length() && text.charAt(i) == '%' ? hexValue(text, i + 1) : -1;
+            if (value >= 0) {
+                bytes.write(value);
+                i += 2;
+                continue;
+            }
+            if (bytes.size() > 0) {
+                try {
+                    decoded.append(bytes.toString("UTF-8"));
+                } catch (UnsupportedEncodingException impossible) {
+                    throw new InternalError();
+                }
+                bytes.reset();
+            }
+            if (i < text.length()) decoded.append(text.charAt(i));
+        }
+        return decoded.toString();
+    }
+
+    private static int hexValue(String text, int at) {
+        int high = Character.digit(text.charAt(at), 16), low = Character.digit(text.charAt(at + 1), 16);
+        return high < 0 || low < 0 ? -1 : high << 4 | low;
+    }
+
+    /**
+     * The file that a path names. A location made from a file's name holds the name as it is, and one made by
+     * escaping holds escapes: the name as it stands wins if such a file is there.
+     */
+    static String decodedPath(String path) {
+        String decoded = decode(path);
+        return decoded.equals(path) || new File(path).exists() ? path : decoded;
     }
 
     public boolean sameFile(URL other) {
