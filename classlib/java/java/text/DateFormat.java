@@ -1,5 +1,6 @@
 package java.text;
 
+import java.util.Calendar;
 import java.util.Date;
 import java.util.Locale;
 import java.util.TimeZone;
@@ -35,8 +36,10 @@ public abstract class DateFormat extends Format {
     private static final String[] DATE_PATTERNS = {"EEEE, MMMM d, yyyy", "MMMM d, yyyy", "MMM d, yyyy", "M/d/yy"};
     private static final String[] TIME_PATTERNS = {"h:mm:ss a z", "h:mm:ss a z", "h:mm:ss a", "h:mm a"};
 
-    private TimeZone zone = TimeZone.getDefault();
-    private boolean lenient = true;
+    /** Takes the dates apart and puts them together; it holds the time zone and the leniency. */
+    protected Calendar calendar;
+    /** Writes and reads the numbers within dates. */
+    protected NumberFormat numberFormat;
 
     protected DateFormat() {}
 
@@ -44,16 +47,21 @@ public abstract class DateFormat extends Format {
 
     public static final DateFormat getDateInstance() { return getDateInstance(DEFAULT); }
 
-    public static final DateFormat getDateInstance(int style) { return new SimpleDateFormat(DATE_PATTERNS[style]); }
+    public static final DateFormat getDateInstance(int style) {
+        return new SimpleDateFormat(DATE_PATTERNS[checkStyle(style, "date")]);
+    }
 
     public static final DateFormat getTimeInstance() { return getTimeInstance(DEFAULT); }
 
-    public static final DateFormat getTimeInstance(int style) { return new SimpleDateFormat(TIME_PATTERNS[style]); }
+    public static final DateFormat getTimeInstance(int style) {
+        return new SimpleDateFormat(TIME_PATTERNS[checkStyle(style, "time")]);
+    }
 
     public static final DateFormat getDateTimeInstance() { return getDateTimeInstance(DEFAULT, DEFAULT); }
 
     public static final DateFormat getDateTimeInstance(int dateStyle, int timeStyle) {
-        return new SimpleDateFormat(DATE_PATTERNS[dateStyle] + ' ' + TIME_PATTERNS[timeStyle]);
+        return new SimpleDateFormat(
+            DATE_PATTERNS[checkStyle(dateStyle, "date")] + ' ' + TIME_PATTERNS[checkStyle(timeStyle, "time")]);
     }
 
     public static final DateFormat getDateInstance(int style, Locale locale) { return getDateInstance(style); }
@@ -64,15 +72,28 @@ public abstract class DateFormat extends Format {
         return getDateTimeInstance(dateStyle, timeStyle);
     }
 
+    private static int checkStyle(int style, String kind) {
+        if (style < FULL || style > SHORT) throw new IllegalArgumentException("Illegal " + kind + " style " + style);
+        return style;
+    }
+
     public static Locale[] getAvailableLocales() { return new Locale[] {Locale.US}; }
 
-    public boolean isLenient() { return lenient; }
+    public void setCalendar(Calendar value) { calendar = value; }
 
-    public void setLenient(boolean lenient) { this.lenient = lenient; }
+    public Calendar getCalendar() { return calendar; }
 
-    public TimeZone getTimeZone() { return zone; }
+    public void setNumberFormat(NumberFormat value) { numberFormat = value; }
 
-    public void setTimeZone(TimeZone zone) { this.zone = zone; }
+    public NumberFormat getNumberFormat() { return numberFormat; }
+
+    public boolean isLenient() { return calendar.isLenient(); }
+
+    public void setLenient(boolean lenient) { calendar.setLenient(lenient); }
+
+    public TimeZone getTimeZone() { return calendar.getTimeZone(); }
+
+    public void setTimeZone(TimeZone zone) { calendar.setTimeZone(zone); }
 
     public abstract StringBuffer format(Date date, StringBuffer out, FieldPosition position);
 
@@ -96,4 +117,22 @@ public abstract class DateFormat extends Format {
     public Object parseObject(String text, ParsePosition position) { return parse(text, position); }
 
     public Object parseObject(String text) throws ParseException { return parse(text); }
+
+    public int hashCode() { return numberFormat.hashCode(); }
+
+    public boolean equals(Object object) {
+        if (!(object instanceof DateFormat)) return false;
+        DateFormat other = (DateFormat) object;
+        return calendar.getFirstDayOfWeek() == other.calendar.getFirstDayOfWeek()
+            && calendar.getMinimalDaysInFirstWeek() == other.calendar.getMinimalDaysInFirstWeek()
+            && calendar.isLenient() == other.calendar.isLenient()
+            && calendar.getTimeZone().equals(other.calendar.getTimeZone()) && numberFormat.equals(other.numberFormat);
+    }
+
+    public Object clone() {
+        DateFormat copy = (DateFormat) super.clone();
+        copy.calendar = (Calendar) calendar.clone();
+        copy.numberFormat = (NumberFormat) numberFormat.clone();
+        return copy;
+    }
 }

@@ -10,6 +10,17 @@ public abstract class Format implements Serializable, Cloneable {
 
     public abstract StringBuffer format(Object value, StringBuffer out, FieldPosition position);
 
+    public abstract Object parseObject(String source, ParsePosition position);
+
+    public Object parseObject(String source) throws ParseException {
+        ParsePosition position = new ParsePosition(0);
+        Object result = parseObject(source, position);
+        if (position.getIndex() == 0) {
+            throw new ParseException("Format.parseObject(String) failed", position.getErrorIndex());
+        }
+        return result;
+    }
+
     public Object clone() {
         try {
             return super.clone();

@@ -3,11 +3,11 @@ package java.util;
 import java.io.Serializable;
 import java.text.DateFormat;
 import java.text.SimpleDateFormat;
-import sun.util.CivilTime;
 
 /**
- * An instant, in milliseconds since the start of 1970 in Greenwich. Its parts are those in the default time zone: years
- * count from 1900, months and weekdays from 0, and a part that is set beyond its range carries into the larger ones.
+ * An instant, in milliseconds since the start of 1970 in Greenwich. Its parts are those of a Gregorian calendar in the
+ * default time zone: years count from 1900, months and weekdays from 0, and a part that is set beyond its range
+ * carries into the larger ones.
  */
 public class Date implements Serializable, Cloneable, Comparable {
     private static final int BASE_YEAR = 1900;
@@ -23,79 +23,67 @@ public class Date implements Serializable, Cloneable, Comparable {
     public Date(int year, int month, int day, int hour, int minute) { this(year, month, day, hour, minute, 0); }
 
     public Date(int year, int month, int day, int hour, int minute, int second) {
-        setParts(assemble(year, month, day, hour, minute, second));
+        time = new GregorianCalendar(year + BASE_YEAR, month, day, hour, minute, second).getTimeInMillis();
     }
 
     public static long UTC(int year, int month, int day, int hour, int minute, int second) {
-        return assemble(year, month, day, hour, minute, second).toInstant(0);
+        Calendar calendar = new GregorianCalendar(year + BASE_YEAR, month, day, hour, minute, second);
+        calendar.setTimeZone(TimeZone.getTimeZone("GMT"));
+        return calendar.getTimeInMillis();
     }
 
-    private static CivilTime assemble(int year, int month, int day, int hour, int minute, int second) {
-        CivilTime parts = new CivilTime();
-        parts.year = year + BASE_YEAR;
-        parts.month = month;
-        parts.dayOfMonth = day - 1;
-        parts.hour = hour;
-        parts.minute = minute;
-        parts.second = second;
-        return parts;
+    /** A calendar at this instant, in the default time zone. */
+    private Calendar calendar() {
+        Calendar calendar = new GregorianCalendar();
+        calendar.setTimeInMillis(time);
+        return calendar;
     }
 
-    private CivilTime parts() { return new CivilTime(time, TimeZone.getDefault().getOffset(time)); }
+    private int get(int field) { return calendar().get(field); }
 
-    private void setParts(CivilTime parts) { time = parts.toInstant(TimeZone.getDefault()); }
+    private void set(int field, int value) {
+        Calendar calendar = calendar();
+        calendar.set(field, value);
+        time = calendar.getTimeInMillis();
+    }
 
-    public int getYear() { return parts().year - BASE_YEAR; }
+    /** Years before the first count down from -1900, the year 1 BC. */
+    public int getYear() {
+        Calendar calendar = calendar();
+        int year = calendar.get(Calendar.YEAR);
+        return (calendar.get(Calendar.ERA) == GregorianCalendar.BC ? 1 - year : year) - BASE_YEAR;
+    }
 
     public void setYear(int year) {
-        CivilTime parts = parts();
-        parts.year = year + BASE_YEAR;
-        setParts(parts);
+        Calendar calendar = calendar();
+        calendar.set(Calendar.ERA, GregorianCalendar.AD);
+        calendar.set(Calendar.YEAR, year + BASE_YEAR);
+        time = calendar.getTimeInMillis();
     }
 
-    public int getMonth() { return parts().month; }
+    public int getMonth() { return get(Calendar.MONTH); }
 
-    public void setMonth(int month) {
-        CivilTime parts = parts();
-        parts.month = month;
-        setParts(parts);
-    }
+    public void setMonth(int month) { set(Calendar.MONTH, month); }
 
-    public int getDate() { return parts().dayOfMonth + 1; }
+    public int getDate() { return get(Calendar.DATE); }
 
-    public void setDate(int dayOfMonth) {
-        CivilTime parts = parts();
-        parts.dayOfMonth = dayOfMonth - 1;
-        setParts(parts);
-    }
+    public void setDate(int dayOfMonth) { set(Calendar.DATE, dayOfMonth); }
 
-    public int getHours() { return parts().hour; }
+    public int getHours() { return get(Calendar.HOUR_OF_DAY); }
 
-    public void setHours(int hour) {
-        CivilTime parts = parts();
-        parts.hour = hour;
-        setParts(parts);
-    }
+    public void setHours(int hour) { set(Calendar.HOUR_OF_DAY, hour); }
 
-    public int getMinutes() { return parts().minute; }
+    public int getMinutes() { return get(Calendar.MINUTE); }
 
-    public void setMinutes(int minute) {
-        CivilTime parts = parts();
-        parts.minute = minute;
-        setParts(parts);
-    }
+    public void setMinutes(int minute) { set(Calendar.MINUTE, minute); }
 
-    public int getSeconds() { return parts().second; }
+    public int getSeconds() { return get(Calendar.SECOND); }
 
-    public void setSeconds(int second) {
-        CivilTime parts = parts();
-        parts.second = second;
-        setParts(parts);
-    }
+    public void setSeconds(int second) { set(Calendar.SECOND, second); }
 
-    public int getDay() { return parts().weekday; }
+    public int getDay() { return get(Calendar.DAY_OF_WEEK) - Calendar.SUNDAY; }
 
-    public int getTimezoneOffset() { return -TimeZone.getDefault().getOffset(time) / CivilTime.MILLIS_PER_MINUTE; }
+    public int getTimezoneOffset() { return -TimeZone.getDefault().getOffset(time) / (60 * 1000); }
 
     public long getTime() { return time; }
 

@@ -31,10 +31,17 @@ public class Properties extends Hashtable {
 
     public Enumeration propertyNames() { return withDefaults().keys(); }
 
+    /**
+     * Goes through {@link #keys} and {@link #get}, not the table itself, so that a subclass that overrides them (to
+     * sort the keys, say) is seen by {@link #propertyNames} and {@link #list}.
+     */
     private Hashtable withDefaults() {
         Hashtable all = defaults == null ? new Hashtable() : defaults.withDefaults();
         synchronized (this) {
-            all.putAll(this);
+            for (Enumeration keys = keys(); keys.hasMoreElements();) {
+                Object key = keys.nextElement();
+                all.put(key, get(key));
+            }
         }
         return all;
     }

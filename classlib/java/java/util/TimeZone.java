@@ -1,10 +1,11 @@
 package java.util;
 
 import java.io.Serializable;
-import sun.util.CivilTime;
 
 /** An offset from Greenwich time. The library knows no regions, only fixed offsets, and the default is GMT. */
 public abstract class TimeZone implements Serializable, Cloneable {
+    private static final int MILLIS_PER_MINUTE = 60 * 1000;
+
     private static TimeZone defaultZone;
 
     private String id;
@@ -24,6 +25,12 @@ public abstract class TimeZone implements Serializable, Cloneable {
         public boolean useDaylightTime() { return false; }
 
         public boolean inDaylightTime(Date date) { return false; }
+
+        public boolean equals(Object object) {
+            return object instanceof Fixed && ((Fixed) object).getID().equals(getID()) && ((Fixed) object).offset == offset;
+        }
+
+        public int hashCode() { return getID().hashCode() ^ offset; }
     }
 
     public static String[] getAvailableIDs() { return new String[] {"GMT", "UTC"}; }
@@ -44,7 +51,7 @@ public abstract class TimeZone implements Serializable, Cloneable {
         int hours = parseBelow(24, distance.substring(0, hoursEnd));
         int minutes = minutesText.length() == 2 ? parseBelow(60, minutesText) : -1;
         if (hours < 0 || minutes < 0) return null;
-        int offset = (hours * 60 + minutes) * CivilTime.MILLIS_PER_MINUTE;
+        int offset = (hours * 60 + minutes) * MILLIS_PER_MINUTE;
         String id = "GMT" + sign + (hours < 10 ? "0" : "") + hours + ':' + minutesText;
         return new Fixed(id, sign == '-' ? -offset : offset);
     }

@@ -1,0 +1,4 @@
+package java.util;
+
+/** Marks the interfaces through which a source of events tells its listeners. */
+public interface EventListener {}

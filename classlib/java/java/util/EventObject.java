@@ -1,0 +1,17 @@
+package java.util;
+
+import java.io.Serializable;
+
+/** Something that happened, and the object at which it happened. */
+public class EventObject implements Serializable {
+    protected transient Object source;
+
+    public EventObject(Object source) {
+        if (source == null) throw new IllegalArgumentException("null source");
+        this.source = source;
+    }
+
+    public Object getSource() { return source; }
+
+    public String toString() { return getClass().getName() + "[source=" + source + ']'; }
+}
