@@ -76,5 +76,27 @@ public class HashOrder {
         fill(own, new String[] {"six", "seven", "eight", "nine", "ten"});
         System.out.println(listed(own.propertyNames()));
         // expect: three six ten seven nine one five four two eight
+
+        // A subclass that hides some keys and changes the values is seen by the listing and the names, which are in
+        // the order of a table of eleven buckets, the later of two in a bucket first.
+        Properties masked = new Properties(defaults) {
+            public synchronized Enumeration keys() {
+                Vector shown = new Vector();
+                for (Enumeration all = super.keys(); all.hasMoreElements();) {
+                    Object key = all.nextElement();
+                    if (!key.equals("six")) shown.add(key);
+                }
+                return shown.elements();
+            }
+
+            public synchronized Object get(Object key) { return "<" + super.get(key) + ">"; }
+        };
+        fill(masked, new String[] {"six", "seven"});
+        System.out.println(listed(masked.propertyNames()));
+        // expect: five two one seven three four
+        java.io.StringWriter listing = new java.io.StringWriter();
+        masked.list(new java.io.PrintWriter(listing, true));
+        System.out.println(listing.toString().replace('\n', ' ').trim());
+        // expect: -- listing properties -- five=5 two=2 one=1 seven=<2> three=3 four=4
     }
 }

@@ -263,8 +263,9 @@ public class GregorianCalendar extends Calendar {
             return firstWeekStart(first) + (internalGet(WEEK_OF_YEAR) - 1) * 7L + weekDay;
         }
         int month = isSet(MONTH) ? internalGet(MONTH) : JANUARY;
+        // Not the first of the month and a count of days: in the month of the switch they are apart by ten more.
+        if (best == domStamp) return dayOf(year, month, isSet(DAY_OF_MONTH) ? internalGet(DAY_OF_MONTH) : 1);
         long first = dayOf(year, month, 1);
-        if (best == domStamp) return first + (isSet(DAY_OF_MONTH) ? internalGet(DAY_OF_MONTH) : 1) - 1;
         if (best == womStamp) return firstWeekStart(first) + (internalGet(WEEK_OF_MONTH) - 1) * 7L + weekDay;
         int nth = isSet(DAY_OF_WEEK_IN_MONTH) ? internalGet(DAY_OF_WEEK_IN_MONTH) : 1;
         if (nth >= 0) return first + floorMod(weekday - dayOfWeek(first), 7) + (nth - 1) * 7L;
