@@ -144,6 +144,8 @@ void clMarkTriviallyInitialized(ExecEnv* ee, ClassBlock* clazz) {
     if (!super || isInitialized(ee, super)) addContextState(ee, clazz, ClassContext::kInitialized);
 }
 
+// Java code may hold the class's monitor while it calls a loader, and a loader may link the class while it holds its own
+// monitor. So no loader's lock is held here, and the verifier gives up the class's monitor whenever it loads a class.
 void verifyAndPrepare(ExecEnv* ee, ClassBlock* clazz, bool verify) {
     ObjectLock lock(ee, clazz->asObject());
     if (clazz->isLinked() || (verify && !clCheckAndVerifyClass(ee, clazz))) return;
@@ -183,12 +185,5 @@ void clLinkClass(ExecEnv* ee, ClassBlock* clazz) {
         || !linkSupertypes(ee, clazz)) {
         return;
     }
-    if (!needsVerification(clazz)) {
-        verifyAndPrepare(ee, clazz, false);
-        return;
-    }
-    // The verifier loads classes, and a loader may link this class while it holds its own lock. Taking that lock before
-    // the class's keeps the two in one order.
-    LoaderLock lock(ee, loaderOf(ee, clazz));
-    verifyAndPrepare(ee, clazz, true);
+    verifyAndPrepare(ee, clazz, needsVerification(clazz));
 }

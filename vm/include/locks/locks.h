@@ -1,8 +1,6 @@
 // Locking: object monitors, the machine's own system monitors, and the named global locks.
 //
-// Locks are taken in this order: the profiler's lock, "Classloader lock", "Heap lock", the concurrent marker's
-// monitor, global locks 1 and 4, Reference.lock, "Thread queue lock", "Binclass lock", "JNI Global Reference lock",
-// "Monitor Cache lock", "Monitor Registry lock", global locks 12 and 13.
+// The order in which locks are taken is given once, among the invariants in docs/architecture.md.
 #pragma once
 
 #include "diagnostics/diagnostics.h"
