@@ -1,6 +1,5 @@
 // The boot class path: -Xbootclasspath/p:, the endorsed archives, the installation's own additions, the built-in
 // archives or -Xbootclasspath:, and -Xbootclasspath/a:, in this order.
-#include <strings.h>
 
 #include <cerrno>
 
@@ -18,8 +17,8 @@ constexpr size_t kMaxEndorsedArchives = 255;
 bool isArchiveName(std::string_view name) {
     constexpr size_t kSuffixLength = 4;
     if (name.size() <= kSuffixLength) return false;
-    const char* suffix = name.data() + name.size() - kSuffixLength;
-    return strncasecmp(suffix, ".jar", kSuffixLength) == 0 || strncasecmp(suffix, ".zip", kSuffixLength) == 0;
+    const std::string_view suffix = name.substr(name.size() - kSuffixLength);
+    return equalsIgnoringCase(suffix, ".jar") || equalsIgnoringCase(suffix, ".zip");
 }
 
 // Appends every archive of the directories, each followed by a separator.

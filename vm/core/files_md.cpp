@@ -1,11 +1,15 @@
 // Files, directories and the environment on Linux.
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
 #include "operating_system.h"
+#include "platform/platform.h"
+
+static_assert(kOpenForReading == O_RDONLY);
 
 namespace ci {
 

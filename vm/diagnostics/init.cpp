@@ -1,8 +1,6 @@
 // Diagnostics is the first component to start. `dgInit` runs before there is a host table or an `ExecEnv`, so it has
 // only the services that it lends to the trace engine.
 
-#include <strings.h>
-
 #include <cstring>
 
 #include "diagnostics_state.h"
@@ -102,7 +100,7 @@ int startEngine(JvmInstance* instance) {
 }  // namespace
 
 int dgKeywordPrefix(std::string_view text, std::string_view keyword) {
-    return text.size() >= keyword.size() && strncasecmp(text.data(), keyword.data(), keyword.size()) == 0 ? 0 : -1;
+    return text.size() >= keyword.size() && equalsIgnoringCase(text.substr(0, keyword.size()), keyword) ? 0 : -1;
 }
 
 int dgKeywordEquals(std::string_view a, std::string_view b) { return a.size() == b.size() ? dgKeywordPrefix(a, b) : -1; }

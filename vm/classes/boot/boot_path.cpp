@@ -1,7 +1,5 @@
 #include "boot/boot_path.h"
 
-#include <fcntl.h>
-
 #include "loaders/loaders.h"
 #include "parser/parser.h"
 #include "platform/platform.h"
@@ -78,7 +76,7 @@ HostPtr<uint8_t> allocateBytes(size_t size) { return HostPtr(static_cast<uint8_t
 
 // Empty when there is no such class file, or with an exception pending.
 HostPtr<uint8_t> readFile(ExecEnv* ee, const char* path, size_t& size) {
-    int file = sysOpen(path, O_RDONLY, 0);
+    int file = sysOpen(path, kOpenForReading, 0);
     if (file < 0) return {};
     ScopeExit closeFile([&] { sysClose(file); });
 

@@ -1,5 +1,7 @@
-// Small tools that every component uses: assertions, scope guards and address arithmetic.
+// Small tools that every component uses: assertions, scope guards, address arithmetic and comparing text.
 #pragma once
+
+#include <string_view>
 
 #include "types.h"
 
@@ -52,4 +54,14 @@ inline uintptr_t addressOf(const void* pointer) { return reinterpret_cast<uintpt
 template <typename T>
 T* pointerTo(uintptr_t address) {
     return reinterpret_cast<T*>(address);
+}
+
+// Whether two texts are equal when ASCII letters are compared without their case, as keywords and file suffixes are.
+constexpr bool equalsIgnoringCase(std::string_view left, std::string_view right) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (left.size() != right.size()) return false;
+    for (size_t i = 0; i < left.size(); i++) {
+        if (lower(left[i]) != lower(right[i])) return false;
+    }
+    return true;
 }
