@@ -30,11 +30,19 @@ std::string toText(JNIEnv* env, jobject object) {
     return text;
 }
 
+struct StaticMethod {
+    jclass type;
+    jmethodID method;  // null, with an exception pending, if it is not there
+};
+
+StaticMethod findStatic(JNIEnv* env, const char* className, const char* methodName, const char* signature) {
+    jclass type = env->FindClass(className);
+    return {type, type ? env->GetStaticMethodID(type, methodName, signature) : nullptr};
+}
+
 // Calls a static method from String to String.
 std::string callWithText(JNIEnv* env, const char* className, const char* methodName, std::string_view argument) {
-    jclass type = env->FindClass(className);
-    jmethodID method =
-        type ? env->GetStaticMethodID(type, methodName, "(Ljava/lang/String;)Ljava/lang/String;") : nullptr;
+    auto [type, method] = findStatic(env, className, methodName, "(Ljava/lang/String;)Ljava/lang/String;");
     jstring text = method ? newString(env, argument) : nullptr;
     jobject result = text ? env->CallStaticObjectMethod(type, method, text) : nullptr;
     return env->ExceptionCheck() ? "" : toText(env, result);
@@ -68,10 +76,25 @@ std::string mainClassOf(JNIEnv* env, const std::string& archive) {
     return name;
 }
 
+// Asked while the class's own error is pending, which stays so.
+bool canLoad(JNIEnv* env, const std::string& name) {
+    jthrowable pending = env->ExceptionOccurred();
+    env->ExceptionClear();
+    auto [type, method] = findStatic(env, kLaunchSupport, "canLoad", "(Ljava/lang/String;)Z");
+    jstring text = method ? newString(env, name) : nullptr;
+    bool loadable = text && env->CallStaticBooleanMethod(type, method, text) && !env->ExceptionCheck();
+    env->ExceptionClear();
+    env->Throw(pending);
+    return loadable;
+}
+
+// Finding the class also initialises it. An error that its initialiser throws is an uncaught exception of the program,
+// even a NoClassDefFoundError, and stays pending.
 jclass loadMainClass(JNIEnv* env, const std::string& name) {
     std::string internalName = name;
     std::ranges::replace(internalName, '.', '/');
     jclass type = env->FindClass(internalName.c_str());
+    if (env->ExceptionCheck() && canLoad(env, name)) return nullptr;
     if (auto error = catchException(env, "java/lang/NoClassDefFoundError", "toString")) {
         fprintf(stderr, "Error: cannot load main class %s: %s\n", name.c_str(), error->c_str());
         std::string problem = callWithText(env, kLaunchSupport, "findDamage", name);

@@ -96,7 +96,10 @@ class LauncherTest(harness.VmTest):
     def test_programs_that_cannot_start(self):
         self.compile("class Hidden { static void main(String[] args) {} }",
                      "class Instance { public void main(String[] args) {} }",
-                     "class Broken { static int x = 1 / Integer.parseInt(\"0\"); }")
+                     "class Broken { static int x = 1 / Integer.parseInt(\"0\"); }",
+                     "class Needs { static Object x = new Gone(); public static void main(String[] args) {} }",
+                     "class Orphan extends Gone { public static void main(String[] args) {} }", "class Gone {}")
+        (self.dir / "Gone.class").unlink()
         self.write("plain.jar", archive({"META-INF/MANIFEST.MF": "Manifest-Version: 1.0\n\nMain-Class: Hidden\n"}))
         self.write("junk.jar", "this is no archive")
         sound = archive({"Gone.class": bytes(200)})
@@ -106,6 +109,8 @@ class LauncherTest(harness.VmTest):
             (["Hidden"], "class Hidden has no method public static void main(String[])"),
             (["Instance"], "class Instance has no method public static void main(String[])"),
             (["Broken"], "Caused by: java.lang.ArithmeticException"),
+            (["Needs"], 'Exception in thread "main" java.lang.NoClassDefFoundError: Gone\n\tat Needs.<clinit>'),
+            (["Orphan"], "cannot load main class Orphan: java.lang.NoClassDefFoundError: Gone"),
             (["-jar", "plain.jar"], "no Main-Class attribute in the manifest of plain.jar"),
             (["-jar", "junk.jar"], "junk.jar: not a zip archive"),
             (["-cp", "junk.jar", "Hidden"], "junk.jar: not a zip archive"),

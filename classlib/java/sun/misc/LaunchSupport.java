@@ -19,6 +19,18 @@ final class LaunchSupport {
         }
     }
 
+    /** Whether the class can be loaded, whatever becomes of it when it is linked and initialised. */
+    static boolean canLoad(String name) {
+        try {
+            Class.forName(name.replace('/', '.'), false, ClassLoader.getSystemClassLoader());
+            return true;
+        } catch (ClassNotFoundException missing) {
+            return false;
+        } catch (LinkageError broken) {
+            return false;
+        }
+    }
+
     /** What is wrong with the first archive of the class path in which a class cannot be looked for, or null. */
     static String findDamage(String className) {
         String entry = className.replace('.', '/') + ".class";
