@@ -4,6 +4,7 @@ import java.io.Serializable;
 import java.io.UnsupportedEncodingException;
 import java.util.Comparator;
 import java.util.Locale;
+import java.util.regex.Pattern;
 import sun.io.CharacterEncoding;
 
 /**
@@ -293,6 +294,20 @@ public final class String implements Serializable, Comparable, CharSequence {
         }
         return new String(0, count, chars);
     }
+
+    public boolean matches(String regex) { return Pattern.matches(regex, this); }
+
+    public String replaceFirst(String regex, String replacement) {
+        return Pattern.compile(regex).matcher(this).replaceFirst(replacement);
+    }
+
+    public String replaceAll(String regex, String replacement) {
+        return Pattern.compile(regex).matcher(this).replaceAll(replacement);
+    }
+
+    public String[] split(String regex, int limit) { return Pattern.compile(regex).split(this, limit); }
+
+    public String[] split(String regex) { return split(regex, 0); }
 
     public String trim() {
         char[] chars = value;
