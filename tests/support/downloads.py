@@ -107,5 +107,5 @@ def unpack(archive, members, into):
     with tarfile.open(archive) as packed:
         chosen = [entry for entry in packed.getmembers()
                   if any(entry.name == member or entry.name.startswith(member.rstrip("/") + "/") for member in members)]
-        packed.extractall(into, members=chosen, filter="data")
+        packed.extractall(into, members=chosen)
     return Path(into)
