@@ -250,6 +250,13 @@ abstract class Node {
             System.arraycopy(saved, 0, matcher.groups, 0, saved.length);
             return false;
         }
+
+        /** Goes on from {@code at} if the body was found, or for a negative look-around if it was not. */
+        final boolean afterLooking(Matcher matcher, int at, boolean found, boolean negative, int[] saved) {
+            if (!negative) return found && continueOrRestore(matcher, at, saved);
+            System.arraycopy(saved, 0, matcher.groups, 0, saved.length);
+            return !found && next.match(matcher, at);
+        }
     }
 
     /** Once its body has matched, nothing after it can make it match otherwise. */
@@ -272,12 +279,7 @@ abstract class Node {
 
         boolean match(Matcher matcher, int at) {
             int[] saved = (int[]) matcher.groups.clone();
-            boolean found = tryBody(matcher, at);
-            if (negative) {
-                System.arraycopy(saved, 0, matcher.groups, 0, saved.length);
-                return !found && next.match(matcher, at);
-            }
-            return found && continueOrRestore(matcher, at, saved);
+            return afterLooking(matcher, at, tryBody(matcher, at), negative, saved);
         }
     }
 
@@ -299,11 +301,7 @@ abstract class Node {
             boolean found = false;
             for (int start = at; start >= 0 && !found; start--) found = tryBody(matcher, start);
             matcher.locals[endSlot] = end;
-            if (negative) {
-                System.arraycopy(saved, 0, matcher.groups, 0, saved.length);
-                return !found && next.match(matcher, at);
-            }
-            return found && continueOrRestore(matcher, at, saved);
+            return afterLooking(matcher, at, found, negative, saved);
         }
     }
 

@@ -308,28 +308,22 @@ final class Parser {
         }
     }
 
+    /** The escapes that stand for anchors, and the anchors, in the same order. */
+    private static final String ANCHOR_ESCAPES = "bBAGZz";
+    private static final int[] ANCHOR_KINDS = {
+        Node.Anchor.WORD_BOUNDARY, Node.Anchor.NOT_WORD_BOUNDARY, Node.Anchor.TEXT_START, Node.Anchor.LAST_MATCH_END,
+        Node.Anchor.LAST_LINE_END, Node.Anchor.TEXT_END,
+    };
+
     private Piece escape(int start) {
         char ch = take();
-        switch (ch) {
-        case 'b':
-            return anchor(Node.Anchor.WORD_BOUNDARY);
-        case 'B':
-            return anchor(Node.Anchor.NOT_WORD_BOUNDARY);
-        case 'A':
-            return anchor(Node.Anchor.TEXT_START);
-        case 'G':
-            return anchor(Node.Anchor.LAST_MATCH_END);
-        case 'Z':
-            return anchor(Node.Anchor.LAST_LINE_END);
-        case 'z':
-            return anchor(Node.Anchor.TEXT_END);
-        case 'Q':
+        int anchor = ANCHOR_ESCAPES.indexOf(ch);
+        if (anchor >= 0) return anchor(ANCHOR_KINDS[anchor]);
+        if (ch == 'Q') {
             quoteEnd = pattern.indexOf("\\E", at);
             if (quoteEnd < 0) quoteEnd = length;
             if (quoteEnd == at) at = Math.min(quoteEnd + 2, length);
             return new Piece(new Node.Join());
-        default:
-            break;
         }
         if (ch >= '1' && ch <= '9') {
             int group = ch - '0';
@@ -424,57 +418,33 @@ final class Parser {
 
     /** A class from just past its '[' to its ']': members, ranges, nested classes and intersections. */
     private CharSet characterClass() {
-        int start = at - 1;
         boolean negated = accept('^');
-        CharSet set = null;
-        boolean first = true;
-        for (;;) {
+        CharSet set = members(true);
+        return negated ? set.negated() : set;
+    }
+
+    /** The union of members up to and past the class's ']', intersected with all that follows a {@code &&}. */
+    private CharSet members(boolean atClassStart) {
+        CharSet set = CharSet.NONE;
+        for (boolean first = atClassStart;; first = false) {
             int next = peek();
             if (next == -1) throw error("Unclosed character class", length - 1);
             if (next == ']' && !first) {
                 at++;
-                break;
+                return set;
             }
-            first = false;
-            CharSet member;
-            if (next == '[') {
-                at++;
-                member = characterClass();
-            } else if (next == '&' && pattern.startsWith("&&", at)) {
+            if (next == '&' && pattern.startsWith("&&", at)) {
                 at += 2;
-                CharSet rest = intersected(start);
-                set = (set == null ? CharSet.NONE : set).intersection(rest);
-                break;
-            } else {
-                member = classMember();
-            }
-            set = set == null ? member : set.union(member);
-        }
-        if (set == null) set = CharSet.NONE;
-        return negated ? set.negated() : set;
-    }
-
-    /** The right side of {@code &&}: the rest of the class, up to and past its ']'. */
-    private CharSet intersected(int start) {
-        CharSet set = null;
-        for (;;) {
-            int next = peek();
-            if (next == -1) throw error("Unclosed character class", length - 1);
-            if (next == ']') {
-                at++;
-                return set == null ? CharSet.NONE : set;
+                return set.intersection(members(false));
             }
             CharSet member;
             if (next == '[') {
                 at++;
                 member = characterClass();
-            } else if (next == '&' && pattern.startsWith("&&", at)) {
-                at += 2;
-                return (set == null ? CharSet.NONE : set).intersection(intersected(start));
             } else {
                 member = classMember();
             }
-            set = set == null ? member : set.union(member);
+            set = set == CharSet.NONE ? member : set.union(member);
         }
     }
 
