@@ -100,7 +100,8 @@ public class Archives {
         deflating.close();
         byte[] compressed = packed.toByteArray();
         show(Integer.toHexString(compressed[0] & 0xFF) + " " + (compressed.length < 100) + " "
-             + text(new InflaterInputStream(new ByteArrayInputStream(compressed))).equals(long_)); // expect: 78 true true
+             + text(new InflaterInputStream(new ByteArrayInputStream(compressed))).equals(long_));
+        // expect: 78 true true
 
         Deflater stored = new Deflater(Deflater.NO_COMPRESSION, true);
         stored.setInput(ascii("hello"));
@@ -154,7 +155,8 @@ public class Archives {
         byte[] written = packed.toByteArray();
         int end = written.length;
         show(Integer.toHexString(written[0] & 0xFF) + Integer.toHexString(written[1] & 0xFF) + " " + written[end - 4]
-             + " " + text(new GZIPInputStream(new ByteArrayInputStream(written)))); // expect: 1f8b 19 hello, hello, hello
+             + " " + text(new GZIPInputStream(new ByteArrayInputStream(written))));
+        // expect: 1f8b 19 hello, hello, hello
     }
 
     /** An archive of a deflated file, a directory and a stored file, in that order. */

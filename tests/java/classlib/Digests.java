@@ -50,7 +50,8 @@ public class Digests {
         // expect: 34aa973cd4c4daa4f61eeb2bdbad27316534016f true false
 
         MessageDigest sha = MessageDigest.getInstance("sha");
-        show(sha.getAlgorithm() + " " + sha.getDigestLength() + " " + MessageDigest.getInstance("md5").getDigestLength());
+        show(sha.getAlgorithm() + " " + sha.getDigestLength() + " "
+             + MessageDigest.getInstance("md5").getDigestLength());
         // expect: sha 20 16
         byte[] out = new byte[24];
         sha.update(ascii("abc"));

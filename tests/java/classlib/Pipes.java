@@ -66,7 +66,8 @@ public class Pipes {
         writer.close();
         char[] rest = new char[10];
         int read = reader.read(rest, 0, 10);
-        show(new String(rest, 0, read).equals("af\u00e9 \u20ac") + " " + read + " " + reader.read()); // expect: true 5 -1
+        show(new String(rest, 0, read).equals("af\u00e9 \u20ac") + " " + read + " " + reader.read());
+        // expect: true 5 -1
     }
 
     static void refusals() throws Exception {

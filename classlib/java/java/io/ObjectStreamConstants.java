@@ -30,7 +30,8 @@ public interface ObjectStreamConstants {
     byte SC_EXTERNALIZABLE = 0x04;
 
     SerializablePermission SUBSTITUTION_PERMISSION = new SerializablePermission("enableSubstitution");
-    SerializablePermission SUBCLASS_IMPLEMENTATION_PERMISSION = new SerializablePermission("enableSubclassImplementation");
+    SerializablePermission SUBCLASS_IMPLEMENTATION_PERMISSION =
+        new SerializablePermission("enableSubclassImplementation");
 
     int PROTOCOL_VERSION_1 = 1;
     int PROTOCOL_VERSION_2 = 2;

@@ -157,7 +157,9 @@ public class Attributes implements Map, Cloneable {
             return true;
         }
 
-        public boolean equals(Object other) { return other instanceof Name && name.equalsIgnoreCase(((Name) other).name); }
+        public boolean equals(Object other) {
+            return other instanceof Name && name.equalsIgnoreCase(((Name) other).name);
+        }
 
         public int hashCode() { return hash; }
 

@@ -106,8 +106,7 @@ public class Manifest implements Cloneable {
     }
 
     private static String nameOf(byte[] line) throws UnsupportedEncodingException {
-        boolean named = line.length >= 6 && (line[0] | 0x20) == 'n' && (line[1] | 0x20) == 'a' && (line[2] | 0x20) == 'm'
-                        && (line[3] | 0x20) == 'e' && line[4] == ':' && line[5] == ' ';
+        boolean named = line.length >= 6 && new String(line, 0, 0, 6).equalsIgnoreCase("Name: ");
         return named ? new String(line, 6, line.length - 6, "UTF8") : null;
     }
 
