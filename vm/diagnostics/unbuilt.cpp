@@ -68,6 +68,11 @@ int32_t jvmdiSingleStepCount;
 int32_t jvmdiAccessWatchActive;
 int32_t jvmdiModificationWatchActive;
 JvmpiMasks jvmpiMasks;
+void jvmpiPostMethodEntry(ExecEnv*, Object*, MethodBlock*) {}
+void jvmpiPostCompiledMethodExit(ExecEnv*, MethodBlock*) {}
+void jvmpiPostCompiledMethodLoad(const void*) {}
+void jvmpiPostCompiledMethodUnload(MethodBlock*) {}
+void jvmpiPostJitEvent(void*) {}
 JvmpiEventEntry jvmpiEventTable[62];
 uint8_t jvmmiEventCounts[23];
 

@@ -59,6 +59,7 @@ void Emitter::emitInvokers() {
     all.countInvokeJavaCatchSync = counting(all.invokeJavaCatchSync);
     all.countInvokeNative = counting(all.invokeNative);
     all.countInvokeNativeSync = counting(all.invokeNativeSync);
+    all.invokeCompiled = invoker([&] { emitCompiledInvoker(); });
 }
 
 void Emitter::emitNativeEntryStubs() {
@@ -163,6 +164,17 @@ void Emitter::postMethodEntry() {
         savePc();
         callOut(mmiPostJavaMethodEntry, {currentEnv, FRAME(method), locals});
     });
+}
+
+// The library's invoker takes the call as it stands: the same registers, the arguments and the return address.
+void Emitter::emitCompiledInvoker() {
+    const Reg32 hook = pc;
+    mov(hook, dword[&xeData.hooks.invokeCompiled]);
+    test(hook, hook);
+    when(Condition::NotEqual, [&] { jmp(hook); });
+    callOut(mmiSignalNoCompiledCode, {currentEnv});
+    xor_(scratch, scratch);
+    ret();
 }
 
 void Emitter::emitAbstractInvoker() {

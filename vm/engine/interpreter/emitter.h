@@ -245,6 +245,7 @@ private:
     void pushRegistration();
     void postMethodEntry();
     void emitAbstractInvoker();
+    void emitCompiledInvoker();
     void emitUnlinkedNativeInvoker();
     void emitNativeInvoker(const Argument& body, ReturnKind kind, bool plainCalls, TerseSignature signature);
     void emitPlainNativeCall(TerseSignature signature, Target& throughBody);

@@ -214,6 +214,10 @@ void mmiThrowClassCast(Object* object) {
     xeSignalException(ee, "java/lang/ClassCastException", nullptr, name);
 }
 
+void mmiSignalNoCompiledCode(ExecEnv* ee) {
+    xeSignalException(ee, "java/lang/InternalError", nullptr, "Error! Compiled methods not supported");
+}
+
 void mmiThrowAbstractMethodError(ExecEnv* ee, MethodBlock* method) {
     TRACE_CALL(mmiThrowAbstractMethodError, method->name);
     if (method->name[0] == kNonPublicMark) {

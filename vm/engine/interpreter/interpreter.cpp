@@ -6,6 +6,7 @@
 #include "core/options.h"
 #include "emitter.h"
 #include "engine/data_area.h"
+#include "engine/native_invokers.h"
 #include "raising.h"
 #include "trace/interpreter.h"
 
@@ -101,3 +102,30 @@ void mmiJitLinkNotify(ExecEnv*) { TRACE(mmiJitLinkNotify); }
 void mmiSetSehHandler(ExecEnv*, MmiSehHandler handler) { xeData.sehHandler = handler; }
 
 void mmiSetSehHandlerAux(ExecEnv*, void* value) { xeData.sehHandlerAux = value; }
+
+int32_t mmiIsPresent() { return 1; }
+
+void mmiInitJitLink(ExecEnv*, MmiJitLink* link) {
+    const MmiInvokers& all = mmiInvokers;
+    JitHooks& hooks = xeData.hooks;
+    auto entry = [](auto* function) { return reinterpret_cast<const void*>(function); };
+    *link = {
+        .isPresent = entry(mmiIsPresent),
+        .linkNotify = entry(mmiJitLinkNotify),
+        .interpreterRange = entry(mmiGetInterpreterRange),
+        .catchingInvokers = {all.invokeJavaCatch, all.invokeJavaCatchSync},
+        .countingInvokers = {all.countInvokeJava, all.countInvokeJavaSync, all.countInvokeJavaCatch,
+                             all.countInvokeJavaCatchSync},
+        .unlinkedNativeJit = all.invokeUnlinkedNativeJit,
+        .countingNativeInvokers = {all.countInvokeNative, all.countInvokeNativeSync},
+        .selectNativeInvoker = entry(mmiSelectNativeInvoker),
+        .resumeAtHandler = mmiResumeAtHandler,
+        .findHandlerInFrame = entry(mmiFindHandlerInFrame),
+        .unused = {},
+        .sehHandlers = {entry(mmiSetSehHandler), entry(mmiSetSehHandlerAux)},
+        .compileHookAddresses = {&hooks.compileRequest, &hooks.unusedByInterpreter, &hooks.transferFrame,
+                                 &hooks.enterMethodUpdate, &hooks.exitMethodUpdate},
+        .historyLength = xeData.historyLength,
+        .historyShift = xeData.historyShift,
+    };
+}

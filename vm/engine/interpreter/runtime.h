@@ -36,6 +36,8 @@ int mmiMultiANewArray(ExecEnv* ee, uint8_t* pc, int32_t* top);
 
 void mmiThrowClassCast(Object* object);
 void mmiThrowAbstractMethodError(ExecEnv* ee, MethodBlock* method);
+// A method has the compiled flag, but no compiler library gave an invoker for compiled code.
+void mmiSignalNoCompiledCode(ExecEnv* ee);
 
 // Array initialisers (array_initializers.cpp).
 

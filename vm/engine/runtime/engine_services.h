@@ -78,5 +78,8 @@ void xeFillJITLinkVector(ExecEnv* ee);
 const void* xeCompiledMethodInvoker();
 
 enum class Inlining { Declined, Replaced, TryLater };
-// May replace the three bytes of an invoke by the work of a trivial callee.
+// May replace the three bytes of an invoke, the first of which is the quick form chosen, by the work of a trivial
+// callee. The caller is the thread's current method.
 Inlining xeTryInlineCallee(ExecEnv* ee, MethodBlock* callee, uint8_t (&instruction)[3]);
+// The callee's inline word, analysed afresh.
+uint32_t xeAnalyzeCallee(ExecEnv* ee, const MethodBlock* callee);

@@ -40,7 +40,8 @@ void xeScanFrameSlots(ExecEnv* ee, FrameCallback onFrame, MethodClassCallback on
         const JavaFrame* caller = frame->previous;
         report(caller->top, caller->top + std::min<ptrdiff_t>(method->argsSize, caller->chunk->end - caller->top));
     } else {
-        report(frame->locals, frame);
+        // A compiled frame that grew into a new chunk has left its locals behind in the old one.
+        report(frame->locals, frame->locals + method->maxLocals);
     }
     if (method->isSynchronized()) report(&frame->monitor, &frame->monitor + 1);
 }

@@ -78,6 +78,8 @@ void linkByName(ExecEnv* ee, MethodBlock* method) {
 
 }  // namespace
 
+const void* xeCompiledMethodInvoker() { return mmiInvokers.invokeCompiled; }
+
 int32_t mmiInitialCountdown(ExecEnv*, MethodBlock* method) {
     if (method->isNative() && !method->isAbstract()) return xeData.nativeThreshold;
     return xeData.javaThreshold + mmiMethodHash(method, xeData.thresholdSpread);

@@ -50,7 +50,7 @@ struct ExceptionHandlerEntry {
     uint16_t startPc;
     uint16_t endPc;  // exclusive
     uint16_t handlerPc;
-    ClassBlock* catchClass;  // null until the engine resolves `catchType`
+    uint32_t compilerWord;  // a compiler library's own word for its code; the machine leaves it 0
     uint16_t catchType;      // constant-pool index; 0 catches everything
 };
 static_assert(sizeof(ExceptionHandlerEntry) == 16);

@@ -128,6 +128,12 @@ void jvmpiPostRawMonitorContendedExit(sys_thread_t*, sys_mon_t*);
 void jvmpiPostNativeMethodEntry(ExecEnv*, Object* receiver);
 // `result` points at the returned words, or is null.
 void jvmpiPostMethodExit(ExecEnv*, const void* result);
+// What a compiler library posts about its code and its frames.
+void jvmpiPostMethodEntry(ExecEnv*, Object* receiver, MethodBlock* method);
+void jvmpiPostCompiledMethodExit(ExecEnv*, MethodBlock* method);
+void jvmpiPostCompiledMethodLoad(const void* loadBlock);
+void jvmpiPostCompiledMethodUnload(MethodBlock* method);
+void jvmpiPostJitEvent(void* record);
 
 // A collection writes a profiler's heap dump through these.
 void jvmpiRecordThreadTraces(ExecEnv* thread);

@@ -44,6 +44,8 @@ struct MmiInvokers {
     const void* countInvokeJavaCatchSync;
     const void* countInvokeNative;
     const void* countInvokeNativeSync;
+    // Continues at the compiler library's compiled-method invoker, or raises InternalError without one.
+    const void* invokeCompiled;
     NativeEntryStub nativeStubs[kNativeEntryStubCount];  // in the order of kCustomNativeShapes
 };
 extern MmiInvokers mmiInvokers;
@@ -94,6 +96,11 @@ void mmiGetInterpreterRange(ExecEnv* ee, CodeRange* range);
 void mmiJitLinkNotify(ExecEnv* ee);
 void mmiSetSehHandler(ExecEnv* ee, MmiSehHandler handler);
 void mmiSetSehHandlerAux(ExecEnv* ee, void* value);
+// Answers 1: the interpreter is there.
+int32_t mmiIsPresent();
+// The interpreter's words of the second link block.
+struct MmiJitLink;
+void mmiInitJitLink(ExecEnv* ee, MmiJitLink* link);
 
 // The handler in `method` for an exception at `pc`, or null. `mustCreate` is false if it discards the exception.
 uint8_t* mmiFindHandlerInFrame(ExecEnv* ee, uint8_t* pc, MethodBlock* method, ClassBlock* exceptionClass,

@@ -75,7 +75,8 @@
     EVENT(126, xeJitThreadEnd) \
     EVENT(127, xeJitSetProperty) \
     EVENT(128, xeJitUpdateLockFunctions) \
-    EVENT(129, xeFacadeChecked)
+    EVENT(129, xeFacadeChecked) \
+    EVENT(130, xeJitTraceCallReturn)
 // clang-format on
 
 DECLARE_TRACE_POINTS(xe, XE_TRACE_POINTS)
