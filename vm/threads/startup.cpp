@@ -74,7 +74,8 @@ bool startCompilerAndDiagnostics(ExecEnv* ee) {
     dgInitHighUse(ee);
     // The class library loads the compiler library while it initialises this class.
     jvm.xe.xeFindClassFromCaller(ee, "java/lang/Compiler", true);
-    jvm.xe.xeSetState(ee, XeState::JitActive, 1);
+    // A compiler library that started may have cleared the word, which stays as it left it.
+    if (!jvm.xe.xeIsJitInitialized()) jvm.xe.xeSetState(ee, XeState::JitActive, 1);
     return dgInitFinal(ee) == 0 || fail("JVMXM012: Error occurred in final diagnostics initialization\n");
 }
 

@@ -6,6 +6,7 @@
 // The collector and the stack walks read such a frame through its `method`, which is a Java method, not a native.
 
 #include <limits>
+#include <utility>
 
 #include "classes/constant_pool.h"
 #include "classes/object_class.h"
@@ -19,17 +20,20 @@ namespace {
 // frame's: the bytes are 4 × words + 56.
 constexpr int64_t kMovedFrameOverheadWords = 14;
 
-// The chunk after the frame's own, which already exists or is made; null with an exception pending.
+// The chunk after the frame's own, which already exists with room enough or is made; null with an exception pending.
+// A successor that is too small is replaced, or the frame would be moved past its end.
 JavaStackChunk* chunkForMove(ExecEnv* ee, JavaStackChunk* chunk, int32_t words) {
-    if (chunk->next) return chunk->next;
     const int64_t slots = int64_t{words} + kMovedFrameOverheadWords;
-    const int64_t limit = jvm.xm.xmGetJavaStackSize(ee);
     const bool sensible = words >= 0 && slots <= std::numeric_limits<int32_t>::max() / int64_t{sizeof(StackSlot)};
+    if (sensible && chunk->next && chunk->next->end - chunk->next->slots() >= slots) return chunk->next;
+
     // The new chunk counts against the limit too, so that growing cannot pass it.
+    const int64_t limit = jvm.xm.xmGetJavaStackSize(ee);
     if (!sensible || int64_t{chunk->totalBytes} + slots * int64_t{sizeof(StackSlot)} > limit) {
         xeSignalException(ee, "java/lang/StackOverflowError", nullptr, nullptr);
         return nullptr;
     }
+    xeFreeStacks(ee, std::exchange(chunk->next, nullptr));
     JavaStackChunk* created = xeCreateStack(ee, chunk, static_cast<int32_t>(slots));
     if (!created) xeSignalOutOfMemory(ee, "JVMXE002:OutOfMemoryError, xeCreateStack failed");
     return created;

@@ -5,6 +5,7 @@ import java.io.Serializable;
 /** One frame of a stack trace. The machine fills the fields by position, and may leave any of the strings null. */
 public final class StackTraceElement implements Serializable {
     private static final int NATIVE_LINE = -2;
+    private static final int COMPILED_CODE = -3;
 
     private String declaringClass;
     private String methodName;
@@ -36,6 +37,7 @@ public final class StackTraceElement implements Serializable {
     private String position() {
         if (isNativeMethod()) return "Native Method";
         if (fileName == null) return "Unknown Source";
+        if (lineNumber == COMPILED_CODE) return fileName + "(Compiled Code)";
         return lineNumber < 0 ? fileName : fileName + ':' + lineNumber;
     }
 

@@ -1,0 +1,439 @@
+// A compiler library in miniature, loaded by -Djava.compiler=CompilerProbe. It compiles nothing: for some methods of
+// the class CompiledCode it installs bodies written here, entered through a trampoline that lays out a compiled frame
+// in the thread's Java stack, and it reaches the machine only through the two link blocks it is started with, as a
+// real compiler library would. Compiler.compileClasses(command) runs one call-back on its own and lets the program see
+// the outcome, usually a pending exception.
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "classes/class_model.h"
+#include "classes/constant_pool.h"
+#include "engine/data_area.h"
+#include "engine/java_stack.h"
+#include "engine/opcodes.h"
+#include "storage/object.h"
+#include "threads/exec_env.h"
+
+namespace {
+
+JitLinkBlock1* block1;
+JitLinkBlock2* block2;
+JitHooks* hooks;  // found through the addresses that block 1 hands out
+
+const char kTestClass[] = "CompiledCode";
+
+// ---- The call-backs, in the shapes that the link blocks give them ----
+
+template <typename Function>
+Function* callback(const void* word) {
+    return reinterpret_cast<Function*>(const_cast<void*>(word));
+}
+
+ExecEnv* currentThread() { return callback<ExecEnv*()>(block1->currentExecEnv)(); }
+
+void signal(ExecEnv* ee, const char* className, const char* message) {
+    callback<void(ExecEnv*, const char*, const char*)>(block1->signalException)(ee, className, message);
+}
+
+ClassBlock* testClass;
+
+// Through the test class's loader.
+ClassBlock* findClass(ExecEnv* ee, const char* name) {
+    using Find = ClassBlock*(ExecEnv*, const char*, int32_t, ClassBlock*);
+    return callback<Find>(block1->findClassFromClass)(ee, name, 0, testClass);
+}
+
+// A static method of a class, by name; arguments are words.
+uintptr_t callStatic(ExecEnv* ee, const char* className, const char* name, const char* signature, int32_t argument) {
+    ClassBlock* clazz = findClass(ee, className);
+    if (!clazz) return 0;
+    using InvokeByName = uintptr_t(ExecEnv*, void*, const char*, const char*, ...);
+    return callback<InvokeByName>(block1->invokeByName)(ee, clazz, name, signature, argument);
+}
+
+uintptr_t runMethod(ExecEnv* ee, void* target, MethodBlock* method, ...) {
+    using RunJava = uintptr_t(ExecEnv*, void*, const char*, const char*, MethodBlock*, int32_t, va_list);
+    va_list arguments;
+    va_start(arguments, method);
+    const uintptr_t result = callback<RunJava>(block1->runJavaMethod)(ee, target, nullptr, nullptr, method, 1, arguments);
+    va_end(arguments);
+    return result;
+}
+
+// The checking call-backs of block 2, by their place there.
+template <typename Function>
+Function* checking(int word) {
+    return callback<Function>(block2->checkingCallbacks[word - 84]);
+}
+
+// The first entry of the test class's constant pool with this tag and member or class name.
+uint32_t poolIndex(ExecEnv* ee, ConstantTag tag, const char* name) {
+    ConstantPool* pool = testClass->constantPool;
+    using Query = const char*(ExecEnv*, ConstantPool*, uint16_t);
+    for (uint16_t index = 1; index < testClass->constantPoolCount; index++) {
+        if (pool->tag(index) != tag) continue;
+        const void* query = tag == ConstantTag::Class       ? block1->constantPoolClassName
+                            : tag == ConstantTag::Fieldref ? block2->fieldRefQueries[0]
+                                                           : block2->methodRefQueries[0];
+        const char* text = tag == ConstantTag::Class ? callback<const char*(ConstantPool*, uint32_t)>(query)(pool, index)
+                                                     : callback<Query>(query)(ee, pool, index);
+        if (text && std::strcmp(text, name) == 0) return index;
+    }
+    std::printf("no pool entry for %s\n", name);
+    return 0;
+}
+
+// ---- Compiled frames ----
+//
+//      | locals | JavaFrame header, 13 words | operand stack, maxStack words |
+
+constexpr int32_t kHeaderWords = JavaFrame::kJavaHeaderWords;
+
+StackSlot* operandsOf(JavaFrame* frame) { return reinterpret_cast<StackSlot*>(frame) + kHeaderWords; }
+
+void* newestFrame(const ExecEnv* ee) {
+    return ee->activation ? static_cast<void*>(ee->activation->newestFrame) : ee->currentFrame;
+}
+
+JavaFrame* pushFrame(ExecEnv* ee, MethodBlock* method, const uint32_t* firstArgument, const void* pc) {
+    JavaFrame* previous = ee->currentFrame;
+    JavaStackChunk* chunk = previous->chunk;
+    StackSlot* place = previous->top;
+    const int32_t words = method->maxLocals + kHeaderWords + method->maxStack;
+    using Grow = bool(ExecEnv*, JavaStackChunk**, StackSlot**, int32_t);
+    if (chunk->end - place < words && !callback<Grow>(block1->growStack)(ee, &chunk, &place, words)) return nullptr;
+
+    StackSlot* locals = place;
+    for (int32_t local = 0; local < method->argsSize; local++) locals[local].bits = *(firstArgument - local);
+    auto* frame = reinterpret_cast<JavaFrame*>(locals + method->maxLocals);
+    // Only the header words belong to the frame; the operand stack begins where a native frame keeps more.
+    frame->constantPool = nullptr;
+    frame->savedActivation = ee->activation;
+    frame->top = reinterpret_cast<StackSlot*>(frame) + kHeaderWords + method->maxStack;
+    frame->locals = locals;
+    frame->previous = previous;
+    frame->chunk = chunk;
+    frame->lastPC = static_cast<uint8_t*>(const_cast<void*>(pc));
+    frame->method = method;
+    frame->monitor = nullptr;
+    frame->link = reinterpret_cast<uintptr_t>(newestFrame(ee)) | ee->execMode;
+    frame->reserved = 0;
+    frame->flags = 0;
+    frame->extraSlots = 0;
+    for (int32_t slot = 0; slot < method->maxStack; slot++) operandsOf(frame)[slot].bits = 0;
+    __asm__ volatile("" ::: "memory");
+    ee->currentFrame = frame;
+    __asm__ volatile("" ::: "memory");
+    ee->activation = nullptr;
+    return frame;
+}
+
+// The frame may have moved to another chunk meanwhile.
+void popFrame(ExecEnv* ee) {
+    JavaFrame* frame = ee->currentFrame;
+    ee->activation = frame->savedActivation;
+    if (frame->link & ~JavaFrame::kLinkModeMask) ee->execMode = frame->link & JavaFrame::kLinkModeMask;
+    __asm__ volatile("" ::: "memory");
+    ee->currentFrame = frame->previous;
+}
+
+// ---- The bodies ----
+
+using Body = uint64_t (*)(ExecEnv* ee, JavaFrame* frame);
+
+uint64_t add(ExecEnv*, JavaFrame* frame) {
+    return static_cast<uint32_t>(frame->locals[0].intValue + frame->locals[1].intValue);
+}
+
+uint64_t empty(ExecEnv*, JavaFrame*) { return 0; }
+
+uint64_t throwing(ExecEnv* ee, JavaFrame*) {
+    signal(ee, "java/lang/IllegalStateException", "thrown by compiled code");
+    return 0;
+}
+
+// Calls CompiledCode.thrower(), whose exception the method's own handler catches.
+uint64_t catching(ExecEnv* ee, JavaFrame* frame) {
+    callStatic(ee, kTestClass, "thrower", "(I)I", 7);
+    if (!ee->exceptionPending) return 0;
+    const ExceptionHandlerEntry& handler = frame->method->handlers[0];
+    using Find = uint32_t(ExecEnv*, uint32_t, MethodBlock*);
+    const uint32_t word = callback<Find>(block2->findExceptionHandler)(ee, handler.startPc, frame->method);
+    return ee->exceptionPending ? 0 : word;
+}
+
+uint64_t callingJava(ExecEnv* ee, JavaFrame* frame) {
+    const uintptr_t twice = callStatic(ee, kTestClass, "twice", "(I)I", frame->locals[0].intValue);
+    return ee->exceptionPending ? 0 : twice + 1;
+}
+
+// Runnable.run() on the argument, resolved through the test class's own pool entry.
+uint64_t callingInterface(ExecEnv* ee, JavaFrame* frame) {
+    Object* target = frame->locals[0].object;
+    using Resolve = MethodBlock*(ExecEnv*, Object*, ConstantPool*, uint32_t);
+    MethodBlock* method = checking<Resolve>(86)(ee, target, testClass->constantPool,
+                                                poolIndex(ee, ConstantTag::InterfaceMethodref, "run"));
+    if (method) runMethod(ee, target, method);
+    return 0;
+}
+
+// The array is kept only in the frame's first operand slot across a compacting collection.
+uint64_t keepingAcrossCollection(ExecEnv* ee, JavaFrame* frame) {
+    using AllocArray = Object*(ExecEnv*, ArrayType, int32_t);
+    volatile StackSlot* slot = operandsOf(frame);
+    Object* array = callback<AllocArray>(block1->allocArray)(ee, ArrayType::Int, 1000);
+    if (!array) return 0;
+    for (int32_t i = 0; i < 1000; i++) array->data<int32_t>()[i] = i;
+    slot->object = array;
+    array = nullptr;
+    callStatic(ee, kTestClass, "collect", "(I)I", 0);
+    if (ee->exceptionPending) return 0;
+    int64_t sum = 0;
+    for (int32_t i = 0; i < 1000; i++) sum += slot->object->data<int32_t>()[i];
+    return static_cast<uint32_t>(sum);
+}
+
+// Asks for a move of this frame to a chunk with room for that many more words.
+uint64_t growing(ExecEnv* ee, JavaFrame* frame) {
+    using Grow = StackSlot*(ExecEnv*, int32_t);
+    StackSlot* operands = callback<Grow>(block2->growJitStack)(ee, frame->locals[0].intValue);
+    return operands && operands == operandsOf(ee->currentFrame) && ee->currentFrame->method == frame->method;
+}
+
+struct Compiled {
+    const char* name;
+    Body body;
+};
+constexpr Compiled kCompiled[] = {
+    {"add", add},
+    {"empty", empty},
+    {"fail", throwing},
+    {"catchCallee", catching},
+    {"callJava", callingJava},
+    {"viaInterface", callingInterface},
+    {"survive", keepingAcrossCollection},
+    {"grow", growing},
+};
+
+const Compiled* compiledFor(const MethodBlock* method) {
+    if (std::strcmp(method->clazz->name, kTestClass) != 0) return nullptr;
+    for (const Compiled& compiled : kCompiled) {
+        if (std::strcmp(method->name, compiled.name) == 0) return &compiled;
+    }
+    return nullptr;
+}
+
+bool isOurCode(const void* pc) {
+    for (const Compiled& compiled : kCompiled) {
+        if (pc == reinterpret_cast<const void*>(compiled.body)) return true;
+    }
+    return false;
+}
+
+// How the trampoline hands the result back.
+enum ResultRegister : int32_t { kIntegers = 0, kSingle = 1, kDouble = 2 };
+
+}  // namespace
+
+// Called by the trampoline with the invoker's registers as arguments. The result is left in `result`.
+extern "C" __attribute__((used)) int32_t probeRunCompiled(MethodBlock* method, uint32_t, Object*,
+                                                            const uint32_t* firstArgument, uint64_t* result) {
+    ExecEnv* ee = currentThread();
+    *result = 0;
+    const Compiled* compiled = compiledFor(method);
+    if (!compiled) {
+        signal(ee, "java/lang/InternalError", "the probe has no body for this method");
+        return kIntegers;
+    }
+    JavaFrame* frame = pushFrame(ee, method, firstArgument, reinterpret_cast<const void*>(compiled->body));
+    if (!frame) return kIntegers;
+    *result = compiled->body(ee, frame);
+    popFrame(ee);
+    if (method->returnKind == ReturnKind::Float) return kSingle;
+    return method->returnKind == ReturnKind::Double ? kDouble : kIntegers;
+}
+
+// The compiled-method invoker: eax the method, ecx the argument words, edx the receiver or class, the arguments above
+// the return address. Only ebp must survive; the result goes where a C function's would.
+__asm__(R"(
+    .text
+    .p2align 4
+    .type probeInvokeCompiled, @function
+probeInvokeCompiled:
+    push %ebp
+    mov %esp, %ebp
+    and $-16, %esp
+    sub $32, %esp
+    mov %eax, 0(%esp)
+    mov %ecx, 4(%esp)
+    mov %edx, 8(%esp)
+    lea 4(%ebp,%ecx,4), %ecx
+    mov %ecx, 12(%esp)
+    lea 24(%esp), %ecx
+    mov %ecx, 16(%esp)
+    call probeRunCompiled
+    cmp $1, %eax
+    je 1f
+    cmp $2, %eax
+    je 2f
+    mov 24(%esp), %eax
+    mov 28(%esp), %edx
+    jmp 3f
+1:  flds 24(%esp)
+    jmp 3f
+2:  fldl 24(%esp)
+3:  mov %ebp, %esp
+    pop %ebp
+    ret
+    .size probeInvokeCompiled, .-probeInvokeCompiled
+)");
+extern "C" void probeInvokeCompiled();
+
+namespace {
+
+// ---- The hooks ----
+
+void classLoaded(ClassBlock* clazz, const void*, size_t) {
+    if (std::strcmp(clazz->name, kTestClass) != 0) return;
+    testClass = clazz;
+    for (uint16_t i = 0; i < clazz->methodCount; i++) {
+        MethodBlock& method = clazz->methods[i];
+        if (!compiledFor(&method)) continue;
+        method.access |= kAccCompiled;
+        method.invoker = const_cast<void*>(block1->invokeCompiled);
+        // The library's word for each handler: its number, counted from 1, stands for the compiled handler.
+        for (uint16_t handler = 0; handler < method.handlerCount; handler++) method.handlers[handler].compilerWord = handler + 1u;
+    }
+}
+
+MethodBlock* methodForPC(const void* pc, const MethodBlock* method) {
+    return isOurCode(pc) && method && compiledFor(method) ? const_cast<MethodBlock*>(method) : nullptr;
+}
+
+int32_t lineForPC(const void*) { return -1; }
+
+int32_t compileClass(Object*) { return 1; }
+
+int32_t setProperty(ExecEnv*, const char* key, const char*, int32_t) {
+    return std::strcmp(key, "com.kyx.jit.bad") == 0 ? 1 : 0;
+}
+
+// ---- The command channel ----
+
+struct Words {
+    char text[200];
+    char* word[4] = {};
+};
+
+Words split(Object* command) {
+    Words words;
+    using ToText = char*(Object*, char*, uint32_t);
+    callback<ToText>(block1->javaString2CString)(command, words.text, sizeof(words.text));
+    char* rest = words.text;
+    for (char*& word : words.word) {
+        while (*rest == ' ') rest++;
+        if (*rest == '\0') break;
+        word = rest;
+        while (*rest && *rest != ' ') rest++;
+        if (*rest) *rest++ = '\0';
+    }
+    return words;
+}
+
+bool is(const char* word, const char* expected) { return word && std::strcmp(word, expected) == 0; }
+
+// The opcode that now stands at `offset` in a method of a class.
+void printOpcode(ExecEnv* ee, const char* className, const char* methodName, int offset) {
+    ClassBlock* clazz = findClass(ee, className);
+    for (uint16_t i = 0; clazz && i < clazz->methodCount; i++) {
+        if (std::strcmp(clazz->methods[i].name, methodName) == 0) {
+            std::printf("%s.%s at %d: %s\n", className, methodName, offset, opnames[clazz->methods[i].code[offset]]);
+        }
+    }
+}
+
+int32_t runCommand(Object* command) {
+    ExecEnv* ee = currentThread();
+    const Words words = split(command);
+    const char* verb = words.word[0];
+    ConstantPool* pool = testClass->constantPool;
+    std::fflush(stdout);
+    if (is(verb, "unhook")) {
+        hooks->invokeCompiled = nullptr;
+    } else if (is(verb, "hook")) {
+        hooks->invokeCompiled = reinterpret_cast<const void*>(probeInvokeCompiled);
+    } else if (is(verb, "method")) {
+        // method NAME static|instance: resolve a Methodref and check that it is what the call site expects
+        using ResolveMethod = uintptr_t(ExecEnv*, ConstantPool*, uint32_t, int32_t, int32_t);
+        checking<ResolveMethod>(89)(ee, pool, poolIndex(ee, ConstantTag::Methodref, words.word[1]),
+                                    is(words.word[2], "static"), 0);
+    } else if (is(verb, "store")) {
+        // store FIELD: a static store from outside the declaring class
+        using ResolveField = uintptr_t(ExecEnv*, ClassBlock* const*, ConstantPool*, uint32_t, int32_t, int32_t, int32_t);
+        checking<ResolveField>(91)(ee, nullptr, pool, poolIndex(ee, ConstantTag::Fieldref, words.word[1]), 1, 1, 0);
+    } else if (is(verb, "new")) {
+        using NewObject = Object*(ExecEnv*, ClassBlock*, ConstantPool*, uint32_t);
+        checking<NewObject>(93)(ee, testClass, pool, poolIndex(ee, ConstantTag::Class, words.word[1]));
+    } else if (is(verb, "arrays")) {
+        // arrays FIRST SECOND: a two-dimensional int array through the checked allocation
+        const int32_t sizes[2] = {std::atoi(words.word[2]), std::atoi(words.word[1])};
+        using NewMulti = Object*(ExecEnv*, ConstantPool*, uint32_t, int32_t, const int32_t*);
+        Object* array = checking<NewMulti>(96)(ee, pool, poolIndex(ee, ConstantTag::Class, "[[I"), 2, sizes + 2);
+        if (array) std::printf("an array of %u arrays\n", array->length);
+    } else if (is(verb, "opcode")) {
+        printOpcode(ee, words.word[1], words.word[2], std::atoi(words.word[3]));
+    } else if (is(verb, "active")) {
+        hooks->jitActive = std::atoi(words.word[1]);
+    } else {
+        std::printf("unknown command %s\n", verb ? verb : "");
+        return 0;
+    }
+    std::fflush(stdout);
+    return 1;
+}
+
+// ---- Starting ----
+
+// A word that must hold this; the failures are printed, so a test sees which.
+bool expectWord(int block, int word, const void* actual, const void* expected) {
+    if (actual == expected) return true;
+    std::printf("block %d word %d: %p, not %p\n", block, word, actual, expected);
+    return false;
+}
+
+bool checkBlocks() {
+    bool good = expectWord(1, 115, block1->secondBlock, block2);
+    good &= expectWord(1, 114, block1->lockFunctionsHook, &hooks->lockFunctionsChanged);
+    good &= expectWord(2, 49, block2->interpreter.compileHookAddresses[0], &hooks->compileRequest);
+    good &= block1->invokeCompiled != nullptr && block1->javaInvokers[0] != nullptr;
+    good &= block1->seventeen == 17 && hooks->jitActive == 1 && hooks->jitInitialized == 0;
+    good &= currentThread() != nullptr && callback<int32_t()>(block2->interpreter.isPresent)() == 1;
+    return good;
+}
+
+template <typename Hook, typename Function>
+void publish(void* address, Function* function) {
+    *static_cast<Hook*>(address) = function;
+}
+
+}  // namespace
+
+extern "C" JNIEXPORT void java_lang_Compiler_start(JitLinkBlock1* linkBlock) {
+    block1 = linkBlock;
+    block2 = linkBlock->secondBlock;
+    hooks = static_cast<JitHooks*>(linkBlock->hookAddresses[16]);  // the address of word 0
+    std::printf("compiler probe: link blocks %08x and %08x\n", *block1->version, *block2->version);
+    if (checkBlocks()) std::printf("compiler probe: the words checked hold\n");
+
+    publish<decltype(hooks->classLoad)>(block1->moreHookAddresses[1], classLoaded);
+    publish<decltype(hooks->findMethodForPC)>(block1->hookAddresses[13], methodForPC);
+    publish<decltype(hooks->lineForPC)>(block1->moreHookAddresses[2], lineForPC);
+    publish<decltype(hooks->compileClass)>(block1->hookAddresses[6], compileClass);
+    publish<decltype(hooks->compileClasses)>(block1->hookAddresses[7], runCommand);
+    publish<decltype(hooks->setProperty)>(block1->threadHookAddresses[2], setProperty);
+    *static_cast<const void**>(block1->hookAddresses[1]) = reinterpret_cast<const void*>(probeInvokeCompiled);
+    std::fflush(stdout);
+}
