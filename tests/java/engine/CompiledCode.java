@@ -4,6 +4,7 @@
 // stress: no
 // expect: compiler probe: link blocks 062d0003 and 02001001
 // expect: compiler probe: the words checked hold
+// expect: compiler probe: property com.kyx.jit.bad=y
 // expect-error: The JIT property com.kyx.jit.bad value y is not recognized as a valid JIT property
 public class CompiledCode {
     public abstract static class Shape {}
@@ -102,11 +103,11 @@ public class CompiledCode {
         } catch (IllegalStateException e) {
             System.out.println("caught from compiled code: " + e.getMessage()); // expect: caught from compiled code: thrown by compiled code
             System.out.println(e.getStackTrace()[0]); // expect: CompiledCode.fail(CompiledCode.java(Compiled Code))
-            System.out.println(e.getStackTrace()[1]); // expect: CompiledCode.main(CompiledCode.java:101)
+            System.out.println(e.getStackTrace()[1]); // expect: CompiledCode.main(CompiledCode.java:102)
             e.printStackTrace(System.out);
             // expect: java.lang.IllegalStateException: thrown by compiled code
             // expect: 	at CompiledCode.fail(CompiledCode.java(Compiled Code))
-            // expect: 	at CompiledCode.main(CompiledCode.java:101)
+            // expect: 	at CompiledCode.main(CompiledCode.java:102)
         }
         System.out.println("caught inside compiled code, by handler " + catchCallee()); // expect: caught inside compiled code, by handler 1
         System.out.println("callJava(20) = " + callJava(20)); // expect: callJava(20) = 41

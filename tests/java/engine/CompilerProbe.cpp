@@ -317,7 +317,11 @@ int32_t lineForPC(const void*) { return -1; }
 
 int32_t compileClass(Object*) { return 1; }
 
-int32_t setProperty(ExecEnv*, const char* key, const char*, int32_t) {
+// Says which properties reach it, but for the class path, which always does.
+int32_t setProperty(ExecEnv*, const char* key, const char* value, int32_t) {
+    if (std::strcmp(key, "java.class.path") == 0) return 0;
+    std::printf("compiler probe: property %s=%s\n", key, value);
+    std::fflush(stdout);
     return std::strcmp(key, "com.kyx.jit.bad") == 0 ? 1 : 0;
 }
 

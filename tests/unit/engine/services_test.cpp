@@ -10,11 +10,16 @@
 
 #include "classes/object_class.h"
 #include "core/jni_env.h"
+#include "diagnostics/tool_events.h"
 #include "engine/arithmetic.h"
 #include "engine/native_invokers.h"
+#include "engine/interpreter.h"
 #include "engine/runtime/engine_services.h"
+#include "engine/runtime/jit_callbacks.h"
 #include "java_objects.h"
 #include "jvm.h"
+#include "locks/locks.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -287,3 +292,55 @@ TEST_F(Engine, TheCheckedSetRefusesAStoppedWorldAndAFailingHost) {
 }
 
 }  // namespace
+
+// A compiler library finds each call-back and address by its word number.
+TEST_F(Engine, TheLinkBlocksHoldEachWordAtItsNumber) {
+    xeFillJITLinkVector(ee);
+    const auto* block1 = reinterpret_cast<const void* const*>(&xeData.linkBlock1);
+    const auto* block2 = reinterpret_cast<const void* const*>(&xeData.linkBlock2);
+    auto entry = [](auto* function) { return reinterpret_cast<const void*>(function); };
+    JitHooks& hooks = xeData.hooks;
+    const HpiThreadTable& threads = *hpi.thread;
+
+    EXPECT_EQ(*static_cast<const uint32_t*>(block1[0]), 0x062d0003u);
+    EXPECT_EQ(*static_cast<const uint32_t*>(block2[0]), 0x02001001u);
+    const std::pair<int, const void*> first[] = {
+        {3, &hooks.classInit}, {4, &hooks.invokeCompiled}, {5, &hooks.handleSignal}, {6, &hooks.classUnload},
+        {7, &hooks.registerNatives}, {8, &hooks.unregisterNatives}, {9, &hooks.compileClass},
+        {10, &hooks.compileClasses}, {11, &hooks.enable}, {12, &hooks.disable}, {13, &hooks.libraryOnly[1]},
+        {14, &hooks.libraryOnly[2]}, {15, &hooks.callOrFallback}, {16, &hooks.findMethodForPC},
+        {17, &hooks.libraryOnly[0]}, {18, &hooks.jitData}, {19, &hooks.jitActive},
+        {20, entry(hpi.memory->sysMalloc)}, {21, entry(hpi.memory->sysCalloc)}, {22, entry(hpi.memory->sysRealloc)},
+        {23, entry(hpi.memory->sysStrdup)}, {24, entry(hpi.memory->sysFree)}, {27, &systemMonitors.binclass},
+        {29, &jvm.cl.classes.classClass}, {30, &jvm.cl.classes.object}, {35, &jvm.cl.classes.cloneable},
+        {36, entry(jvm.xm.eeGetCurrentExecEnv)}, {37, entry(xeJitSignalException)}, {40, entry(jvm.xe.xeFindClassFromCaller)},
+        {50, entry(jvm.st.stAllocObject)}, {51, entry(jvm.st.stAllocArray)}, {54, entry(ciFindNativeMethod)},
+        {57, mmiInvokers.invokeJava}, {59, mmiInvokers.invokeAbstract}, {62, mmiInvokers.invokeCompiled},
+        {64, mmiInvokers.invokeNative}, {66, entry(jvm.lk.lkMonitorEnter)}, {68, entry(jvm.lk.lkInitRegisteredMonitor)},
+        {69, entry(threads.sysMonitorSizeof)}, {72, entry(threads.sysMonitorEntered)}, {74, entry(xeGrowStack)},
+        {75, entry(xeExtendStack)}, {77, entry(jvm.dg.dgGetClockMillis)}, {80, jvm.xm.xmGetJavaStackSizeAddr(ee)},
+        {85, &jvmpiEventMask}, {88, &jvmpiEventMask}, {94, &hooks.libraryOnly[3]}, {98, entry(threads.sysMonitorWait)},
+        {101, &hooks.classLink}, {102, &hooks.classLoad}, {103, &hooks.lineForPC}, {104, &systemMonitors.threadQueue},
+        {107, entry(threads.sysThreadEnumerateOver)}, {108, entry(jvm.xm.xmAllocThreadObject)},
+        {109, &hooks.threadStart}, {111, &hooks.setProperty}, {114, &hooks.lockFunctionsChanged},
+        {115, &xeData.linkBlock2},
+    };
+    for (const auto& [word, expected] : first) EXPECT_EQ(block1[word], expected) << "block 1 word " << word;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block1[87]), 17u);
+    for (int word : {1, 2, 25, 26, 28, 92}) EXPECT_EQ(block1[word], nullptr) << "block 1 word " << word;
+
+    const std::pair<int, const void*> second[] = {
+        {3, &jvm.xe.xeFrameFirst}, {4, &jvm.xe.afiStart}, {15, &jvm.st.linkBlock}, {27, entry(xeGetState)},
+        {28, entry(xeSetState)}, {30, entry(mmiIsPresent)}, {33, mmiInvokers.invokeJavaCatch},
+        {35, mmiInvokers.countInvokeJava}, {39, mmiInvokers.invokeUnlinkedNativeJit}, {43, mmiResumeAtHandler},
+        {49, &hooks.compileRequest}, {53, &hooks.exitMethodUpdate}, {56, entry(xeGrowJITStack)},
+        {57, entry(xeFindExceptionHandler)}, {58, entry(xeJitInterfaceSlotAddress)}, {59, entry(xeJitDrem)},
+        {60, entry(jvm.st.stAllocConextArray)}, {65, entry(jvm.st.stAllocTransientObject)}, {84, entry(xeJitThrow)},
+        {97, entry(xeJitNewMultiArrayChecked)}, {108, entry(jvm.lk.lkGlobalLockObtain)},
+        {121, entry(jvm.lk.lkLocalPoolLockRelease)}, {128, entry(xeJitReturnZero)}, {129, entry(mmiInitialCountdown)},
+        {136, entry(xeTerminateOnCOEMatch)},
+    };
+    for (const auto& [word, expected] : second) EXPECT_EQ(block2[word], expected) << "block 2 word " << word;
+    for (int word : {1, 2, 45, 46, 74, 79, 130, 132, 133, 137}) EXPECT_EQ(block2[word], nullptr) << "block 2 word " << word;
+    EXPECT_EQ(reinterpret_cast<intptr_t>(block2[54]), xeData.historyLength);
+}
