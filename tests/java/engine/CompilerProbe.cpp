@@ -23,7 +23,8 @@ JitLinkBlock1* block1;
 JitLinkBlock2* block2;
 JitHooks* hooks;  // found through the addresses that block 1 hands out
 
-const char kTestClass[] = "CompiledCode";
+// The class whose methods get bodies; the property com.kyx.jit.compile names another.
+char testClassName[128] = "CompiledCode";
 
 // ---- The call-backs, in the shapes that the link blocks give them ----
 
@@ -157,7 +158,7 @@ uint64_t throwing(ExecEnv* ee, JavaFrame*) {
 
 // Calls CompiledCode.thrower(), whose exception the method's own handler catches.
 uint64_t catching(ExecEnv* ee, JavaFrame* frame) {
-    callStatic(ee, kTestClass, "thrower", "(I)I", 7);
+    callStatic(ee, testClassName, "thrower", "(I)I", 7);
     if (!ee->exceptionPending) return 0;
     const ExceptionHandlerEntry& handler = frame->method->handlers[0];
     using Find = uint32_t(ExecEnv*, uint32_t, MethodBlock*);
@@ -166,7 +167,7 @@ uint64_t catching(ExecEnv* ee, JavaFrame* frame) {
 }
 
 uint64_t callingJava(ExecEnv* ee, JavaFrame* frame) {
-    const uintptr_t twice = callStatic(ee, kTestClass, "twice", "(I)I", frame->locals[0].intValue);
+    const uintptr_t twice = callStatic(ee, testClassName, "twice", "(I)I", frame->locals[0].intValue);
     return ee->exceptionPending ? 0 : twice + 1;
 }
 
@@ -189,7 +190,7 @@ uint64_t keepingAcrossCollection(ExecEnv* ee, JavaFrame* frame) {
     for (int32_t i = 0; i < 1000; i++) array->data<int32_t>()[i] = i;
     slot->object = array;
     array = nullptr;
-    callStatic(ee, kTestClass, "collect", "(I)I", 0);
+    callStatic(ee, testClassName, "collect", "(I)I", 0);
     if (ee->exceptionPending) return 0;
     int64_t sum = 0;
     for (int32_t i = 0; i < 1000; i++) sum += slot->object->data<int32_t>()[i];
@@ -219,7 +220,7 @@ constexpr Compiled kCompiled[] = {
 };
 
 const Compiled* compiledFor(const MethodBlock* method) {
-    if (std::strcmp(method->clazz->name, kTestClass) != 0) return nullptr;
+    if (std::strcmp(method->clazz->name, testClassName) != 0) return nullptr;
     for (const Compiled& compiled : kCompiled) {
         if (std::strcmp(method->name, compiled.name) == 0) return &compiled;
     }
@@ -239,21 +240,25 @@ enum ResultRegister : int32_t { kIntegers = 0, kSingle = 1, kDouble = 2 };
 }  // namespace
 
 // Called by the trampoline with the invoker's registers as arguments. The result is left in `result`.
+// Called by the trampoline with the invoker's registers as arguments. The result is left in `result`. The body was
+// put in the method's first engine word, the compiled entry, when the class was loaded.
 extern "C" __attribute__((used)) int32_t probeRunCompiled(MethodBlock* method, uint32_t, Object*,
                                                             const uint32_t* firstArgument, uint64_t* result) {
     ExecEnv* ee = currentThread();
-    *result = 0;
-    const Compiled* compiled = compiledFor(method);
-    if (!compiled) {
+    const auto body = reinterpret_cast<Body>(method->engineWords[0]);
+    if (!body) {
+        *result = 0;
         signal(ee, "java/lang/InternalError", "the probe has no body for this method");
         return kIntegers;
     }
-    JavaFrame* frame = pushFrame(ee, method, firstArgument, reinterpret_cast<const void*>(compiled->body));
-    if (!frame) return kIntegers;
-    *result = compiled->body(ee, frame);
+    if (!pushFrame(ee, method, firstArgument, reinterpret_cast<const void*>(body))) return kIntegers;
+    *result = body(ee, ee->currentFrame);
     popFrame(ee);
-    if (method->returnKind == ReturnKind::Float) return kSingle;
-    return method->returnKind == ReturnKind::Double ? kDouble : kIntegers;
+    switch (method->returnKind) {
+        case ReturnKind::Float: return kSingle;
+        case ReturnKind::Double: return kDouble;
+        default: return kIntegers;
+    }
 }
 
 // The compiled-method invoker: eax the method, ecx the argument words, edx the receiver or class, the arguments above
@@ -297,11 +302,13 @@ namespace {
 // ---- The hooks ----
 
 void classLoaded(ClassBlock* clazz, const void*, size_t) {
-    if (std::strcmp(clazz->name, kTestClass) != 0) return;
+    if (std::strcmp(clazz->name, testClassName) != 0) return;
     testClass = clazz;
     for (uint16_t i = 0; i < clazz->methodCount; i++) {
         MethodBlock& method = clazz->methods[i];
-        if (!compiledFor(&method)) continue;
+        const Compiled* compiled = compiledFor(&method);
+        if (!compiled) continue;
+        method.engineWords[0] = reinterpret_cast<uintptr_t>(compiled->body);
         method.access |= kAccCompiled;
         method.invoker = const_cast<void*>(block1->invokeCompiled);
         // The library's word for each handler: its number, counted from 1, stands for the compiled handler.
@@ -320,6 +327,10 @@ int32_t compileClass(Object*) { return 1; }
 // Says which properties reach it, but for the class path, which always does.
 int32_t setProperty(ExecEnv*, const char* key, const char* value, int32_t) {
     if (std::strcmp(key, "java.class.path") == 0) return 0;
+    if (std::strcmp(key, "com.kyx.jit.compile") == 0) {
+        std::snprintf(testClassName, sizeof(testClassName), "%s", value);
+        return 0;
+    }
     std::printf("compiler probe: property %s=%s\n", key, value);
     std::fflush(stdout);
     return std::strcmp(key, "com.kyx.jit.bad") == 0 ? 1 : 0;

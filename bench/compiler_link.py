@@ -1,0 +1,17 @@
+"""The cost of calling compiled code, with the test suite's compiler probe library standing in for a compiler."""
+
+import harness
+
+CALLS = 10_000_000 if harness.EMULATOR else 100_000_000
+COMPILED = ["-Djava.compiler=CompilerProbe", "-Dcom.kyx.jit.compile=CompiledCalls"]
+
+
+def measure(bench):
+    bench.compile("CompiledCalls.java")
+    loop, interpreted, compiled = bench.times(
+        bench.java("CompiledCalls", "nothing", CALLS),
+        bench.java("CompiledCalls", "empty", CALLS),
+        bench.java(*COMPILED, "CompiledCalls", "empty", CALLS),
+        cpu=True,
+    )
+    bench.report("A call of a compiled empty method, in empty calls", (compiled - loop) / (interpreted - loop), at_most=5)
