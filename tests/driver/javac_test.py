@@ -209,10 +209,16 @@ class CompilerTest(harness.VmTest):
         self.write("Sound.java", "class Sound {}")
         self.write("broken.jar", "PK\5\6 not an archive")
         self.write("broken/U.class", b"\xca\xfe\xba\xbe\0\0\0\x30\xff\xff\1")
+        self.write("newer/U.class", b"\xca\xfe\xba\xbe\0\3\0\x31" + bytes(20))
+        with zipfile.ZipFile(self.dir / "newer.jar", "w") as newer:
+            newer.writestr("U.class", b"\xca\xfe\xba\xbe\0\0\0\x32" + bytes(20))
         for arguments, message in [([], "no source files"), (["-x", "T.java"], "unknown option -x"),
                                    (["T.java", "-d"], "-d needs a value"), (["None.java"], "cannot read None.java"),
                                    (["-cp", "broken.jar", "T.java"], "damaged archive broken.jar"),
                                    (["-cp", "broken", "T.java"], "malformed class file for U"),
+                                   (["-cp", "newer", "T.java"],
+                                    "newer/U.class has class file version 49.3; Java 1.4 reads versions up to 48.0"),
+                                   (["-cp", "newer.jar", "T.java"], "newer.jar(U.class) has class file version 50.0"),
                                    (["-d", "T.java", "Sound.java"], "cannot write T.java/Sound.class")]:
             with self.subTest(message):
                 self.check(self.javac(*arguments), status=1, err_has="javac: " + message)

@@ -7,7 +7,6 @@
 namespace javac {
 namespace {
 
-constexpr uint32_t kMajorVersion = 48;
 constexpr uint32_t kMinorVersion = 0;
 constexpr int kMaxArgumentWords = 255;
 

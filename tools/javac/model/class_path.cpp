@@ -17,6 +17,7 @@ public:
 
     std::optional<std::string> read(const std::string& file) const override { return readFile(prefix_ + file); }
     bool hasDirectory(const std::string& directory) const override { return isDirectory(prefix_ + directory); }
+    std::string locationOf(const std::string& file) const override { return prefix_ + file; }
 
 private:
     std::string prefix_;
@@ -80,6 +81,8 @@ public:
         return first != files_.end() && first->first.starts_with(prefix);
     }
 
+    std::string locationOf(const std::string& file) const override { return path_ + '(' + file + ')'; }
+
 private:
     [[noreturn]] void failDamaged() const { throw FatalError{"damaged archive " + path_}; }
 
@@ -127,10 +130,10 @@ void ClassPath::add(const std::string& path) {
     }
 }
 
-std::optional<std::string> ClassPath::readClass(const std::string& binaryName) const {
+std::optional<ClassFile> ClassPath::readClass(const std::string& binaryName) const {
     std::string file = toStandardUtf8(binaryName) + ".class";
     for (const auto& entry : entries_) {
-        if (auto bytes = entry->read(file)) return bytes;
+        if (auto bytes = entry->read(file)) return ClassFile{std::move(*bytes), entry->locationOf(file)};
     }
     return std::nullopt;
 }

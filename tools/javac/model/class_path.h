@@ -7,6 +7,12 @@
 
 namespace javac {
 
+// A class file's contents, and where it was found, for messages.
+struct ClassFile {
+    std::string bytes;
+    std::string location;
+};
+
 // The directories and archives in which compiled classes are looked for, in order.
 class ClassPath {
 public:
@@ -15,12 +21,13 @@ public:
         virtual ~Entry() = default;
         virtual std::optional<std::string> read(const std::string& file) const = 0;
         virtual bool hasDirectory(const std::string& directory) const = 0;
+        virtual std::string locationOf(const std::string& file) const = 0;
     };
 
     // A path that does not exist is ignored; a damaged archive is a FatalError.
     void add(const std::string& path);
 
-    std::optional<std::string> readClass(const std::string& binaryName) const;
+    std::optional<ClassFile> readClass(const std::string& binaryName) const;
     bool hasPackage(const std::string& package) const;
 
 private:

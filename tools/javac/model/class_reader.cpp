@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "model/class_format.h"
+#include "model/class_path.h"
 #include "model/class_table.h"
 #include "support/arena.h"
 #include "support/diagnostics.h"
@@ -12,12 +13,12 @@ namespace {
 
 class ClassReader {
 public:
-    ClassReader(ClassTable& classes, ClassSymbol* cls, std::string_view bytes)
-        : classes_(classes), cls_(cls), rest_(bytes) {}
+    ClassReader(ClassTable& classes, ClassSymbol* cls, const ClassFile& file)
+        : classes_(classes), cls_(cls), file_(file), rest_(file.bytes) {}
 
     void read() {
         require(u4() == kClassFileMagic);
-        u4();  // the version
+        readVersion();
         readPool();
         cls_->flags = u2() & (kPublic | kFinal | kInterface | kAbstract);
         require(classAt(u2()) == cls_);
@@ -63,6 +64,15 @@ private:
 
     uint32_t u2() { return static_cast<uint32_t>(bigEndian(take(2))); }
     uint32_t u4() { return static_cast<uint32_t>(bigEndian(take(4))); }
+
+    // A newer file may hold what this compiler cannot see, so that a program would compile and then fail to run.
+    void readVersion() {
+        uint32_t minor = u2(), major = u2();
+        if (major <= kMajorVersion) return;
+        throw FatalError{describe(file_.location, " has class file version ", std::to_string(major), ".",
+                                  std::to_string(minor), "; Java 1.4 reads versions up to ",
+                                  std::to_string(kMajorVersion), ".0")};
+    }
 
     // Reads a count and then that many items.
     template <class ReadItem>
@@ -192,14 +202,15 @@ private:
 
     ClassTable& classes_;
     ClassSymbol* cls_;
+    const ClassFile& file_;
     std::string_view rest_;
     std::vector<PoolEntry> pool_;
 };
 
 }  // namespace
 
-void readClass(ClassTable& classes, ClassSymbol* cls, std::string_view bytes) {
-    ClassReader(classes, cls, bytes).read();
+void readClass(ClassTable& classes, ClassSymbol* cls, const ClassFile& file) {
+    ClassReader(classes, cls, file).read();
 }
 
 }  // namespace javac

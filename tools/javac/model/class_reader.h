@@ -1,13 +1,13 @@
 #pragma once
 
-#include <string_view>
-
 namespace javac {
 
 class ClassTable;
+struct ClassFile;
 struct ClassSymbol;
 
-// Fills in a class from its class file, leaving out synthetic members. A malformed file is a FatalError.
-void readClass(ClassTable& classes, ClassSymbol* cls, std::string_view bytes);
+// Fills in a class from its class file, leaving out synthetic members. A malformed file, or one of a version newer than
+// Java 1.4's, is a FatalError.
+void readClass(ClassTable& classes, ClassSymbol* cls, const ClassFile& file);
 
 }  // namespace javac

@@ -12,9 +12,9 @@ ClassSymbol* ClassTable::named(std::string_view binaryName) {
     if (entry) return entry;
     ClassSymbol* cls = entry = make<ClassSymbol>(key);
     cls->completer = [this, cls] {
-        auto bytes = classPath_.readClass(cls->binaryName.str());
-        if (!bytes) throw FatalError{describe("cannot find the class file for ", cls)};
-        readClass(*this, cls, *bytes);
+        auto file = classPath_.readClass(cls->binaryName.str());
+        if (!file) throw FatalError{describe("cannot find the class file for ", cls)};
+        readClass(*this, cls, *file);
     };
     return cls;
 }
@@ -23,13 +23,13 @@ ClassSymbol* ClassTable::findTopLevel(Name package, Name simpleName) {
     Name key(qualify(package, simpleName));
     if (auto known = classes_.find(key); known != classes_.end()) return known->second->load();
     if (knownMissing_.contains(key)) return nullptr;
-    auto bytes = classPath_.readClass(key.str());
-    if (!bytes) {
+    auto file = classPath_.readClass(key.str());
+    if (!file) {
         knownMissing_.insert(key);
         return nullptr;
     }
     ClassSymbol* cls = classes_[key] = make<ClassSymbol>(key);
-    readClass(*this, cls, *bytes);
+    readClass(*this, cls, *file);
     return cls;
 }
 
