@@ -1,5 +1,7 @@
 // options:
 // options: -Dcom.kyx.jit.option=unheard
+// options: -Djava.compiler=NoSuchLibrary
+// options: -Djava.compiler=HeapProbe
 public class NoCompilerLibrary {
     public static void main(String[] args) {
         Compiler.enable();
