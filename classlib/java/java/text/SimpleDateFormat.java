@@ -12,9 +12,9 @@ import java.util.TimeZone;
  * Writes and reads dates by a pattern such as "yyyy-MM-dd HH:mm", through its calendar and its number format. Letters
  * name fields, text between apostrophes stands for itself, and two apostrophes stand for one.
  *
- * <p>A year of two digits is read as within the hundred years that begin eighty years before the format was made.
- * Numbers that abut, as in "yyyyMMdd", are read by the widths of their fields. Reading fails where the text does not
- * fit, or, unless the calendar is lenient, where a field is out of range.
+ * <p>A year of two digits is read as within the hundred years that begin eighty years before the format first needs
+ * them. Numbers that abut, as in "yyyyMMdd", are read by the widths of their fields. Reading fails where the text
+ * does not fit, or, unless the calendar is lenient, where a field is out of range.
  */
 public class SimpleDateFormat extends DateFormat {
     private static final int MILLIS_PER_MINUTE = 60 * 1000;
@@ -75,8 +75,6 @@ public class SimpleDateFormat extends DateFormat {
         numberFormat.setParseIntegerOnly(true);
         numberFormat.setMinimumFractionDigits(0);
         applyPattern(pattern);
-        calendar.add(Calendar.YEAR, -YEARS_BACK);
-        set2DigitYearStart(calendar.getTime());
     }
 
     public void set2DigitYearStart(Date start) {
@@ -86,7 +84,18 @@ public class SimpleDateFormat extends DateFormat {
         defaultCenturyStartYear = year.get(Calendar.YEAR);
     }
 
-    public Date get2DigitYearStart() { return defaultCenturyStart; }
+    public Date get2DigitYearStart() { return centuryStart(); }
+
+    /** Worked out when first needed, as most formats only write. */
+    private Date centuryStart() {
+        if (defaultCenturyStart == null) {
+            Calendar start = (Calendar) calendar.clone();
+            start.setTimeInMillis(System.currentTimeMillis());
+            start.add(Calendar.YEAR, -YEARS_BACK);
+            set2DigitYearStart(start.getTime());
+        }
+        return defaultCenturyStart;
+    }
 
     public DateFormatSymbols getDateFormatSymbols() { return (DateFormatSymbols) formatData.clone(); }
 
@@ -230,7 +239,7 @@ public class SimpleDateFormat extends DateFormat {
         try {
             date = calendar.getTime();
             // The year of the century's start stands for the year a century later if the rest falls before it.
-            if (ambiguousYear && date.before(defaultCenturyStart)) {
+            if (ambiguousYear && date.before(centuryStart())) {
                 calendar.add(Calendar.YEAR, 100);
                 date = calendar.getTime();
             }
@@ -279,6 +288,7 @@ public class SimpleDateFormat extends DateFormat {
         case 'y':
             if (part.count <= 2 && where.getIndex() - at == 2 && Character.isDigit(text.charAt(at))
                 && Character.isDigit(text.charAt(at + 1))) {
+                centuryStart();
                 int startYear = defaultCenturyStartYear % 100;
                 ambiguousYear = value == startYear;
                 value += defaultCenturyStartYear / 100 * 100 + (value < startYear ? 100 : 0);
