@@ -128,6 +128,9 @@ public class DateFormats {
         StringBuffer line = new StringBuffer();
         for (int i = 0; i < years.length; i++) line.append(new SimpleDateFormat("yyyy").format(twoDigits.parse(years[i]))).append(' ');
         show(line + "" + twoDigits.get2DigitYearStart().getTime()); // expect: 2049 2050 1950 1951 1949 0005 -618105600000
+        Calendar start = Calendar.getInstance();
+        start.setTime(new SimpleDateFormat().get2DigitYearStart());
+        show(Calendar.getInstance().get(Calendar.YEAR) - start.get(Calendar.YEAR) + " years back"); // expect: 80 years back
 
         ParsePosition middle = new ParsePosition(3);
         Date found = new SimpleDateFormat("yyyy-MM-dd").parse("on 2004-02-29!", middle);
