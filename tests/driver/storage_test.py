@@ -1,6 +1,7 @@
 """The heap's options and what -verbose:gc shows of the collector's decisions."""
 
 import re
+import unittest
 
 import harness
 
@@ -122,6 +123,16 @@ class StorageTest(harness.VmTest):
     def test_smallest_heap_and_larger_clusters_work(self):
         self.assertEqual(self.work("-Xms1m -Xmx2m", "keep=300 churn=8"), "")
         self.assertEqual(self.work("-Xms8m -Xk10000 -Xp100k,10k", "churn=8"), "")
+
+    @unittest.skipIf(harness.EMULATOR, "an emulator's own mappings count against the limit")
+    def test_a_limited_address_space_takes_a_heap_that_leaves_room_for_the_rest(self):
+        self.compile(WORKLOAD)
+        for limit in 1200000, 400000:
+            with self.subTest(limit):
+                limited = ["sh", "-c", f'ulimit -v {limit} && exec "$@"', "sh", harness.JAVA]
+                result = harness.run([*limited, "-Xmx1500m", "-verbose:gc", "Workload", "keep=2000", "churn=200"],
+                                     cwd=self.dir)
+                self.check(result, out="intact\n", err_has="<GC: Reduced max java heap size to ")
 
     def test_garbage_is_collected_and_reported(self):
         log = self.work("-Xmx16m -verbose:gc", "keep=2000 churn=200")

@@ -30,12 +30,14 @@ void* obtainTable(uint32_t bytes, const char* cannotMap, const char* cannotCommi
 
 }  // namespace
 
+uint32_t cardTableBytesFor(uint32_t reservedBytes) { return ((~0u >> __builtin_clz(reservedBytes)) >> kCardShift) + 2; }
+
 void initializeCardTable() {
     TRACE_CALL(initializeCardTable);
     tables.addressMask = ~0u >> __builtin_clz(space.reservedBytes());
     const uint32_t cardCount = (tables.addressMask >> kCardShift) + 1;
     tables.cardTable =
-        static_cast<uint8_t*>(obtainTable(cardCount + 1, "JVMST030: Cannot allocate memory in initializeCardTable",
+        static_cast<uint8_t*>(obtainTable(cardTableBytesFor(space.reservedBytes()), "JVMST030: Cannot allocate memory in initializeCardTable",
                                           "JVMST031: Cannot commit memory in initializeCardTable"));
     tables.cardTable[cardCount] = kCardSentinel;
     tables.biasedCardTable = pointerTo<uint8_t>(addressOf(tables.cardTable) - (mainHeap.base >> kCardShift));

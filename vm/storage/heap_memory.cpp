@@ -11,6 +11,9 @@ namespace {
 
 constexpr uint32_t kSmallestReservation = 2 * kSliceSize;
 constexpr uintptr_t kHighestLimit = 0xFFFF0000;
+// What the rest of the machine maps once the heap is reserved, with a few threads of the program's own: their stacks,
+// the collector's helpers, classes and the interpreter.
+constexpr uint32_t kRoomForTheRest = 64 << 20;
 
 uint32_t commitSlices(uintptr_t from, uint32_t size, Slice owner, const char* failure) {
     size_t committed = 0;
@@ -86,6 +89,17 @@ void shrinkVector(BitVector& vector, const char* name, uint32_t heapBytes, uint3
     std::memset(byteOf(vector, needed), 0, smallerOf(usedBefore, vector.committedBytes) - needed);
 }
 
+// Whether a limited address space holds, beside a heap of this size, its bit vectors, its card table and the rest of
+// the machine. Only the initial size is taken without this room.
+bool leavesRoom(uint32_t heapBytes) {
+    const uint32_t needed = 2 * chunkBitBytesFor(heapBytes) + frBitBytesFor(heapBytes) + cardTableBytesFor(heapBytes)
+                            + kRoomForTheRest;
+    size_t mapped = 0, unmapped = 0;
+    void* probe = sysMapMem(needed, &mapped);
+    if (probe) sysUnmapMem(probe, mapped, &unmapped);
+    return probe != nullptr;
+}
+
 }  // namespace
 
 bool initializeSliceMap(ExecEnv* ee) {
@@ -109,10 +123,11 @@ void stReserveHeap(uint32_t maximum, uint32_t initial) {
     maximum = largerOf(maximum, kSmallestReservation);
     initial = largerOf(initial, kSmallestReservation);
 
-    size_t mapped = 0;
+    size_t mapped = 0, unmapped = 0;
     uint32_t size = maximum;
     void* start = vmOptions.largePages ? sysMapLargeMem(size, &mapped) : sysMapMem(size, &mapped);
-    while (!start) {
+    while (!start || (size > initial && !leavesRoom(mapped))) {
+        if (start) sysUnmapMem(start, mapped, &unmapped);
         if (size <= initial) {
             jio_fprintf(stderr, "Unable to allocate an initial java heap of %u bytes.\n", initial);
             panicNoMemory("JVMST016: Cannot allocate memory for initial java heap");

@@ -64,6 +64,8 @@ ArrayCloner stClonePrimitiveArrayNoop;
 
 // ---- Cards (card_table.cpp) ----
 
+// One byte a card over a span of a power of two that covers the reservation, and the sentinel.
+uint32_t cardTableBytesFor(uint32_t reservedBytes);
 void initializeCardTable();
 void initializeSCCardTable();
 // Dirties the cards of from, from + 512 and so on, below `to`.
