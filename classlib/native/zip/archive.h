@@ -15,9 +15,10 @@ namespace zip {
 // Null, or what went wrong.
 using Problem = const char*;
 
-// The problems of an archive whose file could be read, but held no sound table of contents.
-constexpr Problem kNoArchive = "not a zip archive, or cut short";
-constexpr Problem kBadDirectory = "damaged table of contents";
+// The problems of an archive whose file could be read, but held no sound table of contents. They are compared by
+// address, so each is one array for the whole program.
+inline constexpr char kNoArchive[] = "not a zip archive, or cut short";
+inline constexpr char kBadDirectory[] = "damaged table of contents";
 
 // An entry's record in the central directory. The name, an extra field and a comment follow it.
 struct [[gnu::packed]] Entry {

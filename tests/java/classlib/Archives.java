@@ -58,7 +58,11 @@ public class Archives {
         crc.reset();
         crc.update('1');
         crc.update(ascii("234"), 0, 3);
+        CheckedOutputStream written = new CheckedOutputStream(new ByteArrayOutputStream(), new Adler32());
+        written.write(ascii("12345678"));
+        written.write('9');
         show(checked.getChecksum().getValue() == crc.getValue() ? "checked" : "wrong"); // expect: checked
+        show(Long.toHexString(written.getChecksum().getValue())); // expect: 91e01de
         try {
             crc.update(new byte[4], 3, 2);
         } catch (ArrayIndexOutOfBoundsException e) {
@@ -383,6 +387,18 @@ public class Archives {
         Enumeration all = file.entries();
         show(all.nextElement() + " " + (all.nextElement() instanceof JarEntry)); // expect: META-INF/MANIFEST.MF true
         file.close();
+
+        // As the jar tool writes them: a directory entry first, then the manifest, in any case.
+        ByteArrayOutputStream tooled = new ByteArrayOutputStream();
+        ZipOutputStream zip = new ZipOutputStream(tooled);
+        zip.putNextEntry(new ZipEntry("META-INF/"));
+        zip.putNextEntry(new ZipEntry("meta-inf/manifest.mf"));
+        zip.write(ascii("Manifest-Version: 1.0\r\nCreated-By: hand\r\n\r\n"));
+        zip.putNextEntry(new ZipEntry("x"));
+        zip.close();
+        JarInputStream tool = new JarInputStream(new ByteArrayInputStream(tooled.toByteArray()));
+        show(tool.getManifest().getMainAttributes().getValue("created-by") + " " + tool.getNextEntry() + " "
+             + tool.getNextEntry()); // expect: hand x null
 
         JarInputStream in = new JarInputStream(new FileInputStream("made.jar"));
         show(in.getManifest().equals(manifest)); // expect: true
