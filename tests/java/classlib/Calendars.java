@@ -68,7 +68,7 @@ public class Calendars {
             {0, Calendar.YEAR, -2004}, {1, Calendar.MONTH, 1}, {1, Calendar.MONTH, -1}, {1, Calendar.DATE, 5},
             {1, Calendar.HOUR_OF_DAY, 20}, {1, Calendar.HOUR, 3}, {1, Calendar.DAY_OF_WEEK, 1},
             {1, Calendar.DAY_OF_YEAR, -31}, {1, Calendar.WEEK_OF_MONTH, 1}, {1, Calendar.DAY_OF_WEEK_IN_MONTH, 1},
-            {1, Calendar.YEAR, 1}};
+            {1, Calendar.YEAR, 1}, {1, Calendar.AM_PM, 3}};
         for (int i = 0; i < steps.length; i += 3) {
             StringBuffer line = new StringBuffer();
             for (int j = i; j < i + 3 && j < steps.length; j++) {
@@ -88,7 +88,7 @@ public class Calendars {
         // expect: 2004-02-29 10:00 Sun AD | 2004-12-31 10:00 Fri AD | 2004-01-05 10:00 Mon AD
         // expect: 2004-01-31 06:00 Sat AD | 2004-01-31 01:00 Sat AD | 2004-01-25 10:00 Sun AD
         // expect: 2004-12-31 10:00 Fri AD | 2004-01-03 10:00 Sat AD | 2004-01-03 10:00 Sat AD
-        // expect: 2005-01-31 10:00 Mon AD
+        // expect: 2005-01-31 10:00 Mon AD | 2004-01-31 22:00 Sat AD
         try {
             at(2004, 0, 1, 0).add(Calendar.ZONE_OFFSET, 1);
         } catch (IllegalArgumentException refused) {

@@ -99,7 +99,8 @@ public class DateFormats {
             {"yyyy-MM-dd HH:mm:ss", "2004-02-29 13:45:01"}, {"MMM d, yyyy", "feb 29, 2004"}, {"h:mm a", "12:30 PM"},
             {"k:mm", "24:00"}, {"EEEE, yyyy-MM-dd", "Monday, 2004-02-29"}, {"yyyy-MM-dd", "2004-13-01"},
             {"HH:mm z", "10:00 GMT+02:00"}, {"HH:mm Z", "10:00 -0130"}, {"HH:mm z", "10:00 coordinated universal time"},
-            {"HH:mm z", "10:00 XYZ"}, {"yyyy-MM-dd", "2004-02"}, {"yyyyMMdd", "2004229"}, {"G yyyy", "BC 44"}};
+            {"HH:mm z", "10:00 XYZ"}, {"yyyy-MM-dd", "2004-02"}, {"yyyyMMdd", "2004229"}, {"G yyyy", "BC 44"},
+            {"HH a", "13 AM"}, {"hh a", "11 PM"}};
         // Abutting numbers take the widths of their fields, so "2004229" has the month 22.
         for (int i = 0; i < cases.length; i++) {
             DateFormat format = new SimpleDateFormat(cases[i][0]);
@@ -120,6 +121,8 @@ public class DateFormats {
         // expect: refused at 7 / refused at 7
         // expect: Sun Oct 09 00:00:00 GMT 2005 @7 / refused at 7
         // expect: Sun Jan 01 00:00:00 GMT 0044 @5 / Sun Jan 01 00:00:00 GMT 0044 @5
+        // expect: Thu Jan 01 13:00:00 GMT 1970 @5 / Thu Jan 01 13:00:00 GMT 1970 @5
+        // expect: Thu Jan 01 23:00:00 GMT 1970 @5 / Thu Jan 01 23:00:00 GMT 1970 @5
 
         // Two digits name a year within the hundred years from the start; that start's own two digits are ambiguous.
         SimpleDateFormat twoDigits = new SimpleDateFormat("dd/MM/yy");

@@ -273,9 +273,10 @@ public class GregorianCalendar extends Calendar {
         return last - floorMod(dayOfWeek(last) - weekday, 7) + (nth + 1) * 7L;
     }
 
+    /** The hour of the day, unless the hour of the half day was set later; AM_PM only says which half that is. */
     private long resolveMillisOfDay() {
         long hours = 0;
-        int best = Math.max(Math.max(stamp[AM_PM], stamp[HOUR]), stamp[HOUR_OF_DAY]);
+        int best = Math.max(stamp[HOUR], stamp[HOUR_OF_DAY]);
         if (best != UNSET) {
             hours = best == stamp[HOUR_OF_DAY] ? internalGet(HOUR_OF_DAY) : internalGet(HOUR) + 12L * internalGet(AM_PM);
         }
@@ -354,11 +355,18 @@ public class GregorianCalendar extends Calendar {
             set(MONTH, floorMod(internalGet(MONTH) + (long) amount, 12));
             pinDayOfMonth();
             break;
-        case ERA:
-        case YEAR:
         case AM_PM:
         case HOUR:
-        case HOUR_OF_DAY:
+        case HOUR_OF_DAY: {
+            // By the instant, so that a change of daylight saving time in between does not move the hour.
+            int range = getMaximum(field) + 1;
+            int value = internalGet(field);
+            long steps = floorMod(value + (long) amount, range) - value;
+            setTimeInMillis(time + steps * FIELD_MILLIS[field]);
+            break;
+        }
+        case ERA:
+        case YEAR:
         case MINUTE:
         case SECOND:
         case MILLISECOND: {
