@@ -13,6 +13,7 @@ from matrix import random_settings
 
 sys.path.append(str(TESTS / "driver"))
 import parser_generator_test as generator
+import unit_test_runner_test as test_runner
 import xml_pull_parser_test as pull_parser
 
 
@@ -24,12 +25,15 @@ def outcome(command, cwd, stdin="", expected=()):
 
 
 def prepared(stress):
-    """The generator, its interpreter example built once, and the pull parser with its counting sample."""
+    """The generator, its interpreter example built once, the pull parser with its counting sample, and the test
+    runner."""
     top = stress.dir / "period_libraries"
     downloads.unpack(downloads.from_debian_sources(generator.PACKAGE, generator.ORIGINAL, generator.SHA256),
                      [generator.GENERATOR, generator.INTERPRETER, generator.SIMPLE], top)
     downloads.unpack(downloads.from_debian_sources(pull_parser.PACKAGE, pull_parser.ORIGINAL, pull_parser.SHA256),
                      [pull_parser.PARSER, pull_parser.SAMPLES], top)
+    downloads.unpack(downloads.from_debian_sources(test_runner.PACKAGE, test_runner.ORIGINAL, test_runner.SHA256),
+                     [test_runner.RUNNER, test_runner.SUITES], top)
     interpreter = top / generator.INTERPRETER
     for tool, grammar in ("jjtree", "SPL.jjt"), ("javacc", "SPL.jj"):
         fault = outcome([harness.JAVA, "-cp", top / generator.GENERATOR, tool, grammar], interpreter)
@@ -50,7 +54,7 @@ def cases(stress):
     counted = pull_parser.counts(pull_parser.CATALOGUE)
     for turn in stress.rounds():
         machine = [*random.choice([[], [], stress.one_processor()]), harness.JAVA, *random_settings()]
-        work = turn % 3
+        work = turn % 4
         if work == 0:
             grammar = stress.dir / f"grammar{turn}"
             shutil.copytree(top / generator.SIMPLE, grammar)
@@ -59,6 +63,10 @@ def cases(stress):
         elif work == 1:
             yield functools.partial(outcome, [*machine, "-cp", ".", "SPL", "fact.spl"], top / generator.INTERPRETER,
                                     stdin="6\n", expected=["Value of fact : 720"])
-        else:
+        elif work == 2:
             command = [*machine, "-cp", f"{top / pull_parser.PARSER}:.", "XmlPullCount", pull_parser.CATALOGUE]
             yield functools.partial(outcome, command, top / pull_parser.SAMPLES, expected=[counted, "finished"])
+        else:
+            command = [*machine, "-cp", f"{test_runner.RUNNER}:{test_runner.TOP}", "junit.textui.TestRunner",
+                       "junit.samples.AllTests"]
+            yield functools.partial(outcome, command, top, expected=["\nOK (131 tests)\n"])

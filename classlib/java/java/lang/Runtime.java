@@ -1,6 +1,8 @@
 package java.lang;
 
 import java.io.File;
+import java.io.IOException;
+import java.util.StringTokenizer;
 
 /** The running machine: its memory, its native libraries and its end. */
 public class Runtime {
@@ -33,6 +35,45 @@ public class Runtime {
     public static void runFinalizersOnExit(boolean run) {
         checkExit(0);
         Shutdown.finalizeOnExit = run;
+    }
+
+    public Process exec(String command) throws IOException { return exec(command, null, null); }
+
+    public Process exec(String command, String[] environment) throws IOException {
+        return exec(command, environment, null);
+    }
+
+    /** Runs a command line, cut into words at white space. */
+    public Process exec(String command, String[] environment, File directory) throws IOException {
+        StringTokenizer words = new StringTokenizer(command);
+        String[] line = new String[words.countTokens()];
+        for (int i = 0; i < line.length; i++) line[i] = words.nextToken();
+        return exec(line, environment, directory);
+    }
+
+    public Process exec(String[] command) throws IOException { return exec(command, null, null); }
+
+    public Process exec(String[] command, String[] environment) throws IOException {
+        return exec(command, environment, null);
+    }
+
+    /**
+     * Runs a program, found on the PATH unless its name holds a '/', with the other words as its arguments. A null
+     * environment is this machine's own, and a null directory the current one.
+     */
+    public Process exec(String[] command, String[] environment, File directory) throws IOException {
+        command = (String[]) command.clone();
+        if (command.length == 0) throw new IndexOutOfBoundsException();
+        for (int i = 0; i < command.length; i++) {
+            if (command[i] == null) throw new NullPointerException();
+        }
+        if (environment != null) {
+            environment = (String[]) environment.clone();
+            for (int i = 0; i < environment.length; i++) {
+                if (environment[i] == null) throw new NullPointerException();
+            }
+        }
+        return new ChildProcess(command, environment, directory);
     }
 
     public native int availableProcessors();
