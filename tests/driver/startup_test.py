@@ -38,6 +38,27 @@ class StartupTest(harness.VmTest):
         self.check(self.java("-Xmx4g", "Show"), status=1, err_has="JVMCI140")
         self.check(self.java("-Xargencoding:foo", "Show"), err="JVMCI151: Illegal option: -Xargencoding:foo\n")
 
+    def test_values_are_read_whole(self):
+        for option, message in [
+            ("-Xmx", "JVMCI140: Bad max heap size: -Xmx\n"),
+            ("-Xmx0", "JVMCI140: Bad max heap size: -Xmx0\n"),
+            ("-Xmxk", "JVMCI140: Bad max heap size: -Xmxk\n"),
+            ("-Xmsm", "JVMCI139: Bad init heap size: -Xmsm\n"),
+            ("-Xms1mm", "JVMCI139: Bad init heap size: -Xms1mm\n"),
+            ("-Xgcthreads1x", "JVMCI131: Invalid number of threads: -Xgcthreads1x\n"),
+            ("-Xgcthreads1.5", "JVMCI131: Invalid number of threads: -Xgcthreads1.5\n"),
+            ("-Xmaxf", "JVMCI141: Bad maxHeapFreePercent size: -Xmaxf\n"),
+            ("-Xminf0.3x", "JVMCI142: Bad minHeapFreePercent size: -Xminf0.3x\n"),
+            ("-Xloratio", "Bad Large Object Area ratio in heap : -Xloratio\n"),
+            ("-Xp1kq", "JVMCI167: Bad pCluster initial size -Xp1kq\n"),
+            ("-Xconcurrentlevelx", "JVMCI133: Bad concurrent GC level: -Xconcurrentlevelx\n"),
+            ("-Xmmit=10,x", "JVMCI157: Bad KYX_MIXED_MODE_VALUE : -Xmmit=10,x\n"),
+            ("-Xverbosegclog:gc#.log,5x,1000", "JVMCI134: Incorrect usage of -Xverbosegclog\n"),
+        ]:
+            with self.subTest(option=option):
+                self.check(self.java(option, "Show"), status=1, err_has=message)
+        self.check(self.java("-Xmx64mb", "-Xms8MB", "-Xmaxf.5", "-Xgcthreads+2", "Show", "heap"), out="64\n")
+
     def test_what_the_machine_cannot_do_fails_creation(self):
         for option, message in [
             ("-Xconcurrentbackground2", "-Xconcurrentbackground is not supported: it needs concurrent marking\n"),

@@ -2,6 +2,7 @@
 //
 // It runs several times during creation: for KYX_JAVA_OPTIONS, for the launcher's list, and for the last options file
 // and service text of each. Later options overwrite earlier ones.
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -42,16 +43,39 @@ constexpr int kNotTaken = 2;  // the following rows get their turn
 int acceptedIf(bool valid) { return valid ? JNI_OK : kBadValue; }
 int allocated(bool succeeded) { return succeeded ? JNI_OK : JNI_ENOMEM; }
 
-// Reads like `atof`, but in no locale.
+// The values of options are read whole: an empty one, or one with anything after the number, is a bad value. A size
+// may end in a unit letter and a "b", as in 64mb.
+
+constexpr double kBadFraction = -1;
+
+// A decimal fraction, in no locale.
 double parseFraction(const char* text) {
-    text += strspn(text, " \t\n\v\f\r");
     if (*text == '+') text++;
+    if (!std::isdigit(static_cast<unsigned char>(*text)) && *text != '.') return kBadFraction;
+    const char* end = text + strlen(text);
     double value = 0;
-    bool outOfRange = std::from_chars(text, text + strlen(text), value).ec == std::errc::result_out_of_range;
-    return outOfRange ? HUGE_VAL : value;
+    auto [stop, error] = std::from_chars(text, end, value);
+    if (stop != end) return kBadFraction;
+    return error == std::errc::result_out_of_range ? HUGE_VAL : value;
 }
 
-int32_t parseInteger(const char* text) { return strtol(text, nullptr, 10); }
+bool parseInteger(std::string_view text, int32_t& value) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && stop == text.data() + text.size();
+}
+
+// Like `atoi`, for the options whose values have no check.
+int32_t leadingInteger(const char* text) { return strtol(text, nullptr, 10); }
+
+int unitShift(char letter);
+
+uint32_t parseOptionSize(const char* text) {
+    if (!std::isdigit(static_cast<unsigned char>(*text))) return kBadSize;
+    const char* end = text + strspn(text, "0123456789");
+    if (*end && unitShift(*end) > 0) end += (end[1] == 'b' || end[1] == 'B') ? 2 : 1;
+    return *end ? kBadSize : ciParseSize(text);
+}
 
 // Copies the text up to the next comma, or as much of it as fits, and moves `rest` past it.
 template <size_t Size>
@@ -82,19 +106,27 @@ int storeWithin(int32_t value) {
 
 template <auto Setting, int32_t... Limits>
 int integer(const Option& option) {
-    return storeWithin<Setting, Limits...>(parseInteger(option.value));
-}
-
-// The limits are signed, so a bad size counts as -1.
-template <auto Setting, int32_t... Limits>
-int signedSize(const Option& option) {
-    return storeWithin<Setting, Limits...>(ciParseSize(option.value));
+    int32_t value = 0;
+    return parseInteger(option.value, value) ? storeWithin<Setting, Limits...>(value) : kBadValue;
 }
 
 template <auto Setting>
+int anyInteger(const Option& option) {
+    ciParsedOptions.*Setting = leadingInteger(option.value);
+    return JNI_OK;
+}
+
+template <auto Setting, int32_t... Limits>
+int signedSize(const Option& option) {
+    uint32_t bytes = parseOptionSize(option.value);
+    return bytes == kBadSize ? kBadValue : storeWithin<Setting, Limits...>(bytes);
+}
+
+// A heap of no bytes would be taken for a size that was not given.
+template <auto Setting, bool ZeroAllowed = true>
 int size(const Option& option) {
-    uint32_t bytes = ciParseSize(option.value);
-    return bytes == kBadSize ? kBadValue : storeWithin<Setting>(bytes);
+    uint32_t bytes = parseOptionSize(option.value);
+    return bytes == kBadSize || (bytes == 0 && !ZeroAllowed) ? kBadValue : storeWithin<Setting>(bytes);
 }
 
 template <auto Setting, int Percent>
@@ -237,7 +269,7 @@ int pinnedCluster(const Option& option) {
     for (const char* sizes = option.value; *sizes;) {
         char word[64];
         takeWord(sizes, word);
-        if (int status = applyPinnedClusterSize(option, ciParseSize(word))) return status;
+        if (int status = applyPinnedClusterSize(option, parseOptionSize(word))) return status;
     }
     return JNI_OK;
 }
@@ -257,10 +289,8 @@ int verboseGCLog(const Option& option) {
     std::string_view rest = option.value;
     if (!setVerboseGCLogName(takeUntil(rest, ','))) return JNI_ENOMEM;
     if (rest.empty()) return JNI_OK;
-    ciParsedOptions.verboseGCLogNumber1 = parseInteger(takeUntil(rest, ',').data());
-    if (rest.empty()) return kBadValue;
-    ciParsedOptions.verboseGCLogNumber2 = parseInteger(rest.data());
-    return JNI_OK;
+    bool first = parseInteger(takeUntil(rest, ','), ciParsedOptions.verboseGCLogNumber1);
+    return acceptedIf(first && parseInteger(rest, ciParsedOptions.verboseGCLogNumber2));
 }
 
 int gcPolicy(const Option& option) {
@@ -293,7 +323,7 @@ int assistProcessor(const Option& option) {
 }
 
 int timeSlice(const Option& option) {
-    return sysAdjustTimeSlice(0) == -1 ? kNotTaken : integer<&Settings::timeSlice>(option);
+    return sysAdjustTimeSlice(0) == -1 ? kNotTaken : anyInteger<&Settings::timeSlice>(option);
 }
 
 int checkJni(const Option&) {
@@ -329,13 +359,16 @@ int systemAssertions(const Option& option) {
     return JNI_OK;
 }
 
+// The threshold, and after a comma its spread.
 int mixedModeThreshold(const Option& option) {
-    if (const char* comma = strchr(option.value, ',')) {
-        ciParsedOptions.mixedModeThresholdSpread = parseInteger(comma + 1);
+    std::string_view rest = option.value;
+    int32_t threshold = 0;
+    if (!parseInteger(takeUntil(rest, ','), threshold) || storeWithin<&Settings::mixedModeThreshold, 0>(threshold)) {
+        return kBadValue;
     }
-    int status = integer<&Settings::mixedModeThreshold, 0>(option);
-    if (status == JNI_OK) ciParsedOptions.mixedModeThresholdGiven = true;
-    return status;
+    if (!rest.empty() && !parseInteger(rest, ciParsedOptions.mixedModeThresholdSpread)) return kBadValue;
+    ciParsedOptions.mixedModeThresholdGiven = true;
+    return JNI_OK;
 }
 
 enum Match { kExact, kPrefix };
@@ -398,8 +431,8 @@ constexpr Row kRows[] = {
 
     {"-Xss", kPrefix, signedSize<&Settings::nativeStackSize, kLeastStackSize>, "JVMCI137: Bad native stack size: %s\n"},
     {"-Xoss", kPrefix, signedSize<&Settings::javaStackSize, kLeastStackSize>, "JVMCI138: Bad Java stack size: %s\n"},
-    {"-Xms", kPrefix, size<&Settings::initialHeapSize>, "JVMCI139: Bad init heap size: %s\n"},
-    {"-Xmx", kPrefix, size<&Settings::maxHeapSize>, "JVMCI140: Bad max heap size: %s\n"},
+    {"-Xms", kPrefix, size<&Settings::initialHeapSize, false>, "JVMCI139: Bad init heap size: %s\n"},
+    {"-Xmx", kPrefix, size<&Settings::maxHeapSize, false>, "JVMCI140: Bad max heap size: %s\n"},
     {"-Xmaxf", kPrefix, fraction<&Settings::maxHeapFreePercent>, "JVMCI141: Bad maxHeapFreePercent size: %s\n"},
     {"-Xminf", kPrefix, fraction<&Settings::minHeapFreePercent>, "JVMCI142: Bad minHeapFreePercent size: %s\n"},
     {"-Xmaxe", kPrefix, size<&Settings::maxHeapExpansion>, "JVMCI143: Bad maxHeapExpansion size: %s\n"},
@@ -408,7 +441,7 @@ constexpr Row kRows[] = {
     {"-Xinitsh", kPrefix, size<&Settings::initialSystemHeapSize>, "JVMCI147: Bad initial System heap size: %s\n"},
     {"-Xinitacsh", kPrefix, size<&Settings::initialAcsHeapSize>, "JVMCI148: Bad initial ACS heap size: %s\n"},
 
-    {"-Xnm", kPrefix, integer<&Settings::monitorPoolSize>},
+    {"-Xnm", kPrefix, anyInteger<&Settings::monitorPoolSize>},
     {"-Xrun", kPrefix, runLibrary},
     {"-Xhprof", kPrefix, heapProfiler},
     {"-Xrs", kExact, set<&Settings::reducedSignals>},
