@@ -58,6 +58,7 @@ TEST(Options, EachBadValueGetsItsOwnMessage) {
         {"-Xp1k,x", "JVMCI168: Bad pCluster overflow size"},
         {"-Xp16k,64k", "JVMCI169: Initial pCluster size less than pCluster overflow "},
         {"-Xconcurrentlevel11", "JVMCI133: Bad concurrent GC level: "},
+        {"-Xconcurrentlevelabc", "JVMCI133: Bad concurrent GC level: "},
         {"-Xgcpolicy", "JVMCI135: Illegal option: "},
         {"-Xgcpolicy:fast", "JVMCI136: Illegal option: "},
         {"-Xssfoo", "JVMCI137: Bad native stack size: "},
@@ -96,15 +97,14 @@ TEST(Options, OtherRefusals) {
 }
 
 TEST(Options, ValuesReachTheirSettings) {
-    apply({"-Xss1000", "-Xmx1m", "-Xmx64mb", "-Xms3G", "-Xloratio0.949", "-Xmaxf1.0", "-Xconcurrentlevelabc", "-Xp64k",
-           "-Xp32k", "-verbose:gc,jni", "-verbose", "-Xverify:none", "-Xwkp:off", "-Xwkp:force", "-Xmmit=7,9",
+    apply({"-Xss1000", "-Xmx1m", "-Xmx64mb", "-Xms3G", "-Xloratio0.949", "-Xmaxf1.0", "-Xp64k", "-Xp32k",
+           "-verbose:gc,jni", "-verbose", "-Xverify:none", "-Xwkp:off", "-Xwkp:force", "-Xmmit=7,9",
            "-Xverbosegclog:gc%p.log,5,1000", "-Xtsl", "-Xpartialcompactgc", "-Xmaxdirectmemorysize1m"});
     EXPECT_EQ(vmOptions.nativeStackSize, 1000u);
     EXPECT_EQ(vmOptions.maxHeapSize, 64u << 20);
     EXPECT_EQ(vmOptions.initialHeapSize, 3u << 30);
     EXPECT_EQ(vmOptions.loaRatio, 0.949f);
     EXPECT_EQ(vmOptions.maxHeapFreePercent, 1);
-    EXPECT_EQ(vmOptions.concurrentLevel, -1);
     EXPECT_EQ(vmOptions.pClusterInitialSize, 64 << 10);
     EXPECT_EQ(vmOptions.pClusterOverflowSize, 32 << 10);
     EXPECT_TRUE(vmOptions.verboseGC && vmOptions.verboseJNI && vmOptions.verboseClass && !vmOptions.verboseClassDetail);
