@@ -180,6 +180,25 @@ public class Beans {
         show(describe(open) + " " + open.getReadMethod().getName() + " | " + describe(scores) + " "
              + scores.getIndexedWriteMethod().getName() + " " + open.equals(new PropertyDescriptor("open", Account.class)));
         // expect: open:boolean:rw isOpen | scores:[I:rw indexed int setScores true
+
+        EventSetDescriptor changes = new EventSetDescriptor(Account.class, "propertyChange",
+            PropertyChangeListener.class, "propertyChange");
+        changes.setValue("since", "1.0");
+        changes.setShortDescription("tells of changes");
+        show(describe(changes) + " " + changes.getRemoveListenerMethod().getName() + " " + changes.getValue("since")
+             + " " + Collections.list(changes.attributeNames()) + " " + changes.getDisplayName() + ": "
+             + changes.getShortDescription() + " " + changes.isInDefaultEventSet() + " " + changes.isExpert());
+        // expect: propertyChange:java.beans.PropertyChangeListener propertyChange addPropertyChangeListener removePropertyChangeListener 1.0 [since] propertyChange: tells of changes true false
+        try {
+            new EventSetDescriptor(String.class, "propertyChange", PropertyChangeListener.class, "propertyChange");
+        } catch (IntrospectionException refused) {
+            show(refused.getMessage()); // expect: No method "addPropertyChangeListener" with 1 arg(s) of matching types.
+        }
+        SimpleBeanInfo nothing = new SimpleBeanInfo();
+        show(nothing.getPropertyDescriptors() + " " + nothing.getDefaultEventIndex() + " "
+             + nothing.getIcon(BeanInfo.ICON_COLOR_16x16) + " " + new BeanDescriptor(Account.class, Gauge.class).getCustomizerClass().getName()
+             + " " + new MethodDescriptor(Account.class.getMethod("get", null)).getParameterDescriptors());
+        // expect: null -1 null Beans$Gauge null
     }
 
     static void refusals() {
