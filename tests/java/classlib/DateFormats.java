@@ -19,7 +19,23 @@ public class DateFormats {
         return date == null ? "refused at " + position.getErrorIndex() : date + " @" + position.getIndex();
     }
 
+    /** As logging libraries write their own: a calendar, and no number format. */
+    static class HourFormat extends DateFormat {
+        HourFormat() { setCalendar(Calendar.getInstance(TimeZone.getTimeZone("GMT+0100"))); }
+
+        public StringBuffer format(Date date, StringBuffer out, FieldPosition position) {
+            calendar.setTime(date);
+            return out.append(calendar.get(Calendar.HOUR_OF_DAY)).append('h');
+        }
+
+        public Date parse(String text, ParsePosition position) { return null; }
+    }
+
     public static void main(String[] args) throws Exception {
+        DateFormat hours = new HourFormat();
+        show(hours.format(new Date(0)) + " " + ((DateFormat) hours.clone()).format(new Date(3600000)) + " "
+             + hours.equals(hours) + " " + hours.equals(hours.clone()) + " " + hours.getTimeZone().getID());
+        // expect: 1h 2h true false GMT+01:00
         writing();
         styles();
         reading();

@@ -118,11 +118,14 @@ public abstract class DateFormat extends Format {
 
     public Object parseObject(String text) throws ParseException { return parse(text); }
 
-    public int hashCode() { return numberFormat.hashCode(); }
+    /** A subclass may leave the calendar or the number format unset; it is then equal only to itself. */
+    public int hashCode() { return numberFormat == null ? System.identityHashCode(this) : numberFormat.hashCode(); }
 
     public boolean equals(Object object) {
-        if (!(object instanceof DateFormat)) return false;
+        if (object == this) return true;
+        if (!(object instanceof DateFormat) || calendar == null || numberFormat == null) return false;
         DateFormat other = (DateFormat) object;
+        if (other.calendar == null || other.numberFormat == null) return false;
         return calendar.getFirstDayOfWeek() == other.calendar.getFirstDayOfWeek()
             && calendar.getMinimalDaysInFirstWeek() == other.calendar.getMinimalDaysInFirstWeek()
             && calendar.isLenient() == other.calendar.isLenient()
@@ -131,8 +134,8 @@ public abstract class DateFormat extends Format {
 
     public Object clone() {
         DateFormat copy = (DateFormat) super.clone();
-        copy.calendar = (Calendar) calendar.clone();
-        copy.numberFormat = (NumberFormat) numberFormat.clone();
+        if (calendar != null) copy.calendar = (Calendar) calendar.clone();
+        if (numberFormat != null) copy.numberFormat = (NumberFormat) numberFormat.clone();
         return copy;
     }
 }
