@@ -93,6 +93,14 @@ public class Locations {
              + " " + connection.getContentType() + " " + connection.getContentLength() + " "
              + connection.getMainAttributes().getValue("Main-Class") + " " + text(entry.openStream()));
         // expect: res/a.txt true text/plain 5 app.Main alpha
+        final JarURLConnection uncached = (JarURLConnection) entry.openConnection();
+        uncached.setUseCaches(false);
+        show(text(uncached.getInputStream()) + " " + (uncached.getJarFile() != connection.getJarFile()));
+        // expect: alpha true
+        refusal(new Action() {
+            public void run() throws Exception { uncached.getJarFile().size(); }
+        });
+        // expect: java.lang.IllegalStateException: zip file closed
         URLConnection spaced = new URL("jar:file:" + file + "!/res/b%20c.html").openConnection();
         show(spaced.getContentType() + " " + text(spaced.getInputStream())); // expect: text/html <p>
         final JarURLConnection whole = (JarURLConnection) new URL("jar:file:" + file + "!/").openConnection();

@@ -2,6 +2,7 @@ package java.net;
 
 import java.io.File;
 import java.io.FileNotFoundException;
+import java.io.FilterInputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.util.Hashtable;
@@ -57,10 +58,21 @@ class ArchiveURLConnection extends JarURLConnection {
         return jarEntry;
     }
 
+    /** Without caches, the jar file is closed with the stream. */
     public InputStream getInputStream() throws IOException {
         connect();
         if (jarEntry == null) throw new IOException("no entry name specified");
-        return jarFile.getInputStream(jarEntry);
+        InputStream in = jarFile.getInputStream(jarEntry);
+        if (useCaches) return in;
+        return new FilterInputStream(in) {
+            public void close() throws IOException {
+                try {
+                    super.close();
+                } finally {
+                    jarFile.close();
+                }
+            }
+        };
     }
 
     public String getHeaderField(String name) {

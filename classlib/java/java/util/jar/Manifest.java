@@ -70,22 +70,21 @@ public class Manifest implements Cloneable {
     public void read(InputStream in) throws IOException {
         LineReader lines = new LineReader(in);
         main.read(lines);
-        String name = null;
         byte[] pending = null;
         boolean skipEmpty = true;
         for (byte[] line; (line = lines.readLine()) != null;) {
             if (line.length == 0 && skipEmpty) continue;
             skipEmpty = false;
-            if (name == null && pending == null) {
+            String name;
+            if (pending == null) {
                 name = nameOf(line);
                 if (name == null) throw new IOException("invalid manifest format");
                 if (lines.peek() == ' ') {
                     pending = new byte[line.length - 6];
                     System.arraycopy(line, 6, pending, 0, pending.length);
-                    name = null;
                     continue;
                 }
-            } else if (pending != null) {
+            } else {
                 byte[] joined = join(pending, line);
                 if (lines.peek() == ' ') {
                     pending = joined;
@@ -100,7 +99,6 @@ public class Manifest implements Cloneable {
                 entries.put(name, section);
             }
             section.read(lines);
-            name = null;
             skipEmpty = true;
         }
     }
