@@ -141,7 +141,8 @@ Problem Archive::indexDirectory(size_t size) {
     directory_ = allocate<uint8_t>(size);
     directorySize_ = size;
     slots_ = allocate<const Entry*>(slotMask_ + 1);
-    if (!directory_ || !slots_) return kNoMemory;
+    ordered_ = allocate<const Entry*>(size / sizeof(Entry));
+    if (!directory_ || !slots_ || !ordered_) return kNoMemory;
     if (!readAt(start_ + dataSize_, directory_.get(), size)) return kBadDirectory;
 
     for (std::span rest(directory_.get(), size); !rest.empty();) {
@@ -152,6 +153,7 @@ Problem Archive::indexDirectory(size_t size) {
         }
         const Entry*& slot = slotFor(entry->name());
         if (!slot) slot = entry;
+        ordered_[entryCount_++] = entry;
         rest = rest.subspan(entry->recordSize());
     }
     return nullptr;

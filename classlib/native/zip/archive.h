@@ -66,6 +66,9 @@ public:
     // The central directory, every record of which has been checked as `find` promises.
     std::span<const uint8_t> directory() const { return {directory_.get(), directorySize_}; }
 
+    // The records in the order of the directory, which may hold several of one name, or names that are not text.
+    std::span<const Entry* const> entries() const { return {ordered_.get(), entryCount_}; }
+
 private:
     explicit Archive(int fd) : fd_(fd) {}
 
@@ -79,6 +82,8 @@ private:
     uint32_t dataSize_ = 0;  // of everything before the central directory
     Buffer<uint8_t> directory_;
     size_t directorySize_ = 0;
+    Buffer<const Entry*> ordered_;
+    size_t entryCount_ = 0;
     Buffer<const Entry*> slots_;  // an open hash table, never more than half full
     size_t slotMask_ = 0;
 };

@@ -54,16 +54,35 @@ NATIVE(jboolean, sun_misc_Archive, hasEntry)(JNIEnv* env, jclass, jlong handle, 
     return findEntry(handle, PlatformText(env, name)) != nullptr;
 }
 
-NATIVE(jbyteArray, sun_misc_Archive, readEntry)(JNIEnv* env, jclass, jlong handle, jstring name) {
-    PlatformText text(env, name);
-    const Entry* entry = findEntry(handle, text);
-    jbyteArray array = entry ? env->NewByteArray(entry->size) : nullptr;
+namespace {
+
+// The entry's data, or null with a ZipException that names the entry.
+jbyteArray readData(JNIEnv* env, jlong handle, const Entry& entry) {
+    jbyteArray array = env->NewByteArray(entry.size);
     jbyte* bytes = array ? env->GetByteArrayElements(array, nullptr) : nullptr;
     if (!bytes) return nullptr;
-    Problem problem = fromHandle<Archive>(handle)->read(*entry, reinterpret_cast<uint8_t*>(bytes));
+    Problem problem = fromHandle<Archive>(handle)->read(entry, reinterpret_cast<uint8_t*>(bytes));
     env->ReleaseByteArrayElements(array, bytes, 0);
-    if (problem) raiseFormatted(env, "java/util/zip/ZipException", "%s: %s", text.get(), problem);
+    std::string_view name = entry.name();
+    if (problem) {
+        raiseFormatted(env, "java/util/zip/ZipException", "%.*s: %s", static_cast<int>(name.size()), name.data(),
+                       problem);
+    }
     return problem ? nullptr : array;
+}
+
+}  // namespace
+
+NATIVE(jbyteArray, sun_misc_Archive, readEntry)(JNIEnv* env, jclass, jlong handle, jstring name) {
+    const Entry* entry = findEntry(handle, PlatformText(env, name));
+    return entry ? readData(env, handle, *entry) : nullptr;
+}
+
+// The entry at a place in the directory, or null past its end.
+NATIVE(jbyteArray, sun_misc_Archive, readEntryAt)(JNIEnv* env, jclass, jlong handle, jint index) {
+    std::span<const Entry* const> entries = fromHandle<Archive>(handle)->entries();
+    if (index < 0 || static_cast<size_t>(index) >= entries.size()) return nullptr;
+    return readData(env, handle, *entries[index]);
 }
 
 NATIVE(jbyteArray, sun_misc_Archive, directory)(JNIEnv* env, jclass, jlong handle) {

@@ -255,6 +255,19 @@ public class Archives {
                                        + Long.toHexString(crcOf("jello")) + ")")); // expect: true
         }
 
+        // A name that is not UTF-8 is read as well as it can be, and its entry can still be read.
+        byte[] misnamed = (byte[]) archive.clone();
+        for (int i = 0; i + 9 <= misnamed.length; i++) {
+            if (new String(misnamed, i, 9, "ISO-8859-1").equals("hello.txt")) misnamed[i] = (byte) 0xFF;
+        }
+        out = new FileOutputStream("misnamed.zip");
+        out.write(misnamed);
+        out.close();
+        zip = new ZipFile("misnamed.zip");
+        ZipEntry entry = zip.getEntry("\ufffdello.txt");
+        show(entry.getName().length() + " " + text(zip.getInputStream(entry))); // expect: 9 hello
+        zip.close();
+
         out = new FileOutputStream("cut.zip");
         out.write(archive, 0, archive.length - 30);
         out.close();

@@ -55,6 +55,12 @@ public final class Archive {
         return readEntry(handle, name);
     }
 
+    /** Like {@link #readNamed}, for the entry at a place in the central directory; null past its end. */
+    public synchronized byte[] readAt(int index) throws IOException {
+        if (handle == 0) throw new IOException("archive closed");
+        return readEntryAt(handle, index);
+    }
+
     /** A copy of the central directory, whose records have all been checked. */
     public synchronized byte[] directory() throws IOException {
         if (handle == 0) throw new IOException("archive closed");
@@ -105,6 +111,8 @@ public final class Archive {
     private static native boolean hasEntry(long handle, String name);
 
     private static native byte[] readEntry(long handle, String name) throws IOException;
+
+    private static native byte[] readEntryAt(long handle, int index) throws IOException;
 
     private static native byte[] directory(long handle);
 

@@ -22,7 +22,7 @@ public class ZipFile implements ZipConstants {
     /** Null once closed. */
     private Archive archive;
     private final ZipEntry[] entries;
-    /** The first entry of each name. */
+    /** The place in the directory of the first entry of each name. */
     private final Hashtable named = new Hashtable();
 
     public ZipFile(String name) throws IOException { this(new File(name), OPEN_READ); }
@@ -41,7 +41,7 @@ public class ZipFile implements ZipConstants {
             archive.close();
             throw failure;
         }
-        for (int i = entries.length - 1; i >= 0; i--) named.put(entries[i].name, entries[i]);
+        for (int i = entries.length - 1; i >= 0; i--) named.put(entries[i].name, new Integer(i));
         // The archive stays open on the file's contents after its name is gone.
         if ((mode & OPEN_DELETE) != 0) file.delete();
     }
@@ -95,15 +95,20 @@ public class ZipFile implements ZipConstants {
     public ZipEntry getEntry(String name) {
         if (name == null) throw new NullPointerException("name");
         openArchive();
-        ZipEntry entry = (ZipEntry) named.get(name);
-        if (entry == null && !name.endsWith("/")) entry = (ZipEntry) named.get(name + "/");
-        return entry == null ? null : (ZipEntry) entry.clone();
+        Integer index = (Integer) named.get(name);
+        if (index == null && !name.endsWith("/")) index = (Integer) named.get(name + "/");
+        return index == null ? null : (ZipEntry) entries[index.intValue()].clone();
     }
 
-    /** The data of the entry of that name, or null if there is none. */
+    /**
+     * The data of the first entry of that name, or null if there is none. Entries are found by their names as read,
+     * so that one whose name is not proper UTF-8 can be read too.
+     */
     public InputStream getInputStream(ZipEntry entry) throws IOException {
         if (entry == null) throw new NullPointerException("entry");
-        byte[] data = openArchive().readNamed(entry.name);
+        Archive open = openArchive();
+        Integer index = (Integer) named.get(entry.name);
+        byte[] data = index == null ? null : open.readAt(index.intValue());
         return data == null ? null : new ByteArrayInputStream(data);
     }
 
