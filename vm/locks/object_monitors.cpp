@@ -62,6 +62,11 @@ InflatedMonitor* monitorOf(ExecEnv* ee, Object* object, LockWord word) {
     return word.isProxy() ? lkGetLocalProxy(ee, object) : monIndexToMonitor(word.monitorIndex());
 }
 
+// Once a flat lock is taken only its owner changes the word, so the word is still what the owner last made it.
+void assertOwnsFlatLock(const ExecEnv* ee, const Object* object) {
+    VM_ASSERT(lockWordOf(object).isFlat() && lockWordOf(object).owner() == ee->lockIdent);
+}
+
 bool tryFlatLock(ExecEnv* ee, Object* object, uint32_t flags) {
     return atomicCompareAndSwap(&object->locknflags, flags, ee->lockIdent | flags) != 0;
 }
@@ -78,6 +83,7 @@ bool isOwner(const ExecEnv* ee, const InflatedMonitor* monitor) { return loadRel
 // The thread owns the flat lock and holds the host monitor.
 void lkSetInflated(ExecEnv* ee, Object* object, InflatedMonitor* monitor) {
     TRACE(lkSetInflated, object, monitor);
+    assertOwnsFlatLock(ee, object);
     const LockWord word = lockWordOf(object);
     setOwner(monitor, ee->lockIdent, word.entries());
     storeRelease(object->locknflags, LockWord::kInflated | monIndex(monitor) << LockWord::kIndexShift | word.flags());
@@ -159,6 +165,7 @@ void wakeContenderAndUnlock(ExecEnv* ee, Object* object, uint32_t flags) {
     InflatedMonitor* monitor = lkInflateMonitor(ee, object);
     sysMonitorEnter(ee->hostThread(), monitor->hostMonitor);
     if (jvm.st.stTestContentionBit(ee, object)) sysMonitorNotify(ee->hostThread(), monitor->hostMonitor);
+    assertOwnsFlatLock(ee, object);
     storeRelease(object->locknflags, flags);
     sysMonitorExit(ee->hostThread(), monitor->hostMonitor);
     keepAlive(object);
@@ -173,6 +180,7 @@ void wakeContenderAndUnlock(ExecEnv* ee, Object* object, uint32_t flags) {
 void deflateIfIdle(ExecEnv* ee, Object* object, LockWord word, const InflatedMonitor* monitor) {
     if (monitor->waiters != 0 || monitor->timedWaits >= InflatedMonitor::kHotTimedWaits || word.isProxy()) return;
     SystemLock lock(ee, systemMonitors.monitorCache);
+    VM_ASSERT(lockWordOf(object).bits == word.bits && word.isInflated());  // the monitor's owner still holds it
     storeRelease(object->locknflags, word.flags());
 }
 
@@ -203,6 +211,8 @@ void enter(ExecEnv* ee, Object* object) {
     const LockWord word = lockWordOf(object);
     if (word.bits == word.flags() && tryFlatLock(ee, object, word.flags())) return;
     if ((word.bits ^ ee->lockIdent) < LockWord::kNestingMask) {
+        assertOwnsFlatLock(ee, object);
+        VM_ASSERT(word.entries() < LockWord::kMaxFlatEntries);
         storeRelaxed(object->locknflags, word.bits + LockWord::kOneEntry);
         return;
     }
@@ -215,6 +225,7 @@ int leave(ExecEnv* ee, Object* object) {
     const LockWord word = lockWordOf(object);
     if (!word.isFlat()) return exitInflated(ee, object, word);
     if (word.owner() != ee->lockIdent) return refuse(ee, Refusal::Exit);
+    assertOwnsFlatLock(ee, object);
     if (word.entries() > 1) {
         storeRelaxed(object->locknflags, word.bits - LockWord::kOneEntry);
         return 0;

@@ -35,6 +35,7 @@ template <Refilling refilling, Contents contents>
         || (refilling == Refilling::WhenShort && stRefillAllocCache(ee) && size <= cache.remaining)) {
         const uint32_t remaining = cache.remaining - size;
         const uintptr_t chunk = cache.base + remaining;
+        VM_ASSERT(size % kObjectAlignment == 0 && cache.isSound());
         if (contents == Contents::Cleared) clearData(headerAt(chunk), size);
         object = opaque(formatObject(chunk, size, mptr, flags));
         cache.remaining = remaining;

@@ -39,8 +39,11 @@ void beginBody(HeapKind kind) {
     if (!reset.tracingTransientRefs) retargetPinnedReserve();
 }
 
+// The debug build checks every structure at every collection, and stops at the first that finds a fault.
 void checkStructures(ExecEnv* ee, CheckLevel level) {
-    if (tp::stStructureCheck.isOn()) stCheckStructures(ee, level);
+    if (!kCheckedBuild && !tp::stStructureCheck.isOn()) return;
+    [[maybe_unused]] const bool sound = stCheckStructures(ee, level);
+    VM_ASSERT(sound);
 }
 
 // The marks of a concurrent cycle that has begun tracing are kept, and completed.

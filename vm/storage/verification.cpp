@@ -94,6 +94,9 @@ void checkInstance(ExecEnv* ee, Object* object) {
     if (!clazz || !isValidReference(clazz)) {
         stReportCheckError("Normal Object %p references an invalid class block %p", object, clazz);
     } else if (clazz == jvm.cl.classes.classClass) {
+        if (const char* fault = clFindClassBlockFault(ClassBlock::from(object))) {
+            stReportCheckError("Class block %p is unsound: %s", ClassBlock::from(object), fault);
+        }
         jvm.cl.clScanClassForGC(ee, ClassBlock::from(object), stCheckClassReference, ignoreSlot, object, false);
     } else {
         checkFields(object, clazz->referenceOffsets);
@@ -353,6 +356,12 @@ void reportTransientHeap(const HeapWalk& walk, const Tally& listed) {
     reportTally("TH", "DM", walk.darkMatter);
 }
 
+void checkThreads() {
+    forEachThread([](ExecEnv* thread) {
+        if (const char* fault = eeFindFault(thread)) stReportCheckError("Thread %p is unsound: %s", thread, fault);
+    });
+}
+
 bool flushAllCaches() {
     bool sound = true;
     forEachThread([&](ExecEnv* thread) { sound = sound && stFlushThreadAllocCacheChecked(thread); });
@@ -374,6 +383,7 @@ bool stCheckStructures(ExecEnv* ee, CheckLevel level) {
     compareWithWalk(mainLists, mainWalk);
     const Tally transientList = storage.resettable ? checkTransientList(transientWalk) : Tally{};
     stCheckClassLists(ee);
+    checkThreads();
 
     const bool sound = errorCount == 0;
     if (sound) reportMainHeap(mainWalk, mainLists);

@@ -166,6 +166,14 @@ int eeInit(ExecEnv* ee, Object* threadObject, void* stackMark) {
     return 1;
 }
 
+const char* eeFindFault(const ExecEnv* ee) {
+    if (!ee->allocCache.isSound()) return "its allocation cache is out of bounds";
+    if (!ee->transientAllocCache.isSound()) return "its transient allocation cache is out of bounds";
+    if ((ee->lockIdent & ~LockWord::kIdentMask) != 0) return "its lock ident has bits outside a lock word's owner";
+    if (ee->exceptionPending > 1) return "its exception flag is neither set nor clear";
+    return nullptr;
+}
+
 int eeAttach(ExecEnv* ee) {
     TRACE_CALL(eeAttach, ee);
     setStackLimit(ee);
@@ -179,6 +187,7 @@ int eeAttach(ExecEnv* ee) {
     jniInitEnv(ee);
     jvm.xe.xeNotifyThreadStart(ee);
     jvm.xe.xeJitThreadStart(ee);
+    VM_ASSERT(eeFindFault(ee) == nullptr);
     ee->traceSuspendCount = jvm.dg.dgGetInitialSuspendCount(ee);
     storeRelease(ee->attached, 1);
     return 1;
@@ -193,6 +202,7 @@ void eeAbandon(ExecEnv* ee) {
 
 int eeDetach(ExecEnv* ee) {
     TRACE_ENTRY(eeDetach, ee);
+    VM_ASSERT(eeFindFault(ee) == nullptr);
     jvm.st.stReleaseAllocCache(ee, &ee->allocCache);
     freeJavaStack(ee);
     jniTermEnv(ee);

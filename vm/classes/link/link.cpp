@@ -186,4 +186,5 @@ void clLinkClass(ExecEnv* ee, ClassBlock* clazz) {
         return;
     }
     verifyAndPrepare(ee, clazz, needsVerification(clazz));
+    VM_ASSERT(clFindClassBlockFault(clazz) == nullptr);
 }

@@ -74,7 +74,19 @@ bool Emitter::emitInterpreter() {
     emitInvokers();
     emitNativeEntryStubs();
     publishCodeRanges();
+    assertEveryStateDispatches();
     return succeeded();
+}
+
+// Every dispatch, whatever cache state it leaves, finds a handler of every opcode that was emitted for that state.
+void Emitter::assertEveryStateDispatches() const {
+    for (const Tos state : {Tos::Zero, Tos::One, Tos::Two}) {
+        for (unsigned value = 0; value < kOpcodeCount; value++) {
+            const Target& handler = handlers_[static_cast<int>(state)][value];
+            VM_ASSERT(handler.address != nullptr && handler.lastJumpEnd == 0);
+            VM_ASSERT(dispatchTable(state)[value] == handler.address);
+        }
+    }
 }
 
 void Emitter::publishCodeRanges() {
@@ -84,6 +96,7 @@ void Emitter::publishCodeRanges() {
 }
 
 void Emitter::beginHandler(Opcode opcode, Tos entry) {
+    VM_ASSERT(handlers_[static_cast<int>(entry)][opcodeByte(opcode)].address == nullptr);  // one handler per state
     opcode_ = opcode;
     tos = entry;
     alignEntry();
@@ -153,6 +166,7 @@ void Emitter::defineSpecialOpcodes() {
 Address Emitter::tableEntry() { return dword[opcodeRegister * kWord + addressOf(dispatchTable(tos))]; }
 
 void Emitter::jumpToHandler(Forecast likely) {
+    VM_ASSERT(tos == Tos::Zero || tos == Tos::One || tos == Tos::Two);
     for (const Opcode guess : likely.guesses) {
         if (guess == Opcode::nop || !forecasting_ || isCold()) break;
         cmp(opcodeRegister.cvt8(), opcodeByte(guess));

@@ -75,6 +75,7 @@ private:
     void emitSingleStepHook();
     void defineSpecialOpcodes();
     void publishCodeRanges();
+    void assertEveryStateDispatches() const;
 
     // Ending a handler, in the present cache state.
 

@@ -21,6 +21,7 @@ struct CodeLock : GlobalLock {
 
 void rewriteInstruction(ExecEnv* ee, uint8_t* pc, const Instruction& replacement) {
     if (pc[1] != replacement[1] || pc[2] != replacement[2]) {
+        VM_ASSERT(jvm.lk.lkGlobalLockOwned(ee, GlobalLockId::JitCode));  // operands change only under the code lock
         mmiRewriteOpcode(ee, pc, Opcode::software);
         storeRelease(pc[1], replacement[1]);
         storeRelease(pc[2], replacement[2]);

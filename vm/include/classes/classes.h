@@ -70,6 +70,9 @@ void clUnregisterNatives(ExecEnv* ee, ClassBlock* clazz);
 
 // Verifies and prepares the class and its supertypes; clInitClass also initialises it. Test the pending exception.
 void clLinkClass(ExecEnv* ee, ClassBlock* clazz);
+// The first invariant of a linked class block that does not hold, in words, or null; null for a class that is not
+// linked yet. Heap verification reports it for every class, and a debug build asserts it whenever a class is linked.
+const char* clFindClassBlockFault(const ClassBlock* clazz);
 void clInitClass(ExecEnv* ee, ClassBlock* clazz);
 
 // ---- Class loaders ----

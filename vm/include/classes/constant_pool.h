@@ -11,12 +11,18 @@
 #include <cstdint>
 
 #include "class_file_format.h"
+#include "support/basics.h"
 #include "types.h"
 
 struct ConstantPool;
 
 constexpr bool isMemberReference(ConstantTag tag) {
     return tag == ConstantTag::Fieldref || tag == ConstantTag::Methodref || tag == ConstantTag::InterfaceMethodref;
+}
+
+// The entries that start out symbolic and are resolved in place.
+constexpr bool isSymbolic(ConstantTag tag) {
+    return tag == ConstantTag::Class || tag == ConstantTag::String || isMemberReference(tag);
 }
 
 // What a FieldBlock and a MethodBlock both begin with.
@@ -116,6 +122,7 @@ struct ConstantPool {
     }
 
     void setResolved(size_t index, ConstantTag kind, ConstantPoolEntry value) {
+        VM_ASSERT(!isSymbolic(kind) || !value.isUnresolved());  // a marked tag promises a final value
         __atomic_store_n(&entry(index).bits, value.bits, __ATOMIC_RELEASE);
         __atomic_store_n(&tags[index], static_cast<uint8_t>(static_cast<uint8_t>(kind) | kResolved), __ATOMIC_RELEASE);
     }
@@ -124,7 +131,10 @@ struct ConstantPool {
     void resolve(size_t index, ConstantPoolEntry value) { setResolved(index, tag(index), value); }
 
     // For an entry whose value another thread has stored already.
-    void markResolved(size_t index) { __atomic_fetch_or(&tags[index], kResolved, __ATOMIC_RELEASE); }
+    void markResolved(size_t index) {
+        VM_ASSERT(!isSymbolic(tag(index)) || !load(index).isUnresolved());  // the value comes before the tag
+        __atomic_fetch_or(&tags[index], kResolved, __ATOMIC_RELEASE);
+    }
 
     const char* utf8(size_t index) const { return entry(index).utf8; }
 

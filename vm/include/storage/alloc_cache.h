@@ -29,6 +29,9 @@ struct AllocCache {
     uint32_t unused;
     uint32_t request;         // bytes to ask for at the next refill
     uintptr_t flushProgress;  // the next chunk of a flush that runs outside the Heap lock, else 0
+
+    // The carved objects lie between base + remaining and base + capacity.
+    bool isSound() const { return remaining <= capacity && (base != 0 || (remaining == 0 && capacity == 0)); }
 };
 static_assert(sizeof(AllocCache) == 28);
 

@@ -10,10 +10,14 @@
 
 [[noreturn]] void assertionFailed(const char* condition, const char* file, int line);
 
+// The debug preset checks the invariants that are written down beside the code; the optimised build only compiles
+// them. `kCheckedBuild` lets a check that costs more than an expression run in the debug preset alone.
 #ifdef NDEBUG
 #define VM_ASSERT(condition) static_cast<void>(sizeof(!(condition)))
+inline constexpr bool kCheckedBuild = false;
 #else
 #define VM_ASSERT(condition) ((condition) ? static_cast<void>(0) : assertionFailed(#condition, __FILE__, __LINE__))
+inline constexpr bool kCheckedBuild = true;
 #endif
 
 // The base of scope guards and of other objects that are tied to their place.

@@ -170,6 +170,10 @@ int eeInit(ExecEnv* ee, Object* threadObject, void* stackMark);
 int eeAttach(ExecEnv* ee);
 int eeDetach(ExecEnv* ee);
 
+// The first invariant of the record that does not hold, in words, or null. Heap verification reports it for every
+// thread, and a debug build asserts it whenever a thread attaches or detaches.
+const char* eeFindFault(const ExecEnv* ee);
+
 bool eeSeenClassStackContains(ExecEnv* ee, const ClassBlock* cb);
 bool eeSecondClassStackContains(ExecEnv* ee, const ClassBlock* cb);
 
