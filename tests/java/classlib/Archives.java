@@ -115,6 +115,39 @@ public class Archives {
         show(count + " " + stored.finished() + " " + raw[0] + " " + new String(raw, 5, 5, "ISO-8859-1"));
         // expect: 10 true 1 hello
 
+        // A preset dictionary, which the inflater asks for; and a level changed between two inputs.
+        byte[] dictionary = ascii("line 0\nline 1\n");
+        Deflater withDictionary = new Deflater();
+        withDictionary.setDictionary(dictionary);
+        withDictionary.setInput(ascii(long_));
+        withDictionary.finish();
+        byte[] packedWith = new byte[400];
+        int packedLength = withDictionary.deflate(packedWith);
+        Inflater asking = new Inflater();
+        asking.setInput(packedWith, 0, packedLength);
+        byte[] unpacked = new byte[long_.length() + 10];
+        int before = asking.inflate(unpacked);
+        boolean asked = asking.needsDictionary();
+        asking.setDictionary(dictionary);
+        int after = asking.inflate(unpacked);
+        show(before + " " + asked + " " + Integer.toHexString(withDictionary.getAdler()).equals(
+                 Integer.toHexString(asking.getAdler())) + " " + new String(unpacked, 0, after, "ISO-8859-1").equals(long_)
+             + " " + asking.finished()); // expect: 0 true true true true
+        // A new level applies to what is given after the next call; what was given before keeps the old one.
+        Deflater changing = new Deflater(Deflater.NO_COMPRESSION);
+        byte[] levels = new byte[4000];
+        changing.setInput(ascii(long_));
+        int total = changing.deflate(levels);
+        changing.setLevel(Deflater.BEST_COMPRESSION);
+        changing.setStrategy(Deflater.FILTERED);
+        total += changing.deflate(levels, total, levels.length - total);
+        changing.setInput(ascii(long_));
+        changing.finish();
+        while (!changing.finished()) total += changing.deflate(levels, total, levels.length - total);
+        InputStream unpacking = new InflaterInputStream(new ByteArrayInputStream(levels, 0, total));
+        show((total > long_.length()) + " " + (total < long_.length() + 100) + " "
+             + text(unpacking).equals(long_ + long_)); // expect: true true true
+
         InputStream cut = new InflaterInputStream(new ByteArrayInputStream(compressed, 0, compressed.length / 2));
         try {
             readAll(cut);
