@@ -23,10 +23,12 @@ public class IndexedPropertyDescriptor extends PropertyDescriptor {
         throws IntrospectionException {
         super(propertyName, beanClass, readMethodName, writeMethodName);
         if (indexedReadMethodName != null) {
-            indexedReadMethod = Introspector.findMethod(beanClass, indexedReadMethodName, 1, new Class[] {Integer.TYPE});
+            Class[] types = {Integer.TYPE};
+            indexedReadMethod = Introspector.findMethod(beanClass, indexedReadMethodName, 1, types);
         }
         if (indexedWriteMethodName != null) {
-            Class[] types = indexedReadMethod == null ? null : new Class[] {Integer.TYPE, indexedReadMethod.getReturnType()};
+            Class[] types = indexedReadMethod == null ? null
+                                                      : new Class[] {Integer.TYPE, indexedReadMethod.getReturnType()};
             indexedWriteMethod = Introspector.findMethod(beanClass, indexedWriteMethodName, 2, types);
         }
         indexedPropertyType = indexedTypeOf(indexedReadMethod, indexedWriteMethod);
@@ -52,7 +54,9 @@ public class IndexedPropertyDescriptor extends PropertyDescriptor {
         if (writer != null) {
             Class[] parameters = writer.getParameterTypes();
             if (parameters.length != 2) throw new IntrospectionException("bad indexed write method arg count");
-            if (parameters[0] != Integer.TYPE) throw new IntrospectionException("non int index to indexed write method");
+            if (parameters[0] != Integer.TYPE) {
+                throw new IntrospectionException("non int index to indexed write method");
+            }
             if (type != null && type != parameters[1]) {
                 throw new IntrospectionException("type mismatch between indexed read and indexed write methods");
             }

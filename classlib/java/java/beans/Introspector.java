@@ -5,6 +5,7 @@ import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
 import java.util.ArrayList;
 import java.util.EventListener;
+import java.util.EventObject;
 import java.util.Iterator;
 import java.util.List;
 import java.util.Map;
@@ -38,8 +39,8 @@ public class Introspector {
         explicit = flags == USE_ALL_BEANINFO ? findExplicitInfo(beanClass) : null;
         Class superclass = beanClass.getSuperclass();
         int superFlags = flags == IGNORE_IMMEDIATE_BEANINFO ? USE_ALL_BEANINFO : flags;
-        superInfo = superclass == null || superclass == stopClass ? null
-                                                                  : new Introspector(superclass, stopClass, superFlags).describe();
+        boolean atStop = superclass == null || superclass == stopClass;
+        superInfo = atStop ? null : new Introspector(superclass, stopClass, superFlags).describe();
         BeanInfo[] more = explicit == null ? null : explicit.getAdditionalBeanInfo();
         additional = more == null ? new BeanInfo[0] : more;
     }
@@ -136,7 +137,8 @@ public class Introspector {
     /** Null unless the class is there and is a BeanInfo that can be made. */
     private static BeanInfo instantiate(String name, ClassLoader loader) {
         try {
-            Object info = Class.forName(name, true, loader == null ? ClassLoader.getSystemClassLoader() : loader).newInstance();
+            if (loader == null) loader = ClassLoader.getSystemClassLoader();
+            Object info = Class.forName(name, true, loader).newInstance();
             return info instanceof BeanInfo ? (BeanInfo) info : null;
         } catch (Exception absent) {
             return null;
@@ -307,10 +309,10 @@ public class Introspector {
             if (newer instanceof IndexedPropertyDescriptor) {
                 IndexedPropertyDescriptor olderIndexed = (IndexedPropertyDescriptor) older;
                 IndexedPropertyDescriptor newerIndexed = (IndexedPropertyDescriptor) newer;
-                Method indexedReader = newerIndexed.getIndexedReadMethod() != null ? newerIndexed.getIndexedReadMethod()
-                                                                                   : olderIndexed.getIndexedReadMethod();
-                Method indexedWriter = newerIndexed.getIndexedWriteMethod() != null ? newerIndexed.getIndexedWriteMethod()
-                                                                                    : olderIndexed.getIndexedWriteMethod();
+                Method indexedReader = newerIndexed.getIndexedReadMethod();
+                if (indexedReader == null) indexedReader = olderIndexed.getIndexedReadMethod();
+                Method indexedWriter = newerIndexed.getIndexedWriteMethod();
+                if (indexedWriter == null) indexedWriter = olderIndexed.getIndexedWriteMethod();
                 result = new IndexedPropertyDescriptor(newer.getName(), reader, writer, indexedReader, indexedWriter);
             } else {
                 result = new PropertyDescriptor(newer.getName(), reader, writer);
@@ -337,7 +339,9 @@ public class Introspector {
     }
 
     private static void addAll(Map byName, FeatureDescriptor[] descriptors) {
-        for (int i = 0; descriptors != null && i < descriptors.length; i++) byName.put(descriptors[i].getName(), descriptors[i]);
+        for (int i = 0; descriptors != null && i < descriptors.length; i++) {
+            byName.put(descriptors[i].getName(), descriptors[i]);
+        }
     }
 
     /**
@@ -377,7 +381,7 @@ public class Introspector {
         List result = new ArrayList();
         for (int i = 0; i < methods.length; i++) {
             Class[] parameters = methods[i].getParameterTypes();
-            if (parameters.length == 1 && java.util.EventObject.class.isAssignableFrom(parameters[0])) result.add(methods[i]);
+            if (parameters.length == 1 && EventObject.class.isAssignableFrom(parameters[0])) result.add(methods[i]);
         }
         return (Method[]) result.toArray(new Method[result.size()]);
     }

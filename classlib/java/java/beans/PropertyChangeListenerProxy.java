@@ -11,7 +11,9 @@ public class PropertyChangeListenerProxy extends EventListenerProxy implements P
         this.propertyName = propertyName;
     }
 
-    public void propertyChange(PropertyChangeEvent event) { ((PropertyChangeListener) getListener()).propertyChange(event); }
+    public void propertyChange(PropertyChangeEvent event) {
+        ((PropertyChangeListener) getListener()).propertyChange(event);
+    }
 
     public String getPropertyName() { return propertyName; }
 }

@@ -90,7 +90,8 @@ public class PropertyChangeSupport implements Serializable {
     }
 
     public void firePropertyChange(String propertyName, boolean oldValue, boolean newValue) {
-        if (oldValue != newValue) firePropertyChange(propertyName, Boolean.valueOf(oldValue), Boolean.valueOf(newValue));
+        if (oldValue == newValue) return;
+        firePropertyChange(propertyName, Boolean.valueOf(oldValue), Boolean.valueOf(newValue));
     }
 
     /** Listeners are told outside the lock, so that they may add and remove listeners. */
@@ -106,7 +107,9 @@ public class PropertyChangeSupport implements Serializable {
             if (child != null) named = child.listeners.toArray();
         }
         for (int i = 0; i < general.length; i++) ((PropertyChangeListener) general[i]).propertyChange(event);
-        for (int i = 0; named != null && i < named.length; i++) ((PropertyChangeListener) named[i]).propertyChange(event);
+        for (int i = 0; named != null && i < named.length; i++) {
+            ((PropertyChangeListener) named[i]).propertyChange(event);
+        }
     }
 
     public synchronized boolean hasListeners(String propertyName) {

@@ -38,7 +38,8 @@ public class PropertyDescriptor extends FeatureDescriptor {
         propertyType = typeOf(readMethod, writeMethod);
     }
 
-    public PropertyDescriptor(String propertyName, Method readMethod, Method writeMethod) throws IntrospectionException {
+    public PropertyDescriptor(String propertyName, Method readMethod, Method writeMethod)
+        throws IntrospectionException {
         checkName(propertyName);
         setName(propertyName);
         this.readMethod = readMethod;
@@ -58,7 +59,9 @@ public class PropertyDescriptor extends FeatureDescriptor {
                 throw new IntrospectionException("bad read method arg count: " + reader);
             }
             type = reader.getReturnType();
-            if (type == Void.TYPE) throw new IntrospectionException("read method " + reader.getName() + " returns void");
+            if (type == Void.TYPE) {
+                throw new IntrospectionException("read method " + reader.getName() + " returns void");
+            }
         }
         if (writer != null) {
             Class[] parameters = writer.getParameterTypes();

@@ -112,7 +112,9 @@ public class ChoiceFormat extends NumberFormat {
     }
 
     public void setChoices(double[] limits, String[] formats) {
-        if (limits.length != formats.length) throw new IllegalArgumentException("Array and limit arrays must be of the same length.");
+        if (limits.length != formats.length) {
+            throw new IllegalArgumentException("Array and limit arrays must be of the same length.");
+        }
         choiceLimits = (double[]) limits.clone();
         choiceFormats = (String[]) formats.clone();
     }

@@ -407,9 +407,13 @@ public class DecimalFormat extends NumberFormat {
 
     public void setDecimalSeparatorAlwaysShown(boolean value) { decimalSeparatorAlwaysShown = value; }
 
-    public void setMaximumIntegerDigits(int value) { super.setMaximumIntegerDigits(Math.min(value, DOUBLE_INTEGER_DIGITS)); }
+    public void setMaximumIntegerDigits(int value) {
+        super.setMaximumIntegerDigits(Math.min(value, DOUBLE_INTEGER_DIGITS));
+    }
 
-    public void setMinimumIntegerDigits(int value) { super.setMinimumIntegerDigits(Math.min(value, DOUBLE_INTEGER_DIGITS)); }
+    public void setMinimumIntegerDigits(int value) {
+        super.setMinimumIntegerDigits(Math.min(value, DOUBLE_INTEGER_DIGITS));
+    }
 
     public void setMaximumFractionDigits(int value) {
         super.setMaximumFractionDigits(Math.min(value, DOUBLE_FRACTION_DIGITS));
@@ -563,7 +567,8 @@ public class DecimalFormat extends NumberFormat {
             negSuffixPattern = negative.suffix.toString();
         }
         // A negative part that repeats the positive one is the positive one with a minus sign.
-        if (negative == null || negPrefixPattern.equals(posPrefixPattern) && negSuffixPattern.equals(posSuffixPattern)) {
+        if (negative == null
+            || negPrefixPattern.equals(posPrefixPattern) && negSuffixPattern.equals(posSuffixPattern)) {
             negSuffixPattern = posSuffixPattern;
             negPrefixPattern = "'-" + posPrefixPattern;
         }
@@ -650,7 +655,9 @@ public class DecimalFormat extends NumberFormat {
                     inQuote = true;
                 }
             } else if (ch == chars.separator) {
-                if (phase == 0 || !first) throw malformed("Unquoted special character '" + ch + "' in pattern", pattern);
+                if (phase == 0 || !first) {
+                    throw malformed("Unquoted special character '" + ch + "' in pattern", pattern);
+                }
                 break;
             } else if (chars.symbolCode(ch) != 0) {
                 char code = chars.symbolCode(ch);

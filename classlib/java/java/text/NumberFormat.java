@@ -36,9 +36,13 @@ public abstract class NumberFormat extends Format {
 
     public final Object parseObject(String source, ParsePosition position) { return parse(source, position); }
 
-    public final String format(double number) { return format(number, new StringBuffer(), new FieldPosition(0)).toString(); }
+    public final String format(double number) {
+        return format(number, new StringBuffer(), new FieldPosition(0)).toString();
+    }
 
-    public final String format(long number) { return format(number, new StringBuffer(), new FieldPosition(0)).toString(); }
+    public final String format(long number) {
+        return format(number, new StringBuffer(), new FieldPosition(0)).toString();
+    }
 
     public abstract StringBuffer format(double number, StringBuffer out, FieldPosition position);
 

@@ -202,9 +202,14 @@ public abstract class Calendar implements Serializable, Cloneable {
         return (int) millis ^ (int) (millis >> 32) ^ others;
     }
 
-    public boolean before(Object when) { return when instanceof Calendar && getTimeInMillis() < ((Calendar) when).getTimeInMillis(); }
+    /** Only another calendar can be before or after this one. */
+    public boolean before(Object when) {
+        return when instanceof Calendar && getTimeInMillis() < ((Calendar) when).getTimeInMillis();
+    }
 
-    public boolean after(Object when) { return when instanceof Calendar && getTimeInMillis() > ((Calendar) when).getTimeInMillis(); }
+    public boolean after(Object when) {
+        return when instanceof Calendar && getTimeInMillis() > ((Calendar) when).getTimeInMillis();
+    }
 
     public abstract void add(int field, int amount);
 

@@ -20,7 +20,8 @@ public class GregorianCalendar extends Calendar {
 
     // By field.
     private static final int[] MIN_VALUES = {0, 1, 0, 1, 0, 1, 1, 1, -1, 0, 0, 0, 0, 0, 0, -12 * MILLIS_PER_HOUR, 0};
-    private static final int[] GREATEST_MIN_VALUES = {0, 1, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, -12 * MILLIS_PER_HOUR, 0};
+    private static final int[] GREATEST_MIN_VALUES = {
+        0, 1, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, -12 * MILLIS_PER_HOUR, 0};
     private static final int[] LEAST_MAX_VALUES = {
         1, 292269054, 11, 52, 4, 28, 365, 7, 4, 1, 11, 23, 59, 59, 999, 12 * MILLIS_PER_HOUR, MILLIS_PER_HOUR};
     private static final int[] MAX_VALUES = {
@@ -88,7 +89,9 @@ public class GregorianCalendar extends Calendar {
         return quotient * divisor > dividend ? quotient - 1 : quotient;
     }
 
-    private static int floorMod(long dividend, int divisor) { return (int) (dividend - floorDiv(dividend, divisor) * divisor); }
+    private static int floorMod(long dividend, int divisor) {
+        return (int) (dividend - floorDiv(dividend, divisor) * divisor);
+    }
 
     /** The day of a Gregorian date; the month may be out of range. */
     private static long gregorianDay(long year, int month, int dayOfMonth) {
@@ -207,7 +210,10 @@ public class GregorianCalendar extends Calendar {
         internalSet(DST_OFFSET, dstOffset);
     }
 
-    /** The last days of December may be in the first week of the next year, and the first of January in the last week of the year before. */
+    /**
+     * The last days of December may be in the first week of the next year, and the first of January in the last week
+     * of the year before.
+     */
     private int weekOfYear(int year, int dayOfYear, int weekday) {
         int week = weekNumber(dayOfYear, weekday);
         if (week == 0) return weekNumber(dayOfYear + yearLength(year - 1), weekday);
@@ -223,12 +229,16 @@ public class GregorianCalendar extends Calendar {
         long local = resolveDay(prolepticYear()) * MILLIS_PER_DAY + resolveMillisOfDay();
         TimeZone zone = getTimeZone();
         int zoneOffset = stamp[ZONE_OFFSET] >= MINIMUM_USER_STAMP ? internalGet(ZONE_OFFSET) : zone.getRawOffset();
-        int dstOffset = stamp[DST_OFFSET] >= MINIMUM_USER_STAMP ? internalGet(DST_OFFSET)
-                                                               : zone.getOffset(local - zoneOffset) - zone.getRawOffset();
+        int dstOffset = stamp[DST_OFFSET] >= MINIMUM_USER_STAMP
+            ? internalGet(DST_OFFSET)
+            : zone.getOffset(local - zoneOffset) - zone.getRawOffset();
         time = local - zoneOffset - dstOffset;
     }
 
-    private static int aggregate(int one, int other) { return one == UNSET || other == UNSET ? UNSET : Math.max(one, other); }
+    /** Two fields that count only together were set when the later of them was. */
+    private static int aggregate(int one, int other) {
+        return one == UNSET || other == UNSET ? UNSET : Math.max(one, other);
+    }
 
     /**
      * The day that the most recently set fields name: a month and its day, a month's week and weekday, a month's
@@ -278,7 +288,8 @@ public class GregorianCalendar extends Calendar {
         long hours = 0;
         int best = Math.max(stamp[HOUR], stamp[HOUR_OF_DAY]);
         if (best != UNSET) {
-            hours = best == stamp[HOUR_OF_DAY] ? internalGet(HOUR_OF_DAY) : internalGet(HOUR) + 12L * internalGet(AM_PM);
+            hours = best == stamp[HOUR_OF_DAY] ? internalGet(HOUR_OF_DAY)
+                                               : internalGet(HOUR) + 12L * internalGet(AM_PM);
         }
         return ((hours * 60 + internalGet(MINUTE)) * 60 + internalGet(SECOND)) * 1000 + internalGet(MILLISECOND);
     }

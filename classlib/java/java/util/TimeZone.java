@@ -27,7 +27,9 @@ public abstract class TimeZone implements Serializable, Cloneable {
         public boolean inDaylightTime(Date date) { return false; }
 
         public boolean equals(Object object) {
-            return object instanceof Fixed && ((Fixed) object).getID().equals(getID()) && ((Fixed) object).offset == offset;
+            if (!(object instanceof Fixed)) return false;
+            Fixed other = (Fixed) object;
+            return other.getID().equals(getID()) && other.offset == offset;
         }
 
         public int hashCode() { return getID().hashCode() ^ offset; }
