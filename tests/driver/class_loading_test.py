@@ -203,6 +203,19 @@ class Loaders(LoadingTest):
             }}""")
         self.check_lines(self.java("Main"), ["too deep to link", "java.lang.StackOverflowError"])
 
+    def test_the_class_path_loader_loads_a_deep_hierarchy_on_the_default_stack(self):
+        depth = 600
+        self.save(".", ClassFile("D0"), *(ClassFile(f"D{n}", f"D{n - 1}") for n in range(1, depth)))
+        self.compile("""
+            public class Main {
+                public static void main(String[] args) throws Exception {
+                    int depth = 0;
+                    for (Class c = Class.forName(args[0]); c != Object.class; c = c.getSuperclass()) depth++;
+                    System.out.println(depth);
+                }
+            }""")
+        self.check_lines(self.java("Main", f"D{depth - 1}"), [str(depth)])
+
     def test_a_deep_hierarchy_of_interfaces_is_searched_on_a_small_stack(self):
         depth = 3000
         self.save(".", interface("I0", "java/lang/Runnable"), *(interface(f"I{n}", f"I{n - 1}") for n in range(1, depth)))

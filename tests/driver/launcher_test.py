@@ -74,7 +74,8 @@ class LauncherTest(harness.VmTest):
     def test_information_options(self):
         self.check(self.java("-version"), out="", err_has=['java version "1.4.2"', "Heirloom VM"])
         self.check(self.java("-help"), out_has="Usage: java", err="")
-        self.check(self.java("-X"), out_has=["-Xbootclasspath/a:PATH", "A size may end in k, m or g.\n"], err="")
+        self.check(self.java("-X"), out_has=["-Xbootclasspath/a:PATH", "-XossSIZE", "A size may end in k, m or g.\n"],
+                   err="")
         self.check(self.java(), status=1, err_has="Usage: java")
         self.check(self.java("-cp"), status=1, err="Error: -cp requires a class path\n")
 

@@ -1,4 +1,8 @@
 // The natives of Class, Package and the class loaders.
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
 #include "common/text.h"
 
 NATIVE(jclass, java_lang_Class, forNameOfCaller)(JNIEnv* env, jclass type, jstring name) {
@@ -110,7 +114,9 @@ NATIVE(jclass, java_lang_ClassLoader, findBootstrapClass)(JNIEnv* env, jclass, j
 // The machine parses a private copy: the array could move, or another thread could change it.
 NATIVE(jclass, java_lang_ClassLoader, define)
 (JNIEnv* env, jobject self, jstring name, jbyteArray bytes, jint start, jint length, jobject domain) {
-    Scratch<jbyte, 4096> copy(length);
+    // Defining the class loads its superclass, which may be defined here in turn, and so on up a deep hierarchy: the
+    // copy is not kept on the stack.
+    std::unique_ptr<jbyte, decltype(&free)> copy(static_cast<jbyte*>(malloc(std::max(length, 1))), &free);
     if (!copy) {
         raiseOutOfMemory(env);
         return nullptr;
