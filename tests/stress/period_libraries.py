@@ -14,6 +14,7 @@ from matrix import random_settings
 sys.path.append(str(TESTS / "driver"))
 import parser_generator_test as generator
 import unit_test_runner_test as test_runner
+import xml_catalog_resolver_test as resolver
 import xml_pull_parser_test as pull_parser
 
 
@@ -25,8 +26,8 @@ def outcome(command, cwd, stdin="", expected=()):
 
 
 def prepared(stress):
-    """The generator, its interpreter example built once, the pull parser with its counting sample, and the test
-    runner."""
+    """The generator, its interpreter example built once, the pull parser with its counting sample, the test runner,
+    and the catalogue resolver."""
     top = stress.dir / "period_libraries"
     downloads.unpack(downloads.from_debian_sources(generator.PACKAGE, generator.ORIGINAL, generator.SHA256),
                      [generator.GENERATOR, generator.INTERPRETER, generator.SIMPLE], top)
@@ -34,6 +35,9 @@ def prepared(stress):
                      [pull_parser.PARSER, pull_parser.SAMPLES], top)
     downloads.unpack(downloads.from_debian_sources(test_runner.PACKAGE, test_runner.ORIGINAL, test_runner.SHA256),
                      [test_runner.RUNNER, test_runner.SUITES], top)
+    downloads.unpack(downloads.from_debian_sources(resolver.PACKAGE, resolver.ORIGINAL, resolver.SHA256),
+                     [resolver.RESOLVER], top)
+    shutil.copy(resolver.FIXTURES / "catalog.xml", top)
     interpreter = top / generator.INTERPRETER
     for tool, grammar in ("jjtree", "SPL.jjt"), ("javacc", "SPL.jj"):
         fault = outcome([harness.JAVA, "-cp", top / generator.GENERATOR, tool, grammar], interpreter)
@@ -54,7 +58,7 @@ def cases(stress):
     counted = pull_parser.counts(pull_parser.CATALOGUE)
     for turn in stress.rounds():
         machine = [*random.choice([[], [], stress.one_processor()]), harness.JAVA, *random_settings()]
-        work = turn % 4
+        work = turn % 5
         if work == 0:
             grammar = stress.dir / f"grammar{turn}"
             shutil.copytree(top / generator.SIMPLE, grammar)
@@ -66,7 +70,12 @@ def cases(stress):
         elif work == 2:
             command = [*machine, "-cp", f"{top / pull_parser.PARSER}:.", "XmlPullCount", pull_parser.CATALOGUE]
             yield functools.partial(outcome, command, top / pull_parser.SAMPLES, expected=[counted, "finished"])
-        else:
+        elif work == 3:
             command = [*machine, "-cp", f"{test_runner.RUNNER}:{test_runner.TOP}", "junit.textui.TestRunner",
                        "junit.samples.AllTests"]
             yield functools.partial(outcome, command, top, expected=["\nOK (131 tests)\n"])
+        else:
+            command = [*machine, resolver.DRIVER, "-cp", f"{resolver.RESOLVER}:{pull_parser.PARSER}",
+                       "org.apache.xml.resolver.apps.resolver", "-c", "catalog.xml", "-u",
+                       "http://example.com/style.xsl", "uri"]
+            yield functools.partial(outcome, command, top, expected=[f"Result: file:/{top}/xsl/style.xsl\n"])
