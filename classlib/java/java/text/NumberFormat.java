@@ -25,6 +25,13 @@ public abstract class NumberFormat extends Format {
 
     public NumberFormat() {}
 
+    /** Copied rather than read from their patterns each time; made when first asked for, once both classes exist. */
+    private static final class Prototypes {
+        static final DecimalFormat NUMBER = new DecimalFormat(NUMBER_PATTERN);
+        static final DecimalFormat CURRENCY = new DecimalFormat(CURRENCY_PATTERN);
+        static final DecimalFormat PERCENT = new DecimalFormat(PERCENT_PATTERN);
+    }
+
     public final StringBuffer format(Object number, StringBuffer out, FieldPosition position) {
         if (number instanceof Long || number instanceof Integer || number instanceof Short || number instanceof Byte
             || number instanceof BigInteger && ((BigInteger) number).bitLength() < 64) {
@@ -68,13 +75,13 @@ public abstract class NumberFormat extends Format {
 
     public static NumberFormat getInstance(Locale locale) { return getNumberInstance(); }
 
-    public static final NumberFormat getNumberInstance() { return new DecimalFormat(NUMBER_PATTERN); }
+    public static final NumberFormat getNumberInstance() { return (NumberFormat) Prototypes.NUMBER.clone(); }
 
     public static NumberFormat getNumberInstance(Locale locale) { return getNumberInstance(); }
 
     /** Rounds to whole numbers, half to even, and parses only the whole part. */
     public static final NumberFormat getIntegerInstance() {
-        DecimalFormat format = new DecimalFormat(NUMBER_PATTERN);
+        DecimalFormat format = (DecimalFormat) Prototypes.NUMBER.clone();
         format.setMaximumFractionDigits(0);
         format.setDecimalSeparatorAlwaysShown(false);
         format.setParseIntegerOnly(true);
@@ -83,11 +90,11 @@ public abstract class NumberFormat extends Format {
 
     public static NumberFormat getIntegerInstance(Locale locale) { return getIntegerInstance(); }
 
-    public static final NumberFormat getCurrencyInstance() { return new DecimalFormat(CURRENCY_PATTERN); }
+    public static final NumberFormat getCurrencyInstance() { return (NumberFormat) Prototypes.CURRENCY.clone(); }
 
     public static NumberFormat getCurrencyInstance(Locale locale) { return getCurrencyInstance(); }
 
-    public static final NumberFormat getPercentInstance() { return new DecimalFormat(PERCENT_PATTERN); }
+    public static final NumberFormat getPercentInstance() { return (NumberFormat) Prototypes.PERCENT.clone(); }
 
     public static NumberFormat getPercentInstance(Locale locale) { return getPercentInstance(); }
 

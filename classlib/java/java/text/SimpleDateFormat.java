@@ -62,12 +62,15 @@ public class SimpleDateFormat extends DateFormat {
 
     public SimpleDateFormat() { this("M/d/yy h:mm a"); }
 
-    public SimpleDateFormat(String pattern) { this(pattern, new DateFormatSymbols()); }
+    public SimpleDateFormat(String pattern) { this(pattern, new DateFormatSymbols(), false); }
 
-    public SimpleDateFormat(String pattern, Locale locale) { this(pattern, new DateFormatSymbols(locale)); }
+    public SimpleDateFormat(String pattern, Locale locale) { this(pattern, new DateFormatSymbols(locale), false); }
 
-    public SimpleDateFormat(String pattern, DateFormatSymbols symbols) {
-        formatData = (DateFormatSymbols) symbols.clone();
+    public SimpleDateFormat(String pattern, DateFormatSymbols symbols) { this(pattern, symbols, true); }
+
+    /** Symbols that nobody else holds need no copy. */
+    private SimpleDateFormat(String pattern, DateFormatSymbols symbols, boolean shared) {
+        formatData = shared ? (DateFormatSymbols) symbols.clone() : symbols;
         calendar = new GregorianCalendar();
         numberFormat = NumberFormat.getInstance();
         numberFormat.setGroupingUsed(false);
