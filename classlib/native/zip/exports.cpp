@@ -32,6 +32,21 @@ const Entry* findEntry(jlong handle, const PlatformText& name) {
     return name ? fromHandle<Archive>(handle)->find({name.get(), name.length()}) : nullptr;
 }
 
+// The entry's data, or null with a ZipException that names the entry.
+jbyteArray readData(JNIEnv* env, jlong handle, const Entry& entry) {
+    jbyteArray array = env->NewByteArray(entry.size);
+    jbyte* bytes = array ? env->GetByteArrayElements(array, nullptr) : nullptr;
+    if (!bytes) return nullptr;
+    Problem problem = fromHandle<Archive>(handle)->read(entry, reinterpret_cast<uint8_t*>(bytes));
+    env->ReleaseByteArrayElements(array, bytes, 0);
+    std::string_view name = entry.name();
+    if (problem) {
+        raiseFormatted(env, "java/util/zip/ZipException", "%.*s: %s", static_cast<int>(name.size()), name.data(),
+                       problem);
+    }
+    return problem ? nullptr : array;
+}
+
 }  // namespace
 
 // For a zip file, a file that is there but holds no archive is given as such, and the path is left to the caller.
@@ -53,25 +68,6 @@ NATIVE(jlong, sun_misc_Archive, open)(JNIEnv* env, jclass, jstring path, jboolea
 NATIVE(jboolean, sun_misc_Archive, hasEntry)(JNIEnv* env, jclass, jlong handle, jstring name) {
     return findEntry(handle, PlatformText(env, name)) != nullptr;
 }
-
-namespace {
-
-// The entry's data, or null with a ZipException that names the entry.
-jbyteArray readData(JNIEnv* env, jlong handle, const Entry& entry) {
-    jbyteArray array = env->NewByteArray(entry.size);
-    jbyte* bytes = array ? env->GetByteArrayElements(array, nullptr) : nullptr;
-    if (!bytes) return nullptr;
-    Problem problem = fromHandle<Archive>(handle)->read(entry, reinterpret_cast<uint8_t*>(bytes));
-    env->ReleaseByteArrayElements(array, bytes, 0);
-    std::string_view name = entry.name();
-    if (problem) {
-        raiseFormatted(env, "java/util/zip/ZipException", "%.*s: %s", static_cast<int>(name.size()), name.data(),
-                       problem);
-    }
-    return problem ? nullptr : array;
-}
-
-}  // namespace
 
 NATIVE(jbyteArray, sun_misc_Archive, readEntry)(JNIEnv* env, jclass, jlong handle, jstring name) {
     const Entry* entry = findEntry(handle, PlatformText(env, name));
