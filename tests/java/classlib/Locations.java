@@ -101,11 +101,20 @@ public class Locations {
             public void run() throws Exception { uncached.getJarFile().size(); }
         });
         // expect: java.lang.IllegalStateException: zip file closed
+        // A jar written again is read again, though its connections share what they open.
+        JarOutputStream again = new JarOutputStream(new FileOutputStream(file));
+        again.putNextEntry(new JarEntry("res/a.txt"));
+        again.write("a longer alpha".getBytes());
+        again.putNextEntry(new JarEntry("res/b c.html"));
+        again.write("<p>".getBytes());
+        again.close();
+        file.setLastModified(file.lastModified() - 10000);
+        show(text(entry.openStream())); // expect: a longer alpha
         URLConnection spaced = new URL("jar:file:" + file + "!/res/b%20c.html").openConnection();
         show(spaced.getContentType() + " " + text(spaced.getInputStream())); // expect: text/html <p>
         final JarURLConnection whole = (JarURLConnection) new URL("jar:file:" + file + "!/").openConnection();
         show(whole.getEntryName() + " " + whole.getContentType() + " " + whole.getJarFile().size());
-        // expect: null x-java/jar 3
+        // expect: null x-java/jar 2
         refusal(new Action() {
             public void run() throws Exception { whole.getInputStream(); }
         });

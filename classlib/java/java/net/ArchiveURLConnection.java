@@ -11,7 +11,7 @@ import java.util.jar.JarFile;
 
 /**
  * A connection to a jar on a "file:" location, or to one of its entries. Unless told not to use caches, connections
- * share one open jar file for each path, which stays open.
+ * share one open jar file for each path, which stays open; a jar whose file has changed since is opened anew.
  */
 class ArchiveURLConnection extends JarURLConnection {
     private static final Hashtable OPEN = new Hashtable();
@@ -37,14 +37,16 @@ class ArchiveURLConnection extends JarURLConnection {
 
     private JarFile open(String path) throws IOException {
         if (!useCaches) return new JarFile(path);
+        File file = new File(path);
+        String key = file.getCanonicalPath();
+        String version = file.lastModified() + " " + file.length();
         synchronized (OPEN) {
-            String key = new File(path).getCanonicalPath();
-            JarFile shared = (JarFile) OPEN.get(key);
-            if (shared == null) {
-                shared = new JarFile(path);
+            Object[] shared = (Object[]) OPEN.get(key);
+            if (shared == null || !shared[1].equals(version)) {
+                shared = new Object[] {new JarFile(path), version};
                 OPEN.put(key, shared);
             }
-            return shared;
+            return (JarFile) shared[0];
         }
     }
 
