@@ -1,4 +1,5 @@
-"""How the collector's pauses scale with the live data and with threads, and allocation against Lua's."""
+"""How the collector's pauses scale with the live data and with threads, what concurrent marking does to them, and
+allocation against Lua's."""
 
 import re
 import sys
@@ -17,6 +18,25 @@ def shortest_times(bench, megabytes, threads):
     return [max(1, min(map(int, re.findall(pattern, log)))) for pattern in (r", in (\d+) ms>", r"mark: (\d+) ms")]
 
 
+def longest_pauses(bench, options):
+    """The least, over three runs, of the longest collection in the verbose lines and of the longest gap that the
+    allocating thread of PauseTimes saw, both in milliseconds."""
+    command = bench.java("-Xms400m", "-Xmx400m", "-Xgcthreads1", "-verbose:gc", *options, "PauseTimes", 150, 3000)
+    runs = [bench.run(command) for _ in range(3)]
+    collections = min(max(map(int, re.findall(r", in (\d+) ms>", run.err))) for run in runs)
+    gaps = min(int(run.out) for run in runs)
+    return max(1, collections), max(1, gaps), command
+
+
+def measure_concurrent_marking(bench):
+    stopped_pause, stopped_gap, stopped = longest_pauses(bench, [])
+    concurrent_pause, concurrent_gap, concurrent = longest_pauses(bench, ["-Xgcpolicy:optavgpause"])
+    bench.report("Concurrent marking: longest pause over that without", concurrent_pause / stopped_pause, at_most=0.3)
+    bench.report("Concurrent marking: longest gap seen over that without", concurrent_gap / stopped_gap, at_most=0.3)
+    stopped_time, concurrent_time = bench.times(stopped, concurrent)
+    bench.report("Concurrent marking: time over that without", concurrent_time / stopped_time, at_most=1.3)
+
+
 def measure(bench):
     bench.compile(*PROGRAMS.glob("*.java"))
     small_pause, _ = shortest_times(bench, 50, 1)
@@ -24,6 +44,7 @@ def measure(bench):
     _, mark_in_parallel = shortest_times(bench, 200, 4)
     bench.report("Pause with four times the live data", large_pause / small_pause, at_most=5)
     bench.report("Marking 200 MB: speed of four threads over one", mark_alone / mark_in_parallel, at_least=2)
+    measure_concurrent_marking(bench)
 
     commands = bench.java("BinaryTrees", 15), [*peers.command("lua5.4"), PROGRAMS / "BinaryTrees.lua", 15]
     if len({bench.run(command).out for command in commands}) != 1:

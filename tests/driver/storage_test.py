@@ -103,7 +103,10 @@ REFUSED_OPTIONS = [
     ("-Xinitsh8388609", "It must not exceed 8388608 bytes"),
     ("-Xms4m -Xmx100m -Xpartialcompactgc", "Cannot specify JVM option -Xpartialcompactgc with option -Xmx less than 128M"),
     ("-Xgcpolicy:optthruput -Xconcurrentlevel2", "Cannot specify JVM option -Xgcpolicy with option -Xconcurrentlevel"),
-    ("-Xgcpolicy:optavgpause", "it needs concurrent marking"),
+    ("-Xgcpolicy:optavgpause -Xconcurrentbackground2", "Cannot specify JVM option -Xgcpolicy with option -Xconc"),
+    ("-Xconmeter3", "Bad concurrent metering mode : -Xconmeter3"),
+    ("-Xconcurrentlevel11", "JVMCI133: Bad concurrent GC level: -Xconcurrentlevel11"),
+    ("-Xconcurrentlevel1 -Xconcurrentbackground65", "Bad number of concurrent background threads: 65 (at most 64)"),
 ]
 
 

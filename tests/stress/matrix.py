@@ -8,6 +8,14 @@ from long_run import TESTS
 
 HEAP_SIZES = [[], ["-Xms1m"], ["-Xms1m", "-Xmaxe1m"], ["-Xms160m", "-Xmx160m", "-Xpartialcompactgc"]]
 
+# Concurrent marking: the usual policy, the laziest level with no background thread, the keenest with three.
+CONCURRENT_MARKING = [
+    [],
+    ["-Xgcpolicy:optavgpause"],
+    ["-Xconcurrentlevel1", "-Xconcurrentbackground0"],
+    ["-Xconcurrentlevel10", "-Xconcurrentbackground3"],
+]
+
 # A run takes one choice from each row.
 SETTINGS = [
     [[], ["-Xcompactgc"]],
@@ -15,6 +23,7 @@ SETTINGS = [
     [[], ["-Xcheck:jni"]],
     [[], ["-Xverify:all"]],
     [[], ["-Xdebug"]],
+    CONCURRENT_MARKING,
 ]
 
 

@@ -4,6 +4,7 @@ import functools
 import re
 
 import harness
+from matrix import CONCURRENT_MARKING
 
 # While this trace point is on, collections run the checks and report through it; all but statistics are faults.
 CHECK_EVERY_COLLECTION = "-Dkyx.dg.trc.print=tpid(4003)"
@@ -30,10 +31,17 @@ def run_checked(classes, options, program, must_show):
 def cases(stress):
     churn = stress.classes("java/storage/GraphChurn.java")
     fragmenter = stress.classes("stress/Fragmenter.java")
-    for threads in THREAD_COUNTS:
-        for mode in COMPACTION_MODES:
-            options = [threads, *mode, "-Dcollections=10000"]
-            yield functools.partial(run_checked, churn, options, "GraphChurn", r'0x2710 "\+"')
-        options = [threads, "-Xms160m", "-Xmx160m", "-verbose:gc"]
-        yield functools.partial(run_checked, fragmenter, options, "Fragmenter", r"moved [1-9].* IC reason=")
+    relinking = stress.classes("java/storage/ConcurrentGraph.java")
+    for marking in CONCURRENT_MARKING:
+        for threads in THREAD_COUNTS:
+            for mode in COMPACTION_MODES:
+                options = [threads, *mode, *marking, "-Dcollections=10000"]
+                yield functools.partial(run_checked, churn, options, "GraphChurn", r'0x2710 "\+"')
+            options = [threads, "-Xms160m", "-Xmx160m", "-verbose:gc", *marking]
+            yield functools.partial(run_checked, fragmenter, options, "Fragmenter", r"moved [1-9].* IC reason=")
     yield stress.program("stress/LargeHeap.java")
+    for marking in CONCURRENT_MARKING[1:]:
+        yield stress.program("stress/LargeHeap.java", options=["-Xmx1536m", *marking])
+        # Four threads relink a graph of 50 MB for a minute; cycles must end by tracing, not only by failed allocations.
+        options = ["-Xmx160m", "-Dmegabytes=50", "-Dseconds=60", "-verbose:Xgccon", *marking]
+        yield functools.partial(run_checked, relinking, options, "ConcurrentGraph", r"Concurrent collection, \(")

@@ -7,7 +7,9 @@ import os
 import sys
 
 import harness
+from java_program import JavaProgram
 from long_run import TESTS
+from matrix import CONCURRENT_MARKING
 
 ROUNDS = int(os.environ.get("HEIRLOOM_THREAD_ROUNDS", 200))
 
@@ -20,16 +22,23 @@ def command_case(command, env=None):
     return case
 
 
+def with_marking(stress, source, prefix):
+    """The program under its own options, and under each concurrent-marking column too; suspensions then meet cycles."""
+    own = JavaProgram(TESTS / source).option_sets
+    return [stress.program(source, options=[*options, *marking], prefix=prefix)
+            for marking in CONCURRENT_MARKING for options in own]
+
+
 def cases(stress):
     programs = sorted(path.relative_to(TESTS) for path in TESTS.glob("java/threads/*.java"))
     driver = [sys.executable, TESTS / "driver" / "threads_test.py", "Repeatable"]
     batches = []
     for prefix in [], stress.one_processor(), stress.one_processor():
-        batch = [stress.program(program, prefix=prefix) for program in programs]
+        batch = [case for program in programs for case in with_marking(stress, program, prefix)]
         batches.append(batch + [command_case(prefix + driver, {"PYTHONPATH": str(TESTS / "support")})])
         yield command_case([*prefix, harness.HOST_PROGRAMS / "unit_host"])
-        yield stress.program("stress/ThreadsInTurn.java", prefix=prefix)
-        yield from [stress.program("stress/ThreadStorm.java", prefix=prefix)] * max(ROUNDS // 40, 1)
+        yield from with_marking(stress, "stress/ThreadsInTurn.java", prefix)
+        yield from with_marking(stress, "stress/ThreadStorm.java", prefix) * max(ROUNDS // 40, 1)
     free, *confined = batches
     for count in range(ROUNDS):
         yield from free

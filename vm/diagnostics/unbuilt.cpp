@@ -153,5 +153,6 @@ void jvmmiPostHeapFull(ExecEnv*, const JvmmiHeapInfo&) {}
 void jvmmiPostHeapLow(ExecEnv*, const JvmmiHeapInfo&) {}
 void jvmmiPostAreaAlloc(ExecEnv*, uint32_t) {}
 void jvmmiPostOutOfMemory(ExecEnv*, const char*, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void jvmmiPostGCMarkStart(ExecEnv*, uint32_t, float, uint32_t) {}
 void jvmmiPostGCMarkStackOverflow(ExecEnv*, uint32_t) {}
 void jvmmiPostGCCompact(ExecEnv*, int, int, uint32_t) {}

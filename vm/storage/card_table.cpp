@@ -54,6 +54,11 @@ void initializeSCCardTable() {
     tables.sharedClassCards[wordCount - 1] = ~0u;
 }
 
+CardTableView cardTableView() {
+    const uint32_t cardCount = (tables.addressMask >> kCardShift) + 1;
+    return {tables.cardTable, tables.cardTable + cardCount, tables.addressMask};
+}
+
 void stDirtyCards(ExecEnv*, uintptr_t from, uintptr_t to) {
     TRACE_CALL(stDirtyCards, from, to);
     for (uintptr_t address = from; address < to; address += kCardSize) cardOf(tables, address) = kCardDirty;

@@ -19,6 +19,7 @@ constexpr float kDefaultMaxFreeRatio = 0.6f;
 constexpr double kSmallestRatioGap = 0.05;
 constexpr uint32_t kMaxSharedClasses = 8192;
 constexpr int32_t kLevelForShortPauses = 8;
+constexpr int32_t kMostBackgroundThreads = 64;
 
 struct {
     uint32_t initial;
@@ -57,6 +58,12 @@ int checkConflicts() {
     }
     if (storage.resettable && vmOptions.gcPolicy == GCPolicy::OptAvgPause) {
         return refusePair("-Xresettable", "-Xgcpolicy:optavgpause");
+    }
+    // Each background thread has its own stack and slot; a count beyond any use is a mistake, not a request.
+    if (vmOptions.concurrentBackground > kMostBackgroundThreads) {
+        jio_fprintf(stderr, "Bad number of concurrent background threads: %d (at most %d)\n",
+                    vmOptions.concurrentBackground, kMostBackgroundThreads);
+        return JNI_ERR;
     }
     if (vmOptions.partialCompactGC && settings.maxHeapSize < kSmallestIncrementalHeap) {
         return refusePair("-Xpartialcompactgc", "-Xmx less than 128M");

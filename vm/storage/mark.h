@@ -185,6 +185,8 @@ inline constinit ReferenceHandling references{};
 
 void stInitReferenceHandling(ExecEnv* ee);
 void softRefAgeLimit();
+// Whether a soft reference keeps its referent for its youth, in this collection.
+bool keepSoftReference(JavaReference* reference, const ClassBlock* clazz);
 // Sets the reference aside if the fate of its referent is open; the marker then leaves that field alone.
 bool discoverReference(MarkStack& stack, JavaReference* reference, const ClassBlock* clazz);
 void processReferences(ExecEnv* ee);

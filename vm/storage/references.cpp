@@ -58,14 +58,6 @@ struct ListsByKind {
 
 const ClassBlock* classOf(const Object* instance) { return instance->methodTable->clazz; }
 
-bool keepSoftReference(JavaReference* reference, const ClassBlock* clazz) {
-    if (collection.clearAllSoftRefs || !clazz->hasFlag(ClassBlock::kSoftReference)) return false;
-    const auto age = static_cast<int32_t>(*references.softClock - JavaSoftReference::from(reference)->timestamp);
-    if (age >= references.softRefAgeThreshold) return false;
-    atomicAdd(&references.softRefsKept, 1);
-    return true;
-}
-
 void sortByKind(ExecEnv* ee, JavaReference* reference, ListsByKind& lists) {
     const ClassBlock* clazz = classOf(reference);
     if (clazz->hasFlag(ClassBlock::kSoftReference)) {
@@ -140,6 +132,14 @@ void stInitReferenceHandling(ExecEnv* ee) {
 
     references.refEnd = stAllocateInArea(ee, 0, 0, ArrayType::Byte);
     if (!references.refEnd) panicNoMemory("GC: Failed to allocate refEnd object");
+}
+
+bool keepSoftReference(JavaReference* reference, const ClassBlock* clazz) {
+    if (collection.clearAllSoftRefs || !clazz->hasFlag(ClassBlock::kSoftReference)) return false;
+    const auto age = static_cast<int32_t>(*references.softClock - JavaSoftReference::from(reference)->timestamp);
+    if (age >= references.softRefAgeThreshold) return false;
+    atomicAdd(&references.softRefsKept, 1);
+    return true;
 }
 
 void softRefAgeLimit() {

@@ -1,18 +1,15 @@
-// What storage calls or offers but does not have yet. Start-up refuses the options that would lead to concurrent
-// marking or to the reusable mode.
+// What storage calls or offers but does not have yet. Start-up refuses the options that would lead to the reusable
+// mode.
 #include "core/print.h"
 
-#include "concurrent.h"
 #include "reusable.h"
 #include "shared_memory.h"
 
 namespace st {
 namespace {
 
-constexpr char kConcurrentMarking[] = "concurrent marking";
 constexpr char kReusableMode[] = "the reusable mode";
 
-[[noreturn]] void noConcurrentMarking() { notBuilt(kConcurrentMarking); }
 [[noreturn]] void noReusableMode() { notBuilt(kReusableMode); }
 [[noreturn]] void noHeapWalks() { notBuilt("heap walks and dumps"); }
 
@@ -25,10 +22,6 @@ int refuseUnbuiltOptions() {
         const char* option;
         const char* feature;
     } requests[] = {
-        {vmOptions.gcPolicy == GCPolicy::OptAvgPause, "-Xgcpolicy:optavgpause", kConcurrentMarking},
-        {vmOptions.concurrentLevel > 0, "-Xconcurrentlevel", kConcurrentMarking},
-        {vmOptions.concurrentBackground > 0, "-Xconcurrentbackground", kConcurrentMarking},
-        {vmOptions.concurrentMeteringMode != 0, "-Xconmeter", kConcurrentMarking},
         {vmOptions.initialTransientHeapSize != 0, "-Xinitth", kReusableMode},
         {vmOptions.initialAcsHeapSize != 0, "-Xinitacsh", kReusableMode},
     };
@@ -39,34 +32,6 @@ int refuseUnbuiltOptions() {
     }
     return JNI_OK;
 }
-
-// ---- Concurrent marking ----
-
-void concurrentInit(ExecEnv*, int32_t level, int32_t) {
-    if (level >= 1) noConcurrentMarking();
-}
-void concurrentInitLateTuning(ExecEnv*) { noConcurrentMarking(); }
-void initWorkPackets(ExecEnv*) { noConcurrentMarking(); }
-void initConBKHelpers(ExecEnv*) {}  // there are none while concurrent marking is off
-uint32_t conKickoffAndTax(ExecEnv*, bool, uint32_t) { noConcurrentMarking(); }
-void concurrentTrace(ExecEnv*, uint32_t) { noConcurrentMarking(); }
-void concurrentFinalCollection(ExecEnv*) { noConcurrentMarking(); }
-void conMeterRecord(int32_t) { noConcurrentMarking(); }
-void concurrentGCStart(ExecEnv*, HeapKind) { noConcurrentMarking(); }
-void concurrentGCEnd(ExecEnv*, HeapKind) { noConcurrentMarking(); }
-void concurrentRetune(ExecEnv*, HeapKind, bool) { noConcurrentMarking(); }
-bool conTransferPackets(ExecEnv*, MarkStack&, uint32_t) { noConcurrentMarking(); }
-bool conPacketsTransferred() { noConcurrentMarking(); }
-void conRescanClassSlot(ExecEnv*, Object**, void*) { noConcurrentMarking(); }
-void conRescanDoubtfulClassSlot(ExecEnv*, Object**, void*) { noConcurrentMarking(); }
-void wpReleaseWorkStack(ExecEnv*, WorkPacketStack*) { noConcurrentMarking(); }
-void wpReleaseDeferred(ExecEnv*) { noConcurrentMarking(); }
-void wpResetAll(ExecEnv*) { noConcurrentMarking(); }
-void stResetCardCursor() { noConcurrentMarking(); }
-void stInitCardRange(ExecEnv*, CardRange&) { noConcurrentMarking(); }
-bool stCardRangeDone(const CardRange&) { noConcurrentMarking(); }
-void stClaimCardRange(ExecEnv*, CardRange&) { noConcurrentMarking(); }
-void stScanDirtyCards(ExecEnv*, MarkStack&, CardRange&) { noConcurrentMarking(); }
 
 // ---- The reusable mode ----
 
@@ -107,9 +72,6 @@ void stPostCompactionCheck(ExecEnv*) {}
 void stDumpProfilerHeap(ExecEnv*) { noHeapWalks(); }
 
 }  // namespace st
-
-// The statistics that it feeds belong to concurrent marking.
-void stCountThreadSuspension(ExecEnv*) {}
 
 int32_t stCountTransientEntries(ExecEnv*) {
     if (st::hasTransientHeap()) st::noReusableMode();

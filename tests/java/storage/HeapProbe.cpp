@@ -21,6 +21,8 @@ extern "C" {
 
 JNIEXPORT jboolean JNICALL Java_GraphChurn_verifyHeap(JNIEnv* env, jclass) { return verify(env); }
 
+JNIEXPORT jboolean JNICALL Java_ConcurrentGraph_verifyHeap(JNIEnv* env, jclass) { return verify(env); }
+
 JNIEXPORT jlong JNICALL Java_GraphChurn_collections(JNIEnv* env, jclass) {
     jclass soft = env->FindClass("java/lang/ref/SoftReference");
     return env->GetStaticLongField(soft, env->GetStaticFieldID(soft, "clock", "J"));

@@ -209,6 +209,8 @@ void jvmmiPostHeapLow(ExecEnv*, const JvmmiHeapInfo&);
 void jvmmiPostAreaAlloc(ExecEnv*, uint32_t bytes);
 void jvmmiPostOutOfMemory(ExecEnv*, const char* message, uint32_t allocatedBytes, uint32_t collectionCount,
                           uint32_t maxHeapSize, uint32_t freeListBytes);
+// A concurrent cycle begins, with this much free space and that much expected after the allocation.
+void jvmmiPostGCMarkStart(ExecEnv*, uint32_t freeBytes, float expectedFree, uint32_t kickoffThreshold);
 void jvmmiPostGCMarkStackOverflow(ExecEnv*, uint32_t overflowCount);
 void jvmmiPostGCCompact(ExecEnv*, int action, int reason, uint32_t count);
 

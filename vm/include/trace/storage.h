@@ -151,7 +151,24 @@
     EVENT(256, stExplicitGCIgnored) \
     EVENT(257, stGCIsDisabled) \
     EVENT(258, stRootMarked) \
-    EVENT(259, stNoWeakGlobalRef)
+    EVENT(259, stNoWeakGlobalRef) \
+    CALL(300, concurrentInit) \
+    CALL(302, concurrentRetune) \
+    CALL(304, initWorkPackets) \
+    CALL(306, wpResetAll) \
+    CALL(308, conTrace) \
+    CALL(310, conScanGlobalRefs) \
+    CALL(312, conScanSystemClasses) \
+    CALL(314, concurrentTrace) \
+    CALL(316, conScanRemainingStacks) \
+    CALL(318, conCleanCards) \
+    CALL(320, concurrentFinalCollection) \
+    CALL(322, concurrentGCStart) \
+    CALL(324, concurrentGCEnd) \
+    CALL(326, conTransferPackets) \
+    CALL(328, initConBKHelpers) \
+    EVENT(330, stConcurrentBackgroundSwitch) \
+    EVENT(1668, stConcurrentStatistics)
 // clang-format on
 
 DECLARE_TRACE_POINTS(st, ST_TRACE_POINTS)
