@@ -13,7 +13,7 @@ import java.util.Random;
 
 public class ConcurrentGraph extends Thread {
     static final int THREADS = 4;
-    static final int CHAINS = 64;
+    static final int CHAINS = 1024;
     static final int PAYLOAD = 200;
 
     static native boolean verifyHeap();
