@@ -278,7 +278,8 @@ private:
         if (!context_.clVerifierIsAssignable(caught, context_.throwableType)) {
             context_.clVerifyError("catch_type not a subclass of Throwable");
         }
-        return {&entry, {caught, nullptr}, target};
+        const uint16_t endCovered = entry.endPc == code_.size() ? instructions_.size() : indexAt_[entry.endPc];
+        return {&entry, {caught, nullptr}, target, static_cast<uint16_t>(indexAt_[entry.startPc]), endCovered};
     }
 
     std::span<VerifierHandler> clVerifierInitHandlers() {

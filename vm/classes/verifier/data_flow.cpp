@@ -1,5 +1,5 @@
 // Carries states along every path of a method until none changes. That ends, because types only ever widen, locals
-// are only lost, and masks only lose subroutines or gain bits.
+// are only lost, and the subroutines being executed are only lost or gain uses.
 
 #include <algorithm>
 
@@ -13,14 +13,16 @@ using enum Opcode;
 
 class DataFlow {
 public:
-    DataFlow(VerifierContext& context, const MethodCode& code) : context_(context), code_(code) {}
+    DataFlow(VerifierContext& context, const MethodCode& code)
+        : context_(context), code_(code), handlers_(context, code.handlers, code.instructions.size()) {}
 
     void run() {
         clVerifierMergeInto(context_, code_.instructions.front(), initialState());
         for (bool changed = true; std::exchange(changed, false);) {
             for (VerifierInstruction& instruction : code_.instructions) {
-                if (!std::exchange(instruction.changed, false)) continue;
-                process(instruction);
+                const bool stateChanged = std::exchange(instruction.changed, false);
+                if (!std::exchange(instruction.returnsWaiting, false) && !stateChanged) continue;
+                process(instruction, stateChanged);
                 changed = true;
             }
         }
@@ -48,14 +50,16 @@ private:
     }
 
     // Merging may change the instruction's own state, if it is its own successor, so `before` is a copy.
-    void process(VerifierInstruction& instruction) {
+    void process(VerifierInstruction& instruction, bool stateChanged) {
         const State before = instruction.state;
         const State after = executeInstruction(context_, code_, instruction, returnType_);
-        clVerifierMergeSuccessors(instruction, leaving(instruction, after));
-        for (const VerifierHandler& handler : code_.handlers) {
-            if (instruction.offset >= handler.entry->startPc && instruction.offset < handler.entry->endPc) {
-                flowToHandler(instruction, handler, before, after);
-            }
+        if (instruction.opcode == ret) {
+            returnFromSubroutine(instruction, leaving(instruction, after), stateChanged);
+        } else {
+            clVerifierMergeSuccessors(instruction, leaving(instruction, after));
+        }
+        for (const VerifierHandler* handler : handlers_.covering(&instruction - code_.instructions.data())) {
+            flowToHandler(instruction, *handler, before, after);
         }
     }
 
@@ -75,12 +79,11 @@ private:
         const Opcode opcode = instruction.opcode;
         auto flowTo = [&](size_t index) { clVerifierMergeInto(context_, code_.instructions[index], state); };
         if ((opcode >= ireturn && opcode <= return_) || opcode == athrow) return;
-        if (opcode == ret) return returnFromSubroutine(instruction, state);
 
         if (opcode == tableswitch || opcode == lookupswitch) {
             std::ranges::for_each(instruction.switchTargets, flowTo);
         } else if (opcode == goto_ || opcode == jsr) {
-            if (instruction.ret) instruction.ret->changed = true;
+            if (instruction.ret) instruction.ret->returnsWaiting = true;
             flowTo(instruction.operand);
         } else {
             clVerifierMergeInto(context_, following(instruction), state);
@@ -90,31 +93,65 @@ private:
         }
     }
 
-    void returnFromSubroutine(VerifierInstruction& instruction, const State& state) {
+    // Each caller that has been reached resumes after its `jsr`.
+    void returnFromSubroutine(VerifierInstruction& instruction, const State& state, bool stateChanged) {
         const uint32_t entry = state.registers[instruction.operand].extra();
+        std::span<VerifierInstruction*> changedCallers = takeChangedCallers(instruction);
+        if (!stateChanged) {
+            for (VerifierInstruction* caller : changedCallers) resume(*caller, state, entry);
+            return;
+        }
         for (auto* caller = code_.instructions[entry].lastCaller; caller; caller = caller->previousCaller) {
-            VerifierInstruction& resumption = following(*caller);
+            following(*caller);
             if (caller->ret && caller->ret != &instruction) context_.clVerifyError("Multiple returns to single jsr");
             caller->ret = &instruction;
             if (!caller->state.isReached()) continue;  // it will mark this `ret` when it is
-            clVerifierMergeInto(context_, resumption, stateOnReturn(leaving(*caller, caller->state), state, entry));
+            resume(*caller, state, entry);
         }
     }
 
+    void resume(VerifierInstruction& caller, const State& atReturn, uint32_t entry) {
+        clVerifierMergeInto(context_, following(caller), stateOnReturn(leaving(caller, caller.state), atReturn, entry));
+    }
+
+    // The callers whose states changed since the `ret` last returned to them, the last first as they are in the list
+    // of all callers. Those that change from now on are noted again.
+    std::span<VerifierInstruction*> takeChangedCallers(VerifierInstruction& instruction) {
+        size_t count = 0;
+        for (auto* caller = instruction.changedCallers; caller; caller = caller->nextChangedCaller) count++;
+        std::span<VerifierInstruction*> callers = context_.allocate<VerifierInstruction*>(count);
+        for (VerifierInstruction*& caller : callers) {
+            caller = std::exchange(instruction.changedCallers, instruction.changedCallers->nextChangedCaller);
+            caller->callerChanged = false;
+        }
+        std::ranges::sort(callers, std::greater());
+        return callers;
+    }
+
     State stateOnReturn(const State& atCall, const State& atReturn, uint32_t entry) {
-        auto mask = std::ranges::find(atReturn.masks, entry, &SubroutineMask::entry);
-        if (mask == atReturn.masks.end()) context_.clVerifyError("Illegal return from subroutine");
+        const SubroutineCall* call = atReturn.subroutines;
+        while (call && call->entry != entry) call = call->caller;
+        if (!call) context_.clVerifyError("Illegal return from subroutine");
 
         std::span<VerifierType> registers = context_.copy(atCall.registers, atReturn.registers.size());
         for (size_t local = 0; local < registers.size(); local++) {
-            if (mask->hasUsed(local)) registers[local] = atReturn.local(local);
+            if (atReturn.uses.hasUsed(*call, local)) registers[local] = atReturn.local(local);
         }
         return {.stack = atReturn.stack,
                 .stackSize = atReturn.stackSize,
                 .registers = registers,
-                .masks = {atReturn.masks.begin(), mask},
+                .subroutines = call->caller,
+                .uses = withinDepth(atReturn.uses, call->depth),
                 .orFlags = atCall.orFlags,
                 .andFlags = atCall.andFlags};
+    }
+
+    // The uses of the subroutines that remain when those from `depth` on have returned.
+    SubroutineUses withinDepth(SubroutineUses uses, uint32_t depth) {
+        if (std::ranges::all_of(uses.counts, [&](uint16_t count) { return count <= depth; })) return uses;
+        std::span<uint16_t> counts = context_.copy(uses.counts);
+        for (uint16_t& count : counts) count = std::min<uint16_t>(count, depth);
+        return {counts};
     }
 
     // A constructor may throw before or after it has initialised its object. In the second case a `this` is unusable
@@ -136,6 +173,7 @@ private:
 
     VerifierContext& context_;
     const MethodCode& code_;
+    HandlerIndex handlers_;
     VerifierType returnType_;
 };
 

@@ -11,13 +11,27 @@ struct StackEntry {
     const StackEntry* below;
 };
 
-// A subroutine that is being executed, with a bit for each local that has been read or written since it was entered.
-// After its `ret`, the caller has the subroutine's types for those locals and its own for the rest.
-struct SubroutineMask {
-    uint32_t entry;
-    std::span<const uint32_t> used;
+// A subroutine that is being executed. A state's calls form a list from the innermost outwards.
+struct SubroutineCall {
+    uint32_t entry;  // the index of the subroutine's first instruction
+    uint32_t depth;  // how many calls enclose this one
+    const SubroutineCall* caller;
 
-    bool hasUsed(size_t local) const { return (used[local / 32] >> local % 32 & 1) != 0; }
+    uint32_t count() const { return depth + 1; }
+};
+
+// Which locals each subroutine being executed has read or written since it was entered. After its `ret`, the caller
+// has the subroutine's types for those locals and its own for the rest.
+//
+// A subroutine that has used a local was entered after every one that has not, because a use marks the local in all
+// of them: the locals of an inner subroutine are a subset of those of the one that called it. So one count per local
+// says it all: how many of the subroutines, counted from the outermost, have used it. Entering or leaving a subroutine
+// changes no count, and a use changes one, whatever the depth.
+struct SubroutineUses {
+    std::span<const uint16_t> counts;  // a local past the end is used by none
+
+    uint32_t count(size_t local) const { return local < counts.size() ? counts[local] : 0; }
+    bool hasUsed(const SubroutineCall& call, size_t local) const { return count(local) > call.depth; }
 };
 
 // The types before an instruction. States share their stacks and arrays, which are copied before any change.
@@ -33,11 +47,13 @@ struct State {
     const StackEntry* stack = nullptr;
     int32_t stackSize = kUnreached;  // in words
     std::span<const VerifierType> registers;
-    std::span<const SubroutineMask> masks;  // the outermost first
+    const SubroutineCall* subroutines = nullptr;  // the innermost first
+    SubroutineUses uses;                          // counts no further than the calls in `subroutines`
     uint16_t orFlags = 0;
     uint16_t andFlags = 0xFFFF;
 
     bool isReached() const { return stackSize != kUnreached; }
+    uint32_t depth() const { return subroutines ? subroutines->count() : 0; }
     VerifierType local(size_t index) const { return index < registers.size() ? registers[index] : Tag::Bogus; }
 };
 
@@ -57,6 +73,13 @@ struct VerifierInstruction {
     VerifierInstruction* previousCaller;
     VerifierInstruction* ret;  // of a `jsr`: the instruction that returns to it, once known
 
+    // A `ret` need only return again to the callers whose states changed since it last did, unless its own state
+    // changed too. Those callers form a list, which `ret` starts.
+    bool returnsWaiting;  // of a `ret`: a caller has been processed since
+    bool callerChanged;   // of a `jsr`: it is on its `ret`'s list
+    VerifierInstruction* changedCallers;
+    VerifierInstruction* nextChangedCaller;
+
     State state;
 };
 
@@ -64,6 +87,31 @@ struct VerifierHandler {
     const ExceptionHandlerEntry* entry;
     StackEntry stack;
     uint16_t target;
+    uint16_t firstCovered;  // the indexes of the instructions in its range
+    uint16_t endCovered;
+};
+
+// Finds the handlers whose ranges cover an instruction, in the order of the exception table, without looking at the
+// others. A handler that repeats an earlier one, range, target and type, would only merge the same state again, so it
+// is left out.
+//
+// A tree of ranges of instructions, each node half of its parent's, holds every handler in the few nodes that together
+// make up its range; the handlers of an instruction are those of the nodes on the way from its leaf to the root.
+class HandlerIndex {
+public:
+    HandlerIndex(VerifierContext& context, std::span<const VerifierHandler> handlers, size_t instructionCount);
+
+    // Valid until the next call.
+    std::span<const VerifierHandler* const> covering(size_t instruction);
+
+private:
+    template <typename Visit>
+    void forEachNode(const VerifierHandler& handler, Visit visit) const;
+
+    size_t leaves_ = 1;
+    std::span<uint32_t> firstOfNode_;  // where each node's handlers begin in `held_`, and one more for the end
+    std::span<const VerifierHandler*> held_;
+    std::span<const VerifierHandler*> found_;
 };
 
 struct MethodCode {

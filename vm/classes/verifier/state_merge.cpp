@@ -2,6 +2,7 @@
 // the usual case and costs no memory; it answers whether anything changed.
 
 #include <algorithm>
+#include <numeric>
 
 #include "method_code.h"
 
@@ -55,31 +56,72 @@ bool clVerifierMergeRegisters(VerifierContext& context, State& known, const Stat
     return true;
 }
 
-bool coversMask(const SubroutineMask& known, const SubroutineMask& incoming) {
-    return known.entry == incoming.entry
-           && std::ranges::equal(known.used, incoming.used,
-                                 [](uint32_t has, uint32_t other) { return (other & ~has) == 0; });
+bool sameSubroutines(const SubroutineCall* known, const SubroutineCall* incoming) {
+    for (; known != incoming; known = known->caller, incoming = incoming->caller) {
+        if (!known || !incoming || known->entry != incoming->entry) return false;
+    }
+    return true;
 }
 
-// Only the subroutines that both paths are in remain.
-bool mergeMasks(VerifierContext& context, State& known, const State& incoming) {
-    if (known.masks.empty() || std::ranges::equal(known.masks, incoming.masks, coversMask)) return false;
+// Whichever path used a local has used it.
+bool mergeSameSubroutines(VerifierContext& context, State& known, const State& incoming) {
+    const std::span<const uint16_t> mine = known.uses.counts, theirs = incoming.uses.counts;
+    if (mine.data() == theirs.data() && theirs.size() <= mine.size()) return false;
+    size_t local = 0;
+    while (local < theirs.size() && theirs[local] <= known.uses.count(local)) local++;
+    if (local == theirs.size()) return false;
 
-    std::span<SubroutineMask> common = context.allocate<SubroutineMask>(known.masks.size());
-    size_t count = 0;
-    bool gainedBits = false;
-    auto unmatched = incoming.masks.begin();
-    for (const SubroutineMask& mask : known.masks) {
-        auto other = std::ranges::find(unmatched, incoming.masks.end(), mask.entry, &SubroutineMask::entry);
-        if (other == incoming.masks.end()) continue;
+    std::span<uint16_t> counts = context.copy(mine, theirs.size());
+    for (; local < theirs.size(); local++) counts[local] = std::max(counts[local], theirs[local]);
+    known.uses.counts = counts;
+    return true;
+}
+
+std::span<const SubroutineCall*> outermostFirst(VerifierContext& context, const SubroutineCall* innermost) {
+    std::span<const SubroutineCall*> calls =
+        context.allocate<const SubroutineCall*>(innermost ? innermost->count() : 0);
+    for (const SubroutineCall* call = innermost; call; call = call->caller) calls[call->depth] = call;
+    return calls;
+}
+
+// Only the subroutines that both paths are in remain, matched in order, each having used what it used on either path.
+bool mergeSubroutines(VerifierContext& context, State& known, const State& incoming) {
+    if (!known.subroutines) return false;
+    if (sameSubroutines(known.subroutines, incoming.subroutines)) return mergeSameSubroutines(context, known, incoming);
+
+    // The calls that remain are counted at each depth of either list, so that the counts of uses can be translated.
+    std::span<const SubroutineCall*> mine = outermostFirst(context, known.subroutines);
+    std::span<const SubroutineCall*> theirs = outermostFirst(context, incoming.subroutines);
+    std::span<uint16_t> keptBelowMine = context.allocate<uint16_t>(mine.size() + 1);
+    std::span<uint16_t> keptBelowTheirs = context.allocate<uint16_t>(theirs.size() + 1);
+    const SubroutineCall* kept = nullptr;
+    size_t unmatched = 0;
+    for (size_t depth = 0; depth < mine.size(); depth++) {
+        size_t other = unmatched;
+        while (other < theirs.size() && theirs[other]->entry != mine[depth]->entry) other++;
+        if (other == theirs.size()) continue;
+        keptBelowMine[depth + 1] = keptBelowTheirs[other + 1] = 1;
         unmatched = other + 1;
-        gainedBits |= !coversMask(mask, *other);
-        std::span<uint32_t> used = context.copy(mask.used);
-        std::ranges::transform(used, other->used, used.begin(), [](uint32_t a, uint32_t b) { return a | b; });
-        common[count++] = {mask.entry, used};
+        SubroutineCall& call = context.allocate<SubroutineCall>(1).front();
+        call = {mine[depth]->entry, kept ? kept->count() : 0, kept};
+        kept = &call;
     }
-    known.masks = common.first(count);
-    return gainedBits || count != common.size();
+    std::partial_sum(keptBelowMine.begin(), keptBelowMine.end(), keptBelowMine.begin());
+    std::partial_sum(keptBelowTheirs.begin(), keptBelowTheirs.end(), keptBelowTheirs.begin());
+
+    const size_t size = std::max(known.uses.counts.size(), incoming.uses.counts.size());
+    std::span<uint16_t> counts = context.allocate<uint16_t>(size);
+    bool gainedUses = false;
+    for (size_t local = 0; local < size; local++) {
+        const uint16_t before = keptBelowMine[known.uses.count(local)];
+        counts[local] = std::max(before, keptBelowTheirs[incoming.uses.count(local)]);
+        gainedUses |= counts[local] != before;
+    }
+    const bool lostCalls = keptBelowMine.back() != mine.size();
+    if (!lostCalls && !gainedUses) return false;
+    if (lostCalls) known.subroutines = kept;
+    known.uses.counts = counts;
+    return true;
 }
 
 bool clVerifierMergeFlags(State& known, const State& incoming) {
@@ -89,6 +131,11 @@ bool clVerifierMergeFlags(State& known, const State& incoming) {
     return changes;
 }
 
+void noteChangedCaller(VerifierInstruction& successor) {
+    if (!successor.changed || !successor.ret || std::exchange(successor.callerChanged, true)) return;
+    successor.nextChangedCaller = std::exchange(successor.ret->changedCallers, &successor);
+}
+
 }  // namespace
 
 void clVerifierMergeInto(VerifierContext& context, VerifierInstruction& successor, const State& incoming) {
@@ -96,12 +143,13 @@ void clVerifierMergeInto(VerifierContext& context, VerifierInstruction& successo
     if (!known.isReached()) {
         known = incoming;
         successor.changed = true;
-        return;
+        return noteChangedCaller(successor);
     }
     successor.changed |= clVerifierMergeStack(context, known, incoming);
     successor.changed |= clVerifierMergeRegisters(context, known, incoming);
-    successor.changed |= mergeMasks(context, known, incoming);
+    successor.changed |= mergeSubroutines(context, known, incoming);
     successor.changed |= clVerifierMergeFlags(known, incoming);
+    noteChangedCaller(successor);
 }
 
 }  // namespace verifier

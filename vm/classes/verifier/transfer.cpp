@@ -166,16 +166,11 @@ private:
     // ---- Locals ----
 
     void markUsed(size_t local) {
-        auto hasUsed = [&](const SubroutineMask& mask) { return mask.hasUsed(local); };
-        if (std::ranges::all_of(state_.masks, hasUsed)) return;
-        std::span<SubroutineMask> masks = context_.copy(state_.masks);
-        for (SubroutineMask& mask : masks) {
-            if (hasUsed(mask)) continue;
-            std::span<uint32_t> used = context_.copy(mask.used);
-            used[local / 32] |= 1u << local % 32;
-            mask.used = used;
-        }
-        state_.masks = masks;
+        const uint32_t depth = state_.depth();
+        if (state_.uses.count(local) >= depth) return;
+        std::span<uint16_t> counts = context_.copy(state_.uses.counts, local + 1);
+        counts[local] = static_cast<uint16_t>(depth);
+        state_.uses.counts = counts;
     }
 
     void loadPair(Tag expected) {
@@ -275,10 +270,12 @@ private:
 
     void enterSubroutine() {
         const uint32_t entry = instruction_.operand;
-        require(std::ranges::count(state_.masks, entry, &SubroutineMask::entry) == 0, "Recursive call to jsr entry");
-        std::span<SubroutineMask> masks = context_.copy(state_.masks, state_.masks.size() + 1);
-        masks.back() = {entry, context_.allocate<uint32_t>((context_.method->maxLocals + 31) / 32)};
-        state_.masks = masks;
+        for (const SubroutineCall* call = state_.subroutines; call; call = call->caller) {
+            require(call->entry != entry, "Recursive call to jsr entry");
+        }
+        SubroutineCall& call = context_.allocate<SubroutineCall>(1).front();
+        call = {entry, state_.depth(), state_.subroutines};
+        state_.subroutines = &call;
     }
 
     // An earlier object of this same instruction could be taken for the new one, so it must not remain usable.

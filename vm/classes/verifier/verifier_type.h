@@ -39,6 +39,7 @@ public:
     // For a class, its place in the class table plus one. For a new object, the index of its `new` instruction; for a
     // return address, that of the subroutine's first instruction.
     constexpr uint32_t extra() const { return bits_ >> 16; }
+    constexpr uint32_t bits() const { return bits_; }
 
     constexpr bool operator==(const VerifierType&) const = default;
 
