@@ -1,7 +1,8 @@
 """Hand-built methods that the verifier must refuse, and awkward ones that it must accept."""
 
 import harness
-from class_cases import ClassCasesTest
+import hostile_classes
+from class_cases import DRIVER, ClassCasesTest, encode_cases
 from classfile import *
 
 OBJECT = "java/lang/Object"
@@ -154,7 +155,47 @@ class Verifier(ClassCasesTest):
             row("iconst_0, istore_0, ret 0", "Localvariable 0 contains wrong type"),
             row("new A, astore_0, jsr s, aload_0, return, s: astore_1, ret 1", "Localvariable 0 contains wrong type"),
             row("goto j, s: astore_0, ret 0, j: jsr s", "Falling off the end of the code"),
+            # A caller whose state changes after the subroutine has returned to it is returned to again.
+            row("iconst_0, istore_0, l: jsr s, iload_0, pop, fconst_0, fstore_0, iconst_0, ifeq l, return, "
+                "s: astore_1, ret 1", "Localvariable 0 contains wrong type"),
         ])
+
+    def test_nested_subroutines(self):
+        self.check_cases([
+            # The inner subroutine returns from the outer one too, for which both have used local 2.
+            row("jsr t, aload_2, pop, return, t: astore_1, aconst_null, astore_2, jsr s, return, s: astore_3, ret 1"),
+            row("jsr t, ret 3, t: astore_1, jsr s, return, s: astore_3, ret 1", "Illegal return from subroutine"),
+            row("jsr t, iload_2, return, t: astore_1, iconst_0, istore_2, jsr s, return, s: astore_3, fconst_0, "
+                "fstore_2, ret 1", "Localvariable 2 contains wrong type"),
+            # Called at two depths, the subroutine is only known to be inside itself, so it returns from both.
+            row("jsr s, jsr t, return, t: astore_2, jsr s, ret 2, s: astore_1, ret 1", "Illegal return from subroutine"),
+            # A local that only one path through a subroutine uses still counts as used by it.
+            row("iconst_0, istore_0, jsr s, iload_0, return, s: astore_1, iconst_0, ifeq r, fconst_0, fstore_0, "
+                "r: ret 1", "Localvariable 0 contains wrong type"),
+        ])
+
+    def test_overlapping_handlers(self):
+        catch = lambda caught, end="e": ("s", end, "h", caught)
+        uses_exception = "h: invokevirtual java/lang/Exception.getMessage ()Ljava/lang/String;, return"
+        ranged = "iconst_0, istore_0, s: nop, e: fconst_0, fstore_0, f: return, h: pop, iload_0, return"
+        self.check_cases([
+            row(f"s: nop, e: return, {uses_exception}", None, handlers=[catch("java/lang/Exception")] * 3),
+            row(f"s: nop, e: return, {uses_exception}", "Incompatible object argument for method call",
+                handlers=[catch("java/lang/Exception"), catch("java/lang/Error"), catch("java/lang/Exception")]),
+            row(ranged, None, handlers=[catch(None, "f")]),
+            row(ranged, "Accessing value from uninitialized localvariable 0", handlers=[catch(None, "f"), catch(None, "h")]),
+        ])
+
+    def test_small_methods_that_are_costly_to_verify(self):
+        """Each verifies within a small address space and well within the time limit. A subroutine's states once
+        took memory in proportion to the cube of the nesting, and a handler was looked at for every instruction."""
+        cases = [hostile_classes.nested_subroutines(2500), hostile_classes.busy_subroutine(10000),
+                 hostile_classes.many_handlers(60000, 65535), hostile_classes.narrow_handlers(60000, 65535)]
+        self.compile(DRIVER)
+        self.write("cases", encode_cases(cases))
+        limit = [] if harness.EMULATOR else ["prlimit", f"--as={256 << 20}"]
+        result = harness.run([*limit, harness.JAVA, "-Xmx16m", "-cp", self.dir, "DefineEach", "cases"], cwd=self.dir)
+        self.check(result, out="ok\n" * len(cases), err="")
 
     def test_namesakes_of_other_loaders_are_not_confused(self):
         self.compile(OWN_CLASSES, "public class Grand {}", "public interface Holder { Grand HELD = null; }",
