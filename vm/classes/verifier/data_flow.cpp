@@ -133,25 +133,29 @@ private:
         while (call && call->entry != entry) call = call->caller;
         if (!call) context_.clVerifyError("Illegal return from subroutine");
 
-        std::span<VerifierType> registers = context_.copy(atCall.registers, atReturn.registers.size());
-        for (size_t local = 0; local < registers.size(); local++) {
-            if (atReturn.uses.hasUsed(*call, local)) registers[local] = atReturn.local(local);
-        }
         return {.stack = atReturn.stack,
                 .stackSize = atReturn.stackSize,
-                .registers = registers,
+                .registers = registersOnReturn(atCall, atReturn, *call),
                 .subroutines = call->caller,
-                .uses = withinDepth(atReturn.uses, call->depth),
+                .uses = atReturn.uses,
                 .orFlags = atCall.orFlags,
                 .andFlags = atCall.andFlags};
     }
 
-    // The uses of the subroutines that remain when those from `depth` on have returned.
-    SubroutineUses withinDepth(SubroutineUses uses, uint32_t depth) {
-        if (std::ranges::all_of(uses.counts, [&](uint16_t count) { return count <= depth; })) return uses;
-        std::span<uint16_t> counts = context_.copy(uses.counts);
-        for (uint16_t& count : counts) count = std::min<uint16_t>(count, depth);
-        return {counts};
+    // Where the subroutine's own registers already hold the caller's types for the locals it has not used, they serve.
+    std::span<const VerifierType> registersOnReturn(const State& atCall, const State& atReturn,
+                                                    const SubroutineCall& call) {
+        const size_t size = std::max(atCall.registers.size(), atReturn.registers.size());
+        auto returned = [&](size_t local) {
+            return atReturn.hasUsed(call, local) ? atReturn.local(local) : atCall.local(local);
+        };
+        size_t local = 0;
+        while (local < size && returned(local) == atReturn.local(local)) local++;
+        if (local == size && size == atReturn.registers.size()) return atReturn.registers;
+
+        std::span<VerifierType> registers = context_.allocate<VerifierType>(size);
+        for (local = 0; local < size; local++) registers[local] = returned(local);
+        return registers;
     }
 
     // A constructor may throw before or after it has initialised its object. In the second case a `this` is unusable

@@ -1,6 +1,8 @@
 // A method as the data flow sees it.
 #pragma once
 
+#include <algorithm>
+
 #include "context.h"
 #include "engine/opcodes.h"
 
@@ -20,20 +22,6 @@ struct SubroutineCall {
     uint32_t count() const { return depth + 1; }
 };
 
-// Which locals each subroutine being executed has read or written since it was entered. After its `ret`, the caller
-// has the subroutine's types for those locals and its own for the rest.
-//
-// A subroutine that has used a local was entered after every one that has not, because a use marks the local in all
-// of them: the locals of an inner subroutine are a subset of those of the one that called it. So one count per local
-// says it all: how many of the subroutines, counted from the outermost, have used it. Entering or leaving a subroutine
-// changes no count, and a use changes one, whatever the depth.
-struct SubroutineUses {
-    std::span<const uint16_t> counts;  // a local past the end is used by none
-
-    uint32_t count(size_t local) const { return local < counts.size() ? counts[local] : 0; }
-    bool hasUsed(const SubroutineCall& call, size_t local) const { return count(local) > call.depth; }
-};
-
 // The types before an instruction. States share their stacks and arrays, which are copied before any change.
 struct State {
     static constexpr int32_t kUnreached = -1;
@@ -48,12 +36,24 @@ struct State {
     int32_t stackSize = kUnreached;  // in words
     std::span<const VerifierType> registers;
     const SubroutineCall* subroutines = nullptr;  // the innermost first
-    SubroutineUses uses;                          // counts no further than the calls in `subroutines`
+    std::span<const uint16_t> uses;               // by local; see `usesOf`
     uint16_t orFlags = 0;
     uint16_t andFlags = 0xFFFF;
 
     bool isReached() const { return stackSize != kUnreached; }
     uint32_t depth() const { return subroutines ? subroutines->count() : 0; }
+
+    // Which locals each subroutine being executed has read or written since it was entered. After its `ret`, the
+    // caller has the subroutine's types for those locals and its own for the rest.
+    //
+    // A subroutine that has used a local was entered after every one that has not, because a use marks the local in
+    // all of them: the locals of an inner subroutine are a subset of those of the one that called it. So one count per
+    // local says it all: how many of the subroutines, counted from the outermost, have used it. A use changes one
+    // count, whatever the depth. Leaving subroutines changes none, so a count may exceed the depth, until a subroutine
+    // is entered.
+    uint32_t usesOf(size_t local) const { return std::min(storedUses(local), depth()); }
+    bool hasUsed(const SubroutineCall& call, size_t local) const { return storedUses(local) > call.depth; }
+    uint32_t storedUses(size_t local) const { return local < uses.size() ? uses[local] : 0; }
     VerifierType local(size_t index) const { return index < registers.size() ? registers[index] : Tag::Bogus; }
 };
 

@@ -65,15 +65,17 @@ bool sameSubroutines(const SubroutineCall* known, const SubroutineCall* incoming
 
 // Whichever path used a local has used it.
 bool mergeSameSubroutines(VerifierContext& context, State& known, const State& incoming) {
-    const std::span<const uint16_t> mine = known.uses.counts, theirs = incoming.uses.counts;
-    if (mine.data() == theirs.data() && theirs.size() <= mine.size()) return false;
+    const size_t size = incoming.uses.size();
+    if (known.uses.data() == incoming.uses.data() && size <= known.uses.size()) return false;
     size_t local = 0;
-    while (local < theirs.size() && theirs[local] <= known.uses.count(local)) local++;
-    if (local == theirs.size()) return false;
+    while (local < size && incoming.usesOf(local) <= known.usesOf(local)) local++;
+    if (local == size) return false;
 
-    std::span<uint16_t> counts = context.copy(mine, theirs.size());
-    for (; local < theirs.size(); local++) counts[local] = std::max(counts[local], theirs[local]);
-    known.uses.counts = counts;
+    std::span<uint16_t> uses = context.allocate<uint16_t>(std::max(size, known.uses.size()));
+    for (size_t each = 0; each < uses.size(); each++) {
+        uses[each] = static_cast<uint16_t>(std::max(known.usesOf(each), incoming.usesOf(each)));
+    }
+    known.uses = uses;
     return true;
 }
 
@@ -109,18 +111,17 @@ bool mergeSubroutines(VerifierContext& context, State& known, const State& incom
     std::partial_sum(keptBelowMine.begin(), keptBelowMine.end(), keptBelowMine.begin());
     std::partial_sum(keptBelowTheirs.begin(), keptBelowTheirs.end(), keptBelowTheirs.begin());
 
-    const size_t size = std::max(known.uses.counts.size(), incoming.uses.counts.size());
-    std::span<uint16_t> counts = context.allocate<uint16_t>(size);
+    std::span<uint16_t> uses = context.allocate<uint16_t>(std::max(known.uses.size(), incoming.uses.size()));
     bool gainedUses = false;
-    for (size_t local = 0; local < size; local++) {
-        const uint16_t before = keptBelowMine[known.uses.count(local)];
-        counts[local] = std::max(before, keptBelowTheirs[incoming.uses.count(local)]);
-        gainedUses |= counts[local] != before;
+    for (size_t local = 0; local < uses.size(); local++) {
+        const uint16_t before = keptBelowMine[known.usesOf(local)];
+        uses[local] = std::max(before, keptBelowTheirs[incoming.usesOf(local)]);
+        gainedUses |= uses[local] != before;
     }
     const bool lostCalls = keptBelowMine.back() != mine.size();
     if (!lostCalls && !gainedUses) return false;
     if (lostCalls) known.subroutines = kept;
-    known.uses.counts = counts;
+    known.uses = uses;
     return true;
 }
 

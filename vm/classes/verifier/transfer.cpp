@@ -167,10 +167,10 @@ private:
 
     void markUsed(size_t local) {
         const uint32_t depth = state_.depth();
-        if (state_.uses.count(local) >= depth) return;
-        std::span<uint16_t> counts = context_.copy(state_.uses.counts, local + 1);
-        counts[local] = static_cast<uint16_t>(depth);
-        state_.uses.counts = counts;
+        if (state_.usesOf(local) == depth) return;
+        std::span<uint16_t> uses = context_.copy(state_.uses, local + 1);
+        uses[local] = static_cast<uint16_t>(depth);
+        state_.uses = uses;
     }
 
     void loadPair(Tag expected) {
@@ -273,8 +273,14 @@ private:
         for (const SubroutineCall* call = state_.subroutines; call; call = call->caller) {
             require(call->entry != entry, "Recursive call to jsr entry");
         }
+        const uint32_t depth = state_.depth();
+        if (std::ranges::any_of(state_.uses, [&](uint16_t uses) { return uses > depth; })) {
+            std::span<uint16_t> uses = context_.copy(state_.uses);
+            for (uint16_t& count : uses) count = std::min<uint16_t>(count, depth);
+            state_.uses = uses;
+        }
         SubroutineCall& call = context_.allocate<SubroutineCall>(1).front();
-        call = {entry, state_.depth(), state_.subroutines};
+        call = {entry, depth, state_.subroutines};
         state_.subroutines = &call;
     }
 
