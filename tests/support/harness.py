@@ -68,6 +68,25 @@ def run(command, cwd=None, env=None, stdin="", timeout=TIME_LIMIT):
     return Result(shown, status, out, EMULATOR_REMARK.sub("", err))
 
 
+# Runs a command and writes the most memory that it held at once. The peak that a process reports counts the memory of
+# whatever it was started from, so it is started from this small program rather than from a test.
+_MEASURER = """import os, sys
+pid = os.fork()
+if pid == 0:
+    os.execvp(sys.argv[2], sys.argv[2:])
+_, status, usage = os.wait4(pid, 0)
+open(sys.argv[1], "w").write(str(usage.ru_maxrss * 1024))
+sys.exit(os.waitstatus_to_exitcode(status) % 256)
+"""
+
+
+def run_measuring_memory(command, cwd=None, timeout=TIME_LIMIT):
+    """Runs as `run` does, and also answers the most memory in bytes that the process held at once."""
+    with tempfile.NamedTemporaryFile("r") as peak:
+        result = run([sys.executable, "-c", _MEASURER, peak.name, *command], cwd=cwd, timeout=timeout)
+        return result, int(peak.read() or 0)
+
+
 def compile_files(files, into, *options):
     Path(into).mkdir(parents=True, exist_ok=True)
     result = run([JAVAC, "-d", into, *options, *files])

@@ -2,6 +2,7 @@
 // are only lost, and the subroutines being executed are only lost or gain uses.
 
 #include <algorithm>
+#include <bit>
 
 #include "instance.h"
 #include "transfer.h"
@@ -11,15 +12,39 @@ namespace {
 
 using enum Opcode;
 
+class BitSet {
+public:
+    BitSet(VerifierContext& context, size_t size) : words_(context.allocate<uint32_t>(size / 32 + 1)) {}
+
+    void set(size_t bit) { words_[bit / 32] |= 1u << bit % 32; }
+    void clear(size_t bit) { words_[bit / 32] &= ~(1u << bit % 32); }
+
+    // The first bit that is set from `bit` on, or one past the end.
+    size_t next(size_t bit) const {
+        size_t word = bit / 32;
+        uint32_t bits = word < words_.size() ? words_[word] & ~0u << bit % 32 : 0;
+        while (bits == 0 && ++word < words_.size()) bits = words_[word];
+        return bits == 0 ? words_.size() * 32 : word * 32 + std::countr_zero(bits);
+    }
+
+private:
+    std::span<uint32_t> words_;
+};
+
 class DataFlow {
 public:
     DataFlow(VerifierContext& context, const MethodCode& code)
-        : context_(context), code_(code), handlers_(context, code.handlers, code.instructions.size()) {}
+        : context_(context),
+          code_(code),
+          handlers_(context, code.handlers, code.instructions.size()),
+          waiting_(context, code.instructions.size()) {}
 
     void run() {
-        clVerifierMergeInto(context_, code_.instructions.front(), initialState());
+        mergeInto(code_.instructions.front(), initialState());
         for (bool changed = true; std::exchange(changed, false);) {
-            for (VerifierInstruction& instruction : code_.instructions) {
+            for (size_t index = waiting_.next(0); index < code_.instructions.size(); index = waiting_.next(index + 1)) {
+                VerifierInstruction& instruction = code_.instructions[index];
+                waiting_.clear(index);
                 const bool stateChanged = std::exchange(instruction.changed, false);
                 if (!std::exchange(instruction.returnsWaiting, false) && !stateChanged) continue;
                 process(instruction, stateChanged);
@@ -63,6 +88,11 @@ private:
         }
     }
 
+    void mergeInto(VerifierInstruction& successor, const State& state) {
+        clVerifierMergeInto(context_, successor, state);
+        if (successor.changed) waiting_.set(&successor - code_.instructions.data());
+    }
+
     // Uninitialised objects do not survive the way into or out of a subroutine.
     State leaving(const VerifierInstruction& instruction, const State& state) {
         if (instruction.opcode != jsr && instruction.opcode != ret) return state;
@@ -77,16 +107,19 @@ private:
 
     void clVerifierMergeSuccessors(VerifierInstruction& instruction, const State& state) {
         const Opcode opcode = instruction.opcode;
-        auto flowTo = [&](size_t index) { clVerifierMergeInto(context_, code_.instructions[index], state); };
+        auto flowTo = [&](size_t index) { mergeInto(code_.instructions[index], state); };
         if ((opcode >= ireturn && opcode <= return_) || opcode == athrow) return;
 
         if (opcode == tableswitch || opcode == lookupswitch) {
             std::ranges::for_each(instruction.switchTargets, flowTo);
         } else if (opcode == goto_ || opcode == jsr) {
-            if (instruction.ret) instruction.ret->returnsWaiting = true;
+            if (instruction.ret) {
+                instruction.ret->returnsWaiting = true;
+                waiting_.set(instruction.ret - code_.instructions.data());
+            }
             flowTo(instruction.operand);
         } else {
-            clVerifierMergeInto(context_, following(instruction), state);
+            mergeInto(following(instruction), state);
             if ((opcode >= ifeq && opcode <= if_acmpne) || opcode == ifnull || opcode == ifnonnull) {
                 flowTo(instruction.operand);
             }
@@ -111,7 +144,7 @@ private:
     }
 
     void resume(VerifierInstruction& caller, const State& atReturn, uint32_t entry) {
-        clVerifierMergeInto(context_, following(caller), stateOnReturn(leaving(caller, caller.state), atReturn, entry));
+        mergeInto(following(caller), stateOnReturn(leaving(caller, caller.state), atReturn, entry));
     }
 
     // The callers whose states changed since the `ret` last returned to them, the last first as they are in the list
@@ -165,7 +198,7 @@ private:
         auto flow = [&](State state) {
             state.stack = &handler.stack;
             state.stackSize = 1;
-            clVerifierMergeInto(context_, code_.instructions[handler.target], leaving(instruction, state));
+            mergeInto(code_.instructions[handler.target], leaving(instruction, state));
         };
         flow(before);
         if (!instruction.callsInitializer) return;
@@ -178,6 +211,7 @@ private:
     VerifierContext& context_;
     const MethodCode& code_;
     HandlerIndex handlers_;
+    BitSet waiting_;  // the instructions that are marked, so that a pass need not look at the others
     VerifierType returnType_;
 };
 
