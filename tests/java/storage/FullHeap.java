@@ -23,9 +23,15 @@ public class FullHeap {
                 held[i % held.length] = new Object[] {held[i % held.length], new byte[pieceSize]};
             }
         } catch (OutOfMemoryError expected) {
-            java.util.Arrays.fill(held, null);
+            release();
             return bytes / MEGABYTE;
         }
+    }
+
+    // The pieces are let go by this class itself. A catch that began by using another class would have to load that
+    // class, through a loader that wants a string of its name, while the heap is still full.
+    static void release() {
+        for (int i = 0; i < held.length; i++) held[i] = null;
     }
 
     // Threads never move, so they come from areas of their own, which run out too. A thread that was made stays in
@@ -35,7 +41,7 @@ public class FullHeap {
         try {
             for (; ; count++) held[count % held.length] = new Object[] {held[count % held.length], new Thread()};
         } catch (OutOfMemoryError expected) {
-            java.util.Arrays.fill(held, null);
+            release();
             return count;
         }
     }
@@ -57,8 +63,9 @@ public class FullHeap {
             System.out.println("too large for an int");  // expect: too large for an int
         }
 
-        System.out.println(fill(MEGABYTE) >= 12);  // expect: true
+        // Small pieces first, which leave the least space in the heap while the first catch runs.
         System.out.println(fill(400) >= 10);  // expect: true
+        System.out.println(fill(MEGABYTE) >= 12);  // expect: true
         System.out.println(fill(5000) >= 11);  // expect: true
 
         for (int i = 0; i < held.length; i++) held[i] = new SoftReference(new byte[MEGABYTE]);
