@@ -34,3 +34,23 @@ def busy_subroutine(callers):
     """One subroutine that is called from many places in a row."""
     code = "jsr s, " * callers + "return\ns: astore_0, ret 0"
     return bytes(ClassFile("A").method("m", "()V", code, max_locals=1))
+
+
+def tangle(rng, size):
+    """Subroutines nested to a random depth, each called from a random number of places, inside a random number of
+    handlers of random ranges and types: the shapes above, mixed."""
+    depth = rng.randint(1, size)
+    callers = rng.randint(1, size)
+    code = [f"c{caller}: jsr s0" for caller in range(callers)] + ["return"]
+    for level in range(depth):
+        inner = f"jsr s{level + 1}, " if level + 1 < depth else ""
+        store = rng.choice(["iconst_0, istore", "fconst_0, fstore", "aconst_null, astore"])
+        code.append(f"s{level}: astore {level + 1}, {store} 0, {inner}ret {level + 1}")
+    code.append("catch: astore 0, return")
+    labels = [f"c{caller}" for caller in range(callers)] + [f"s{level}" for level in range(depth)] + ["catch"]
+    types = [None, "java/lang/Throwable", "java/lang/Exception", "java/lang/Error"]
+    table = []
+    for _ in range(rng.randint(0, min(65535, 4 * size))):
+        start, end = sorted(rng.sample(range(len(labels)), 2))
+        table.append((labels[start], labels[end], "catch", rng.choice(types)))
+    return bytes(ClassFile("A").method("m", "()V", "\n".join(code), max_locals=depth + 1, handlers=table))

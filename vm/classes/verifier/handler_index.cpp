@@ -1,29 +1,28 @@
 #include <algorithm>
 #include <numeric>
 #include <tuple>
+#include <utility>
 
 #include "method_code.h"
 
 namespace verifier {
 namespace {
 
-auto rangeAndTarget(const VerifierHandler* handler) {
-    return std::tuple(handler->firstCovered, handler->endCovered, handler->target, handler->stack.type.bits());
+// Handlers of one kind merge the same state into the same instruction.
+auto kind(const VerifierHandler* handler) { return std::pair(handler->target, handler->stack.type.bits()); }
+
+// Keeps the first of each kind, of handlers that are in the order of the table; answers how many there are.
+size_t keepFirstOfEachKind(std::span<const VerifierHandler*> handlers) {
+    std::stable_sort(handlers.begin(), handlers.end(), [](auto* a, auto* b) { return kind(a) < kind(b); });
+    auto end = std::unique(handlers.begin(), handlers.end(), [](auto* a, auto* b) { return kind(a) == kind(b); });
+    std::sort(handlers.begin(), end);
+    return end - handlers.begin();
 }
 
-// The handlers that are not repeats of earlier ones, in the order of the table.
-std::span<const VerifierHandler*> distinctHandlers(VerifierContext& context,
-                                                   std::span<const VerifierHandler> handlers) {
-    std::span<const VerifierHandler*> sorted = context.allocate<const VerifierHandler*>(handlers.size());
-    std::ranges::transform(handlers, sorted.begin(), [](const VerifierHandler& handler) { return &handler; });
-    auto before = [](auto* a, auto* b) { return rangeAndTarget(a) < rangeAndTarget(b); };
-    auto same = [](auto* a, auto* b) { return rangeAndTarget(a) == rangeAndTarget(b); };
-    std::stable_sort(sorted.begin(), sorted.end(), before);
-    std::span<const VerifierHandler*> distinct =
-        sorted.first(std::unique(sorted.begin(), sorted.end(), same) - sorted.begin());
-    std::sort(distinct.begin(), distinct.end());
-    return distinct;
-}
+struct Placement {
+    size_t node;
+    const VerifierHandler* handler;
+};
 
 }  // namespace
 
@@ -39,18 +38,35 @@ void HandlerIndex::forEachNode(const VerifierHandler& handler, Visit visit) cons
 HandlerIndex::HandlerIndex(VerifierContext& context, std::span<const VerifierHandler> handlers,
                            size_t instructionCount) {
     while (leaves_ < instructionCount) leaves_ *= 2;
-    std::span<const VerifierHandler*> distinct = distinctHandlers(context, handlers);
-    firstOfNode_ = context.allocate<uint32_t>(2 * leaves_ + 1);
-    for (const VerifierHandler* handler : distinct)
-        forEachNode(*handler, [&](size_t node) { firstOfNode_[node + 1]++; });
-    std::partial_sum(firstOfNode_.begin(), firstOfNode_.end(), firstOfNode_.begin());
-
-    held_ = context.allocate<const VerifierHandler*>(firstOfNode_.back());
-    std::span<uint32_t> filled = context.copy<uint32_t>(firstOfNode_);
-    for (const VerifierHandler* handler : distinct) {
-        forEachNode(*handler, [&](size_t node) { held_[filled[node]++] = handler; });
+    size_t count = 0;
+    for (const VerifierHandler& handler : handlers) forEachNode(handler, [&](size_t) { count++; });
+    std::span<Placement> placements = context.allocate<Placement>(count);
+    count = 0;
+    for (const VerifierHandler& handler : handlers) {
+        forEachNode(handler, [&](size_t node) { placements[count++] = {node, &handler}; });
     }
-    found_ = context.allocate<const VerifierHandler*>(distinct.size());
+
+    // By node, then by kind and by place in the table, to keep the first of each kind in a node.
+    auto byKind = [](const Placement& a, const Placement& b) {
+        return std::tuple(a.node, kind(a.handler), a.handler) < std::tuple(b.node, kind(b.handler), b.handler);
+    };
+    std::sort(placements.begin(), placements.end(), byKind);
+    auto sameKind = [](const Placement& a, const Placement& b) {
+        return a.node == b.node && kind(a.handler) == kind(b.handler);
+    };
+    placements = placements.first(std::unique(placements.begin(), placements.end(), sameKind) - placements.begin());
+    std::sort(placements.begin(), placements.end(), [](const Placement& a, const Placement& b) {
+        return std::pair(a.node, a.handler) < std::pair(b.node, b.handler);
+    });
+
+    firstOfNode_ = context.allocate<uint32_t>(2 * leaves_ + 1);
+    held_ = context.allocate<const VerifierHandler*>(placements.size());
+    for (size_t position = 0; position < placements.size(); position++) {
+        firstOfNode_[placements[position].node + 1]++;
+        held_[position] = placements[position].handler;
+    }
+    std::partial_sum(firstOfNode_.begin(), firstOfNode_.end(), firstOfNode_.begin());
+    found_ = context.allocate<const VerifierHandler*>(handlers.size());
 }
 
 std::span<const VerifierHandler* const> HandlerIndex::covering(size_t instruction) {
@@ -61,8 +77,8 @@ std::span<const VerifierHandler* const> HandlerIndex::covering(size_t instructio
         }
     }
     std::span<const VerifierHandler*> found = found_.first(count);
-    std::ranges::sort(found);
-    return found;
+    std::sort(found.begin(), found.end());
+    return found.first(keepFirstOfEachKind(found));
 }
 
 }  // namespace verifier

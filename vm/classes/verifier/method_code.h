@@ -92,11 +92,12 @@ struct VerifierHandler {
 };
 
 // Finds the handlers whose ranges cover an instruction, in the order of the exception table, without looking at the
-// others. A handler that repeats an earlier one, range, target and type, would only merge the same state again, so it
-// is left out.
+// others. Of the handlers that cover it with one target and one type, only the first is given: the others would merge
+// the same state into the same instruction again.
 //
 // A tree of ranges of instructions, each node half of its parent's, holds every handler in the few nodes that together
-// make up its range; the handlers of an instruction are those of the nodes on the way from its leaf to the root.
+// make up its range; the handlers of an instruction are those of the nodes on the way from its leaf to the root. A
+// node holds one handler for each target and type.
 class HandlerIndex {
 public:
     HandlerIndex(VerifierContext& context, std::span<const VerifierHandler> handlers, size_t instructionCount);
