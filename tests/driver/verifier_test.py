@@ -190,7 +190,8 @@ class Verifier(ClassCasesTest):
         """Each verifies within a small address space and well within the time limit. A subroutine's states once
         took memory in proportion to the cube of the nesting, and a handler was looked at for every instruction."""
         cases = [hostile_classes.nested_subroutines(2500), hostile_classes.busy_subroutine(10000),
-                 hostile_classes.many_handlers(60000, 65535), hostile_classes.narrow_handlers(60000, 65535)]
+                 hostile_classes.many_handlers(60000, 65535), hostile_classes.narrow_handlers(60000, 65535),
+                 hostile_classes.nested_handlers(20000, 65535)]
         self.compile(DRIVER)
         self.write("cases", encode_cases(cases))
         limit = [] if harness.EMULATOR else ["prlimit", f"--as={256 << 20}"]

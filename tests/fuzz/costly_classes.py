@@ -14,6 +14,7 @@ SHAPES = [
     lambda rng: hostile_classes.busy_subroutine(rng.randint(1, 20000)),
     lambda rng: hostile_classes.many_handlers(rng.randint(1, 60000), rng.randint(1, 65535)),
     lambda rng: hostile_classes.narrow_handlers(rng.randint(2, 60000), rng.randint(1, 65535)),
+    lambda rng: hostile_classes.nested_handlers(rng.randint(4, 60000), rng.randint(1, 65535)),
     lambda rng: hostile_classes.tangle(rng, rng.choice([10, 100, 1000, 3000])),
 ]
 

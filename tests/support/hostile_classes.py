@@ -30,6 +30,15 @@ def narrow_handlers(instructions, handlers):
     return bytes(ClassFile("A").method("m", "()V", code, max_locals=1, handlers=table))
 
 
+def nested_handlers(instructions, handlers):
+    """The handlers' ranges lie one inside the other, so that each instruction has thousands of them."""
+    pieces = instructions // 2
+    body = "".join(f"i{piece}: iconst_0, istore_0\n" for piece in range(pieces))
+    table = [(f"i{index % (pieces // 2)}", f"i{pieces - index % (pieces // 2)}", "catch", None) for index in range(handlers)]
+    code = f"{body}i{pieces}: return\ncatch: astore_0, return"
+    return bytes(ClassFile("A").method("m", "()V", code, max_locals=1, handlers=table))
+
+
 def busy_subroutine(callers):
     """One subroutine that is called from many places in a row."""
     code = "jsr s, " * callers + "return\ns: astore_0, ret 0"
