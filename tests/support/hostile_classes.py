@@ -21,22 +21,23 @@ def many_handlers(instructions, handlers):
     return bytes(ClassFile("A").method("m", "()V", code, max_locals=1, handlers=table))
 
 
-def narrow_handlers(instructions, handlers):
-    """Each handler covers two instructions, and there are far more handlers than the method has instructions."""
+def _guarded_stores(instructions, handlers, covered):
+    """Stores of an int, the n-th handler covering the pieces `covered(n, pieces)` of two instructions each."""
     pieces = instructions // 2
     body = "".join(f"i{piece}: iconst_0, istore_0\n" for piece in range(pieces))
-    table = [(f"i{index % pieces}", f"i{index % pieces + 1}", "catch", None) for index in range(handlers)]
+    table = [(f"i{first}", f"i{end}", "catch", None) for first, end in (covered(n, pieces) for n in range(handlers))]
     code = f"{body}i{pieces}: return\ncatch: astore_0, return"
     return bytes(ClassFile("A").method("m", "()V", code, max_locals=1, handlers=table))
+
+
+def narrow_handlers(instructions, handlers):
+    """Each handler covers two instructions, and there are far more handlers than the method has instructions."""
+    return _guarded_stores(instructions, handlers, lambda n, pieces: (n % pieces, n % pieces + 1))
 
 
 def nested_handlers(instructions, handlers):
     """The handlers' ranges lie one inside the other, so that each instruction has thousands of them."""
-    pieces = instructions // 2
-    body = "".join(f"i{piece}: iconst_0, istore_0\n" for piece in range(pieces))
-    table = [(f"i{index % (pieces // 2)}", f"i{pieces - index % (pieces // 2)}", "catch", None) for index in range(handlers)]
-    code = f"{body}i{pieces}: return\ncatch: astore_0, return"
-    return bytes(ClassFile("A").method("m", "()V", code, max_locals=1, handlers=table))
+    return _guarded_stores(instructions, handlers, lambda n, pieces: (n % (pieces // 2), pieces - n % (pieces // 2)))
 
 
 def busy_subroutine(callers):
