@@ -29,25 +29,41 @@ struct AddressField {
     }
 };
 
+// Java code can set a string's fields to anything through reflection, so nothing reads its characters but through
+// `charsIn`, which keeps every read within the array.
 struct JavaString : JavaView<JavaString> {
     Object* value;  // char[], possibly shared with other strings
     int32_t offset;
     int32_t count;
 
-    // An interior address: keep `value` alive while using it.
-    uint16_t* chars() const { return value->data<uint16_t>() + offset; }
+    // The characters that the fields name in `array`, the value as it was read once. A range that leaves the array,
+    // or a value that is no array of characters, reads as no characters. The span is never null, and lies in the array
+    // or else in static memory: keep the array alive while using it.
+    std::span<const uint16_t> charsIn(const Object* array) const {
+        static constexpr uint16_t kNoCharacters[1] = {};
+        if (!array || !array->isArray() || array->arrayType() != ArrayType::Char) return {kNoCharacters, 0};
+        const int32_t start = loadRelaxed(offset), length = loadRelaxed(count);
+        const uint32_t size = array->length;
+        if (start < 0 || length < 0 || static_cast<uint32_t>(start) > size
+            || static_cast<uint32_t>(length) > size - start) {
+            return {kNoCharacters, 0};
+        }
+        return {array->data<uint16_t>() + start, static_cast<size_t>(length)};
+    }
 };
 
 // The characters of a string, whose array stays alive and in place for the scope. Empty for a null string.
 class StringChars : public std::span<const uint16_t> {
 public:
-    explicit StringChars(const Object* string) : array_(string ? JavaString::from(string)->value : nullptr) {
-        if (!array_) return;
-        const JavaString* view = JavaString::from(string);
-        span::operator=(span(array_->data<uint16_t>() + view->offset, static_cast<size_t>(view->count)));
+    explicit StringChars(const Object* string)
+        : array_(string ? loadRelaxed(JavaString::from(string)->value) : nullptr) {
+        span::operator=(string ? JavaString::from(string)->charsIn(array_) : span());
     }
     StringChars(const StringChars&) = delete;
     ~StringChars() { keepAlive(array_); }
+
+    // Null for a string that has no array.
+    const Object* array() const { return array_; }
 
 private:
     const Object* array_;

@@ -1,5 +1,7 @@
 // The table of interned strings. Readers take no lock: entries are never unlinked, and a writer, who holds the "Intern
 // String Table lock", stores an entry's string last. The collector empties the entries of dead strings for reuse.
+#include <algorithm>
+
 #include "java_objects.h"
 
 #include "heaps.h"
@@ -19,24 +21,14 @@ namespace {
 // The functions that read a string's text hold on to its array, which keeps the text where it is.
 
 uint32_t stInternHash(const JavaString* string) {
-    const Object* array = loadRelaxed(string->value);
-    const uint16_t* text = array->data<uint16_t>() + string->offset;
     uint32_t hash = 0;
-    for (int32_t index = 0; index < string->count; index++) hash = hash * 37 + text[index];
-    keepAlive(array);
+    for (uint16_t character : StringChars(string)) hash = hash * 37 + character;
     return hash;
 }
 
 bool stInternEquals(const JavaString* first, const JavaString* second) {
-    if (first->count != second->count) return false;
-    const Object* firstArray = loadRelaxed(first->value);
-    const Object* secondArray = loadRelaxed(second->value);
-    const bool equal = std::memcmp(firstArray->data<uint16_t>() + first->offset,
-                                   secondArray->data<uint16_t>() + second->offset, first->count * sizeof(uint16_t))
-                       == 0;
-    keepAlive(firstArray);
-    keepAlive(secondArray);
-    return equal;
+    const StringChars firstChars(first), secondChars(second);
+    return std::ranges::equal(firstChars, secondChars);
 }
 
 Object* findInterned(InternEntry* const& bucket, const JavaString* string, uint32_t hash) {
@@ -49,16 +41,17 @@ Object* findInterned(InternEntry* const& bucket, const JavaString* string, uint3
 }
 
 JavaString* copyString(ExecEnv* ee, const JavaString* original, ArrayAllocator* newArray, ObjectAllocator* newObject) {
-    Object* array = newArray(ee, ArrayType::Char, original->count);
+    const int32_t length = static_cast<int32_t>(StringChars(original).size());
+    Object* array = newArray(ee, ArrayType::Char, length);
     if (!array) return nullptr;
-    const Object* source = loadRelaxed(original->value);
-    std::memcpy(array->data(), source->data<uint16_t>() + original->offset, original->count * sizeof(uint16_t));
-    keepAlive(source);
+    // The allocation may have moved the original's array, and its fields may have changed meanwhile.
+    const StringChars chars(original);
+    std::copy_n(chars.begin(), std::min<size_t>(chars.size(), length), array->data<uint16_t>());
 
     JavaString* copy = JavaString::from(newObject(ee, jvm.cl.classes.string));
     if (!copy) return nullptr;
     storeReference(ee, copy, &copy->value, array);
-    copy->count = original->count;
+    copy->count = length;
     return copy;
 }
 

@@ -99,13 +99,14 @@ char* dcInt642CString(ExecEnv*, int64_t value, char* buffer, size_t size) {
 
 char* dcJavaString2NewCString(ExecEnv* ee, Object* string) {
     TRACE_CALL(dcJavaString2NewCString, string);
-    int32_t size = JavaString::from(string)->count + 1;
+    const StringChars chars(string);
+    const int32_t size = static_cast<int32_t>(chars.size()) + 1;
     Object* bytes = jvm.st.stAllocArray(ee, ArrayType::Byte, size);
     if (!bytes) {
         xeSignalOutOfMemory(ee, "JVMDC002:OutOfMemoryError, makeByteString failed");
         return nullptr;
     }
-    return toLowBytes(StringChars(string), bytes->data<char>(), static_cast<size_t>(size));
+    return toLowBytes(chars, bytes->data<char>(), static_cast<size_t>(size));
 }
 
 char* dcJavaString2CString(ExecEnv*, Object* string, char* buffer, size_t size) {
@@ -136,7 +137,9 @@ char* dcJavaString2ClassNameHighUse(ExecEnv* ee, Object* string, char* buffer, s
     return javaString2ClassName<true>(ee, string, buffer, size);
 }
 
-uint16_t dcUTF2UnicodeNext(ExecEnv*, const char** cursor, bool lenient) { return utf2UnicodeNext<false>(cursor, lenient); }
+uint16_t dcUTF2UnicodeNext(ExecEnv*, const char** cursor, bool lenient) {
+    return utf2UnicodeNext<false>(cursor, lenient);
+}
 
 uint16_t dcUTF2UnicodeNextHighUse(ExecEnv*, const char** cursor, bool lenient) {
     return utf2UnicodeNext<true>(cursor, lenient);

@@ -18,6 +18,21 @@ void raiseException(JNIEnv* env, const char* className, const char* message = nu
 
 inline void raiseOutOfMemory(JNIEnv* env) { raiseException(env, "java/lang/OutOfMemoryError", "no native memory"); }
 
+// Whether [start, start + length) lies within `size` elements; raises ArrayIndexOutOfBoundsException if not. The Java
+// side works out the ranges of a String from its fields, which reflection can change: a native checks them again.
+inline bool withinBounds(JNIEnv* env, jint start, jint length, jsize size) {
+    if (start >= 0 && length >= 0 && start <= size && length <= size - start) return true;
+    raiseException(env, "java/lang/ArrayIndexOutOfBoundsException");
+    return false;
+}
+
+// Reflection can take a String's array away too.
+inline bool withinArray(JNIEnv* env, jarray array, jint start, jint length) {
+    if (array) return withinBounds(env, start, length, env->GetArrayLength(array));
+    raiseException(env, "java/lang/NullPointerException");
+    return false;
+}
+
 // Raises NullPointerException and answers false for null.
 bool requireNonNull(JNIEnv* env, jobject object);
 

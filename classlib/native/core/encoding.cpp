@@ -1,5 +1,6 @@
 // Text on its way in and out: the natives of CharacterEncoding, whose Java side checks all ranges, that of
-// BufferedReader, and the machine's two converters.
+// BufferedReader, and the machine's two converters. A String's range is checked again here, since reflection can
+// change the fields from which the Java side worked it out.
 #include <algorithm>
 #include <cstring>
 
@@ -13,10 +14,17 @@ NATIVE(jlong, sun_io_CharacterEncoding, encodedLength)(JNIEnv* env, jclass, Enco
 
 NATIVE(jint, sun_io_CharacterEncoding, encodeText)
 (JNIEnv* env, jclass, Encoding encoding, jstring text, jint start, jint length, jbyteArray target, jint at) {
+    jsize room = env->GetArrayLength(target);
+    if (!withinBounds(env, start, length, env->GetStringLength(text)) || !withinBounds(env, at, 0, room)) return 0;
     CriticalString chars(env, text);
     if (!chars) return 0;
+    std::span<const jchar> range(chars.get() + start, static_cast<size_t>(length));
+    if (encodedLength(encoding, range) > static_cast<uint64_t>(room - at)) {
+        raiseException(env, "java/lang/ArrayIndexOutOfBoundsException");
+        return 0;
+    }
     CriticalArray<uint8_t> bytes(env, target);
-    return bytes ? encode(encoding, {chars.get() + start, static_cast<size_t>(length)}, bytes.get() + at) : 0;
+    return bytes ? encode(encoding, range, bytes.get() + at) : 0;
 }
 
 NATIVE(jint, sun_io_CharacterEncoding, decodeBytes)

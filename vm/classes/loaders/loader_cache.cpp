@@ -214,7 +214,7 @@ bool clLinkEntryByString(ExecEnv* ee, LoaderShadow* shadow, LoaderCacheEntry* en
     if (!nameString) return false;
 
     // Whoever sets the length does the chaining. An empty name could not tell, and is left to look-ups by name.
-    auto length = static_cast<uint32_t>(JavaString::from(nameString)->count);
+    auto length = static_cast<uint32_t>(StringChars(nameString).size());
     uint32_t unchained = 0;
     if (length == 0 || !clCompareAndSwap(entry->nameLength, unchained, length)) return true;
 

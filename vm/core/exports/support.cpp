@@ -51,10 +51,7 @@ Raised raiseOutOfMemory(ExecEnv* ee, const char* message) {
 
 Object* withDotsForSlashes(ExecEnv* ee, Object* name) {
     if (!name) return nullptr;
-    const JavaString* given = JavaString::from(name);
-    Object* givenChars = given->value;
-    ScopeExit keepChars([&] { keepAlive(givenChars); });
-    std::span<const uint16_t> characters(given->chars(), given->count);
+    const StringChars characters(name);
     bool hasSlash = false;
     for (uint16_t character : characters) hasSlash |= character == '/';
     if (!hasSlash) return name;

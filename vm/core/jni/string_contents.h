@@ -6,29 +6,29 @@
 
 namespace jni {
 
-// The characters of a string, which stay in place for as long as this lives.
+// The characters of a string, which stay in place for as long as this lives. They lie within the string's array,
+// whatever its fields say (see `JavaString::charsIn`).
 class [[nodiscard]] StringContents : NonCopyable {
 public:
     explicit StringContents(jstring handle) {
         const JavaString* string = JavaString::from(objectOf(handle));
-        array_ = string->value;
-        offset_ = string->offset;
-        count_ = string->count;
+        array_ = loadRelaxed(string->value);
+        chars_ = string->charsIn(array_);
         keepAlive(string);
     }
     ~StringContents() { keepAlive(array_); }
 
+    // Null for a string that has no array.
     Object* array() const { return array_; }
-    const jchar* chars() const { return array_->data<jchar>() + offset_; }
-    jsize count() const { return count_; }
+    const jchar* chars() const { return chars_.data(); }
+    jsize count() const { return static_cast<jsize>(chars_.size()); }
 
     // A buffer that was handed out for this string, as a trace point shows it.
-    Units<jchar> shownAs(const jchar* buffer) const { return {buffer, count_}; }
+    Units<jchar> shownAs(const jchar* buffer) const { return {buffer, count()}; }
 
 private:
     Object* array_;
-    jsize offset_;
-    jsize count_;
+    std::span<const uint16_t> chars_;
 };
 
 }  // namespace jni

@@ -117,7 +117,9 @@ const jchar* jni_GetStringCritical(JNIEnv* env, jstring string, jboolean* isCopy
     Call<Traced, tp::jni_GetStringCritical> call(env, string);
     const StringContents contents(string);
     reportCopy(isCopy, JNI_FALSE);
-    const jchar* chars = enterCriticalRegion(call.ee(), contents.array()) ? contents.chars() : nullptr;
+    // A string without an array has nothing to pin.
+    const bool pinned = !contents.array() || enterCriticalRegion(call.ee(), contents.array());
+    const jchar* chars = pinned ? contents.chars() : nullptr;
     return call.returns(chars, chars, CopyFlag{isCopy});
 }
 
@@ -125,7 +127,7 @@ template <bool Traced>
 void jni_ReleaseStringCritical(JNIEnv* env, jstring string, const jchar* chars) {
     const StringContents contents(string);
     Call<Traced, tp::jni_ReleaseStringCritical> call(env, string, contents.shownAs(chars));
-    leaveCriticalRegion(env, contents.array());
+    if (contents.array()) leaveCriticalRegion(env, contents.array());
 }
 
 }  // namespace jni
