@@ -43,6 +43,9 @@ class ParserGeneratorTest(harness.VmTest):
     def run_parser(self, directory, *arguments, stdin=""):
         return harness.run([harness.JAVA, "-cp", ".", *arguments], cwd=self.dir / directory, stdin=stdin)
 
+    def test_every_class_links_but_a_test_of_its_own(self):
+        self.assertEqual(downloads.unlinked(self, self.dir / GENERATOR), {"junit/framework/TestCase"})
+
     def test_the_interpreter_example_builds_its_trees_and_runs_its_programs(self):
         self.check(self.generate("jjtree", "SPL.jjt", INTERPRETER), err="",
                    out=banner("jjtree", "Tree Builder", "SPL.jjt")

@@ -2,7 +2,6 @@
 
 import shutil
 import unittest
-import zipfile
 from pathlib import Path
 
 import downloads
@@ -15,12 +14,6 @@ SHA256 = "fb29dfb1906b31f922d25221d7488582b700a9d7c8b303780fa758773d4180a8"
 INTERPRETED, COMPILED = "-1", "9"
 
 
-def classes_in(path):
-    with zipfile.ZipFile(path) as archive:
-        files = {name for name in archive.namelist() if name.endswith(".class")}
-    return sorted(name.removesuffix(".class").replace("/", ".") for name in files)
-
-
 class ScriptEngineTest(harness.VmTest):
     def setUp(self):
         super().setUp()
@@ -31,11 +24,11 @@ class ScriptEngineTest(harness.VmTest):
         return self.java("-Xverify:all", "-cp", f".:{self.engine}", *arguments)
 
     def test_every_class_verifies_or_lacks_a_library_class(self):
-        names = classes_in(self.engine)
+        names = downloads.classes_in(self.engine)
         result = self.with_engine("LinkAll", *names)
         self.check(result, err="")
         *problems, linked = result.out.splitlines()
-        available = {*names, *classes_in(harness.HOME / "lib" / "core.jar")}
+        available = {*names, *downloads.classes_in(harness.HOME / "lib" / "core.jar")}
         for problem in problems:
             self.assertRegex(problem, r"^missing [\w$./]+$")
             self.assertNotIn(problem.split()[1].replace("/", "."), available)

@@ -41,6 +41,10 @@ class UnitTestRunnerTest(harness.VmTest):
     def run_suite(self, suite):
         return self.java("-cp", f"{RUNNER}:{TOP}", "junit.textui.TestRunner", suite)
 
+    def test_every_class_links_but_the_graphical_runners(self):
+        missing = downloads.unlinked(self, self.dir / RUNNER)
+        self.assertTrue(missing and all(name.startswith(("java/awt/", "javax/swing/")) for name in missing), missing)
+
     def test_its_own_suites_pass(self):
         result = self.run_suite("junit.samples.AllTests")
         self.check(result, err="")

@@ -39,6 +39,9 @@ class XmlCatalogResolverTest(harness.VmTest):
         self.check(self.program("resolver", "-c", catalog, option, name, keyword, **settings), err=NO_SETTINGS,
                    out=f"Resolve {label}:\n{shown}: {name}\nResult: {found}\n")
 
+    def test_every_class_links(self):
+        self.assertEqual(downloads.unlinked(self, self.dir / RESOLVER), set())
+
     def test_a_text_catalogue_needs_no_parser(self):
         self.resolves("catalog.cat", "public", "-p", "-//Example//DTD Letter V1.0//EN", "dtds/letter.dtd", options=())
         self.resolves("catalog.cat", "system", "-s", "http://example.com/letter.dtd", "local/letter.dtd", options=())

@@ -45,6 +45,9 @@ class XmlPullParserTest(harness.VmTest):
     def sample(self, *arguments):
         return harness.run([harness.JAVA, "-cp", f"{self.dir / PARSER}:.", *arguments], cwd=self.dir / SAMPLES)
 
+    def test_every_class_links(self):
+        self.assertEqual(downloads.unlinked(self, self.dir / PARSER), set())
+
     def test_the_counting_sample_counts_what_python_counts(self):
         for document in self.dir / SAMPLES / "rss.xml", self.dir / SAMPLES / "pricelist.xml", CATALOGUE:
             with self.subTest(document=document.name):

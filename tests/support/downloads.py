@@ -9,6 +9,7 @@ import shutil
 import tarfile
 import tempfile
 import unittest
+import zipfile
 from contextlib import contextmanager
 from pathlib import Path
 
@@ -109,3 +110,25 @@ def unpack(archive, members, into):
                   if any(entry.name == member or entry.name.startswith(member.rstrip("/") + "/") for member in members)]
         packed.extractall(into, members=chosen)
     return Path(into)
+
+
+def classes_in(archive):
+    with zipfile.ZipFile(archive) as packed:
+        files = {name for name in packed.namelist() if name.endswith(".class")}
+    return sorted(name.removesuffix(".class").replace("/", ".") for name in files)
+
+
+LINK_ALL = harness.ROOT / "tests" / "driver" / "script_engine" / "LinkAll.java"
+
+
+def unlinked(test, archive, *libraries):
+    """Links every class of an archive under full verification, in the scratch directory of a harness.VmTest. Fails
+    the test for any fault but a missing class, and answers the missing classes."""
+    harness.compile_files([LINK_ALL], test.dir / "linker")
+    class_path = ":".join(str(path) for path in [test.dir / "linker", archive, *libraries])
+    result = test.java("-Xverify:all", "-cp", class_path, "LinkAll", *classes_in(archive))
+    test.check(result, err="")
+    *problems, linked = result.out.splitlines()
+    for problem in problems:
+        test.assertRegex(problem, r"^missing [\w$/]+$")
+    return {problem.split()[1] for problem in problems}
