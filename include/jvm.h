@@ -248,6 +248,29 @@ JNIEXPORT jint JNICALL KyxJVM_SetJVMDirtyConditionally(JNIEnv* env, jint reason,
 JNIEXPORT jint JNICALL KyxJVM_IsJVMDirty(JNIEnv* env);
 JNIEXPORT jboolean JNICALL KyxJVM_IsResettableJVM(JNIEnv* env);
 
+/* Questions to the collector, which has no nursery: the whole heap is its mature area. None reads its arguments. */
+
+JNIEXPORT jboolean JNICALL KyxJVM_Gc_doNurseryGc(JNIEnv* env, jclass unused, jint flag);
+JNIEXPORT jint JNICALL KyxJVM_Gc_getMarkStackSize(JNIEnv* env, jclass unused);
+JNIEXPORT jint JNICALL KyxJVM_Gc_getMatureAreaCurSize(JNIEnv* env, jclass unused);
+JNIEXPORT jint JNICALL KyxJVM_Gc_getMatureAreaFreeSpace(JNIEnv* env, jclass unused);
+JNIEXPORT jint JNICALL KyxJVM_Gc_getMatureAreaMaxSize(JNIEnv* env, jclass unused);
+JNIEXPORT jint JNICALL KyxJVM_Gc_getMaxNurseryObjectSize(JNIEnv* env, jclass unused);
+JNIEXPORT jint JNICALL KyxJVM_Gc_getNurseryFreeSpace(JNIEnv* env, jclass unused);
+JNIEXPORT jint JNICALL KyxJVM_Gc_getNurseryMaxSize(JNIEnv* env, jclass unused);
+JNIEXPORT jboolean JNICALL KyxJVM_Gc_isMatureAreaObject(JNIEnv* env, jclass unused, jobject object);
+JNIEXPORT jboolean JNICALL KyxJVM_Gc_isNurseryObject(JNIEnv* env, jclass unused, jobject object);
+JNIEXPORT jboolean JNICALL KyxJVM_Gc_isGenerationalGC(JNIEnv* env, jclass unused);
+JNIEXPORT jlong JNICALL KyxJVM_Gc_getHeapMaxSize(JNIEnv* env, jclass unused);
+JNIEXPORT jlong JNICALL KyxJVM_Gc_getHeapFreeSpace(JNIEnv* env, jclass unused);
+JNIEXPORT jlong JNICALL KyxJVM_Gc_getHeapCurrentSize(JNIEnv* env, jclass unused);
+/* 0 when nothing changed since the last asker; 2 after a full compaction, 1 after an incremental step. */
+JNIEXPORT jint JNICALL KyxJVM_Gc_getLastCompactionState(JNIEnv* env, jclass unused);
+JNIEXPORT jlong JNICALL KyxJVM_Gc_getNumMovedObjects(JNIEnv* env, jclass unused);
+JNIEXPORT jint JNICALL KyxJVM_Gc_getCompactionTrigger(JNIEnv* env, jclass unused);
+JNIEXPORT jint JNICALL KyxJVM_Gc_getGcHelpers(JNIEnv* env, jclass unused);
+JNIEXPORT jint JNICALL KyxJVM_Gc_getGcHelpersCeiling(JNIEnv* env, jclass unused);
+
 /* The compiler library */
 
 JNIEXPORT void JNICALL JVM_InitializeCompiler(JNIEnv* env, jclass unused);

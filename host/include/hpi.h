@@ -258,6 +258,9 @@ struct HpiExceptionTable {
     void (*sysExceptionSetHandler)(int signal, SysSignalHandler handler);
     // The sorter sees a memory fault before any guard or handler does.
     void (*sysExceptionSetSorter)(SysFaultSorter sorter);
+    // Ends the call of the innermost armed guard as a fault of this signal would have, for code that caught a fault
+    // to tidy up and passes it on. Returns only when no guard would take the signal.
+    void (*sysExceptionResume)(int signal);
 };
 
 // Files and sockets. Descriptors, open flags, `whence` and errno are the system's own.

@@ -92,6 +92,13 @@ int sysExceptionCall(SysFaultGuard* guard, void (*routine)(void*), void* argumen
     return 0;
 }
 
+void sysExceptionResume(int signal) {
+    if (SysFaultGuard* guard = guardFor(signal)) {
+        caughtSignal = signal;
+        siglongjmp(*static_cast<sigjmp_buf*>(guard->landing), 1);
+    }
+}
+
 // ---- Delivery ----
 
 bool resumeInSortedPlace(const siginfo_t* info, void* context) {
@@ -106,10 +113,7 @@ bool resumeInSortedPlace(const siginfo_t* info, void* context) {
 // Returning runs the faulting instruction again, under whatever action is installed by then.
 void dispatchFault(int signal, siginfo_t* info, void* context) {
     if (resumeInSortedPlace(info, context)) return;
-    if (SysFaultGuard* guard = guardFor(signal)) {
-        caughtSignal = signal;
-        siglongjmp(*static_cast<sigjmp_buf*>(guard->landing), 1);
-    }
+    sysExceptionResume(signal);
     if (handlingFault) {
         ::signal(info->si_signo, SIG_DFL);  // the handler itself has crashed
         return;
@@ -236,6 +240,7 @@ HpiExceptionTable exceptionTable = {
     .sysExceptionCode = [] { return caughtSignal; },
     .sysExceptionSetHandler = [](int signal, SysSignalHandler handler) { sysSignal(signal, handler); },
     .sysExceptionSetSorter = [](SysFaultSorter sorter) { faultSorter = sorter; },
+    .sysExceptionResume = sysExceptionResume,
 };
 
 }  // namespace host

@@ -8,7 +8,7 @@
 #include "monitor.h"
 #include "signals.h"
 #include "tables.h"
-#include "unbuilt.h"
+#include "dumps.h"
 
 namespace host {
 namespace {

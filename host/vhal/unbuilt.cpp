@@ -7,7 +7,6 @@
 namespace host {
 namespace {
 
-constexpr char kDumps[] = "dumps";
 constexpr char kSharedMemory[] = "shared memory";
 constexpr char kNamedMutexes[] = "named mutexes";
 
@@ -23,13 +22,7 @@ Result refuse(Arguments...) {
 
 }  // namespace
 
-int sysDump(int, int, const char*) { notBuilt(kDumps); }
-
-char* sysDumpFileName(const char*, const char*, char*, int) { notBuilt(kDumps); }
-
 void fillUnbuiltEntries(VhalBlock& block) {
-    block.vhDumpSection = refuse<kDumps>;
-    block.vhDumpNativeStack = refuse<kDumps>;
     block.vhCreateSharedMemory = refuse<kSharedMemory>;
     block.vhOpenSharedMemory = refuse<kSharedMemory>;
     block.vhCreateNamedMutex = refuse<kNamedMutexes>;

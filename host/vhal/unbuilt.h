@@ -5,9 +5,6 @@
 
 namespace host {
 
-int sysDump(int signal, int kind, const char* text);
-char* sysDumpFileName(const char* stem, const char* extension, char* buffer, int size);
-
 void fillUnbuiltEntries(VhalBlock& block);
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "dumps.h"
 #include "memprobe.h"
 #include "signals.h"
 #include "tables.h"
@@ -52,6 +53,8 @@ void atomicOr(volatile void* word, uint32_t bits) { __sync_fetch_and_or(asWord(w
 
 void atomicAnd(volatile void* word, uint32_t mask) { __sync_fetch_and_and(asWord(word), mask); }
 
+}  // namespace
+
 const VhSystemInfo* vhGetSystemInfo() {
     static VhSystemInfo info = {.pageSize = kPageSize};
     cpu_set_t affinity;
@@ -60,7 +63,6 @@ const VhSystemInfo* vhGetSystemInfo() {
     return &info;
 }
 
-}  // namespace
 }  // namespace host
 
 int vhLoadHPI(HpiGetInterface* getInterface, const HpiCallbacks* callbacks) {
@@ -84,6 +86,9 @@ int vhInit(HpiGetInterface* getInterface, VhalBlock* block) {
     block->vhThreadSet = [](sys_thread_t* thread, int marked) { thread->system = marked != 0; };
     block->vhGetPid = []() -> int { return getpid(); };
     block->vhFindSignal = vhFindSignal;
+    block->vhDumpSection = vhDumpSection;
+    block->vhDumpNativeStack = vhDumpNativeStack;
+    initDumps();
     fillUnbuiltEntries(*block);
     return kSysOk;
 }

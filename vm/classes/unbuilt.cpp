@@ -1,4 +1,4 @@
-// What class loading does not have yet: its section of the text dump, and the name spaces through which the machines
+// What class loading does not have yet: the name spaces through which the machines
 // of the reusable mode share classes. A machine that runs alone has no name space, and so never gets here.
 #include "loaders/name_space.h"
 
@@ -7,10 +7,6 @@ namespace {
 constexpr char kNameSpaces[] = "class sharing through name spaces";
 
 }  // namespace
-
-void clDumpRoutine(int, int, void*, void*, DumpLineWriter, const char*, ExecEnv*) {
-    notBuilt("the class-loading section of a text dump");
-}
 
 void clRegisterClassLoader(ExecEnv*, Object*, Object*) { notBuilt(kNameSpaces); }
 

@@ -42,19 +42,12 @@ void dgCheckTriggers(ExecEnv*, TracePointId) { notBuilt("Triggering on trace poi
 
 // ---- Dumps on request ----
 
-int dgJavacorePrologue(ExecEnv*) { notBuilt("The text dump"); }
-int dgJavacoreEpilogue(ExecEnv*) { notBuilt("The text dump"); }
-int rasJniJavaDump(JNIEnv*) { notBuilt("The text dump"); }
-int rasJniHeapDump(JNIEnv*) { notBuilt("The heap dump"); }
 int rasHpiGetMethodForPC(sys_thread_t*, const void*, const char**, const char**, const char**) {
     notBuilt("The text dump");
 }
 
 // ---- Idle: there is no dump action, trigger, event log or RAS thread for these to act on ----
 
-void dgParseDumpOptions(ExecEnv*) {}
-void dgRegisterDumpRoutines(ExecEnv*) {}
-void dgDumpHandler(ExecEnv*, int, void*, void*, uint32_t) {}
 int dgRunDumpExits(ExecEnv*, int) { return 0; }
 void dgCheckThreshold(ExecEnv*, const char*, int, int) {}
 void dgPostEvent(ExecEnv*, const char*, int, const char*, int) {}
@@ -136,6 +129,7 @@ void jvmpiPostMethodExit(ExecEnv*, const void*) {}
 void jvmpiRecordThreadTraces(ExecEnv*) {}
 void jvmpiDumpRootRecord(Object*, int, uintptr_t, uintptr_t) {}
 void jvmpiDumpObjectRecord(Object*) {}
+void jvmpi_dump(ExecEnv*) {}
 
 bool jvmmiPostThreadCreationRequested(ExecEnv*) { return true; }
 void jvmmiPostJVMInitDone(ExecEnv*) {}
@@ -156,3 +150,9 @@ void jvmmiPostOutOfMemory(ExecEnv*, const char*, uint32_t, uint32_t, uint32_t, u
 void jvmmiPostGCMarkStart(ExecEnv*, uint32_t, float, uint32_t) {}
 void jvmmiPostGCMarkStackOverflow(ExecEnv*, uint32_t) {}
 void jvmmiPostGCCompact(ExecEnv*, int, int, uint32_t) {}
+void jvmmiDumpCallbacks(int, char* buffer, size_t size) {
+    if (size > 0) buffer[0] = '\0';
+}
+void jvmmiPostHeapdump(ExecEnv*, const char*) {}
+void jvmmiPostHeapDumpRequest(ExecEnv*) {}
+void jvmmiPostGCObjectEnumerate(ExecEnv*, int, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}

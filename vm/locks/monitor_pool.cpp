@@ -283,6 +283,11 @@ InflatedMonitor* lkGetLocalProxy(ExecEnv* ee, Object* object) {
     }
 }
 
+MonitorPoolCounts lkMonitorPoolCounts() {
+    return {vmOptions.monitorPoolSize != 0 ? vmOptions.monitorPoolSize : kDefaultPoolSize, kMinimumFreeRecords,
+            pool.total, pool.freeCount};
+}
+
 void lkForEachMonitorUnlocked(ExecEnv*, MonitorVisitor visitor, void* argument) {
     for (uint32_t index = 1; index < loadAcquire(micbTable.nextIndex); index++) {
         InflatedMonitor* monitor = monIndexToMonitor(index);

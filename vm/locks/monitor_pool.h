@@ -56,4 +56,12 @@ InflatedMonitor* lkGetLocalProxy(ExecEnv* ee, Object* object);
 
 void lkForEachMonitorUnlocked(ExecEnv* ee, MonitorVisitor visitor, void* argument);
 
+struct MonitorPoolCounts {
+    uint32_t initial;
+    uint32_t minimumFree;  // below this many free records the pool grows
+    uint32_t total;
+    uint32_t free;
+};
+MonitorPoolCounts lkMonitorPoolCounts();
+
 void lkInitThreadIdents();

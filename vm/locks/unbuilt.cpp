@@ -5,5 +5,3 @@ int lkOpenNamedMutexes(ExecEnv*) { notBuilt("global locks between processes"); }
 
 // Idle: no named mutex was ever opened.
 int lkGlobalLockTerm(ExecEnv*) { return 0; }
-
-void lkDumpMonitors(int, int, void*, void*, DumpLineWriter, const char*, ExecEnv*) { notBuilt("the monitor dump"); }

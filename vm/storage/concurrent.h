@@ -47,6 +47,8 @@ constexpr uint32_t kWorkingPhases = kRootScanPhases | kTracingPhases;
 constexpr uint32_t kPacketPhases = kWorkingPhases | CONCURRENT_INIT;
 
 inline constinit ConcurrentPhase concurrentState = CONCURRENT_OFF;
+// The collections of the main heap that ended a concurrent cycle, for the text dump.
+inline constinit uint32_t concurrentCollections = 0;
 
 inline bool isConcurrentMarkingOn() { return concurrentState != CONCURRENT_OFF; }
 inline bool allocationsPayTax() { return isConcurrentMarkingOn() && concurrentState != CONCURRENT_FINAL; }

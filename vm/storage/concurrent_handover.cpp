@@ -233,6 +233,7 @@ void concurrentGCEnd(ExecEnv*, HeapKind kind) {
         return;
     }
     __atomic_store_n(&concurrentState, CONCURRENT_IDLE, __ATOMIC_SEQ_CST);
+    concurrentCollections++;
     c.cardPhase = 0;
     c.cardCursor = 0;
     c.tracedByMutators = c.cleanedByMutators = c.tracedByBackground = c.cleanedByBackground = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/atomic.h"
 
+#include "dumps.h"
 #include "tables.h"
 
 namespace st {
@@ -18,6 +19,12 @@ uint32_t scramble(uint32_t hashBase) {
     const uint32_t value = hashBase ^ firstSeed;
     return ((value & 0x1FFFF) << 14 | value >> 18) ^ secondSeed >> 1;
 }
+
+}  // namespace
+
+uint32_t stHashSeed(int which) { return which == 0 ? firstSeed : secondSeed; }
+
+namespace {
 
 bool hasBit(const Object* object, uint32_t bit) { return (loadRelaxed(object->header()->olink) & bit) != 0; }
 

@@ -78,9 +78,3 @@ int32_t stCountTransientEntries(ExecEnv*) {
     return 0;
 }
 
-void stWalkHeapObjects(ExecEnv*, HeapVisitor, void*) { st::noHeapWalks(); }
-Object* stWalkHeap(ExecEnv*, HeapVisitor, void*, WalkMode) { st::noHeapWalks(); }
-ClassBlock* stObjectInfo(ExecEnv*, Object*, int32_t*, uint32_t*) { st::noHeapWalks(); }
-void stDumpComponentInfo(int, int, void*, void*, DumpLineWriter, const char*, ExecEnv*) { st::noHeapWalks(); }
-void stDumpObjectRecord(ExecEnv*, Object*, void*) { st::noHeapWalks(); }
-void stHeapDump(int, int, void*, void*, HeapDumpWriter, const char*, ExecEnv*) { st::noHeapWalks(); }

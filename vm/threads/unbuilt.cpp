@@ -1,4 +1,4 @@
-// What execution management does not have yet: the reset of a reusable machine, and its part of the dumps.
+// What execution management does not have yet: the reset of a reusable machine.
 #include "execution_state.h"
 #include "fault_md.h"
 
@@ -14,9 +14,6 @@ void xmRegisterTidyupClass(ExecEnv*, ClassBlock*) {}
 void xmSetUnresettableEvents(ExecEnv*, int mode) { xmData.unresettableEventMode = mode; }
 void xmSetResetEvents(ExecEnv*, int on) { xmData.resetEvents = on; }
 
-int xmDumpThreadLine(ExecEnv*, DumpLineWriter) { notBuilt("the thread dump"); }
-int xmDumpThreads(ExecEnv*, DumpLineWriter) { notBuilt("the thread dump"); }
-void xmDumpThreadDetails(int, int, void*, void*, DumpLineWriter, const char*, ExecEnv*) { notBuilt("the thread dump"); }
 
 // A panic has said what there is to say.
 void xmReportFatalSignal(int signal, void* info, void* context) {

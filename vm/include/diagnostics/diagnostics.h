@@ -55,6 +55,12 @@ void dgParseDumpOptions(ExecEnv*);
 void dgRegisterDumpRoutines(ExecEnv*);
 void dgPostEvent(ExecEnv*, const char* eventClass, int number, const char* description, int stackDepth);
 
+// The form of the heap dump that is being written, which storage's records follow. A test dump also prints the hashes.
+bool dgHeapdumpIsText();
+bool dgHeapdumpIsTest();
+// Formatted output on standard output without stdio or the launcher's hook, for a stopped world.
+[[gnu::format(printf, 1, 2)]] void dgWriteOutput(const char* format, ...);
+
 // clang-format off
 #define DG_FACADE_SLOTS(SLOT, EMPTY) \
     SLOT(dgTracePoint) SLOT(dgTraceFixed) SLOT(dgTraceWithList) \

@@ -139,6 +139,8 @@ void jvmpiPostJitEvent(void* record);
 void jvmpiRecordThreadTraces(ExecEnv* thread);
 void jvmpiDumpRootRecord(Object*, int kind, uintptr_t first, uintptr_t second);
 void jvmpiDumpObjectRecord(Object*);
+// Asks an attached profiler to dump and reset its data.
+void jvmpi_dump(ExecEnv*);
 
 // ---- Monitor ----
 
@@ -213,6 +215,13 @@ void jvmmiPostOutOfMemory(ExecEnv*, const char* message, uint32_t allocatedBytes
 void jvmmiPostGCMarkStart(ExecEnv*, uint32_t freeBytes, float expectedFree, uint32_t kickoffThreshold);
 void jvmmiPostGCMarkStackOverflow(ExecEnv*, uint32_t overflowCount);
 void jvmmiPostGCCompact(ExecEnv*, int action, int reason, uint32_t count);
+// The call-backs registered for an event, as text cut to `size`.
+void jvmmiDumpCallbacks(int event, char* buffer, size_t size);
+void jvmmiPostHeapdump(ExecEnv*, const char* reason);
+void jvmmiPostHeapDumpRequest(ExecEnv*);
+// After a heap walk, with what it counted in each heap and in the flushed allocation caches.
+void jvmmiPostGCObjectEnumerate(ExecEnv*, int checked, uint32_t collected, uint32_t transient, uint32_t system,
+                                uint32_t acsClasses, uint32_t cached);
 
 // ---- The interface tables that `GetEnv` hands out; null while an interface is not available ----
 

@@ -131,6 +131,7 @@ EXCEPTION_CALL(sysExceptionFilter);
 EXCEPTION_CALL(sysExceptionCode);
 EXCEPTION_CALL(sysExceptionSetHandler);
 EXCEPTION_CALL(sysExceptionSetSorter);
+EXCEPTION_CALL(sysExceptionResume);
 
 FILE_CALL(sysNativePath);
 FILE_CALL(sysFileType);

@@ -1,0 +1,144 @@
+// Class loading's section of the text dump: the boot class path, the flags, the central structures and, in detail,
+// every class loader with the classes that it defined.
+//
+// The loader list and the class-table chains are read as they are, with the world stopped. A chain that loops is
+// reported once and ends the listing, so a damaged list cannot hold the dump for ever.
+#include "boot/boot_path.h"
+#include "data_area.h"
+#include "java_objects.h"
+#include "loaders/loader_cache.h"
+#include "platform/host.h"
+
+namespace {
+
+constexpr int kFullDetail = 5;
+
+// Visits a list while a second cursor runs at twice the speed. Answers where the cursors met, if the list loops back
+// on itself, else null.
+template <typename Node, typename Visit>
+Node* walkChain(Node* head, Node* (*next)(Node*), Visit visit) {
+    Node* fast = head;
+    for (Node* node = head; node; node = next(node)) {
+        visit(node);
+        fast = fast ? next(fast) : nullptr;
+        fast = fast ? next(fast) : nullptr;
+        if (fast && fast == next(node)) return fast;
+    }
+    return nullptr;
+}
+
+LoaderShadow* nextShadow(LoaderShadow* shadow) { return shadow->next; }
+LoaderCacheEntry* nextEntry(LoaderCacheEntry* entry) { return entry->nameNext; }
+
+// Every entry's path and kind: D(dir),Z(archive). Without memory for it the line has no path.
+void writeClassPath(ExecEnv* ee, DumpLineWriter write) {
+    size_t size = 1;
+    for (ClassPathEntry** entry = clData.bootClassPath; entry && *entry; entry++) size += std::strlen((*entry)->path) + 4;
+    char* text = static_cast<char*>(sysMalloc(size));
+    if (!text) {
+        write(ee, "1CLCLASSPATH", "\tClasspath \n");
+        return;
+    }
+    size_t used = 0;
+    text[0] = '\0';
+    for (ClassPathEntry** entry = clData.bootClassPath; entry && *entry; entry++) {
+        const char* form = (*entry)->kind == ClassPathEntryKind::Directory ? "D(%s)"
+                           : (*entry)->kind == ClassPathEntryKind::Archive ? "Z(%s)"
+                                                                           : "?";
+        if (used > 0) used += jio_snprintf(text + used, size - used, ",");
+        const int written = jio_snprintf(text + used, size - used, form, (*entry)->path);
+        if (written > 0) used += written;
+    }
+    write(ee, "1CLCLASSPATH", "\tClasspath %s\n", text);
+    sysFree(text);
+}
+
+void writeFlag(ExecEnv* ee, DumpLineWriter write, uint32_t value, const char* tag, const char* label) {
+    write(ee, tag, value == 1 ? "%s true\n" : value == 0 ? "%s false\n" : "%s corrupt\n", label);
+}
+
+void writeFlags(ExecEnv* ee, DumpLineWriter write) {
+    writeFlag(ee, write, clData.oldJavaMode, "1CLFLAGOLDJAVA", "\tOldjava mode");
+    writeFlag(ee, write, clData.bootstrapping, "1CLFLAGBOOTSTRP", "\tBootstrapping");
+    writeFlag(ee, write, clData.verboseClassDependencies, "1CLFLAGVERBOSE", "\tVerbose class dependencies");
+    constexpr const char* kModes[] = {"\tClass verification VERIFY_NONE\n", "\tClass verification VERIFY_REMOTE\n",
+                                      "\tClass verification VERIFY_ALL\n"};
+    const auto mode = static_cast<uint32_t>(clData.verifyMode);
+    write(ee, "1CLENUMVERIFY", mode < std::size(kModes) ? kModes[mode] : "\tClass verification unknown\n");
+}
+
+void writePointers(ExecEnv* ee, DumpLineWriter write) {
+    write(ee, "1CLPNTRNAMECLLO", "\tNamespace to classloader 0x%08p\n", clData.nameSpaceLoaders);
+    write(ee, "1CLPNTRCHAINLO", "\tStart of cache entry pool 0x%08p\n", clData.cacheBlocks);
+    write(ee, "1CLPNTRCHFREE", "\tStart of free cache entries 0x%08p\n", clData.freeCacheEntries);
+    write(ee, "1CLPNTRMETHODTB", "\tLocation of method table 0x%08p\n", clData.classMethodTable);
+    write(ee, "1CLPNTRANCHRGLN", "\tGlobal namespace anchor 0x%08p\n", clData.sharedArea);
+    write(ee, "1CLPNTRCLSLOADSH", "\tSystem classloader shadow 0x%08p\n", clData.bootShadow);
+    write(ee, "1CLPNTRSYSLOADSH", "\tClassloader shadows 0x%08p\n", clData.shadows);
+    write(ee, "1CLPNTRCLSEXT", "\tExtension loader 0x%08p\n", clData.extensionLoader);
+    write(ee, "1CLPNTRSYSLOADR", "\tSystem classloader 0x%08p\n", clData.systemClassLoader);
+}
+
+const char* classNameOf(ExecEnv* ee, Object* object) {
+    const ClassBlock* clazz = object ? jvm.cl.clGetObjectClass(ee, object) : nullptr;
+    return clazz && clazz->name ? clazz->name : nullptr;
+}
+
+void writeSummary(ExecEnv* ee, DumpLineWriter write, const LoaderShadow* shadow) {
+    char flags[9] = "--------";
+    for (int bit = 0; bit < 8; bit++) {
+        if ((shadow->flags & (1u << bit)) != 0) flags[bit] = "pxhmstad"[bit];
+    }
+    if (!shadow->loader) {
+        write(ee, "2CLTEXTCLLOADER", "\t\t%s Loader %s(0x%08p), Shadow 0x%08p\n", flags, "*System*", shadow, 0);
+    } else {
+        Object* parent = JavaClassLoader::from(shadow->loader)->parent;
+        const char* parentName = classNameOf(ee, parent);
+        write(ee, "2CLTEXTCLLOADER", "\t\t%s Loader %s(0x%08p), Shadow 0x%08p, Parent %s(0x%08p)\n", flags,
+              classNameOf(ee, shadow->loader), shadow, shadow->loader, parentName ? parentName : "*none*", parent);
+    }
+    write(ee, "3CLNMBRLOADEDCLS", "\t\t\tNumber of loaded classes %d\n", shadow->loadedClasses);
+    write(ee, "3CLNMBRCACHECLS", "\t\t\tNumber of cached classes %d\n", shadow->cachedClasses);
+    write(ee, "3CLHEXDALLOCTION", "\t\t\tAllocation used for loaded classes %x\n", static_cast<uint32_t>(shadow->kind));
+    write(ee, "3CLHEXDPCKGEOWNR", "\t\t\tPackage owner 0x%08p\n", shadow->nameSpaceLoader);
+}
+
+bool writeLoaderSummaries(ExecEnv* ee, DumpLineWriter write) {
+    write(ee, "1CLTEXTCLLOS", "\tClassloader summaries\n");
+    write(ee, "1CLTEXTCLLSS",
+          "\t\t12345678: 1=primordial,2=extension,3=shareable,4=middleware,5=system,6=trusted,7=application,8=delegating\n");
+    LoaderShadow* broken = walkChain(clData.shadows, nextShadow, [&](LoaderShadow* shadow) { writeSummary(ee, write, shadow); });
+    if (broken) write(ee, "2CLTEXTCLLOADER", "\t\tError detected in chain at 0x%08p\n", broken);
+    return !broken;
+}
+
+bool writeLoaderClasses(ExecEnv* ee, DumpLineWriter write) {
+    write(ee, "1CLTEXTCLLOD", "\tClassLoader loaded classes\n");
+    bool sound = true;
+    for (LoaderShadow* shadow = clData.shadows; shadow && sound; shadow = shadow->next) {
+        if (!shadow->loader) {
+            write(ee, "2CLTEXTCLLOAD", "\t\tLoader *System*(0x%08p)\n", shadow);
+        } else {
+            write(ee, "2CLTEXTCLLOAD", "\t\tLoader %s(0x%08p)\n", classNameOf(ee, shadow->loader), shadow);
+        }
+        for (uint32_t bucket = 0; bucket < shadow->bucketCount && sound; bucket++) {
+            LoaderCacheEntry* broken = walkChain(shadow->byName[bucket], nextEntry, [&](LoaderCacheEntry* entry) {
+                const ClassBlock* clazz = entry->classBlock;
+                if (!clazz || clazz->isShared() || !shadow->hasDefined(clazz)) return;
+                write(ee, "3CLTEXTCLASS", "\t\t\t%s(0x%08p)\n", entry->name, clazz);
+            });
+            if (broken) write(ee, "3CLTEXTCLASS", "\t\t\tError detected in chain at 0x%08p\n", broken);
+            sound = !broken;
+        }
+    }
+    return sound;
+}
+
+}  // namespace
+
+void clDumpRoutine(int detail, int, void*, void*, DumpLineWriter write, const char*, ExecEnv* ee) {
+    writeClassPath(ee, write);
+    if (detail >= kFullDetail) writeFlags(ee, write);
+    writePointers(ee, write);
+    if (detail >= kFullDetail && writeLoaderSummaries(ee, write)) writeLoaderClasses(ee, write);
+}

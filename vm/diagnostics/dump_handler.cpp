@@ -1,0 +1,206 @@
+// The dump handler: for each event, the dumps that the options ask for, always in the same order:
+//
+//     dump exits, user abend, system dump, trace snap, QMR dump, heap dump, the tools' requests, text dump
+//
+// Each dump runs under a fault guard of its own, so that a fault in one still lets the next be taken.
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/core.h"
+#include "core/print.h"
+#include "diagnostics/tool_events.h"
+#include "diagnostics_state.h"
+#include "dumps.h"
+#include "instance.h"
+#include "platform/host.h"
+#include "storage/storage.h"
+
+bool dgDumpIsBounded;
+
+namespace {
+
+constexpr int kRequest = 0;  // the signal of a dump that a trigger or a tool asks for
+
+struct Event {
+    ExecEnv* ee;
+    int signal;
+    DumpConditionNumber condition;
+    uint32_t actions;
+};
+
+int32_t& counterOf(const Event& event, DumpKindNumber kind) {
+    return dumpOptions.conditions[event.condition].counters[kind];
+}
+
+bool counterAllows(const Event& event, DumpKindNumber kind) {
+    return counterOf(event, kind) != 0 || event.signal == kRequest;
+}
+
+bool wants(const Event& event, DumpKindNumber kind) { return (event.actions & kDumpKinds[kind].mask) != 0; }
+
+uint32_t actionsFor(const Event& event, uint32_t requested) {
+    if (event.signal == kRequest) return requested;
+    uint32_t actions = 0;
+    for (int kind = kJavaDump; kind < kDumpKindCount; kind++) {
+        if (dumpOptions.conditions[event.condition].counters[kind] != 0) actions |= kDumpKinds[kind].mask;
+    }
+    return actions;
+}
+
+// A counted dump uses up one of its times, whether it worked or not; a request never does.
+void countDown(const Event& event, DumpKindNumber kind) {
+    int32_t& counter = counterOf(event, kind);
+    if (event.signal != kRequest && counter > 0) counter--;
+}
+
+// Runs one dump under its guard; a fault gives its message with the fault's number and the signal.
+template <typename Action>
+void guarded(const Event& event, const char* faultMessage, Action action) {
+    const int fault = callCatchingFaults(vmOptions.sigcatchEnabled, action);
+    if (fault != 0) dgWriteError(faultMessage, fault, event.signal);
+}
+
+void snapTrace(const Event& event) {
+    jvm.dg.dgTraceSnap(event.ee);
+    if (event.condition >= kOnError) jvm.dg.dgTracePurgeBuffers(event.ee);
+}
+
+void recordDump(const Event& event) {
+    dgData.lastDumpSignal = event.signal;
+    if (dgData.lastDumpTime) dgFormatLocalTime(dgData.lastDumpTime, 30, "", dgLocalTime());
+}
+
+void takeSystemDump(const Event& event) {
+    if (!wants(event, kSystemDump) || !counterAllows(event, kSystemDump)) return;
+    guarded(event, "JVMDG219: Dump Handler Caught Internal Exception %d Processing SYSDUMP for Signal %i.\n",
+            [&] { sysDump(event.signal, 2, dumpOptions.tool); });
+    countDown(event, kSystemDump);
+}
+
+void takeQmrDump(const Event& event) {
+    if (!wants(event, kQmrDump) || !counterAllows(event, kQmrDump)) return;
+    guarded(event,
+            "JVMDG220: Dump Handler Caught Internal Exception %d Processing QMRDUMP for Signal %i - The JVM may now "
+            "be in an Unusable State.\n",
+            [&] { sysDump(event.signal, 4, dumpOptions.qmrOptions); });
+    countDown(event, kQmrDump);
+}
+
+void takeHeapDump(const Event& event) {
+    if (!wants(event, kHeapDump)) return;
+    if (counterAllows(event, kHeapDump)) {
+        guarded(event, "JVMDG223: Dump Handler Caught Internal Exception %d Processing HEAPDUMP for Signal %i.\n", [&] {
+            if (event.condition == kOnDump) {
+                dgPrintDumpMessage(false, "JVMDG312: Dump Handler forcing GC for Heap dump...\n");
+                jvm.st.stRequestGC(event.ee, GCRequest::Dump);
+            }
+            if (jvmmiWants(JvmmiEvent::Heapdump)) {
+                jvmmiPostHeapdump(event.ee, "JVMDG273: Heapdump invoked by dgDumpHandler.");
+            } else {
+                dgGenerateHeapdump(event.ee, 0, event.signal, nullptr, nullptr);
+            }
+        });
+        countDown(event, kHeapDump);
+    }
+    guarded(event, "JVMDG293: Dump Handler Caught Internal Exception %d Processing HEAPDUMP for Signal %i.\n", [&] {
+        if (jvmmiWants(JvmmiEvent::HeapDumpRequest)) jvmmiPostHeapDumpRequest(event.ee);
+    });
+}
+
+void takeJavaDump(const Event& event, void* info, void* context) {
+    if (!wants(event, kJavaDump)) return;
+    guarded(event, "JVMDG222: Dump Handler Caught Internal Exception %d Processing jvmpi_dump() for Signal %i.\n", [&] {
+        if (jvmpiEventMask != 0 && info == nullptr) jvmpi_dump(event.ee);
+    });
+    if (!counterAllows(event, kJavaDump)) return;
+    guarded(event, "JVMDG221: Dump Handler Caught Internal Exception %d Processing JAVADUMP for Signal %i.\n",
+            [&] { dgGenerateJavacore(event.ee, 0, event.signal, info, context); });
+    countDown(event, kJavaDump);
+}
+
+// "ONDUMP" is said "Dump", "ONANYSIGNAL" "Anysignal".
+void printProcessed(const Event& event) {
+    if (event.signal == kOutOfMemoryDumpSignal) {
+        dgPrintDumpMessage(dgDumpIsBounded, "JVMDG274: Dump Handler has Processed OutOfMemory.\n");
+        return;
+    }
+    char name[16];
+    const char* full = dumpOptions.conditions[event.condition].name + 2;
+    size_t length = 0;
+    for (; full[length] != '\0' && length + 1 < sizeof(name); length++) {
+        const char letter = full[length];
+        name[length] = length > 0 && letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter;
+    }
+    name[length] = '\0';
+    dgPrintDumpMessage(dgDumpIsBounded, "JVMDG215: Dump Handler has Processed %s Signal %i.\n", name, event.signal);
+}
+
+bool isFatal(int signal) {
+    return signal == kSignalSegmentViolation || signal == kSignalIllegalInstruction || signal == kSignalArithmetic
+           || signal == kSignalAbort;
+}
+
+}  // namespace
+
+void dgPrintDumpMessage(bool bounded, const char* format, ...) {
+    char text[512];
+    va_list values;
+    va_start(values, format);
+    jio_vsnprintf(text, sizeof(text), format, values);
+    va_end(values);
+    if (bounded) {
+        dgWriteError("%s", text);
+    } else {
+        jio_fprintf(stderr, "%s", text);
+    }
+}
+
+void dgParseDumpOptions(ExecEnv*) {
+    for (const char* variable : {"JAVA_DUMP_OPTS", "JAVA_DUMP_TOOL"}) {
+        const char* value = std::getenv(variable);
+        if (value && std::strlen(value) >= DumpOptions::kTextSize) {
+            jio_fprintf(stderr, "JVMDG296: %s is longer than %d characters; only its first %d are used\n", variable,
+                        static_cast<int>(DumpOptions::kTextSize - 1), static_cast<int>(DumpOptions::kTextSize - 1));
+        }
+    }
+    dgLearnLocalTime();
+    dgReadDumpOptions([](const char* name) -> const char* { return std::getenv(name); }, vhal.vhGetPid());
+    if (!dumpOptions.debug) return;
+    dgWriteError("ONANYSIGNAL=0; ONDUMP=1; ONOUTOFMEMORY=2; ONERROR=3; ONINTERRUPT=4; ONEXCEPTION=5\n");
+    dgWriteError("NODUMPS=0, JAVADUMP=0x01, SYSDUMP=0x02, QMRDUMP=0x04, HEAPDUMP=0x08\n");
+    for (int condition = 0; condition < kDumpConditionCount; condition++) {
+        dgWriteError("dmpCond : %d\n", condition);
+        for (int kind = 0; kind < kDumpKindCount; kind++) {
+            dgWriteError("action field for dmpType(%d): %d\n", kind, dumpOptions.conditions[condition].counters[kind]);
+        }
+    }
+}
+
+void dgDumpHandler(ExecEnv* ee, int signal, void* info, void* context, uint32_t requestedActions) {
+    if (!jniIsVMCreated()) {
+        dgWriteError("JVMDG218: JVM is not fully initialized - will not do dump processing.\n");
+        return;
+    }
+    if (jvm.dg.dgRunDumpExits(ee, signal) != 0) return;
+    Event event{ee, signal, dgConditionOfSignal(signal), 0};
+    event.actions = actionsFor(event, requestedActions);
+    const bool hasAbendCode = std::strcmp(dumpOptions.abendCode, "0000") != 0;
+    if (event.actions == 0 && !hasAbendCode) return snapTrace(event);
+
+    dgDumpIsBounded = isFatal(signal);
+    if (signal == kOutOfMemoryDumpSignal) {
+        dgWriteError("JVMDG217: Dump Handler is Processing OutOfMemory - Please Wait.\n");
+    } else {
+        dgWriteError("JVMDG217: Dump Handler is Processing Signal %d - Please Wait.\n", signal);
+    }
+    if (hasAbendCode) sysDump(signal, 0, dumpOptions.abendCode);
+    recordDump(event);
+    takeSystemDump(event);
+    snapTrace(event);
+    takeQmrDump(event);
+    takeHeapDump(event);
+    takeJavaDump(event, info, context);
+    printProcessed(event);
+    dgDumpIsBounded = false;
+}

@@ -1,0 +1,199 @@
+// The heap dump driver: it names and opens the file and gives storage a writer that turns each field into bytes, or
+// into text in the older form. Storage walks the heap and decides what is written.
+//
+// The dump may be written at an out-of-memory with the world stopped, so the writer formats with the bounded formatter
+// into a buffer of its own and writes that with the host's raw calls.
+#include <fcntl.h>
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/jni_env.h"
+#include "core/print.h"
+#include "diagnostics/tool_events.h"
+#include "diagnostics_state.h"
+#include "dumps.h"
+#include "instance.h"
+#include "locks/locks.h"
+#include "platform/host.h"
+#include "storage/storage.h"
+
+namespace {
+
+constexpr int kFileNameSize = 261;
+
+// The one stream of heap dumps; the Heap lock that the walk holds keeps two dumps apart.
+struct HeapdumpStream {
+    int file = -1;
+    bool failed;
+    size_t used;
+    char bytes[64 * 1024];
+};
+HeapdumpStream stream;
+bool textMode;
+bool testMode;
+
+void flush() {
+    for (size_t start = 0; start < stream.used && !stream.failed;) {
+        const int written = sysWrite(stream.file, stream.bytes + start, stream.used - start);
+        stream.failed = written <= 0;
+        start += written > 0 ? written : 0;
+    }
+    stream.used = 0;
+}
+
+void put(const void* bytes, size_t count) {
+    if (stream.file < 0) return;
+    if (stream.used + count > sizeof(stream.bytes)) flush();
+    if (count > sizeof(stream.bytes)) return;
+    std::memcpy(stream.bytes + stream.used, bytes, count);
+    stream.used += count;
+}
+
+// Most significant byte first.
+void putBigEndian(uint64_t value, int bytes) {
+    uint8_t buffer[8];
+    for (int index = 0; index < bytes; index++) buffer[index] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - index)));
+    put(buffer, bytes);
+}
+
+void putText(const char* text) {
+    const size_t length = text ? std::strlen(text) : 0;
+    putBigEndian(length & 0xFFFF, 2);
+    put(text, length);
+}
+
+int heapdumpOpen(const char* name) {
+    if (stream.file >= 0) sysClose(stream.file);
+    stream.file = sysOpen(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    stream.failed = false;
+    stream.used = 0;
+    return stream.file < 0 ? -1 : 0;
+}
+
+int heapdumpClose() {
+    flush();
+    const int closed = sysClose(stream.file);
+    stream.file = -1;
+    return stream.failed ? -1 : closed;
+}
+
+// The walk may hold these when it faults. Each goes back to the count that it had before the dump.
+struct EntryCounts {
+    int heap;
+    int threadQueue;
+};
+
+int entriesOf(ExecEnv* ee, sys_mon_t* monitor) {
+    SysMonitorInfo info{};
+    if (sysMonitorGetInfo(monitor, &info) != kSysOk || info.owner != ee->hostThread()) return 0;
+    return info.entryCount;
+}
+
+EntryCounts entryCounts(ExecEnv* ee) {
+    return {entriesOf(ee, systemMonitors.heap), entriesOf(ee, systemMonitors.threadQueue)};
+}
+
+void restoreEntryCounts(ExecEnv* ee, const EntryCounts& before) {
+    for (auto [monitor, count] : {std::pair{systemMonitors.threadQueue, before.threadQueue},
+                                  std::pair{systemMonitors.heap, before.heap}}) {
+        for (int held = entriesOf(ee, monitor); held > count; held--) lkExitSystemMonitor(ee, monitor);
+    }
+}
+
+void nameFile(char (&name)[kFileNameSize]) {
+    name[0] = '\0';
+    const char* extension = textMode ? "txt" : "phd";
+    if (!sysDumpFileName("heapdump", extension, name, sizeof(name)) || name[0] == '\0') {
+        jio_snprintf(name, sizeof(name), "heapdump.%s", extension);
+    }
+}
+
+void writeOneDump(ExecEnv* ee) {
+    char name[kFileNameSize];
+    nameFile(name);
+    dgPrintDumpMessage(false, "JVMDG315: JVM Requesting Heap dump file\n");
+    if (heapdumpOpen(name) != 0) {
+        dgPrintDumpMessage(false, "JVMDG316: Unable to write Heap dump - unable to create file %s\n", name);
+        return;
+    }
+    if (textMode) dgHeapdumpWrite(ee, "// Version: %s\n", jvm.versionText);
+    const EntryCounts before = entryCounts(ee);
+    const int fault = callCatchingFaults(vmOptions.sigcatchEnabled, [&] {
+        jvm.st.stHeapDump(0, 0, nullptr, nullptr, dgHeapdumpWrite, nullptr, ee);
+    });
+    if (fault != 0) {
+        if (textMode) {
+            dgHeapdumpWrite(ee, "*****Exception %d received during Heap dump.\n", fault);
+        } else {
+            dgPrintDumpMessage(false, "JVMDG319: Exception %d received during Heap dump.\n", fault);
+        }
+        restoreEntryCounts(ee, before);
+    }
+    if (heapdumpClose() != 0) {
+        char error[128];
+        sysGetLastErrorString(error, sizeof(error));
+        dgPrintDumpMessage(false, "JVMDG317: Error %s writing Heap dump to file\n", error);
+    } else {
+        dgPrintDumpMessage(false, "JVMDG318: Heap dump file written to %s\n", name);
+    }
+}
+
+}  // namespace
+
+bool dgHeapdumpIsText() { return textMode; }
+bool dgHeapdumpIsTest() { return testMode; }
+
+void dgHeapdumpWrite(ExecEnv* ee, const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    if (textMode) {
+        char line[1024];
+        const int length = jio_vsnprintf(line, sizeof(line), format, values);
+        put(line, length >= 0 ? length : std::strlen(line));
+    } else {
+        switch (format[0]) {
+            case 'b': putBigEndian(va_arg(values, uint32_t), 1); break;
+            case 's': putBigEndian(va_arg(values, uint32_t), 2); break;
+            case 'i':
+            case 'w': putBigEndian(va_arg(values, uint32_t), 4); break;
+            case 'l': putBigEndian(static_cast<int64_t>(va_arg(values, int32_t)), 8); break;
+            case 'u': putText(va_arg(values, const char*)); break;
+            default: va_end(values); jvm.xm.xmPanic(ee, kPanicFatal, "Unexpected format: %s", format);
+        }
+    }
+    va_end(values);
+}
+
+void dgGenerateHeapdump(ExecEnv* ee, int, int, void*, void*) {
+    if (vhThreadQuery(ee->hostThread()) == 1) {
+        dgWriteError("JVMDG313: Heap dump cannot be taken by a system thread because of possible deadlocks\n");
+        dgWriteError("JVMDG314: Set JAVA_DUMP_OPTS to request a SYSDUMP if diagnostic information is required\n");
+        return;
+    }
+    if (std::getenv("KYX_JAVA_HEAPDUMP_TEXT")) {
+        dgPrintDumpMessage(false, "JVMDG320: Requested old-style text heapdump\n");
+        textMode = true;
+    }
+    writeOneDump(ee);
+    if (!textMode && std::getenv("KYX_JAVA_HEAPDUMP_TEST")) {
+        testMode = textMode = true;
+        writeOneDump(ee);
+    }
+    textMode = false;
+}
+
+int rasJniHeapDump(JNIEnv* env) {
+    if (!env) {
+        jio_fprintf(stderr, "Unable to perform Heap dump - missing env\n");
+        return JNI_ERR;
+    }
+    ExecEnv* ee = eeGetFromJNIEnv(env);
+    if (jvmmiWants(JvmmiEvent::Heapdump)) {
+        jvmmiPostHeapdump(ee, "JVMDG275: Heapdump invoked by rasJniHeapDump().");
+    } else {
+        dgGenerateHeapdump(ee, 0, 0, nullptr, nullptr);
+    }
+    return JNI_OK;
+}

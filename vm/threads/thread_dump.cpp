@@ -1,0 +1,109 @@
+// Execution management's section of the text dump: the dumping thread, then every thread with its state, its Java
+// stack and its native stack. The lock section lists threads with the same one-line description.
+//
+// The dump runs with the other threads stopped, so it reads their blocks as they are and takes no lock; each part of
+// a thread is written under a fault guard of its own, so that a damaged thread costs only that part.
+#include "classes/class_model.h"
+#include "execution_state.h"
+#include "java_objects.h"
+
+namespace {
+
+constexpr size_t kNameSize = 100;
+
+const char* nameOf(const ExecEnv* thread, char (&buffer)[kNameSize]) {
+    return obj2cstr(JavaThread::from(thread->threadObject)->name, buffer, sizeof buffer);
+}
+
+const char* stateLetters(int state) {
+    if ((state & kSysThreadSuspended) != 0) return "S";
+    switch (state & ~kSysThreadInterrupted) {
+        case kSysThreadRunnable: return "R";
+        case kSysThreadMonitorWait: return "MW";
+        case kSysThreadConditionWait: return "CW";
+        default: return "?";
+    }
+}
+
+void writeThreadInfo(ExecEnv* thread, DumpLineWriter write) {
+    const JavaThread* object = JavaThread::from(thread->threadObject);
+    char name[kNameSize];
+    write(thread, "3XMTHREADINFO", "    %s", nameOf(thread, name));
+    write(thread, "NULL", " (TID:0x%p", object);
+    if (!object->started) write(thread, "NULL", ", not started");
+    sys_thread_t* host = thread->hostThread();
+    void* nativeId = sysThreadNativeID(host);
+    const int state = sysThreadGetStatus(host, nullptr);
+    write(thread, "NULL", ", sys_thread_t:0x%p, state:", host);
+    write(thread, "NULL", "%s", stateLetters(state));
+    if ((state & kSysThreadInterrupted) != 0) write(thread, "NULL", ", intr");
+    if (nativeId) write(thread, "NULL", ", native ID:0x%p", nativeId);
+    write(thread, "NULL", ")");
+    write(thread, "NULL", " prio=%d", object->priority);
+    if (thread->exceptionPending && thread->pendingException) {
+        char className[256];
+        const ClassBlock* clazz = thread->pendingException->methodTable->clazz;
+        write(thread, "NULL", ": pending=%s", jvm.cl.clClassName2String(thread, clazz->name, className, sizeof className));
+    }
+    write(thread, "NULL", "\n");
+}
+
+struct ThreadDump {
+    DumpLineWriter write;
+};
+
+// Each of the three parts under its own guard, so that a fault in one lets the next be written.
+int dumpGuardedThread(sys_thread_t* host, void* argument) {
+    ExecEnv* thread = ExecEnv::of(host);
+    if (!thread->threadObject) return 0;
+    DumpLineWriter write = static_cast<ThreadDump*>(argument)->write;
+    const bool guarded = vmOptions.sigcatchEnabled;
+    if (int fault = callCatchingFaults(guarded, [&] { writeThreadInfo(thread, write); })) {
+        write(thread, "4XMTHREADINFOEX", "**** Exception %d received when dumping thread info.\n", fault);
+    }
+    if (int fault = callCatchingFaults(guarded, [&] { xePrintStackTrace(thread, 100, write); })) {
+        write(thread, "4XMJAVASTCKEX", "**** Exception %d received when dumping Java stack.\n", fault);
+    }
+    if (int fault = callCatchingFaults(guarded, [&] {
+            char name[kNameSize];
+            vhDumpNativeStack(host, nameOf(thread, name), reinterpret_cast<VhLineWriter>(write), thread);
+        })) {
+        write(thread, "4XMNATIVESTCKEX", "**** Exception %d received when dumping native stack.\n", fault);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int xmDumpThreadLine(ExecEnv* target, DumpLineWriter write) {
+    if (!target->threadObject) {
+        write(target, "3XMSYSTHDUNKN", "<unknown thread> (0x%p)", target->hostThread());
+        return 0;
+    }
+    char name[kNameSize];
+    write(target, "3XMSYSTHDINFO", "%s (0x%p)", nameOf(target, name), target->hostThread());
+    return 1;
+}
+
+// A second full dump, begun from a signal while one is written, writes nothing.
+int xmDumpThreads(ExecEnv* ee, DumpLineWriter write) {
+    if (loadAcquire(xmData.threadDumpInProgress)) return 0;
+    write(ee, "NULL", "\n");
+    write(ee, "2XMFULLTHDDUMP", "Full thread dump Heirloom VM (%s, %s):\n", jvm.versionText, sysGetSysInfo()->threadModel);
+    storeRelease(xmData.threadDumpInProgress, 1);
+    ThreadDump dump{write};
+    sysThreadEnumerateOver(dumpGuardedThread, &dump);
+    storeRelease(xmData.threadDumpInProgress, 0);
+    return 1;
+}
+
+void xmDumpThreadDetails(int, int, void*, void*, DumpLineWriter write, const char*, ExecEnv* ee) {
+    write(ee, "NULL", " \n");
+    write(ee, "1XMCURTHDINFO", "Current Thread Details\n");
+    write(ee, "NULL", "----------------------\n");
+    ThreadDump dump{write};
+    dumpGuardedThread(ee->hostThread(), &dump);
+    write(ee, "1XMTHDINFO", "All Thread Details\n");
+    write(ee, "NULL", "------------------\n");
+    xmDumpThreads(ee, write);
+}
