@@ -182,6 +182,9 @@ void dgDumpHandler(ExecEnv* ee, int signal, void* info, void* context, uint32_t 
         dgWriteError("JVMDG218: JVM is not fully initialized - will not do dump processing.\n");
         return;
     }
+    // An allocation that fails while the thread makes the OutOfMemoryError of a failure already dumped is part of
+    // that one event.
+    if (signal == kOutOfMemoryDumpSignal && ee && ee->outOfMemoryInProgress) return;
     if (jvm.dg.dgRunDumpExits(ee, signal) != 0) return;
     Event event{ee, signal, dgConditionOfSignal(signal), 0};
     event.actions = actionsFor(event, requestedActions);

@@ -116,7 +116,9 @@ void stFlushAllocCache(ExecEnv* ee) {
 // Only ever looks at the first free chunk.
 Object* stTakeCacheChunk(ExecEnv* ee, AllocCache& cache) {
     FreeList& freeList = mainHeap.freeList;
-    if (freeList.isEmpty()) stManageAllocFailure(ee, alignUp(mainHeap.minFreeChunk, kObjectAlignment), HeapKind::Main);
+    if (freeList.isEmpty()) {
+        stManageAllocFailure(ee, alignUp(mainHeap.minFreeChunk, kObjectAlignment), HeapKind::Main, false);
+    }
     if (freeList.isEmpty()) return nullptr;
     if (cache.request < settings.maxCacheRequest) cache.request += kRequestIncrement;
 

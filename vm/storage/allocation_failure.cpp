@@ -46,9 +46,10 @@ bool takeFromLoa(uint32_t request) {
 
 class AllocationFailure : NonCopyable {
 public:
-    AllocationFailure(ExecEnv* ee, uint32_t request, HeapKind kind)
+    AllocationFailure(ExecEnv* ee, uint32_t request, HeapKind kind, bool final)
         : ee_(ee),
           request_(request),
+          final_(final),
           forPinnedReserve_(kind == HeapKind::PinnedReserve),
           isExhaustion_(concurrentState == CONCURRENT_EXHAUSTED) {
         collection.inAllocationFailure = true;
@@ -171,7 +172,7 @@ private:
         }
         if (!requestMet_) {
             if (jvmmiWants(JvmmiEvent::HeapFull)) jvmmiPostHeapFull(ee_, describeMainHeap());
-            jvm.dg.dgDumpHandler(ee_, kOutOfMemoryDumpSignal, nullptr, nullptr, 0);
+            if (final_) jvm.dg.dgDumpHandler(ee_, kOutOfMemoryDumpSignal, nullptr, nullptr, 0);
         }
         reportOutOfMemory();
         shortCollections = 0;
@@ -193,6 +194,7 @@ private:
 
     ExecEnv* const ee_;
     const uint32_t request_;
+    const bool final_;
     const bool forPinnedReserve_;
     const bool isExhaustion_;  // of a concurrent cycle, rather than a failed allocation
     bool requestMet_ = false;  // by the latest collection
@@ -200,10 +202,10 @@ private:
 
 }  // namespace
 
-bool stManageAllocFailure(ExecEnv* ee, uint32_t request, HeapKind kind) {
+bool stManageAllocFailure(ExecEnv* ee, uint32_t request, HeapKind kind, bool final) {
     TRACE_CALL(stManageAllocFailure, request, kind);
     wipeDeadStack();
-    return AllocationFailure(ee, request, kind).manage();
+    return AllocationFailure(ee, request, kind, final).manage();
 }
 
 }  // namespace st

@@ -48,8 +48,9 @@ bool stopTheWorld(ExecEnv* ee);
 
 // ---- Collecting. The answer is whether a chunk of `request` bytes is on the free list afterwards. ----
 
-// `kind` is Main, or PinnedReserve. An answer of true obliges the caller to find its chunk.
-bool stManageAllocFailure(ExecEnv* ee, uint32_t request, HeapKind kind);
+// `kind` is Main, or PinnedReserve. An answer of true obliges the caller to find its chunk. A request that is not
+// `final`, such as a cache's refill, is followed by another when it fails, so its failure takes no dumps.
+bool stManageAllocFailure(ExecEnv* ee, uint32_t request, HeapKind kind, bool final = true);
 bool gc0(ExecEnv* ee, uint32_t request, bool clearSoftReferences, HeapKind kind);
 bool stMarkSweepCompact(ExecEnv* ee, uint32_t request, HeapKind kind);
 

@@ -40,6 +40,7 @@ TEST(AtomicsDeathTest, ThePrefixesCanBeTakenOutAndPutBack) {
 class Machine : public testing::Test {
 protected:
     static void SetUpTestSuite() {
+        setenv("JAVA_DUMP_OPTS", "ONANYSIGNAL(NONE)", 1);  // a panic would abort into a text dump
         void* library = dlopen(HEIRLOOM_HOME "/bin/heirloom/libjvm.so", RTLD_NOW);
         const auto create = reinterpret_cast<decltype(&JNI_CreateJavaVM)>(dlsym(library, "JNI_CreateJavaVM"));
         JavaVMInitArgs args = {JNI_VERSION_1_4, 0, nullptr, JNI_FALSE};

@@ -1,0 +1,282 @@
+"""Text dumps and heap dumps: on a signal, at an out-of-memory and at a crash, and what their files hold."""
+
+import re
+import signal
+import subprocess
+import time
+
+import harness
+import heap_dump
+
+WAITER = """
+public class Waiter {
+    public static void main(String[] args) throws Exception {
+        Thread helper = new Thread("Helper") {
+            public void run() { synchronized (this) { try { wait(); } catch (InterruptedException e) {} } }
+        };
+        helper.setDaemon(true);
+        helper.start();
+        System.out.println("ready");
+        System.in.read();
+        System.out.println("went on");
+    }
+}
+"""
+
+DEADLOCK = """
+public class Deadlock extends Thread {
+    static final Object first = new Object(), second = new Object();
+    final Object mine, theirs;
+
+    Deadlock(String name, Object mine, Object theirs) {
+        super(name);
+        this.mine = mine;
+        this.theirs = theirs;
+        setDaemon(true);
+    }
+
+    public void run() {
+        synchronized (mine) {
+            try { Thread.sleep(200); } catch (InterruptedException e) {}
+            synchronized (theirs) { System.out.println("never"); }
+        }
+    }
+
+    public static void main(String[] args) throws Exception {
+        new Deadlock("Left", first, second).start();
+        new Deadlock("Right", second, first).start();
+        Thread.sleep(600);
+        System.out.println("ready");
+        System.in.read();
+        System.out.println("went on");
+    }
+}
+"""
+
+EXHAUST = """
+public class Exhaust {
+    Exhaust next;
+    int[] payload = new int[64];
+
+    public static void main(String[] args) {
+        Exhaust head = null;
+        try {
+            for (;;) {
+                Exhaust link = new Exhaust();
+                link.next = head;
+                head = link;
+            }
+        } catch (OutOfMemoryError e) {
+            head = null;
+            System.out.println("caught");
+        }
+    }
+}
+"""
+
+CRASH = """
+public class Crash {
+    static native void writeThroughNull();
+
+    public static void main(String[] args) {
+        System.load(args[0]);
+        System.out.println("crashing");
+        writeThroughNull();
+    }
+}
+"""
+
+SECTIONS = ["TITLE", "VHAL", "CI", "DC", "DG", "ST", "XE", "LK", "XM", "CL"]
+TAGGED_LINE = re.compile(r"^(NULL|[0-9][0-9A-Z]*) *(.*)$")
+
+
+class DumpTest(harness.VmTest):
+    def dumps(self, pattern):
+        return sorted(self.dir.glob(pattern))
+
+    def signalled(self, program, *options, env=None, cwd=None):
+        """Sends SIGQUIT to a program once it is ready, lets it go on once the dump is written, and answers its
+        result."""
+        with subprocess.Popen([harness.JAVA, *options, program], cwd=cwd or self.dir, env=harness.environment(env),
+                              text=True, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE) as process:
+            self.addCleanup(process.kill)
+            self.assertEqual(process.stdout.readline(), "ready\n")
+            process.send_signal(signal.SIGQUIT)
+            deadline = time.monotonic() + harness.TIME_LIMIT / 2
+            while not self.finished_dump() and time.monotonic() < deadline:
+                time.sleep(0.1)
+            time.sleep(0.5)
+            out, err = process.communicate("\n", timeout=harness.TIME_LIMIT)
+            return harness.Result(program, process.returncode, "ready\n" + out, err)
+
+    def finished_dump(self):
+        return any("END OF DUMP" in path.read_text(errors="replace") for path in self.dumps("javacore.*.txt"))
+
+    def sections(self, text):
+        """The file's lines as (tag, text), checked for the tag column, and its sections by name."""
+        lines = text.split("\n")
+        self.assertEqual(lines[-1], "", "the file ends with a line feed")
+        parsed, sections, current = [], {}, None
+        for line in lines[:-1]:
+            self.assertTrue(line.strip(), "no empty lines")
+            self.assertTrue(len(line) >= 15 and (line[14] == " " or len(line[:15].rstrip()) == 15), line)
+            tag, rest = line[:15].rstrip(), line[15:]
+            self.assertRegex(tag, r"^(NULL|[0-9][0-9A-Z]*)$")
+            parsed.append((tag, rest))
+            if tag == "0SECTION":
+                current = rest.removesuffix(" subcomponent dump routine")
+                sections[current] = []
+            elif current:
+                sections[current].append((tag, rest))
+        return parsed, sections
+
+
+class TextDumps(DumpTest):
+    def test_sigquit_writes_every_section_and_the_program_goes_on(self):
+        self.compile(WAITER)
+        result = self.signalled("Waiter")
+        [path] = self.dumps("javacore.*.txt")
+        self.check(result, out="ready\nwent on\n", err_has=[
+            "JVMDG303: JVM Requesting Java core file\n", f"JVMDG304: Java core file written to {path.name}\n",
+            "JVMDG215: Dump Handler has Processed Dump Signal 21.\n"])
+        lines, sections = self.sections(path.read_text())
+        self.assertEqual(list(sections), SECTIONS + ["Javadump End section"])
+        headings = [index for index, (tag, _) in enumerate(lines) if tag == "0SECTION"]
+        for index in headings:
+            self.assertEqual(lines[index - 1], ("NULL", "-" * 72))
+            if lines[index][1] != "Javadump End section":
+                self.assertEqual(lines[index + 1], ("NULL", "=" * len(lines[index][1])))
+        self.assertEqual(lines[-1], ("NULL", "---------------------- END OF DUMP -------------------------------------"))
+
+        title = dict(sections["TITLE"])
+        self.assertEqual(title["1TISIGINFO"], "signal 21 received ")
+        self.assertEqual(title["1TIFILENAME"], f"Javacore filename:    {path.name}")
+        self.assertRegex(title["1TIDATETIME"], r"^Date: +\d{4}/\d\d/\d\d at \d\d:\d\d:\d\d$")
+        classpath = dict(sections["CL"])["1CLCLASSPATH"]
+        self.assertIn(f"Z({harness.HOME / 'lib' / 'core.jar'})", classpath)
+        threads = [text for tag, text in sections["XM"] if tag == "3XMTHREADINFO"]
+        for name in "main", "Helper", "Signal dispatcher", "Finalizer", "Reference Handler":
+            self.assertTrue(any(f'"{name}" (TID:0x' in text for text in threads), name)
+        java_stacks = [text for tag, text in sections["XM"] if tag == "4XESTACKTRACE"]
+        self.assertIn("at Waiter.main(Waiter.java:10)", "\n".join(java_stacks))
+        self.assertIn(("1CIRUNNINGAS", "Running as a standalone JVM"), sections["CI"])
+        self.assertTrue(any(tag == "2LKFLATMON" for tag, _ in sections["LK"]))
+
+    def test_two_deadlocked_threads_are_reported_once(self):
+        self.compile(DEADLOCK)
+        result = self.signalled("Deadlock")
+        self.check(result, out="ready\nwent on\n")
+        [path] = self.dumps("javacore.*.txt")
+        _, sections = self.sections(path.read_text())
+        locks = sections["LK"]
+        self.assertEqual([text for tag, text in locks if tag == "1LKDEADLOCK"], ["Deadlock detected !!!"])
+        cycle = [re.search(r'"(\w+)"', text)[1] for tag, text in locks if tag == "2LKDEADLOCKTHR" and '"' in text]
+        self.assertIn(cycle, [["Left", "Right", "Left"], ["Right", "Left", "Right"]])
+        self.assertEqual(len([text for tag, text in locks if tag == "3LKDEADLOCKOWN"]), 2)
+        listed = [text for tag, text in sections["XM"] if tag == "3XMTHREADINFO"]
+        for name in "Left", "Right":
+            self.assertTrue(any(f'"{name}"' in text and "state:" in text for text in listed), name)
+
+    def test_bad_settings_are_named_and_the_dump_is_still_written(self):
+        self.compile(WAITER)
+        for name, value, message in [
+            ("_JVM_THREAD_DUMP_BUFFER_SIZE", "50", "JVMDG309: _JVM_THREAD_DUMP_BUFFER_SIZE=50 is not a size"),
+            ("_JVM_THREAD_DUMP_BUFFER_SIZE", "abc", "JVMDG309: _JVM_THREAD_DUMP_BUFFER_SIZE=abc is not a size"),
+            ("_JVM_THREAD_DUMP_BUFFER_SIZE", "4000000000", "JVMDG309"),
+            ("JAVA_DUMP_OPTS", "ONDUMP(JAVADUMP)," + "X" * 5000, "JVMDG296: JAVA_DUMP_OPTS is longer than 255"),
+            ("JAVA_DUMP_TOOL", "t" * 5000, "JVMDG296: JAVA_DUMP_TOOL is longer than 255"),
+        ]:
+            with self.subTest(name=name, value=value[:20]):
+                for path in self.dumps("javacore.*.txt"):
+                    path.unlink()
+                result = self.signalled("Waiter", env={name: value})
+                self.check(result, out="ready\nwent on\n", err_has=[message, "JVMDG304"])
+                self.assertTrue(self.finished_dump())
+
+    def test_a_small_buffer_keeps_what_fits(self):
+        self.compile(WAITER)
+        result = self.signalled("Waiter", env={"_JVM_THREAD_DUMP_BUFFER_SIZE": "2000"})
+        self.check(result, out="ready\nwent on\n", err_has="JVMDG304")
+        [path] = self.dumps("javacore.*.txt")
+        self.assertLess(path.stat().st_size, 2000)
+        self.assertTrue(path.read_text().startswith("NULL           ---"))
+
+    def test_an_unwritable_directory_sends_the_dump_to_standard_error(self):
+        self.compile(WAITER)
+        result = self.signalled("Waiter", "-cp", str(self.dir), cwd="/proc")
+        self.check(result, out="ready\nwent on\n", err_has=[
+            "JVMDG308: Error writing Java core buffer to file: ", "0SECTION       TITLE subcomponent dump routine",
+            "END OF DUMP"])
+        self.assertNotIn("JVMDG304", result.err)
+
+
+class FatalSignals(DumpTest):
+    def test_a_native_that_writes_through_null_leaves_a_text_dump_and_dies_of_the_signal(self):
+        self.compile(CRASH)
+        result = self.java("Crash", str(harness.NATIVE_LIBRARIES / "libcrashing.so"))
+        self.check(result, status=-signal.SIGSEGV, out="crashing\n", err_has=[
+            "JVMDG217: Dump Handler is Processing Signal 11 - Please Wait.", "JVMDG304",
+            "JVMDG215: Dump Handler has Processed Exception Signal 11."])
+        [path] = self.dumps("javacore.*.txt")
+        _, sections = self.sections(path.read_text())
+        self.assertIn(("1TISIGINFO", "signal 11 received "), sections["TITLE"])
+        self.assertIn("at Crash.writeThroughNull(Native Method)",
+                      "\n".join(text for tag, text in sections["XM"] if tag == "4XESTACKTRACE"))
+
+
+class HeapDumps(DumpTest):
+    def test_an_out_of_memory_writes_a_heap_dump_then_a_text_dump(self):
+        self.compile(EXHAUST)
+        result = self.java("-Xmx16m", "Exhaust", env={"KYX_JAVA_HEAPDUMP_TEST": "1"})
+        self.check(result, out_has="caught\n")
+        codes = re.findall(r"^(JVMDG\d+)", result.err, re.MULTILINE)
+        self.assertEqual(codes, ["JVMDG217", "JVMDG315", "JVMDG318", "JVMDG315", "JVMDG318", "JVMDG303", "JVMDG304",
+                                 "JVMDG274"])
+        [portable] = self.dumps("heapdump.*.phd")
+        [text] = self.dumps("heapdump.*.txt")
+        self.assertIn(f"JVMDG318: Heap dump file written to {portable.name}\n", result.err)
+
+        header, records = heap_dump.parse(portable.read_bytes())
+        self.assertEqual((header["version"], header["flags"]), (5, 2))
+        addresses = {record.address for record in records}
+        dangling = [hex(target) for record in records for target in record.references if target not in addresses]
+        self.assertEqual(dangling, [])
+        lines = text.read_text().splitlines()
+        self.assertTrue(lines[0].startswith("// Version: Heirloom VM"))
+        total = re.match(r"// EOF:  Total 'Objects',Refs\(null\) : (\d+),(\d+)\((\d+)\)$", lines[-1])
+        self.assertTrue(total, lines[-1])
+        self.assertEqual(len(records), int(total[1]))
+        self.assertGreater(sum(record.kind == "object" for record in records), 10000)
+
+    def test_the_messages_come_in_order_and_none_with_the_dumps_off(self):
+        self.compile(EXHAUST)
+        result = self.java("-Xmx16m", "Exhaust")
+        self.check(result, out="caught\n")
+        codes = re.findall(r"^(JVMDG\d+)", result.err, re.MULTILINE)
+        self.assertEqual(codes, ["JVMDG217", "JVMDG315", "JVMDG318", "JVMDG303", "JVMDG304", "JVMDG274"])
+        [portable] = self.dumps("heapdump.*.phd")
+        self.assertTrue(portable.read_bytes()[2:20] == b"portable heap dump")
+        heap_dump.parse(portable.read_bytes())
+
+        for path in self.dir.glob("*dump*"):
+            path.unlink()
+        for path in self.dir.glob("javacore*"):
+            path.unlink()
+        result = self.java("-Xmx16m", "Exhaust", env={"JAVA_DUMP_OPTS": "ONOUTOFMEMORY(NONE)"})
+        self.check(result, out="caught\n")
+        self.assertNotIn("JVMDG", result.err)
+        self.assertEqual(self.dumps("*dump*") + self.dumps("javacore*"), [])
+
+    def test_the_text_form_ends_with_its_totals(self):
+        self.compile(EXHAUST)
+        result = self.java("-Xmx16m", "Exhaust", env={"KYX_JAVA_HEAPDUMP_TEXT": "", "JAVA_DUMP_OPTS": "ONOUTOFMEMORY(HEAPDUMP)"})
+        self.check(result, out_has="caught\n", err_has="JVMDG320: Requested old-style text heapdump\n")
+        [text] = self.dumps("heapdump.*.txt")
+        lines = text.read_text().splitlines()
+        self.assertTrue(lines[-1].startswith("// EOF:"), lines[-1])
+        self.assertTrue(lines[-2].startswith("// Breakdown - Classes: "), lines[-2])
+        self.assertRegex(lines[1], r"^0x[0-9A-F]{8} \[\d+\] ")
+
+
+harness.main()
