@@ -279,4 +279,12 @@ class HeapDumps(DumpTest):
         self.assertRegex(lines[1], r"^0x[0-9A-F]{8} \[\d+\] ")
 
 
+class GcQueries(harness.VmTest):
+    def test_an_embedding_program_asks_the_collector(self):
+        self.check(self.host("gc_queries", "-Xcompactgc", "-Xmx16m"), out="", err="")
+
+    def test_sizes_beyond_two_gigabytes_read_as_positive(self):
+        self.check(self.host("gc_queries", "large", "-Xmx2300m"), out="", err="")
+
+
 harness.main()
