@@ -157,15 +157,17 @@ void dgPrintDumpMessage(bool bounded, const char* format, ...) {
 }
 
 void dgParseDumpOptions(ExecEnv*) {
-    for (const char* variable : {"JAVA_DUMP_OPTS", "JAVA_DUMP_TOOL"}) {
-        const char* value = std::getenv(variable);
+    const std::pair<EnvironmentVariable, const char*> kLongOnes[] = {{EnvironmentVariable::DumpOptions, "JAVA_DUMP_OPTS"},
+                                                                      {EnvironmentVariable::DumpTool, "JAVA_DUMP_TOOL"}};
+    for (auto [variable, name] : kLongOnes) {
+        const char* value = ciEnvironmentValue(variable);
         if (value && std::strlen(value) >= DumpOptions::kTextSize) {
-            jio_fprintf(stderr, "JVMDG296: %s is longer than %d characters; only its first %d are used\n", variable,
+            jio_fprintf(stderr, "JVMDG296: %s is longer than %d characters; only its first %d are used\n", name,
                         static_cast<int>(DumpOptions::kTextSize - 1), static_cast<int>(DumpOptions::kTextSize - 1));
         }
     }
     dgLearnLocalTime();
-    dgReadDumpOptions([](const char* name) -> const char* { return std::getenv(name); }, vhal.vhGetPid());
+    dgReadDumpOptions(ciEnvironmentValue, vhal.vhGetPid());
     if (!dumpOptions.debug) return;
     dgWriteError("ONANYSIGNAL=0; ONDUMP=1; ONOUTOFMEMORY=2; ONERROR=3; ONINTERRUPT=4; ONEXCEPTION=5\n");
     dgWriteError("NODUMPS=0, JAVADUMP=0x01, SYSDUMP=0x02, QMRDUMP=0x04, HEAPDUMP=0x08\n");

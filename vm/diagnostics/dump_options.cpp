@@ -22,7 +22,6 @@ constexpr const char* kConditionNames[kDumpConditionCount] = {
 };
 constexpr char kDefaultOptions[] = "ONANYSIGNAL(JAVADUMP),ONINTERRUPT(NONE),ONOUTOFMEMORY(HEAPDUMP)";
 constexpr int32_t kEveryTime = -1;
-constexpr uint32_t kBadSize = 0xFFFFFFFF;
 
 using std::string_view;
 
@@ -186,9 +185,9 @@ void readDumpTool(const char* value, int processId) {
 
 // KYX_HEAPDUMP, else KYX_HEAP_DUMP, turns heap dumps on or off for every condition. The values are compared as
 // copies: the process's environment, which its children inherit, stays as it was.
-void readHeapDumpSwitches(const char* (*getVariable)(const char*)) {
-    const char* first = getVariable("KYX_HEAPDUMP");
-    const char* second = getVariable("KYX_HEAP_DUMP");
+void readHeapDumpSwitches(const char* (*getVariable)(EnvironmentVariable)) {
+    const char* first = getVariable(EnvironmentVariable::HeapDumps);
+    const char* second = getVariable(EnvironmentVariable::HeapDumpsToo);
     if (equalsIgnoringCase(first, "TRUE") || equalsIgnoringCase(second, "TRUE")) {
         setForAll(kHeapDump, kEveryTime);
         setCounter(kOnInterrupt, kHeapDump, 0);
@@ -196,9 +195,10 @@ void readHeapDumpSwitches(const char* (*getVariable)(const char*)) {
         setForAll(kHeapDump, 0);
     }
     const struct {
-        const char* variable;
+        EnvironmentVariable variable;
         DumpKindNumber kind;
-    } kOutOfMemorySwitches[] = {{"KYX_HEAPDUMP_OUTOFMEMORY", kHeapDump}, {"KYX_JAVADUMP_OUTOFMEMORY", kJavaDump}};
+    } kOutOfMemorySwitches[] = {{EnvironmentVariable::HeapDumpAtOutOfMemory, kHeapDump},
+                                {EnvironmentVariable::JavaDumpAtOutOfMemory, kJavaDump}};
     for (auto [variable, kind] : kOutOfMemorySwitches) {
         const char* value = getVariable(variable);
         if (equalsIgnoringCase(value, "TRUE")) setCounter(kOnOutOfMemory, kind, kEveryTime);
@@ -219,21 +219,21 @@ void dgParseDumpConditions(const char* text) {
     }
 }
 
-void dgReadDumpOptions(const char* (*getVariable)(const char* name), int processId) {
-    const bool debug = getVariable("DEBUG_JAVADUMPOPTS") != nullptr;
+void dgReadDumpOptions(const char* (*getVariable)(EnvironmentVariable), int processId) {
+    const bool debug = getVariable(EnvironmentVariable::DebugDumpOptions) != nullptr;
     dumpOptions = {};
     dumpOptions.debug = debug;
     for (int condition = 0; condition < kDumpConditionCount; condition++) {
         copyInto(dumpOptions.conditions[condition].name, kConditionNames[condition]);
     }
-    if (const char* tool = getVariable("JAVA_DUMP_TOOL"); isSet(tool)) readDumpTool(tool, processId);
+    if (const char* tool = getVariable(EnvironmentVariable::DumpTool); isSet(tool)) readDumpTool(tool, processId);
 
     dgParseDumpConditions(kDefaultOptions);
-    if (isSet(getVariable("DISABLE_JAVADUMP"))) setForAll(kJavaDump, 0);
+    if (isSet(getVariable(EnvironmentVariable::DisableJavaDump))) setForAll(kJavaDump, 0);
     readHeapDumpSwitches(getVariable);
 
     copyInto(dumpOptions.optionText, kDefaultOptions);
-    if (const char* options = getVariable("JAVA_DUMP_OPTS"); isSet(options)) {
+    if (const char* options = getVariable(EnvironmentVariable::DumpOptions); isSet(options)) {
         copyInto(dumpOptions.optionText, options);
         for (char& letter : dumpOptions.optionText) letter = upper(letter);
         dgParseDumpConditions(dumpOptions.optionText);

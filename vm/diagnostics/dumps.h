@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/environment.h"
 #include "diagnostics/diagnostics.h"
 
 // ---- The options (dump_options.cpp) ----
@@ -45,8 +46,8 @@ extern DumpOptions dumpOptions;
 
 // Applies one option string of the JAVA_DUMP_OPTS grammar to the counters.
 void dgParseDumpConditions(const char* text);
-// Reads the variables into `dumpOptions`; `getVariable` is getenv, and `processId` what "%PID" stands for.
-void dgReadDumpOptions(const char* (*getVariable)(const char* name), int processId);
+// Reads the variables into `dumpOptions`; "%PID" in the tool's text stands for `processId`.
+void dgReadDumpOptions(const char* (*getVariable)(EnvironmentVariable variable), int processId);
 DumpConditionNumber dgConditionOfSignal(int signal);
 
 // ---- Dumps (javacore.cpp, dg_section.cpp, heapdump.cpp) ----
@@ -73,6 +74,8 @@ struct LocalTime {
 };
 void dgLearnLocalTime();  // at start-up
 void dgSleepMillis(int milliseconds);
+// A new file for a dump, written only, as the host's descriptor; -1 when it cannot be made.
+int dgCreateDumpFile(const char* name);
 LocalTime dgLocalTime();
 // "%Y/%m/%d at %H:%M:%S" after the prefix.
 void dgFormatLocalTime(char* buffer, size_t size, const char* prefix, const LocalTime& time);

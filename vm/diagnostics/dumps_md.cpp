@@ -1,5 +1,6 @@
 // What the dumps need of the platform: the local time and a pause without the C library's locks, and standard output
 // without stdio. A dump may run while another thread, stopped or crashed, holds any of those locks.
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include "core/print.h"
 #include "dumps.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -69,3 +71,5 @@ void dgWriteOutput(const char* format, ...) {
     }
     errno = callersError;
 }
+
+int dgCreateDumpFile(const char* name) { return sysOpen(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); }

@@ -3,12 +3,11 @@
 //
 // The dump may be written at an out-of-memory with the world stopped, so the writer formats with the bounded formatter
 // into a buffer of its own and writes that with the host's raw calls.
-#include <fcntl.h>
-
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/environment.h"
 #include "core/jni_env.h"
 #include "core/print.h"
 #include "diagnostics/tool_events.h"
@@ -66,7 +65,7 @@ void putText(const char* text) {
 
 int heapdumpOpen(const char* name) {
     if (stream.file >= 0) sysClose(stream.file);
-    stream.file = sysOpen(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    stream.file = dgCreateDumpFile(name);
     stream.failed = false;
     stream.used = 0;
     return stream.file < 0 ? -1 : 0;
@@ -172,12 +171,12 @@ void dgGenerateHeapdump(ExecEnv* ee, int, int, void*, void*) {
         dgWriteError("JVMDG314: Set JAVA_DUMP_OPTS to request a SYSDUMP if diagnostic information is required\n");
         return;
     }
-    if (std::getenv("KYX_JAVA_HEAPDUMP_TEXT")) {
+    if (ciEnvironmentValue(EnvironmentVariable::TextHeapDump)) {
         dgPrintDumpMessage(false, "JVMDG320: Requested old-style text heapdump\n");
         textMode = true;
     }
     writeOneDump(ee);
-    if (!textMode && std::getenv("KYX_JAVA_HEAPDUMP_TEST")) {
+    if (!textMode && ciEnvironmentValue(EnvironmentVariable::TestHeapDump)) {
         testMode = textMode = true;
         writeOneDump(ee);
     }

@@ -10,11 +10,10 @@
 // library. So every line is formatted by the bounded formatter into the buffer, the buffer is mapped memory, files are
 // written with the host's raw calls, and a lock that a crashing thread could wait for forever is waited for only a
 // while. A fault guard ends its call without running destructors, so guarded code holds no scope guards.
-#include <fcntl.h>
-
 #include <cstdlib>
 #include <cstring>
 
+#include "core/environment.h"
 #include "core/jni_env.h"
 #include "core/print.h"
 #include "diagnostics_state.h"
@@ -84,7 +83,7 @@ void unmapBuffer(char* base, size_t bytes) {
 // _JVM_THREAD_DUMP_BUFFER_SIZE, when it is a decimal size that leaves room for lines beyond the reserve.
 size_t requestedCapacity() {
     constexpr uint64_t kLargest = 1u << 30;
-    const char* value = std::getenv("_JVM_THREAD_DUMP_BUFFER_SIZE");
+    const char* value = ciEnvironmentValue(EnvironmentVariable::DumpBufferSize);
     if (!value) return 0;
     uint64_t bytes = 0;
     const char* digit = value;
@@ -167,7 +166,7 @@ void writeRaw(int file, const char* bytes, size_t count) {
 
 // Every line but the empty ones, each with its line feed. Answers false after a failed write or close.
 bool writeLinesToFile(const char* name, const char* text, size_t length) {
-    const int file = sysOpen(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int file = dgCreateDumpFile(name);
     if (file < 0) return false;
     bool sound = true;
     for (size_t start = 0; start < length && sound;) {

@@ -7,9 +7,8 @@
 //
 // A dump may run at an out-of-memory with the world stopped, so it allocates nothing: each record walks its object's
 // references twice, once to size them and once to write them.
-#include <cstdlib>
-
 #include "classes/class_context.h"
+#include "core/environment.h"
 #include "diagnostics/diagnostics.h"
 #include "text/text.h"
 
@@ -382,7 +381,7 @@ void stDumpObjectRecord(ExecEnv* ee, Object* object, void* dumpContext) {
 
 void stHeapDump(int flags, int, void*, void*, HeapDumpWriter write, const char*, ExecEnv* ee) {
     DumpContext context{.write = write, .metaData = static_cast<uint32_t>(flags & 1)};
-    portable = {.hashes = std::getenv("KYX_JAVA_HEAPDUMP_NOHASH") == nullptr};
+    portable = {.hashes = ciEnvironmentValue(EnvironmentVariable::HeapDumpWithoutHashes) == nullptr};
     // A fault in the walk ends this call at once, and the dump handler gives the lock back.
     lkEnterSystemMonitor(ee, systemMonitors.heap);
     if (dgHeapdumpIsText()) {

@@ -29,7 +29,19 @@
     VARIABLE(KeepMethodCountdown, "NO_MODIFY_COUNT")             /* interpreter: the method countdown stays       */ \
     VARIABLE(KeepFrameCountdown, "DISABLE_MMI2JIT_XFER")         /* interpreter: the frame countdown stays        */ \
     VARIABLE(MethodKeepingCountdown, "NO_XFER_MBNAME")           /* interpreter: the method whose frame keeps it  */ \
-    VARIABLE(OnlyCountedMethod, "MODIFY_COUNT_MBNAME")           /* interpreter: the one method that is counted   */
+    VARIABLE(OnlyCountedMethod, "MODIFY_COUNT_MBNAME")           /* interpreter: the one method that is counted   */ \
+    VARIABLE(DumpOptions, "JAVA_DUMP_OPTS")                      /* diagnostics: which dumps for which event      */ \
+    VARIABLE(DumpTool, "JAVA_DUMP_TOOL")                         /* diagnostics: the command of a system dump     */ \
+    VARIABLE(DisableJavaDump, "DISABLE_JAVADUMP")                /* diagnostics: no text dumps at all             */ \
+    VARIABLE(HeapDumps, "KYX_HEAPDUMP")                          /* diagnostics: heap dumps on or off, first ...  */ \
+    VARIABLE(HeapDumpsToo, "KYX_HEAP_DUMP")                      /* ... then                                      */ \
+    VARIABLE(HeapDumpAtOutOfMemory, "KYX_HEAPDUMP_OUTOFMEMORY")  /* diagnostics: a heap dump at an out-of-memory  */ \
+    VARIABLE(JavaDumpAtOutOfMemory, "KYX_JAVADUMP_OUTOFMEMORY")  /* diagnostics: a text dump at an out-of-memory  */ \
+    VARIABLE(DebugDumpOptions, "DEBUG_JAVADUMPOPTS")             /* diagnostics: print the dump options          */ \
+    VARIABLE(DumpBufferSize, "_JVM_THREAD_DUMP_BUFFER_SIZE")     /* diagnostics: the text dump's buffer           */ \
+    VARIABLE(TextHeapDump, "KYX_JAVA_HEAPDUMP_TEXT")             /* diagnostics: heap dumps in the older form     */ \
+    VARIABLE(TestHeapDump, "KYX_JAVA_HEAPDUMP_TEST")             /* diagnostics: a text heap dump after each one  */ \
+    VARIABLE(HeapDumpWithoutHashes, "KYX_JAVA_HEAPDUMP_NOHASH")  /* storage: heap dumps without identity hashes   */
 // clang-format on
 
 enum class EnvironmentVariable : uint8_t {
