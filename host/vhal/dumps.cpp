@@ -61,31 +61,13 @@ private:
     size_t length_ = 0;
 };
 
-struct CivilTime {
-    int year, month, day, hour, minute, second;
-};
-
-// From days since 1970 to the proleptic Gregorian calendar.
-CivilTime civilTimeOf(int64_t seconds) {
-    int64_t days = seconds / 86400;
-    int64_t rest = seconds % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        days--;
-    }
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-    const int month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    return {static_cast<int>(yearOfEra + era * 400 + (month <= 2)), month,
-            static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1), static_cast<int>(rest / 3600),
-            static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)};
+// gmtime_r takes no lock, unlike localtime_r, which reads the time zone under one.
+struct tm localTimeNow() {
+    const time_t now = time(nullptr) + localOffsetSeconds;
+    struct tm fields = {};
+    gmtime_r(&now, &fields);
+    return fields;
 }
-
-CivilTime localTimeNow() { return civilTimeOf(time(nullptr) + localOffsetSeconds); }
 
 // ---- Native stacks ----
 
@@ -179,11 +161,11 @@ void initDumps() {
 // stem.YYYYMMDD.HHMMSS.pid.count.extension in the working directory: a new name for every dump.
 char* sysDumpFileName(const char* stem, const char* extension, char* buffer, int size) {
     if (buffer == nullptr || size <= 0 || stem == nullptr || extension == nullptr) return nullptr;
-    const CivilTime now = localTimeNow();
+    const struct tm now = localTimeNow();
     Text name(buffer, size);
     name << stem << ".";
-    name.number(now.year, 4).number(now.month, 2).number(now.day, 2) << ".";
-    name.number(now.hour, 2).number(now.minute, 2).number(now.second, 2) << ".";
+    name.number(now.tm_year + 1900, 4).number(now.tm_mon + 1, 2).number(now.tm_mday, 2) << ".";
+    name.number(now.tm_hour, 2).number(now.tm_min, 2).number(now.tm_sec, 2) << ".";
     name.number(getpid()) << ".";
     name.number(dumpCounter.fetch_add(1) + 1, 4) << "." << extension;
     return name.isCut() ? nullptr : buffer;

@@ -15,26 +15,6 @@ namespace {
 
 long localOffsetSeconds;  // learnt while nothing is stopped
 
-// Days since 1970 to the proleptic Gregorian calendar.
-LocalTime civilTimeOf(int64_t seconds) {
-    int64_t days = seconds / 86400;
-    int64_t rest = seconds % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        days--;
-    }
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-    const int month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    return {static_cast<int>(yearOfEra + era * 400 + (month <= 2)), month,
-            static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1), static_cast<int>(rest / 3600),
-            static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)};
-}
-
 }  // namespace
 
 void dgLearnLocalTime() {
@@ -43,7 +23,13 @@ void dgLearnLocalTime() {
     localOffsetSeconds = localtime_r(&now, &local) ? local.tm_gmtoff : 0;
 }
 
-LocalTime dgLocalTime() { return civilTimeOf(time(nullptr) + localOffsetSeconds); }
+// gmtime_r takes no lock, unlike localtime_r, which reads the time zone under one.
+LocalTime dgLocalTime() {
+    const time_t now = time(nullptr) + localOffsetSeconds;
+    struct tm fields = {};
+    gmtime_r(&now, &fields);
+    return {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec};
+}
 
 void dgFormatLocalTime(char* buffer, size_t size, const char* prefix, const LocalTime& time) {
     jio_snprintf(buffer, size, "%s%04d/%02d/%02d at %02d:%02d:%02d", prefix, time.year, time.month, time.day, time.hour,

@@ -1,0 +1,62 @@
+"""How the heap dump's portable form compares with its text form, and how a text dump grows with the threads."""
+
+import signal
+import subprocess
+import time
+from pathlib import Path
+
+import harness
+
+PROGRAMS = Path(__file__).resolve().parent / "dumps"
+PAUSE_MILLIS = 1000  # that every text dump makes once the other threads are stopped
+
+
+def heap_dump(bench, form, rounds=3):
+    """The least seconds of a run that builds a 100 MB live tree and dumps it in that form, or in none, and the size
+    of the dump it leaves."""
+    env = {"JAVA_DUMP_OPTS": "ONINTERRUPT(NONE)" if form is None else "ONINTERRUPT(HEAPDUMP)"}
+    if form == "text":
+        env["KYX_JAVA_HEAPDUMP_TEXT"] = "1"
+    best, size = float("inf"), 0
+    for _ in range(rounds):
+        for old in bench.dir.glob("heapdump.*"):
+            old.unlink()
+        start = time.perf_counter()
+        result = harness.run(bench.java("-Xms300m", "-Xmx300m", "DumpTree", 100), cwd=bench.dir, env=env, timeout=600)
+        best = min(best, time.perf_counter() - start)
+        if form is None:
+            continue
+        [dump] = bench.dir.glob("heapdump.*")
+        if "JVMDG318" not in result.err:
+            raise SystemExit(f"no heap dump was written:\n{result}")
+        size = dump.stat().st_size
+    return best, size
+
+
+def text_dump_millis(bench, threads, rounds=3):
+    """The least milliseconds from SIGQUIT to a complete text dump, without its pause."""
+    def once():
+        for old in bench.dir.glob("javacore.*"):
+            old.unlink()
+        command = [str(part) for part in bench.java("ManyThreads", threads)]
+        with subprocess.Popen(command, cwd=bench.dir, env=harness.environment(), text=True, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL) as process:
+            if process.stdout.readline() != "ready\n":
+                raise SystemExit("ManyThreads did not start")
+            process.send_signal(signal.SIGQUIT)
+            out, _ = process.communicate(timeout=600)
+        return int(out)
+    return min(once() for _ in range(rounds)) - PAUSE_MILLIS
+
+
+def measure(bench):
+    bench.compile(*PROGRAMS.glob("*.java"))
+    building, _ = heap_dump(bench, None)
+    portable_time, portable_size = heap_dump(bench, "portable")
+    text_time, text_size = heap_dump(bench, "text")
+    bench.report("Heap dump of 100 MB: time of the portable form over the text form",
+                 max(0.001, portable_time - building) / max(0.001, text_time - building), at_most=0.33)
+    bench.report("Heap dump of 100 MB: size of the portable form over the text form", portable_size / text_size,
+                 at_most=0.25)
+    bench.report("Text dump: time with 200 threads over 20, beyond the pause",
+                 max(1, text_dump_millis(bench, 200)) / max(1, text_dump_millis(bench, 20)), at_most=12)

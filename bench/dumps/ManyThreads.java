@@ -1,0 +1,39 @@
+// Starts the given number of waiting threads, says that it is ready for the text dump that is then asked for, and
+// prints how many milliseconds passed until the dump's file was complete.
+import java.io.File;
+import java.io.FileInputStream;
+
+public class ManyThreads {
+    static final Object lock = new Object();
+
+    public static void main(String[] args) throws Exception {
+        int count = Integer.parseInt(args[0]);
+        for (int i = 0; i < count; i++) {
+            Thread waiter = new Thread("Waiter " + i) {
+                public void run() {
+                    synchronized (lock) { try { lock.wait(); } catch (InterruptedException e) {} }
+                }
+            };
+            waiter.setDaemon(true);
+            waiter.start();
+        }
+        System.out.println("ready");
+        long start = System.currentTimeMillis();
+        while (!dumpIsComplete()) Thread.sleep(5);
+        System.out.println(System.currentTimeMillis() - start);
+    }
+
+    static boolean dumpIsComplete() throws Exception {
+        String[] names = new File(".").list();
+        for (int i = 0; i < names.length; i++) {
+            if (!names[i].startsWith("javacore")) continue;
+            File file = new File(names[i]);
+            byte[] bytes = new byte[(int) file.length()];
+            FileInputStream in = new FileInputStream(file);
+            int read = in.read(bytes);
+            in.close();
+            if (read > 0 && new String(bytes, 0, read).indexOf("END OF DUMP") >= 0) return true;
+        }
+        return false;
+    }
+}
