@@ -88,6 +88,18 @@ class LauncherTest(harness.VmTest):
             {"META-INF/MANIFEST.MF": manifest, "app/text": "greeting\n", **compiled("app/Main.class")}))
         self.check(self.java("-cp", "ignored", "-jar", "bin/app.jar", "a", "b c"), out="greeting [a, b c]\n", err="")
 
+    def test_a_class_path_of_tens_of_thousands_of_elements_is_searched_in_order(self):
+        self.compile(HELPER, "public class Far { public static void main(String[] args) { "
+                             "System.out.println(lib.Helper.describe(args)); } }", into="classes")
+        self.write("lib.jar", archive({"lib/Helper.class": (self.dir / "classes/lib/Helper.class").read_bytes()}))
+        names = [f"gone{n}/" for n in range(40000)] + ["lib.jar"] + [f"gone{n}/" for n in range(0, 40000, 7)]
+        path = " ".join(names)
+        folded = "\r\n ".join(path[at:at + 70] for at in range(0, len(path), 70))
+        manifest = f"Manifest-Version: 1.0\r\nMain-Class: Far\r\nClass-Path: {folded}\r\n\r\n"
+        self.write("far.jar", archive({"META-INF/MANIFEST.MF": manifest,
+                                       "Far.class": (self.dir / "classes/Far.class").read_bytes()}))
+        self.check(self.java("-jar", "far.jar", "x"), out="[x]\n", err="")
+
     def test_extension_directory_is_searched_before_the_class_path(self):
         self.compile(HELPER, """public class Which { public static void main(String[] args) {
             System.out.println(lib.Helper.class.getClassLoader() == Which.class.getClassLoader().getParent()); } }""")

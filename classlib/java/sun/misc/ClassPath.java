@@ -7,7 +7,9 @@ import java.net.MalformedURLException;
 import java.net.URL;
 import java.security.CodeSource;
 import java.util.ArrayList;
+import java.util.HashSet;
 import java.util.List;
+import java.util.Set;
 import java.util.StringTokenizer;
 
 /**
@@ -16,6 +18,9 @@ import java.util.StringTokenizer;
  */
 public final class ClassPath {
     private Element first;
+    private Element last;
+    /** What {@link URL#sameFile} compares, of every element: a path of thousands is then built in linear time. */
+    private final Set locations = new HashSet();
 
     public ClassPath(URL[] urls) {
         for (int i = 0; i < urls.length; i++) add(urls[i]);
@@ -23,24 +28,21 @@ public final class ClassPath {
 
     public synchronized Element first() { return first; }
 
-    public synchronized void add(URL url) {
-        Element last = first;
-        while (last != null && last.next != null) last = last.next;
-        insertAfter(last, url, true);
-    }
+    public synchronized void add(URL url) { insertAfter(last, url, true); }
 
     /** Answers the new element, or the given one if the path holds the location already. */
     Element insertAfter(Element previous, URL url, boolean explicit) {
-        for (Element element = first; element != null; element = element.next) {
-            if (element.url.sameFile(url)) return previous;
-        }
+        String host = url.getHost().toLowerCase();
+        if (!locations.add(url.getProtocol() + ':' + host + ':' + url.getPort() + ':' + url.getFile())) return previous;
         Element added = new Element(url, explicit);
         if (previous == null) {
+            added.next = first;
             first = added;
         } else {
             added.next = previous.next;
             previous.next = added;
         }
+        if (added.next == null) last = added;
         return added;
     }
 
@@ -127,6 +129,8 @@ public final class ClassPath {
         }
 
         private void open() {
+            // Most elements of a long class path are often missing: they cost no exception.
+            if (!new File(url.getFile()).isFile()) return;
             try {
                 archive = new Archive(url.getFile());
                 String more = archive.mainAttribute("Class-Path");
