@@ -1,3 +1,4 @@
+// The compiler's one entry point: its options, and a run over a set of source files.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The command line of the compiler.
 #include <pthread.h>
 #include <unistd.h>
 

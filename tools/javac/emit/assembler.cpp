@@ -1,3 +1,4 @@
+// Laying out instructions: the operand stack's depth, the line table, and jumps to labels.
 #include "emit/assembler.h"
 
 #include <algorithm>

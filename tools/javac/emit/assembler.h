@@ -1,3 +1,4 @@
+// The bytes of one method's code, with labels, jumps, the depth of the operand stack and the line table.
 #pragma once
 
 #include <map>

@@ -1,3 +1,4 @@
+// Bytes in the big-endian order of class files.
 #pragma once
 
 #include <cstdint>

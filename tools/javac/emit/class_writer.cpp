@@ -1,3 +1,4 @@
+// Writing a class file: the header, the fields, the methods and the attributes, and the pool that they all use.
 #include "emit/class_writer.h"
 
 #include "emit/method_generator.h"

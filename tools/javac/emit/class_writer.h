@@ -1,3 +1,4 @@
+// The writer of class files.
 #pragma once
 
 #include <string>

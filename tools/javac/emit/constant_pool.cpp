@@ -1,3 +1,4 @@
+// The entries of a class's constant pool, each added once.
 #include "emit/constant_pool.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// The constant pool that the class writer fills.
 #pragma once
 
 #include "emit/bytes.h"

@@ -1,3 +1,4 @@
+// The code of expressions: values, conditions, assignments and calls.
 #include "emit/expression_generator.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The code generator for expressions.
 #pragma once
 
 #include "emit/instructions.h"

@@ -1,3 +1,4 @@
+// Choosing instructions by type: loads, stores, arithmetic, conversions, comparisons and constants.
 #include "emit/instructions.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Instructions chosen by the types of their operands.
 #pragma once
 
 #include "emit/assembler.h"

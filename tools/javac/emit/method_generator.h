@@ -1,3 +1,4 @@
+// The code generator for method bodies.
 #pragma once
 
 #include "emit/constant_pool.h"

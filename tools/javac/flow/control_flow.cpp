@@ -1,3 +1,4 @@
+// Reachability, completion and the checked exceptions of each statement.
 #include "flow/control_flow.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The control-flow checks of a class.
 #pragma once
 
 #include "model/symbols.h"

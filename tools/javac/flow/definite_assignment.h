@@ -1,3 +1,4 @@
+// The definite-assignment check of a class.
 #pragma once
 
 #include "model/symbols.h"

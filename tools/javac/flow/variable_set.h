@@ -1,3 +1,4 @@
+// The sets of variables that the definite-assignment analysis carries along the code.
 #pragma once
 
 #include <cstdint>

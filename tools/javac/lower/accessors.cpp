@@ -1,3 +1,4 @@
+// The accessor methods through which nested classes reach members that the machine keeps from them.
 #include "lower/accessors.h"
 
 #include "resolve/members.h"

@@ -1,3 +1,4 @@
+// Accessor methods for members that a nested class may use but the machine would refuse.
 #pragma once
 
 #include <map>

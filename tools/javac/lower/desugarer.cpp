@@ -1,3 +1,4 @@
+// Class literals and assertions as ordinary code.
 #include "lower/desugarer.h"
 
 #include "lower/hidden_fields.h"

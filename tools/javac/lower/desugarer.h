@@ -1,3 +1,4 @@
+// The rewriting of class literals and assertions.
 #pragma once
 
 #include "model/class_table.h"

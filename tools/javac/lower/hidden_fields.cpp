@@ -1,3 +1,4 @@
+// The fields that carry enclosing instances and captured variables into inner classes.
 #include "lower/hidden_fields.h"
 
 #include <algorithm>

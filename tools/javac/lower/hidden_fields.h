@@ -1,3 +1,4 @@
+// The hidden fields of inner classes.
 #pragma once
 
 #include "model/symbols.h"

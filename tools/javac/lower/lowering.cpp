@@ -1,3 +1,4 @@
+// Lowering one class after another: hidden fields, accessors and the rewriting of trees.
 #include "lower/lowering.h"
 
 #include <algorithm>

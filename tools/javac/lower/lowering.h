@@ -1,3 +1,4 @@
+// The lowering of resolved classes into what the machine runs.
 #pragma once
 
 // Lowering rewrites what the machine does not know into what it does:

@@ -1,3 +1,4 @@
+// Finding class files in the directories and archives of the class path.
 #include "model/class_path.h"
 
 #include <zlib.h>

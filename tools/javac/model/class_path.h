@@ -1,3 +1,4 @@
+// The class path: where class files are looked for.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Reading a class file into the compiler's symbols.
 #include "model/class_reader.h"
 
 #include <bit>

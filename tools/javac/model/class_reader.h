@@ -1,3 +1,4 @@
+// The reader of class files.
 #pragma once
 
 namespace javac {

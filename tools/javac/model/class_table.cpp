@@ -1,3 +1,4 @@
+// Finding classes by name, in source or on the class path, and loading them when first needed.
 #include "model/class_table.h"
 
 #include "model/class_reader.h"

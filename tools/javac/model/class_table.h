@@ -1,3 +1,4 @@
+// All the classes that a compilation knows.
 #pragma once
 
 #include <unordered_set>

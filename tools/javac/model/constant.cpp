@@ -1,3 +1,4 @@
+// Making compile-time constants and converting them between types.
 #include "model/constant.h"
 
 #include <charconv>

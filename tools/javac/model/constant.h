@@ -1,3 +1,4 @@
+// Compile-time constants.
 #pragma once
 
 #include <cstdint>

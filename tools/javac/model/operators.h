@@ -1,3 +1,4 @@
+// The unary and binary operators of the language.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Symbols: their names, their members and their relations.
 #include "model/symbols.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Symbols of classes, fields, methods and local variables.
 #pragma once
 
 // What declarations declare: classes, fields, methods and local variables, whether from source or from class files.

@@ -1,3 +1,4 @@
+// The primitive types, and the array and class types made from them.
 #include "model/type.h"
 
 #include "model/symbols.h"

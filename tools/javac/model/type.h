@@ -1,3 +1,4 @@
+// Types: primitive, null, class and array.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The scopes in which names are resolved.
 #pragma once
 
 // What names mean at a place in the source. A name is looked for among the locals of the context, then among the

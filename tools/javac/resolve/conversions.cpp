@@ -1,3 +1,4 @@
+// Conversions and promotions between types, and the types of operators.
 #include "resolve/conversions.h"
 
 #include "support/diagnostics.h"

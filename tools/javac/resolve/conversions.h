@@ -1,3 +1,4 @@
+// The conversions of the language.
 #pragma once
 
 // The typing rules for values and operators. All take resolved expressions and throw if the types do not fit.

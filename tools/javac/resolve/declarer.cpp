@@ -1,3 +1,4 @@
+// Declaring classes and their members from the syntax tree.
 #include "resolve/declarer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The declaration of classes and members.
 #pragma once
 
 #include "resolve/type_resolver.h"

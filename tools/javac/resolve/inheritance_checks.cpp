@@ -1,3 +1,4 @@
+// Overriding, hiding and abstract methods, checked class by class.
 #include "resolve/inheritance_checks.h"
 
 namespace javac {

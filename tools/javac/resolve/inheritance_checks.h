@@ -1,3 +1,4 @@
+// The checks of what a class inherits.
 #pragma once
 
 #include "model/symbols.h"

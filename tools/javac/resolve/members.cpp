@@ -1,3 +1,4 @@
+// Which members a class has, inherits and may use.
 #include "resolve/members.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Looking up members and checking access to them.
 #pragma once
 
 // Inheritance of members, and who may use them.

@@ -1,3 +1,4 @@
+// The modifiers allowed and implied for each kind of declaration.
 #include "resolve/modifier_rules.h"
 
 #include "support/diagnostics.h"

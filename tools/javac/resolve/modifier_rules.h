@@ -1,3 +1,4 @@
+// The rules for modifiers.
 #pragma once
 
 // Which modifiers a declaration may have, and which it has without saying so. Each function answers the full set, and

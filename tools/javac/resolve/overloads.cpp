@@ -1,3 +1,4 @@
+// Choosing among overloaded methods and constructors.
 #include "resolve/overloads.h"
 
 #include <algorithm>

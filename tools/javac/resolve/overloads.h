@@ -1,3 +1,4 @@
+// Overload resolution.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Resolving method calls, constructor calls and instance creation.
 #include <algorithm>
 
 #include "resolve/conversions.h"

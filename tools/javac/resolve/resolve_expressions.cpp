@@ -1,3 +1,4 @@
+// Resolving and typing operators, casts, literals, arrays and conditionals.
 #include "model/class_format.h"
 #include "resolve/conversions.h"
 #include "resolve/resolver.h"

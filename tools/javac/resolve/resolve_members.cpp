@@ -1,3 +1,4 @@
+// Resolving a class member by member: field initialisers, constants first, then methods and constructors.
 #include "resolve/inheritance_checks.h"
 #include "resolve/modifier_rules.h"
 #include "resolve/resolver.h"

@@ -1,3 +1,4 @@
+// Resolving simple and qualified names to variables, fields, types and packages.
 #include "resolve/members.h"
 #include "resolve/resolver.h"
 #include "syntax/trees.h"

@@ -1,3 +1,4 @@
+// Resolving statements: blocks, local declarations, jumps, loops, switches and try.
 #include <unordered_set>
 
 #include "resolve/conversions.h"

@@ -1,3 +1,4 @@
+// The resolver of names and types in code.
 #pragma once
 
 #include "resolve/declarer.h"

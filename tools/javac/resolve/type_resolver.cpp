@@ -1,3 +1,4 @@
+// Resolving type names and imports.
 #include "resolve/type_resolver.h"
 
 #include "resolve/members.h"

@@ -1,3 +1,4 @@
+// The resolver of type names.
 #pragma once
 
 #include "model/class_table.h"

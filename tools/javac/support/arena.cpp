@@ -1,3 +1,4 @@
+// The arena that holds trees and symbols until the compiler ends.
 #include "support/arena.h"
 
 #include <memory_resource>

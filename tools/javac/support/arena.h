@@ -1,3 +1,4 @@
+// Allocation for objects that live as long as the compiler.
 #pragma once
 
 #include <cstddef>

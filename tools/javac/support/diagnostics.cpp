@@ -1,3 +1,4 @@
+// Printing errors with their source line and a caret.
 #include "support/diagnostics.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Compile errors and their report.
 #pragma once
 
 // An error is thrown where it is found and caught at the nearest statement or declaration, which is then skipped. No

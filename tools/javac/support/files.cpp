@@ -1,3 +1,4 @@
+// Reading source and class files, and writing class files into their directories.
 #include "support/files.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The files that the compiler reads and writes.
 #pragma once
 
 #include <optional>

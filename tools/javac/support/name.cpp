@@ -1,3 +1,4 @@
+// The table of interned names.
 #include "support/name.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A source file's text and the start of each of its lines.
 #include "support/source_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Source files and positions in them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The syntax tree of the compiler.
 #pragma once
 
 // The syntax tree. The parser builds it; the resolver fills in types and symbols and replaces names by what they

@@ -1,3 +1,4 @@
+// The binary operators of the language, with their precedence and their tokens.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Decoding a source file into UTF-16 units, with its Unicode escapes replaced.
 #include "syntax/characters.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The characters of a source file as the scanner reads them.
 #pragma once
 
 #include <cstdint>

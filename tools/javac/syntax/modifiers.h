@@ -1,3 +1,4 @@
+// The modifiers of the language, with their keywords and their flags.
 #pragma once
 
 #include "model/symbols.h"

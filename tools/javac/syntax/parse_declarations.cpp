@@ -1,3 +1,4 @@
+// Parsing compilation units, imports, classes, interfaces and their members.
 #include "syntax/modifiers.h"
 #include "syntax/parser.h"
 

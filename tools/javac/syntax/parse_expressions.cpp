@@ -1,3 +1,4 @@
+// Parsing expressions, from assignments down to primaries, by precedence.
 #include <charconv>
 #include <cmath>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Parsing blocks and statements.
 #include "syntax/modifiers.h"
 #include "syntax/parser.h"
 #include "syntax/trees.h"

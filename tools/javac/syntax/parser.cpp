@@ -1,3 +1,4 @@
+// The parser's walk over the tokens, its errors and its guard against deep nesting.
 #include "syntax/parser.h"
 
 #include "syntax/scanner.h"

@@ -1,3 +1,4 @@
+// The parser of one source file.
 #pragma once
 
 #include "support/diagnostics.h"

@@ -1,3 +1,4 @@
+// Turning characters into tokens: keywords, identifiers, literals, operators and comments.
 #include "syntax/scanner.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The scanner.
 #pragma once
 
 #include <vector>

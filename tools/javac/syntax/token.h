@@ -1,3 +1,4 @@
+// The tokens of the language.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Walking resolved trees, and making new nodes for lowering.
 #include "syntax/trees.h"
 
 #include <algorithm>

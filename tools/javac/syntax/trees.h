@@ -1,3 +1,4 @@
+// Helpers over syntax trees.
 #pragma once
 
 // Walking resolved trees, and building them.
