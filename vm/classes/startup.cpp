@@ -133,7 +133,7 @@ int clInitThreadClassTablesHighUse(ExecEnv* ee) { return initThreadClassTables<t
 bool clHasSharedClassTable() { return jvm.cl.tables.mirrors != nullptr; }
 
 int clSetHighUseVariants(ExecEnv*, int on) {
-#define INSTALL(slot) storeRelaxed(jvm.cl.slot, on ? slot##HighUse : slot)
+#define INSTALL(slot) installBuild(jvm.cl.slot, slot, slot##HighUse, on)
     INSTALL(clInitThreadClassTables);
     INSTALL(clGetNameSpacePackageNames);
     INSTALL(clGetNameSpacePackage);

@@ -22,6 +22,13 @@
 #define FILL_FACADE_SLOT(operation) facade->operation = ::operation;
 #define SKIP_FACADE_SLOT(number)
 
+// The busiest operations exist twice, plain and with trace points, and the "highuse" keyword chooses between them.
+// Each component installs its choice through this, in one store, for other threads may be calling through the slot.
+template <typename Operation>
+void installBuild(Operation*& slot, Operation* plain, Operation* traced, bool on) {
+    __atomic_store_n(&slot, on ? traced : plain, __ATOMIC_RELAXED);
+}
+
 // Heads the instance block, every facade and data area, and the interface tables handed to outside code.
 struct FacadeHeader {
     char eyecatcher[4];

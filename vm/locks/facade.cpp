@@ -24,8 +24,8 @@ int lkInit(JvmInstance*, lkFacade* facade) {
 
 int lkSetTracedMonitors(ExecEnv*, int on) {
     TRACE_CALL(lkSetTracedMonitors, on);
-    storeRelaxed(jvm.lk.lkMonitorEnter, on ? lkMonitorEnterTraced : lkMonitorEnter);
-    storeRelaxed(jvm.lk.lkMonitorExit, on ? lkMonitorExitTraced : lkMonitorExit);
-    storeRelaxed(jvm.lk.lkNotifyFlatContender, on ? lkNotifyFlatContenderTraced : lkNotifyFlatContender);
+    installBuild(jvm.lk.lkMonitorEnter, lkMonitorEnter, lkMonitorEnterTraced, on);
+    installBuild(jvm.lk.lkMonitorExit, lkMonitorExit, lkMonitorExitTraced, on);
+    installBuild(jvm.lk.lkNotifyFlatContender, lkNotifyFlatContender, lkNotifyFlatContenderTraced, on);
     return 0;
 }

@@ -180,7 +180,7 @@ Object* stAllocInstance(ExecEnv* ee, uint32_t size, uintptr_t mptr, uint32_t fla
 
 // Other threads may be calling through the slots, so each gets its final value in one store.
 template <bool Traced>
-void installBuild(GCFacade& facade) {
+void installAllocatorBuild(GCFacade& facade) {
     const bool resettable = storage.resettable;
     ObjectAllocator* const heapObject = stAllocHeapObject<Traced>;
     ArrayAllocator* const heapArray = stAllocHeapArray<Traced>;
@@ -207,7 +207,7 @@ void installBuild(GCFacade& facade) {
 }  // namespace
 
 void installAllocators(GCFacade& facade, bool traced) {
-    traced ? installBuild<true>(facade) : installBuild<false>(facade);
+    traced ? installAllocatorBuild<true>(facade) : installAllocatorBuild<false>(facade);
 }
 
 Object* registerIfFinalizable(ExecEnv* ee, ClassBlock* clazz, Object* object) {

@@ -72,14 +72,6 @@ int stTestContentionBit(ExecEnv*, Object* object) {
     return object && hasBit(object, ObjectHeader::kContended);
 }
 
-template <bool Traced>
-void installBuild(GCFacade& facade) {
-    facade.stIdentityHash = stIdentityHash<Traced>;
-    facade.stSetContentionBit = stSetContentionBit<Traced>;
-    facade.stClearContentionBit = stClearContentionBit<Traced>;
-    facade.stTestContentionBit = stTestContentionBit<Traced>;
-}
-
 }  // namespace
 
 void initHashSeeds() {
@@ -90,7 +82,10 @@ void initHashSeeds() {
 }
 
 void installHeaderBitOperations(GCFacade& facade, bool traced) {
-    traced ? installBuild<true>(facade) : installBuild<false>(facade);
+    installBuild(facade.stIdentityHash, stIdentityHash<false>, stIdentityHash<true>, traced);
+    installBuild(facade.stSetContentionBit, stSetContentionBit<false>, stSetContentionBit<true>, traced);
+    installBuild(facade.stClearContentionBit, stClearContentionBit<false>, stClearContentionBit<true>, traced);
+    installBuild(facade.stTestContentionBit, stTestContentionBit<false>, stTestContentionBit<true>, traced);
 }
 
 }  // namespace st

@@ -26,8 +26,8 @@ int failForMemory(const char* message) {
 void installHighUseSlots(GCFacade& facade, bool traced) {
     installAllocators(facade, traced);
     installHeaderBitOperations(facade, traced);
-    facade.stIsObjectLive = traced ? stIsObjectLive<true> : stIsObjectLive<false>;
-    facade.stWriteBarrierNeeded = traced ? stWriteBarrierNeeded<true> : stWriteBarrierNeeded<false>;
+    installBuild(facade.stIsObjectLive, stIsObjectLive<false>, stIsObjectLive<true>, traced);
+    installBuild(facade.stWriteBarrierNeeded, stWriteBarrierNeeded<false>, stWriteBarrierNeeded<true>, traced);
 }
 
 void installModeSlots(GCFacade& facade) {

@@ -17,8 +17,8 @@ int dcInit(JvmInstance*, dcFacade* facade) {
 }
 
 int dcSetHighUseVariants(ExecEnv*, int on) {
-    storeRelaxed(jvm.dc.dcJavaString2ClassName, on ? dcJavaString2ClassNameHighUse : dcJavaString2ClassName);
-    storeRelaxed(jvm.dc.dcUTF2UnicodeNext, on ? dcUTF2UnicodeNextHighUse : dcUTF2UnicodeNext);
-    storeRelaxed(jvm.dc.dcVerifyUTF8, on ? dcVerifyUTF8HighUse : dcVerifyUTF8);
+    installBuild(jvm.dc.dcJavaString2ClassName, dcJavaString2ClassName, dcJavaString2ClassNameHighUse, on);
+    installBuild(jvm.dc.dcUTF2UnicodeNext, dcUTF2UnicodeNext, dcUTF2UnicodeNextHighUse, on);
+    installBuild(jvm.dc.dcVerifyUTF8, dcVerifyUTF8, dcVerifyUTF8HighUse, on);
     return 0;
 }

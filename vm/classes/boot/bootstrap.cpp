@@ -10,6 +10,9 @@
 // over its master's classes, and only initialises them.
 #include "boot/bootstrap.h"
 
+#include <algorithm>
+#include <array>
+
 #include "loaders/loader_cache.h"
 
 namespace {
@@ -17,10 +20,13 @@ namespace {
 using ClassWord = ClassBlock* WellKnownClasses::*;
 using MethodWord = MethodBlock* WellKnownMethods::*;
 using Known = WellKnownClasses;
+using Step = BootstrapStep;
 
 struct ClassRow {
     ClassWord word;  // null for a class that only has to be there
     const char* name;
+    Step step;
+    size_t turn;
 };
 
 struct MethodRow {
@@ -28,68 +34,52 @@ struct MethodRow {
     ClassWord clazz;
     const char* name;
     const char* signature;
+    Step step;
 };
 
-constexpr ClassRow kFirstClasses[] = {
-    {&Known::object, "java/lang/Object"},
-    {&Known::string, "java/lang/String"},
+constexpr ClassRow kClassRows[] = {
+#define CLASS_ROW(member, name, step, turn) {&Known::member, name, Step::step, turn},
+#define NAMELESS_ROW(name, step, turn) {nullptr, name, Step::step, turn},
+#define NO_ROW(member)
+    CL_WELL_KNOWN_CLASSES(CLASS_ROW, NAMELESS_ROW, NO_ROW)
+#undef CLASS_ROW
+#undef NAMELESS_ROW
+#undef NO_ROW
 };
 
-constexpr ClassRow kCoreClasses[] = {
-    {&Known::thread, "java/lang/Thread"},
-    {&Known::classLoader, "java/lang/ClassLoader"},
-    {&Known::threadDeath, "java/lang/ThreadDeath"},
-    {&Known::throwable, "java/lang/Throwable"},
-    {&Known::error, "java/lang/Error"},
-    {&Known::exception, "java/lang/Exception"},
-    {&Known::runtimeException, "java/lang/RuntimeException"},
-    {&Known::classNotFoundException, "java/lang/ClassNotFoundException"},
-    {&Known::noClassDefFoundError, "java/lang/NoClassDefFoundError"},
-    {&Known::nullPointerException, "java/lang/NullPointerException"},
-    {&Known::interruptedException, "java/lang/InterruptedException"},
-    {&Known::illegalArgumentException, "java/lang/IllegalArgumentException"},
-    {&Known::outOfMemoryError, "java/lang/OutOfMemoryError"},
-    {&Known::cloneable, "java/lang/Cloneable"},
-    {&Known::hashtable, "java/util/Hashtable"},
-    {&Known::properties, "java/util/Properties"},
-    {&Known::serializable, "java/io/Serializable"},
-    {&Known::ioException, "java/io/IOException"},
-    {&Known::fileNotFoundException, "java/io/FileNotFoundException"},
-    {&Known::privilegedActionException, "java/security/PrivilegedActionException"},
-    {&Known::shareable, "com/kyx/jvm/classloader/Shareable"},
-    {&Known::middleware, "com/kyx/jvm/classloader/Middleware"},
-    {&Known::transientAllocation, "com/kyx/jvm/classloader/TransientAllocation"},
-    {nullptr, "java/lang/StackOverflowError"},
-    {&Known::magicAccessorImpl, "sun/reflect/MagicAccessorImpl"},
-    {&Known::delegatingClassLoader, "sun/reflect/DelegatingClassLoader"},
-    {&Known::methodAccessorImpl, "sun/reflect/MethodAccessorImpl"},
-    {&Known::constructorAccessorImpl, "sun/reflect/ConstructorAccessorImpl"},
+constexpr MethodRow kMethodRows[] = {
+#define METHOD_ROW(member, clazz, name, signature, step) \
+    {&WellKnownMethods::member, &Known::clazz, name, signature, Step::step},
+    CL_WELL_KNOWN_METHODS(METHOD_ROW)
+#undef METHOD_ROW
 };
 
-constexpr ClassRow kReflectionClasses[] = {
-    {&Known::method, "java/lang/reflect/Method"},
-    {&Known::field, "java/lang/reflect/Field"},
-    {&Known::constructor, "java/lang/reflect/Constructor"},
-};
+// Not constexpr: the build stops where a constant needs it.
+void twoClassesHaveOneTurn() {}
 
-constexpr ClassRow kReferenceClasses[] = {
-    {&Known::reference, "java/lang/ref/Reference"},
-    {&Known::softReference, "java/lang/ref/SoftReference"},
-    {&Known::weakReference, "java/lang/ref/WeakReference"},
-    {&Known::finalReference, "java/lang/ref/FinalReference"},
-    {&Known::finalizer, "java/lang/ref/Finalizer"},
-    {&Known::phantomReference, "java/lang/ref/PhantomReference"},
-};
+// The classes that a step loads, in their turns. Two rows with one turn, or a turn beyond the step's classes, stop the
+// build.
+template <Step step>
+constexpr auto classesOf() {
+    constexpr size_t count = std::ranges::count(kClassRows, step, &ClassRow::step);
+    std::array<ClassRow, count> rows{};
+    for (const ClassRow& row : kClassRows) {
+        if (row.step != step) continue;
+        if (rows.at(row.turn).name) twoClassesHaveOneTurn();
+        rows.at(row.turn) = row;
+    }
+    return rows;
+}
 
-constexpr ClassRow kSystemClasses[] = {
-    {&Known::system, "java/lang/System"},
-    {&Known::runtime, "java/lang/Runtime"},
-};
-
-constexpr ClassRow kClassClass = {&Known::classClass, "java/lang/Class"};
-constexpr ClassRow kSignalClass = {&Known::signal, "sun/misc/Signal"};
-constexpr ClassRow kSecureLoaderClass = {&Known::secureClassLoader, "java/security/SecureClassLoader"};
-constexpr ClassRow kEncodingClass = {&Known::characterEncoding, "sun/io/CharacterEncoding"};
+constexpr auto kFirstClasses = classesOf<Step::First>();
+constexpr auto kCoreClasses = classesOf<Step::Core>();
+constexpr auto kReflectionClasses = classesOf<Step::Reflection>();
+constexpr auto kReferenceClasses = classesOf<Step::Reference>();
+constexpr auto kSystemClasses = classesOf<Step::System>();
+constexpr ClassRow kClassClass = classesOf<Step::ClassClass>()[0];
+constexpr ClassRow kSignalClass = classesOf<Step::Signal>()[0];
+constexpr ClassRow kSecureLoaderClass = classesOf<Step::SecureLoader>()[0];
+constexpr ClassRow kEncodingClass = classesOf<Step::Encoding>()[0];
 
 constexpr struct {
     size_t position;  // in kPrimitiveTypes
@@ -99,32 +89,6 @@ constexpr struct {
     {2, "java/lang/Byte"},    {4, "java/lang/Short"},   {5, "java/lang/Integer"},
     {6, "java/lang/Long"},    {7, "java/lang/Float"},   {8, "java/lang/Double"},
 };
-
-constexpr MethodRow kNativeLinkingMethods[] = {
-    {&WellKnownMethods::findNative, &Known::classLoader, "findNative", "(Ljava/lang/ClassLoader;Ljava/lang/String;)J"},
-    {&WellKnownMethods::isNativeTagged, &Known::classLoader, "isNativeTagged",
-     "(Ljava/lang/ClassLoader;Ljava/lang/String;)Z"},
-};
-
-constexpr MethodRow kCoreMethods[] = {
-    {&WellKnownMethods::methodInvoke, &Known::method, "invoke",
-     "(Ljava/lang/Object;[Ljava/lang/Object;)Ljava/lang/Object;"},
-    {&WellKnownMethods::hashtablePut, &Known::hashtable, "put",
-     "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;"},
-    {&WellKnownMethods::stringFromChars, &Known::string, "<init>", "([C)V"},
-    {&WellKnownMethods::privilegedActionExceptionInit, &Known::privilegedActionException, "<init>",
-     "(Ljava/lang/Exception;)V"},
-    {&WellKnownMethods::loadClass, &Known::classLoader, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;"},
-    {&WellKnownMethods::addClass, &Known::classLoader, "addClass", "(Ljava/lang/Class;)I"},
-    {&WellKnownMethods::checkPackageAccess, &Known::classLoader, "checkPackageAccess",
-     "(Ljava/lang/String;Ljava/security/ProtectionDomain;)V"},
-};
-
-constexpr MethodRow kInflateDomain = {&WellKnownMethods::inflateMirroredProtectionDomain, &Known::secureClassLoader,
-                                      "inflateMirroredProtectionDomain", "(Ljava/lang/Class;[B)V"};
-constexpr MethodRow kDispatchSignal = {&WellKnownMethods::signalDispatch, &Known::signal, "dispatch", "(I)V"};
-constexpr MethodRow kRegisterFinalizer = {&WellKnownMethods::finalizerRegister, &Known::finalizer, "register",
-                                          "(Ljava/lang/Object;)V"};
 
 // These go on as soon as such a class has its supertypes, and not when its turn comes below: the verifier may load a
 // subclass long before that, and the subclass would miss them.
@@ -167,8 +131,11 @@ void findMethod(ExecEnv* ee, const MethodRow& row) {
         clFindMethod(ee, jvm.cl.classes.*row.clazz, clFindInterned(ee, row.name), clFindInterned(ee, row.signature));
 }
 
-void findMethods(ExecEnv* ee, std::span<const MethodRow> rows) {
-    for (const MethodRow& row : rows) findMethod(ee, row);
+// Those of the classes that the step has loaded.
+void findMethods(ExecEnv* ee, Step step) {
+    for (const MethodRow& row : kMethodRows) {
+        if (row.step == step) findMethod(ee, row);
+    }
 }
 
 void markNeedsNoInitializer(ClassBlock* clazz) {
@@ -239,7 +206,7 @@ bool runPhaseOne(ExecEnv* ee) {
     if (!loadClass(ee, kClassClass)) return false;
     giveClassObjectsTheirMethodTable(ee);
     if (!clBootstrapWrapperClasses(ee) || !loadClass(ee, kSignalClass)) return false;
-    findMethod(ee, kDispatchSignal);
+    findMethods(ee, Step::Signal);
     clSaveWellKnownClasses();
     clData.bootstrapping = false;
     return clFinishBootLoaderCache(ee);
@@ -250,12 +217,12 @@ bool runPhaseTwo(ExecEnv* ee) {
     if (!loadClasses(ee, kFirstClasses)) return false;
     markNeedsNoInitializer(jvm.cl.classes.string);
     if (!clCreatePrimitiveClasses(ee) || !loadClasses(ee, kCoreClasses)) return false;
-    findMethods(ee, kNativeLinkingMethods);
+    findMethods(ee, Step::Core);
     if (!loadClasses(ee, kReflectionClasses)) return false;
-    findMethods(ee, kCoreMethods);
+    findMethods(ee, Step::Reflection);
     if (!loadClass(ee, kSecureLoaderClass, false)) return false;
     jvm.cl.classes.secureClassLoader->addFlags(ClassBlock::kNoBootstrapInit);
-    findMethod(ee, kInflateDomain);
+    findMethods(ee, Step::SecureLoader);
     return true;
 }
 
@@ -349,7 +316,7 @@ int clBootstrapReferenceClasses(ExecEnv* ee) {
     TRACE_CALL(clBootstrapReferenceClasses);
     if (clIsWorker()) return takeOver(ee, kReferenceGroup) && initializeAll(ee, kReferenceGroup);
     if (!loadClasses(ee, kReferenceClasses)) return 0;
-    findMethod(ee, kRegisterFinalizer);
+    findMethods(ee, Step::Reference);
     clSaveWellKnownClasses();
     return 1;
 }
