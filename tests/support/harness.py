@@ -23,6 +23,9 @@ NATIVE_LIBRARIES = BUILD / "tests" / "lib"
 EMULATOR = (BUILD / "emulator").read_text().split()
 EMULATOR_REMARK = re.compile(r"^qemu: uncaught target signal .*\n", re.MULTILINE)
 
+# The debug presets build without optimisation, so their frames are larger and their stacks hold fewer of them.
+OPTIMISED = "CMAKE_BUILD_TYPE:STRING=RelWithDebInfo" in (BUILD / "CMakeCache.txt").read_text()
+
 TIME_LIMIT = 180 if EMULATOR else 60
 SKIPPED = 77  # the exit status that CTest reports as a skipped test
 ABORTED = -6  # the status of a process that called abort()
