@@ -15,6 +15,7 @@ TOP = "javacc-5.0.orig"
 GENERATOR = f"{TOP}/bootstrap/javacc.jar"
 INTERPRETER = f"{TOP}/examples/Interpreter"
 SIMPLE = f"{TOP}/examples/SimpleExamples"
+GRAMMARS = f"{TOP}/examples/JavaGrammars"
 
 
 def banner(tool, role, grammar):
@@ -35,7 +36,7 @@ class ParserGeneratorTest(harness.VmTest):
     def setUp(self):
         super().setUp()
         archive = downloads.from_debian_sources(PACKAGE, ORIGINAL, SHA256)
-        downloads.unpack(archive, [GENERATOR, INTERPRETER, SIMPLE], self.dir)
+        downloads.unpack(archive, [GENERATOR, INTERPRETER, SIMPLE, GRAMMARS], self.dir)
 
     def generate(self, tool, grammar, directory):
         return harness.run([harness.JAVA, "-cp", self.dir / GENERATOR, tool, grammar], cwd=self.dir / directory)
@@ -74,6 +75,25 @@ class ParserGeneratorTest(harness.VmTest):
         refused = self.run_parser(SIMPLE, "Simple1", stdin="{{}\n")
         self.check(refused, status=1, out="", err_has=['Exception in thread "main" ParseException: Encountered',
                                                       "at line 1, column 4.", 'Was expecting:\n    "}" ...'])
+
+    def test_the_parser_of_the_java_grammar_reads_its_own_source(self):
+        self.check(self.generate("javacc", "Java1.1.jj", GRAMMARS), err="",
+                   out=banner("javacc", "Parser Generator", "Java1.1.jj")
+                   + created("TokenMgrError.java", "ParseException.java", "Token.java", "JavaCharStream.java")
+                   + "Parser generated successfully.\n")
+        parser = [self.dir / GRAMMARS / f"{name}.java" for name in (
+            "JavaParser", "JavaParserConstants", "JavaParserTokenManager", "JavaCharStream", "Token", "TokenMgrError",
+            "ParseException")]
+        harness.compile_files(parser, self.dir / GRAMMARS)
+        for source in "JavaParser.java", "Test.java":
+            with self.subTest(source=source):
+                self.check(self.run_parser(GRAMMARS, "JavaParser", source), err="", out=(
+                    f"Java Parser Version 1.1:  Reading from file {source} . . .\n"
+                    "Java Parser Version 1.1:  Java program parsed successfully.\n"))
+        self.write(f"{GRAMMARS}/Broken.java", "class Broken { void f() { int x = ; } }\n")
+        self.check(self.run_parser(GRAMMARS, "JavaParser", "Broken.java"), err="", out_has=[
+            'Encountered " ";" "; "" at line 1, column 35.\nWas expecting one of:\n    "boolean" ...',
+            "Java Parser Version 1.1:  Encountered errors during parse.\n"])
 
 
 if __name__ == "__main__":
