@@ -256,7 +256,11 @@ bool rescanCard(uintptr_t card, bool finalPhase, Visit visit, Stop stopBefore, u
     for (uintptr_t chunk = nextSetBit(markBits, from, to); chunk < to; chunk = nextSetBit(markBits, chunk + 8, to)) {
         Object* object = headerAt(chunk)->object();
         if (stopBefore(object)) return false;
-        if (!finalPhase && isUnclosed(object)) continue;  // set aside, and scanned once its cache is closed
+        // An object of a cache that is still open may not be scanned yet; the card stays dirty for a later rescan.
+        if (!finalPhase && isUnclosed(object)) {
+            dirtyCard(pointerTo<void>(card));
+            continue;
+        }
         if (traced) *traced += object->header()->chunkSize();
         if (!object->isArray()) {
             const ClassBlock* clazz = object->methodTable->clazz;
