@@ -3,7 +3,7 @@
 //
 // options: -Xgcpolicy:optavgpause -verbose:Xgccon -Xmx48m -Dmegabytes=12 -Dseconds=6
 // options: -Xconcurrentlevel1 -Xconcurrentbackground0 -verbose:Xgccon -Xmx48m -Dmegabytes=12 -Dseconds=6 -Xgcthreads1
-// options: -Xconcurrentlevel10 -Xconcurrentbackground3 -verbose:Xgccon -Xmx48m -Dmegabytes=12 -Dseconds=6 -Xgcthreads4
+// options: -Xconcurrentlevel5 -Xconcurrentbackground3 -verbose:Xgccon -Xmx48m -Dmegabytes=12 -Dseconds=6 -Xgcthreads4
 // stress: without -Xms1m -Xmaxe1m -Xms160m -Xmx160m -Xpartialcompactgc -Xgcpolicy:optavgpause -Xconcurrentlevel1 -Xconcurrentlevel10
 // expect-error: <CONCURRENT GC Free=
 // expect-error: Concurrent collection
@@ -115,6 +115,7 @@ public class ConcurrentGraph extends Thread {
                     renew();
                 }
                 if (round % 200000 == 0) verify();
+                if (round % 5000 == 0) Thread.sleep(1);  // time for the background threads, as a program leaves
             }
             verify();
         } catch (Throwable thrown) {
