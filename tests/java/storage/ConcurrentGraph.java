@@ -4,7 +4,7 @@
 // options: -Xgcpolicy:optavgpause -verbose:Xgccon -Xmx48m -Dmegabytes=12 -Dseconds=6
 // options: -Xconcurrentlevel1 -Xconcurrentbackground0 -verbose:Xgccon -Xmx48m -Dmegabytes=12 -Dseconds=6 -Xgcthreads1
 // options: -Xconcurrentlevel5 -Xconcurrentbackground3 -verbose:Xgccon -Xmx48m -Dmegabytes=12 -Dseconds=6 -Xgcthreads4
-// stress: without -Xms1m -Xmaxe1m -Xms160m -Xmx160m -Xpartialcompactgc -Xgcpolicy:optavgpause -Xconcurrentlevel1 -Xconcurrentlevel10
+// stress: without -Xms1m -Xmaxe1m -Xms160m -Xmx160m -Xpartialcompactgc -Xgcpolicy:optavgpause -Xconcurrentlevel1 -Xconcurrentlevel10 -Xconcurrentbackground0 -Xconcurrentbackground3
 // expect-error: <CONCURRENT GC Free=
 // expect-error: Concurrent collection
 // expect-error: Bytes Traced

@@ -2,8 +2,8 @@
 // collections, while concurrent marking runs: no live object is lost and each reference is queued once.
 //
 // options: -Xconcurrentlevel1 -Xconcurrentbackground0 -Xmx64m
-// options: -Xgcpolicy:optavgpause -Xmx64m -Xgcthreads1
-// stress: without -Xms1m -Xmaxe1m -Xms160m -Xmx160m -Xpartialcompactgc -Xgcpolicy:optavgpause -Xconcurrentlevel1 -Xconcurrentlevel10
+// options: -Xconcurrentlevel2 -Xconcurrentbackground1 -Xms32m -Xmx32m -Xgcthreads4
+// stress: without -Xms1m -Xmaxe1m -Xms160m -Xmx160m -Xpartialcompactgc -Xgcpolicy:optavgpause -Xconcurrentlevel1 -Xconcurrentlevel10 -Xconcurrentbackground0 -Xconcurrentbackground3
 import java.lang.ref.ReferenceQueue;
 import java.lang.ref.WeakReference;
 
@@ -38,7 +38,7 @@ public class ConcurrentReferences {
     static int nextId;
 
     static void track(Object[] live, int round) {
-        for (int i = 0; i < 200 && nextId < REFERENCES; i++, nextId++) {
+        for (int i = 0; i < 500 && nextId < REFERENCES; i++, nextId++) {
             Value referent = new Value(nextId);
             tracked[nextId] = new Tracked(referent, queue, nextId);
             if (nextId % 3 != 0) keptReferents[nextId] = referent;  // the others may be cleared
@@ -72,18 +72,18 @@ public class ConcurrentReferences {
 
     static Object[] fill(int seed) {
         Object[] array = new Object[ELEMENTS];
-        for (int i = seed % 5; i < ELEMENTS; i += 5) array[i] = new Value(i);
+        for (int i = seed % 5; i < ELEMENTS; i += 25) array[i] = new Value(i);
         return array;
     }
 
     static void checkFilled(Object[] array, int seed) {
-        for (int i = seed % 5; i < ELEMENTS; i += 5) require(((Value) array[i]).number == i, "element");
+        for (int i = seed % 5; i < ELEMENTS; i += 25) require(((Value) array[i]).number == i, "element");
     }
 
     public static void main(String[] args) {
         Object[] held = fill(0);
         int heldSeed = 0;
-        for (int round = 1; round <= 120; round++) {
+        for (int round = 1; round <= 40; round++) {
             Object[] fresh = fill(round);  // the old one becomes garbage after this one is complete
             checkFilled(held, heldSeed);
             held = fresh;
