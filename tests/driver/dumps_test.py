@@ -45,6 +45,8 @@ public class Deadlock extends Thread {
     public static void main(String[] args) throws Exception {
         new Deadlock("Left", first, second).start();
         new Deadlock("Right", second, first).start();
+        Thread.sleep(100);
+        new Deadlock("Bystander", first, first).start();
         Thread.sleep(600);
         System.out.println("ready");
         System.in.read();
@@ -163,7 +165,7 @@ class TextDumps(DumpTest):
         self.assertIn(("1CIRUNNINGAS", "Running as a standalone JVM"), sections["CI"])
         self.assertTrue(any(tag == "2LKFLATMON" for tag, _ in sections["LK"]))
 
-    def test_two_deadlocked_threads_are_reported_once(self):
+    def test_two_deadlocked_threads_are_reported_once_also_when_a_third_waits_for_them(self):
         self.compile(DEADLOCK)
         result = self.signalled("Deadlock")
         self.check(result, out="ready\nwent on\n")

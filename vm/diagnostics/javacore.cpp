@@ -402,3 +402,14 @@ int rasJniJavaDump(JNIEnv* env) {
     dgGenerateJavacore(eeGetFromJNIEnv(env), 0, 0, nullptr, nullptr);
     return JNI_OK;
 }
+
+// For the host's trace, which names the method whose code holds an address.
+int rasHpiGetMethodForPC(sys_thread_t*, const void* pc, const char** method, const char** className,
+                         const char** sourceFile) {
+    const MethodBlock* found = jvm.cl.clFindMethodForPC(eeGetCurrentExecEnv(), pc);
+    if (!found) return 0;
+    *method = found->name;
+    *className = found->clazz->name;
+    *sourceFile = found->clazz->sourceFile;
+    return 1;
+}

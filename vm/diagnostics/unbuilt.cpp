@@ -1,4 +1,4 @@
-// What diagnostics does not have yet: method trace, triggers, dumps, the event log, the RAS functions and the tool
+// What diagnostics does not have yet: method trace, triggers, the event log, the RAS functions and the tool
 // interfaces.
 
 #include "core/print.h"
@@ -39,12 +39,6 @@ int dgMethodTraceInit() { notBuilt("Method trace"); }
 void dgSetClassMethodFlags(ExecEnv*, ClassBlock*) { notBuilt("Method trace"); }
 void dgTraceMethod(ExecEnv*, MethodBlock*, void*, int) { notBuilt("Method trace"); }
 void dgCheckTriggers(ExecEnv*, TracePointId) { notBuilt("Triggering on trace points"); }
-
-// ---- Dumps on request ----
-
-int rasHpiGetMethodForPC(sys_thread_t*, const void*, const char**, const char**, const char**) {
-    notBuilt("The text dump");
-}
 
 // ---- Idle: there is no dump action, trigger, event log or RAS thread for these to act on ----
 

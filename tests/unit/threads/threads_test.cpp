@@ -49,14 +49,17 @@ protected:
         machine = ee->instance;
     }
 
-    static HpiThreadTable* hostThreads() {
+    template <typename Table>
+    static Table* hostTable(const char* name) {
         void* library = dlopen(HEIRLOOM_HOME "/bin/libvhal.so", RTLD_NOW);
         HpiGetInterface getInterface = nullptr;
         reinterpret_cast<decltype(&vhLoadHPI)>(dlsym(library, "vhLoadHPI"))(&getInterface, nullptr);
         void* table = nullptr;
-        getInterface(&table, "Thread", kHpiVersion);
-        return static_cast<HpiThreadTable*>(table);
+        getInterface(&table, name, kHpiVersion);
+        return static_cast<Table*>(table);
     }
+
+    static HpiThreadTable* hostThreads() { return hostTable<HpiThreadTable>("Thread"); }
 
     static sys_mon_t* registeredMonitor(std::string_view name) {
         std::pair<std::string_view, sys_mon_t*> search(name, nullptr);
@@ -224,6 +227,31 @@ TEST_F(Machine, AKeyPicksOneOfTheSevenSubpoolLocks) {
     machine->lk.lkGlobalPoolLockObtain(ee, kSubpoolLockPool, 9, 1);
     EXPECT_EQ(hostThreads()->sysMonitorOwner(registeredMonitor("UTF8 Cache subpool lock")), ee->hostThread());
     machine->lk.lkGlobalPoolLockRelease(ee, kSubpoolLockPool, 2);
+}
+
+// The walk has stopped the world and holds the Heap lock when its visitor faults; the fault still reaches the
+// caller's guard, and the world is as it was before.
+TEST_F(Machine, AFaultInAHeapWalkLeavesTheWorldAsItFoundIt) {
+    HpiExceptionTable* exceptions = hostTable<HpiExceptionTable>("Exception");
+    struct Walk {
+        int visits;
+        static void visit(ExecEnv*, Object*, void* argument) {
+            if (++static_cast<Walk*>(argument)->visits == 100) *static_cast<volatile int*>(nullptr) = 0;
+        }
+        static void run(void* argument) { machine->st.stWalkHeap(ee, visit, argument, WalkMode::Plain); }
+    } walk{0};
+    SysFaultGuard guard;
+    exceptions->sysExceptionSave(&guard);
+    exceptions->sysExceptionMask(&guard, kSysAllFaults);
+    EXPECT_EQ(exceptions->sysExceptionCall(&guard, Walk::run, &walk), 1);
+    exceptions->sysExceptionUnmask(&guard);
+    exceptions->sysExceptionRestore(&guard);
+    EXPECT_EQ(exceptions->sysExceptionCode(), kSignalSegmentViolation);
+    EXPECT_EQ(walk.visits, 100);
+    EXPECT_FALSE(machine->xm.xmAllThreadsSuspended(ee));
+    for (const char* name : {"Heap lock", "Thread queue lock", "Monitor Cache lock"}) {
+        EXPECT_EQ(hostThreads()->sysMonitorOwner(registeredMonitor(name)), nullptr) << name;
+    }
 }
 
 TEST_F(Machine, PanicsAbortUnlessAnOutOfMemoryHookTakesThem) {
