@@ -259,7 +259,10 @@ class HeapDumps(DumpTest):
         self.assertEqual(codes, ["JVMDG217", "JVMDG315", "JVMDG318", "JVMDG303", "JVMDG304", "JVMDG274"])
         [portable] = self.dumps("heapdump.*.phd")
         self.assertTrue(portable.read_bytes()[2:20] == b"portable heap dump")
-        heap_dump.parse(portable.read_bytes())
+        header, _ = heap_dump.parse(portable.read_bytes())
+        self.assertIn("seeds", header)
+        [javacore] = self.dumps("javacore.*.txt")
+        self.assertIn("1TISIGINFO     OUTOFMEMORY received \n", javacore.read_text())
 
         for path in self.dir.glob("*dump*"):
             path.unlink()
@@ -269,6 +272,16 @@ class HeapDumps(DumpTest):
         self.check(result, out="caught\n")
         self.assertNotIn("JVMDG", result.err)
         self.assertEqual(self.dumps("*dump*") + self.dumps("javacore*"), [])
+
+    def test_without_hashes_the_header_says_so(self):
+        self.compile(EXHAUST)
+        result = self.java("-Xmx16m", "Exhaust", env={"KYX_JAVA_HEAPDUMP_NOHASH": "", "JAVA_DUMP_OPTS": "ONOUTOFMEMORY(HEAPDUMP)"})
+        self.check(result, out_has="caught\n")
+        [portable] = self.dumps("heapdump.*.phd")
+        header, records = heap_dump.parse(portable.read_bytes())
+        self.assertEqual(header["flags"], 0)
+        self.assertNotIn("seeds", header)
+        self.assertTrue(records)
 
     def test_the_text_form_ends_with_its_totals(self):
         self.compile(EXHAUST)
