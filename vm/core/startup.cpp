@@ -9,6 +9,8 @@
 //
 // The first step that fails ends creation with its status, and nothing is undone.
 #include "core/environment.h"
+#include "core/jni_env.h"
+#include "diagnostics/tool_events.h"
 #include "creation.h"
 #include "operating_system.h"
 
@@ -188,6 +190,8 @@ int ciCreateJVM(JavaVMInitArgs* args) {
     }
     if (!assign(jvm.versionText, kVersionText) || !assign(jvm.buildTypeText, "")) return JNI_ENOMEM;
     if (int status = readOptions(args)) return status;
+    // A debugger hears of field accesses made through JNI too, unless the checked functions were chosen.
+    if (vmOptions.debugMode && jniCurrentTable == &jniLiveTable) jniCurrentTable = jvmdiBuildJniTable();
     if (int status = bootstrapMainThread()) return status;
     if (int status = startComponents()) return status;
     if (int status = checkRoomForSystemThreads()) return status;

@@ -30,7 +30,6 @@ int dgInitEventOutput(JvmInstance* instance) {
 JvmRasInterface* dgGetInterface_1_1(void*) { return nullptr; }
 JvmRasInterface* dgGetInterface_1_3(void*) { return nullptr; }
 void* jvmpi_interface() { return nullptr; }
-void* jvmdiGetInterface(void*) { return nullptr; }
 void* jvmmiGetInterface(void*) { return nullptr; }
 
 // ---- Only an option or an interface that is refused above leads here ----
@@ -49,11 +48,8 @@ void dgStartEventWriter(ExecEnv*) {}
 void dgWakeEventWriter(ExecEnv*) {}
 void rasStartThreads(ExecEnv*) {}
 
-// ---- Idle: no agent can attach, so the guards stay zero and nobody hears the events ----
+// ---- Idle: no profiler or monitor can attach, so the guards stay zero and nobody hears the events ----
 
-int32_t jvmdiSingleStepCount;
-int32_t jvmdiAccessWatchActive;
-int32_t jvmdiModificationWatchActive;
 JvmpiMasks jvmpiMasks;
 void jvmpiPostMethodEntry(ExecEnv*, Object*, MethodBlock*) {}
 void jvmpiPostCompiledMethodExit(ExecEnv*, MethodBlock*) {}
@@ -62,34 +58,6 @@ void jvmpiPostCompiledMethodUnload(MethodBlock*) {}
 void jvmpiPostJitEvent(void*) {}
 JvmpiEventEntry jvmpiEventTable[62];
 uint8_t jvmmiEventCounts[23];
-
-// No debugger sets a breakpoint, so a breakpoint byte can only come from code that skipped verification. The
-// interpreter raises what a debugger with no record of it would.
-int jvmdiBreakpoint(ExecEnv* ee, const uint8_t* pc, bool) {
-    if (*pc != opcodeByte(Opcode::breakpoint)) return *pc;
-    xeSignalException(ee, "java/lang/InternalError", nullptr, "Phantom breakpoint");
-    return -1;
-}
-
-bool jvmdiReplaceBreakpointOpcode(ExecEnv* ee, const uint8_t*, uint8_t) {
-    xeSignalException(ee, "java/lang/InternalError", nullptr, "Phantom breakpoint");
-    return false;
-}
-
-void jvmdiSetThreadSingleStep(Object*, bool) {}
-void jvmdiPostVMInit(ExecEnv*) {}
-void jvmdiPostThreadStart(ExecEnv*, Object*) {}
-void jvmdiPostThreadEnd(ExecEnv*, Object*) {}
-void jvmdiPostClassLoad(ExecEnv*, ClassBlock*) {}
-void jvmdiPostClassPrepare(ExecEnv*, ClassBlock*) {}
-void jvmdiPostClassUnload(ExecEnv*, ClassBlock*) {}
-void jvmdiPostMethodEntry(ExecEnv*) {}
-void jvmdiPostMethodExit(ExecEnv*) {}
-void jvmdiPostSingleStep(ExecEnv*, const uint8_t*) {}
-void jvmdiPostException(ExecEnv*, const uint8_t*, Object*) {}
-void jvmdiPostExceptionCatch(ExecEnv*, const uint8_t*, Object*) {}
-void jvmdiPostFieldAccess(ExecEnv*, Object*, FieldBlock*) {}
-void jvmdiPostFieldModification(ExecEnv*, Object*, FieldBlock*, uint64_t) {}
 
 int jvmpiPostJVMInitDone() { return 0; }
 void jvmpiLockEnter(ExecEnv*) {}

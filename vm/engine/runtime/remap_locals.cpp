@@ -55,17 +55,6 @@ int64_t switchLength(Opcode opcode, const uint8_t* pc, const uint8_t* end) {
     return words < 0 ? 0 : fixedLength + words * kWord;
 }
 
-// 0 when there is no whole instruction at `pc`.
-size_t instructionLength(const uint8_t* pc, const uint8_t* end) {
-    const auto opcode = static_cast<Opcode>(*pc);
-    int64_t length = lengthOf(opcode);
-    if (length == kSwitchLength) {
-        length = switchLength(opcode, pc, end);
-    } else if (opcode == Opcode::wide && end - pc > 1 && takesLocalNumber(static_cast<Opcode>(pc[1]))) {
-        length = 2 * lengthOf(static_cast<Opcode>(pc[1]));
-    }
-    return length <= end - pc ? static_cast<size_t>(length) : 0;
-}
 
 std::optional<LocalUse> decodeLocalUse(const uint8_t* pc) {
     const auto opcode = static_cast<Opcode>(*pc);
@@ -109,7 +98,7 @@ template <typename Visitor>
 bool forEachLocalUse(const MethodBlock* method, Visitor visit) {
     const uint8_t* end = method->code + method->codeLength;
     for (uint8_t* pc = method->code; pc < end;) {
-        const size_t length = instructionLength(pc, end);
+        const size_t length = xeInstructionLength(pc, end);
         if (length == 0) return false;
         if (const std::optional<LocalUse> use = decodeLocalUse(pc); use && !visit(pc, length, *use)) return false;
         pc += length;
@@ -142,6 +131,20 @@ void remapRewriteCode(const MethodBlock* method, const uint16_t* newNumbers) {
 }
 
 }  // namespace
+
+size_t xeInstructionLength(const uint8_t* pc, const uint8_t* end) {
+    return xeInstructionLength(static_cast<Opcode>(*pc), pc, end);
+}
+
+size_t xeInstructionLength(Opcode opcode, const uint8_t* pc, const uint8_t* end) {
+    int64_t length = lengthOf(opcode);
+    if (length == kSwitchLength) {
+        length = switchLength(opcode, pc, end);
+    } else if (opcode == Opcode::wide && end - pc > 1 && takesLocalNumber(static_cast<Opcode>(pc[1]))) {
+        length = 2 * lengthOf(static_cast<Opcode>(pc[1]));
+    }
+    return length <= end - pc ? static_cast<size_t>(length) : 0;
+}
 
 void remapLocals(ExecEnv* ee, MethodBlock* method) {
     if (method->maxLocals <= kMostLocalsLeftAlone) return;

@@ -6,6 +6,7 @@
 #include "types.h"
 
 class _jobject;
+struct JNINativeInterface_;
 
 // ---- Debugger ----
 
@@ -18,6 +19,8 @@ int jvmdiBreakpoint(ExecEnv*, const uint8_t* pc, bool postEvent);
 // Changes the opcode that the breakpoint at `pc` hides; false with an error pending when there is none.
 bool jvmdiReplaceBreakpointOpcode(ExecEnv*, const uint8_t* pc, uint8_t opcode);
 void jvmdiSetThreadSingleStep(Object* thread, bool on);
+// The live JNI table with the field functions wrapped, so that a debugger hears of accesses made through JNI.
+const JNINativeInterface_* jvmdiBuildJniTable();
 
 void jvmdiPostVMInit(ExecEnv*);
 void jvmdiPostThreadStart(ExecEnv*, Object* thread);

@@ -1,6 +1,7 @@
 // The instruction set: the class-file opcodes, followed by the forms that only the interpreter writes into code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "class_file_format.h"
@@ -70,3 +71,8 @@ constexpr int16_t readOperandS16(const uint8_t* bytes) { return static_cast<int1
 constexpr int32_t readOperandS32(const uint8_t* bytes) {
     return static_cast<int32_t>(static_cast<uint32_t>(readOperandU16(bytes)) << 16 | readOperandU16(bytes + 2));
 }
+
+// The length of the whole instruction at `pc`, switches and `wide` included; 0 when it does not end before `end`.
+size_t xeInstructionLength(const uint8_t* pc, const uint8_t* end);
+// The same for an instruction whose opcode byte stands elsewhere, as under a breakpoint.
+size_t xeInstructionLength(Opcode opcode, const uint8_t* pc, const uint8_t* end);

@@ -15,7 +15,66 @@
     EVENT(12, rasTraceSuspendThis) \
     EVENT(13, rasTraceResumeThis) \
     EVENT(257, dgTraceLock) \
-    EVENT(258, dgTraceUnlock)
+    EVENT(258, dgTraceUnlock) \
+    EVENT(327, jvmdiSetThreadEventEnable) \
+    EVENT(328, jvmdiInitialize) \
+    EVENT(332, jvmdiFindThreadRecord) \
+    EVENT(333, jvmdiCreateThreadRecord) \
+    EVENT(334, jvmdiRemoveThreadRecord) \
+    EVENT(335, jvmdiBuildExceptionEvent) \
+    EVENT(337, jvmdiPostException) \
+    EVENT(342, jvmdiPostExceptionCatch) \
+    EVENT(348, jvmdiPostSingleStep) \
+    EVENT(352, jvmdiPostBreakpoint) \
+    EVENT(356, jvmdiPostThreadStart) \
+    EVENT(359, jvmdiPostThreadEnd) \
+    EVENT(360, jvmdiPostFieldAccess) \
+    EVENT(364, jvmdiPostFieldModification) \
+    EVENT(368, jvmdiPostClassLoad) \
+    EVENT(371, jvmdiPostClassPrepare) \
+    EVENT(374, jvmdiPostClassUnload) \
+    EVENT(377, jvmdiPostFrameEvent) \
+    EVENT(381, jvmdiQuery) \
+    EVENT(382, jvmdiSupport) \
+    EVENT(383, jvmdiPostVMInit) \
+    EVENT(386, jvmdiPostVMDeath) \
+    EVENT(389, jvmdiSetThreadSingleStep) \
+    EVENT(390, jvmdiGetThreadInfo) \
+    EVENT(391, jvmdiBreakpoint) \
+    EVENT(392, jvmdiReplaceBreakpointOpcode) \
+    EVENT(394, jvmdiRestoreBreakpoint) \
+    EVENT(398, jvmdiGetAllThreads) \
+    EVENT(400, jvmdiGetThreadStatus) \
+    EVENT(401, jvmdiSuspendThread) \
+    EVENT(403, jvmdiResumeThread) \
+    EVENT(405, jvmdiStopThread) \
+    EVENT(406, jvmdiInterruptThread) \
+    EVENT(407, jvmdiGetFieldIDChecked) \
+    EVENT(414, jvmdiGetOwnedMonitorInfo) \
+    EVENT(418, jvmdiGetCurrentContendedMonitor) \
+    EVENT(427, jvmdiGetTopThreadGroups) \
+    EVENT(429, jvmdiGetThreadGroupInfo) \
+    EVENT(430, jvmdiCopyRefArray) \
+    EVENT(432, jvmdiGetThreadGroupChildren) \
+    EVENT(434, jvmdiGetFrameCount) \
+    EVENT(436, jvmdiGetCurrentFrame) \
+    EVENT(439, jvmdiGetCallerFrame) \
+    EVENT(444, jvmdiGetFrameLocation) \
+    EVENT(448, jvmdiNotifyFramePop) \
+    EVENT(452, jvmdiLocalAddress) \
+    EVENT(457, jvmdiGetLocalObject) \
+    EVENT(464, jvmdiSetLocalObject) \
+    EVENT(469, jvmdiSetBreakpoint) \
+    EVENT(474, jvmdiClearBreakpoint) \
+    EVENT(479, jvmdiClearAllBreakpoints) \
+    EVENT(482, jvmdiSetWatch) \
+    EVENT(485, jvmdiClearWatch) \
+    EVENT(492, jvmdiSetEventHook) \
+    EVENT(495, jvmdiSetEventNotificationMode) \
+    EVENT(579, jvmdiRunDebugThread) \
+    EVENT(614, jvmdiGetInterface) \
+    EVENT(697, jvmdiAcquireAllLocks) \
+    EVENT(699, jvmdiReleaseAllLocks)
 // clang-format on
 
 DECLARE_TRACE_POINTS(dg, DG_TRACE_POINTS)

@@ -1,0 +1,335 @@
+// The posters of the debugging interface. Each runs on the thread on which the event happens, decides from the event
+// words and the thread's record whether anybody wants it, builds the record on its own stack inside a JNI local frame
+// of its own, calls the hook and pops the frame.
+
+#include "java_objects.h"
+#include "jvmdi_state.h"
+#include "classes/object_class.h"
+#include "engine/exceptions.h"
+#include "storage/object.h"
+#include "trace/diagnostics.h"
+
+int32_t jvmdiSingleStepCount;
+
+namespace {
+
+using namespace jvmdi;
+
+// The record and the local frame in which its references live.
+class Posting : NonCopyable {
+public:
+    Posting(ExecEnv* ee, int kind, int32_t capacity) : ee_(ee), pushed_(env()->PushLocalFrame(capacity) == 0) {
+        event.kind = kind;
+    }
+    ~Posting() {
+        if (pushed_) env()->PopLocalFrame(nullptr);
+    }
+
+    bool pushed() const { return pushed_; }
+    JNIEnv* env() const { return jniEnvOf(ee_); }
+    jthread thread() const { return newLocalRef(ee_, ee_->threadObject); }
+    jclass clazz(ClassBlock* clazz) const { return newLocalRef(ee_, clazz); }
+    jobject local(Object* object) const { return newLocalRef(ee_, object); }
+
+    void post() {
+        if (JVMDI_EventHook hook = eventHook) hook(env(), &event);
+    }
+
+    JVMDI_Event event{};
+
+private:
+    ExecEnv* ee_;
+    bool pushed_;
+};
+
+jlocation locationOf(const MethodBlock* method, const uint8_t* pc) {
+    if (method->isNative()) return -1;
+    return pc ? static_cast<jlocation>(pc - method->code) : 0;
+}
+
+MethodBlock* currentMethod(ExecEnv* ee) { return jvm.xe.xeCurrentMethod(ee); }
+
+// SINGLE_STEP and BREAKPOINT share their shape.
+void postLocation(ExecEnv* ee, int kind, const uint8_t* pc) {
+    MethodBlock* method = currentMethod(ee);
+    if (!method) return;
+    Posting posting(ee, kind, 12);
+    if (!posting.pushed()) return;
+    JVMDI_single_step_event_data& data = posting.event.u.single_step;
+    data = {posting.thread(), posting.clazz(method->clazz), methodIdOf(method), locationOf(method, pc)};
+    posting.post();
+}
+
+void postClassEvent(ExecEnv* ee, int kind, ClassBlock* clazz) {
+    Posting posting(ee, kind, 12);
+    if (!posting.pushed()) return;
+    posting.event.u.class_event = {posting.thread(), posting.clazz(clazz)};
+    posting.post();
+}
+
+void postFrameEvent(ExecEnv* ee, int kind) {
+    TRACE(jvmdiPostFrameEvent, kind);
+    MethodBlock* method = currentMethod(ee);
+    if (!method) return;
+    FrameIterator newest;
+    jvm.xe.xeFrameFirst(ee, &newest);
+    Posting posting(ee, kind, 12);
+    if (!posting.pushed()) return;
+    posting.event.u.frame = {posting.thread(), posting.clazz(method->clazz), methodIdOf(method),
+                             reinterpret_cast<jframeID>(jvm.xe.xeFrameToWord(&newest))};
+    posting.post();
+}
+
+// The first frame from the throwing one up that has a handler for the exception, as the exception machinery finds it.
+void findCatcher(ExecEnv* ee, FrameIterator frame, Object* exception, Posting& posting) {
+    JVMDI_exception_event_data& data = posting.event.u.exception;
+    data.catch_clazz = nullptr;
+    data.catch_method = nullptr;
+    data.catch_location = 0;
+    for (; jvm.xe.xeFrameValid(&frame); jvm.xe.xeFrameNext(&frame)) {
+        MethodBlock* method = jvm.xe.xeFrameMethod(&frame);
+        if (!method || method->isNative()) continue;
+        const uint8_t* handler = jvm.xe.xeFindCatchHandler(ee, jvm.xe.xeFramePC(&frame), method, plainClassOf(exception));
+        if (!handler) continue;
+        data.catch_clazz = posting.clazz(method->clazz);
+        data.catch_method = methodIdOf(method);
+        data.catch_location = handler - method->code;
+        return;
+    }
+}
+
+void buildExceptionEvent(ExecEnv* ee, const uint8_t* pc, Object* exception, const FrameIterator& throwing) {
+    TRACE(jvmdiBuildExceptionEvent, exception);
+    FrameIterator frame = throwing;
+    MethodBlock* method = jvm.xe.xeFrameMethod(&frame);
+    if (!method) return;
+    Posting posting(ee, JVMDI_EVENT_EXCEPTION, 15);
+    if (!posting.pushed()) return;
+    JVMDI_exception_event_data& data = posting.event.u.exception;
+    data.thread = posting.thread();
+    data.clazz = posting.clazz(method->clazz);
+    data.method = methodIdOf(method);
+    data.location = locationOf(method, pc);
+    data.exception = posting.local(exception);
+    findCatcher(ee, frame, exception, posting);
+    posting.post();
+}
+
+// Consumes the frame-pop request for the newest frame, or for a frame of its method with the same caller.
+bool takeFramePop(ExecEnv* ee) {
+    FrameIterator newest;
+    jvm.xe.xeFrameFirst(ee, &newest);
+    const uintptr_t frame = jvm.xe.xeFrameToWord(&newest);
+    MethodBlock* method = jvm.xe.xeFrameMethod(&newest);
+    FrameIterator callerFrame = newest;
+    jvm.xe.xeSkipFrames(ee, &callerFrame, 1);
+    const uintptr_t callerWord = jvm.xe.xeFrameValid(&callerFrame) ? jvm.xe.xeFrameToWord(&callerFrame) : 0;
+
+    const BinclassLock lock;
+    void* item = bagFind(framePops, frame);
+    for (int32_t i = 0; !item && i < bagSize(framePops); i++) {
+        auto* candidate = reinterpret_cast<FramePopItem*>(framePops->items + i * framePops->itemSize);
+        if (candidate->method == method && candidate->callerFrame == callerWord) item = candidate;
+    }
+    if (item) bagDelete(framePops, item);
+    return item != nullptr;
+}
+
+JvmdiThreadRecord* recordOrDie(ExecEnv* ee) {
+    JvmdiThreadRecord* record = findThreadRecord(ee->threadObject);
+    if (!record) record = createThreadRecord(ee, ee->threadObject);
+    if (!record) jni_FatalError(jniEnvOf(ee), "internal allocation error in JVMDI");
+    return record;
+}
+
+}  // namespace
+
+void jvmdiPostSingleStep(ExecEnv* ee, const uint8_t* pc) {
+    TRACE(jvmdiPostSingleStep, pc);
+    if (eventHook) postLocation(ee, JVMDI_EVENT_SINGLE_STEP, pc);
+}
+
+void jvmdiPostBreakpoint(ExecEnv* ee, const uint8_t* pc) {
+    TRACE(jvmdiPostBreakpoint, pc);
+    if (enabledFor(JVMDI_EVENT_BREAKPOINT, ee)) postLocation(ee, JVMDI_EVENT_BREAKPOINT, pc);
+}
+
+void jvmdiPostMethodEntry(ExecEnv* ee) {
+    if (enabledFor(JVMDI_EVENT_METHOD_ENTRY, ee)) postFrameEvent(ee, JVMDI_EVENT_METHOD_ENTRY);
+}
+
+// Every return comes here in debugging mode, so the frame-pop list is looked at under the lock only when it has items.
+void jvmdiPostMethodExit(ExecEnv* ee) {
+    if (!framePops) return;
+    if (__atomic_load_n(&framePops->count, __ATOMIC_RELAXED) > 0 && takeFramePop(ee)) {
+        if (ee->exceptionPending) return;
+        if (enabledFor(JVMDI_EVENT_FRAME_POP, ee)) postFrameEvent(ee, JVMDI_EVENT_FRAME_POP);
+    }
+    if (!ee->exceptionPending && enabledFor(JVMDI_EVENT_METHOD_EXIT, ee)) postFrameEvent(ee, JVMDI_EVENT_METHOD_EXIT);
+}
+
+// An exception that passes up through several frames is reported once.
+void jvmdiPostException(ExecEnv* ee, const uint8_t* pc, Object* exception) {
+    TRACE(jvmdiPostException, exception);
+    if (!ee->threadObject || eventState[JVMDI_EVENT_EXCEPTION] == 0) return;
+    JvmdiThreadRecord* record = findThreadRecord(ee->threadObject);
+    if (!record || objectOf(record->lastException) == exception) return;
+    FrameIterator throwing;
+    jvm.xe.xeFrameFirst(ee, &throwing);
+    JNIEnv* env = jniEnvOf(ee);
+    if (env->PushLocalFrame(15) != 0) return;
+    if (record->lastException) env->DeleteGlobalRef(record->lastException);
+    record->lastException = nullptr;
+    if (enabledFor(JVMDI_EVENT_EXCEPTION, ee)) {
+        jthrowable pending = env->ExceptionOccurred();
+        env->ExceptionClear();
+        buildExceptionEvent(ee, pc, exception, throwing);
+        if (pending) {
+            env->Throw(pending);
+        } else {
+            env->ExceptionClear();
+        }
+    }
+    record->lastException = env->NewGlobalRef(newLocalRef(ee, exception));
+    env->PopLocalFrame(nullptr);
+}
+
+void jvmdiPostExceptionCatch(ExecEnv* ee, const uint8_t* pc, Object* exception) {
+    TRACE(jvmdiPostExceptionCatch, exception);
+    if (!ee->threadObject || !eventHook) return;
+    JvmdiThreadRecord* record = findThreadRecord(ee->threadObject);
+    if (!record) return;
+    if (enabledFor(JVMDI_EVENT_EXCEPTION_CATCH, ee)) {
+        MethodBlock* method = currentMethod(ee);
+        if (!method) return;
+        if (exception || record->lastException) {
+            Posting posting(ee, JVMDI_EVENT_EXCEPTION_CATCH, 13);
+            if (!posting.pushed()) return;
+            posting.event.u.exception_catch = {posting.thread(), posting.clazz(method->clazz), methodIdOf(method),
+                                               locationOf(method, pc), posting.local(exception)};
+            posting.post();
+        }
+    }
+    if (record->lastException) jniEnvOf(ee)->DeleteGlobalRef(record->lastException);
+    record->lastException = nullptr;
+}
+
+void jvmdiPostThreadStart(ExecEnv* ee, Object* thread) {
+    TRACE(jvmdiPostThreadStart, thread);
+    if (!findThreadRecord(thread) && !createThreadRecord(ee, thread)) {
+        jni_FatalError(jniEnvOf(ee), "internal allocation error in JVMDI");
+    }
+    if (!eventHook || eventState[JVMDI_EVENT_THREAD_START] == 0) return;
+    Posting posting(ee, JVMDI_EVENT_THREAD_START, 1);
+    if (!posting.pushed()) return;
+    posting.event.u.thread_change = {posting.local(thread)};
+    posting.post();
+}
+
+void jvmdiPostThreadEnd(ExecEnv* ee, Object* thread) {
+    TRACE(jvmdiPostThreadEnd, thread);
+    if (enabledFor(JVMDI_EVENT_THREAD_END, ee)) {
+        Posting posting(ee, JVMDI_EVENT_THREAD_END, 11);
+        if (posting.pushed()) {
+            posting.event.u.thread_change = {posting.local(thread)};
+            posting.post();
+        }
+    }
+    if (!removeThreadRecord(ee, thread)) {
+        jni_FatalError(jniEnvOf(ee), "internal error in JVMDI (ending unstarted thread)");
+    }
+}
+
+void jvmdiPostClassLoad(ExecEnv* ee, ClassBlock* clazz) {
+    TRACE(jvmdiPostClassLoad, clazz->name);
+    if (enabledFor(JVMDI_EVENT_CLASS_LOAD, ee)) postClassEvent(ee, JVMDI_EVENT_CLASS_LOAD, clazz);
+}
+
+void jvmdiPostClassPrepare(ExecEnv* ee, ClassBlock* clazz) {
+    TRACE(jvmdiPostClassPrepare, clazz->name);
+    if (enabledFor(JVMDI_EVENT_CLASS_PREPARE, ee)) postClassEvent(ee, JVMDI_EVENT_CLASS_PREPARE, clazz);
+}
+
+void jvmdiPostClassUnload(ExecEnv* ee, ClassBlock* clazz) {
+    TRACE(jvmdiPostClassUnload, clazz->name);
+    if (eventHook && eventState[JVMDI_EVENT_CLASS_UNLOAD] != 0) postClassEvent(ee, JVMDI_EVENT_CLASS_UNLOAD, clazz);
+}
+
+namespace {
+
+// The frame that made the access: the first with a method that is not a reflection frame.
+void postFieldEvent(ExecEnv* ee, int kind, ItemBag* watches, Object* holder, FieldBlock* field, uint64_t value) {
+    {
+        const BinclassLock lock;
+        if (!watches || !bagFind(watches, reinterpret_cast<uintptr_t>(field))) return;
+    }
+    if (!enabledFor(kind, ee)) return;
+    FrameIterator frame;
+    jvm.xe.xeFrameFirst(ee, &frame);
+    jvm.xe.xeSkipFrames(ee, &frame, 0);
+    MethodBlock* method = jvm.xe.xeFrameValid(&frame) ? jvm.xe.xeFrameMethod(&frame) : nullptr;
+    if (!method) return;
+    const bool isModification = kind == JVMDI_EVENT_FIELD_MODIFICATION;
+    Posting posting(ee, kind, isModification ? 15 : 14);
+    if (!posting.pushed()) return;
+    JVMDI_field_watch_event_data& data = posting.event.u.field_access;
+    data.thread = posting.thread();
+    data.clazz = posting.clazz(method->clazz);
+    data.method = methodIdOf(method);
+    data.location = locationOf(method, jvm.xe.xeFramePC(&frame));
+    data.field_clazz = posting.clazz(field->clazz);
+    data.object = posting.local(holder);
+    data.field = fieldIdOf(field);
+    if (isModification) {
+        data.signature_type = field->signature[0];
+        data.new_value.j = static_cast<jlong>(value);
+        if (data.signature_type == 'L' || data.signature_type == '[') {
+            data.new_value.l = posting.local(reinterpret_cast<Object*>(static_cast<uintptr_t>(value)));
+        }
+    }
+    posting.post();
+}
+
+}  // namespace
+
+void jvmdiPostFieldAccess(ExecEnv* ee, Object* holder, FieldBlock* field) {
+    TRACE(jvmdiPostFieldAccess, field->name);
+    postFieldEvent(ee, JVMDI_EVENT_FIELD_ACCESS, accessWatches, holder, field, 0);
+}
+
+void jvmdiPostFieldModification(ExecEnv* ee, Object* holder, FieldBlock* field, uint64_t newValue) {
+    TRACE(jvmdiPostFieldModification, field->name);
+    postFieldEvent(ee, JVMDI_EVENT_FIELD_MODIFICATION, modificationWatches, holder, field, newValue);
+}
+
+void jvmdiPostVMInit(ExecEnv* ee) {
+    TRACE(jvmdiPostVMInit);
+    recordOrDie(ee);
+    if (!eventHook) return;
+    Posting posting(ee, JVMDI_EVENT_VM_INIT, 10);
+    if (posting.pushed()) posting.post();
+}
+
+// Delivered once, from the exit procedures, to an agent that has a hook and wants the kind.
+void jvmdiPostVMDeath() {
+    TRACE(jvmdiPostVMDeath);
+    static bool delivered;
+    ExecEnv* ee = eeGetCurrentExecEnv();
+    if (!ee || !eventHook || eventState[JVMDI_EVENT_VM_DEATH] == 0 || __atomic_exchange_n(&delivered, true, __ATOMIC_ACQ_REL)) {
+        return;
+    }
+    Posting posting(ee, JVMDI_EVENT_VM_DEATH, 10);
+    if (posting.pushed()) posting.post();
+}
+
+void jvmdiSetThreadSingleStep(Object* thread, bool on) {
+    TRACE(jvmdiSetThreadSingleStep, thread, on);
+    int32_t& word = JavaThread::from(thread)->singleStep;
+    if (word == static_cast<int32_t>(on)) return;
+    word = on;
+    if (on) {
+        jvmdiSingleStepCount++;
+    } else if (jvmdiSingleStepCount > 0) {
+        jvmdiSingleStepCount--;
+    }
+}
