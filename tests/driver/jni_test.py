@@ -154,6 +154,30 @@ class Header(harness.VmTest):
                     self.check(harness.run([*strict, OLD_STYLE.with_suffix("." + suffix)]))
 
 
+# The layouts that an agent built elsewhere relies on, as checks that any C compiler can make.
+TOOL_LAYOUTS = """#include <jvmdi.h>
+typedef char line_entries_are_16_bytes[sizeof(JVMDI_line_number_entry) == 16 ? 1 : -1];
+typedef char local_entries_are_24_bytes[sizeof(JVMDI_local_variable_entry) == 24 ? 1 : -1];
+typedef char handler_entries_are_32_bytes[sizeof(JVMDI_exception_handler_entry) == 32 ? 1 : -1];
+typedef char the_debugging_table_has_95_slots[sizeof(JVMDI_Interface_1) == 95 * sizeof(void*) ? 1 : -1];
+typedef char a_new_value_is_8_aligned[sizeof(JVMDI_field_watch_event_data) % 8 == 0 ? 1 : -1];
+typedef char capabilities_are_one_word[sizeof(JVMDI_capabilities) == 4 ? 1 : -1];
+"""
+
+
+class ToolHeaders(harness.VmTest):
+    def test_the_tool_interfaces_compile_with_their_layouts_in_every_standard(self):
+        source = self.dir / "tools.c"
+        source.write_text(TOOL_LAYOUTS)
+        for compilers, language, standards in (("gcc", "clang"), "c", ("c89", "c99", "c11", "c17")), \
+                                               (("g++", "clang++"), "c++", ("c++98", "c++11", "c++17", "c++20")):
+            for compiler, standard in ((compiler, standard) for compiler in compilers for standard in standards):
+                with self.subTest(compiler=compiler, standard=standard):
+                    self.check(harness.run([compiler, "-m32", f"-std={standard}", "-Wall", "-Wextra", "-Werror",
+                                            "-Wno-unused-local-typedefs", "-fsyntax-only", f"-I{harness.HOME}/include",
+                                            "-x", language, source]))
+
+
 class Guide(harness.VmTest):
     def test_the_commands_of_the_embedding_guide_print_what_it_says(self):
         guide = (harness.ROOT / "docs" / "embedding.md").read_text()

@@ -115,7 +115,7 @@ jvmdiError JNICALL NotifyFramePop(jframeID frameId) {
     if (const jvmdiError error = prepare(); error != JVMDI_ERROR_NONE) return error;
     ExecEnv* ee = caller();
     FrameIterator frame;
-    if (!decodeFrame(ee, frameId, &frame)) return JVMDI_ERROR_OPAQUE_FRAME;
+    if (!decodeFrame(ee, frameId, &frame)) return JVMDI_ERROR_INVALID_FRAMEID;
     MethodBlock* method = jvm.xe.xeFrameMethod(&frame);
     if (!method) return JVMDI_ERROR_INVALID_FRAMEID;
     if (method->isNative()) return JVMDI_ERROR_OPAQUE_FRAME;

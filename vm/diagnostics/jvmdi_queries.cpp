@@ -16,11 +16,16 @@ using namespace jvmdi;
 constexpr uint32_t kPreparedStates = ClassBlock::kFieldsLaidOut | ClassBlock::kMethodTableBuilt
                                    | ClassBlock::kInterfaceTableBuilt;
 
-// A reference to a class object; anything else is no class.
+// A reference to a class object; anything else is no class. Before java/lang/Class is loaded, a class block is known
+// by its eyecatcher alone.
 ClassBlock* validClass(jclass clazz) {
     Object* object = objectOf(clazz);
-    if (!object || object->isArray() || object->methodTable->clazz != jvm.cl.classes.classClass) return nullptr;
-    return ClassBlock::from(object);
+    if (!object || object->isArray()) return nullptr;
+    ClassBlock* block = ClassBlock::from(object);
+    const ClassBlock* classClass = jvm.cl.classes.classClass;
+    const bool isClass = classClass && object->methodTable ? object->methodTable->clazz == classClass
+                                                           : std::memcmp(block->eyecatcher, "CLCB", 4) == 0;
+    return isClass ? block : nullptr;
 }
 
 jint statusOf(ExecEnv* ee, ClassBlock* clazz) {
@@ -244,9 +249,10 @@ jvmdiError JNICALL GetMonitorInfo(jobject object, JVMDI_monitor_info* info) {
     sysMonitorEnterDebug(self, systemMonitors.threadQueue);
     sysMonitorGetInfo(monitor, &second);
     sysMonitorExit(self, systemMonitors.threadQueue);
-    if (second.owner) {
+    // An inflated lock keeps its owner in the lock word until the owner leaves it, not in the host monitor.
+    if (sys_thread_t* owner = second.owner ? second.owner : jvm.lk.lkGetObjectOwner(ee, target)) {
         jvm.lk.lkGetObjectLockInfo(ee, target, &lock);
-        info->owner = globalRef(ee, ExecEnv::of(second.owner)->threadObject);
+        info->owner = globalRef(ee, ExecEnv::of(owner)->threadObject);
         info->entry_count = lock.entryCount;
     }
     if (second.enteringCount != first.enteringCount || second.waitingCount != first.waitingCount) {
