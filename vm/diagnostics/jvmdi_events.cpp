@@ -235,9 +235,8 @@ void jvmdiPostThreadEnd(ExecEnv* ee, Object* thread) {
             posting.post();
         }
     }
-    if (!removeThreadRecord(ee, thread)) {
-        jni_FatalError(jniEnvOf(ee), "internal error in JVMDI (ending unstarted thread)");
-    }
+    // A thread whose attach failed ends before it ever started; it leaves with the attach's own error.
+    removeThreadRecord(ee, thread);
 }
 
 void jvmdiPostClassLoad(ExecEnv* ee, ClassBlock* clazz) {

@@ -88,6 +88,59 @@
 // expect: PopFrame: 99
 // expect: IsMethodSynthetic: 99
 // expect: GetCapabilities(null): 100
+// expect: GetCurrentFrame(null thread): 10
+// expect: GetFrameLocation(null pointers): 100
+// expect: GetLocalObject(stale): 30
+// expect: GetLocalLong(null value): 100
+// expect: SetLocalObject(stale): 30
+// expect: SetLocalDouble(stale): 30
+// expect: GetOwnedMonitorInfo(null): 10
+// expect: GetCurrentContendedMonitor(null pointer): 100
+// expect: GetTopThreadGroups(null): 100
+// expect: GetThreadGroupChildren(null group): 11
+// expect: ResumeThreadList(null list): 100
+// expect: SetFieldAccessWatch(null field): 25
+// expect: GetClassStatus(null): 21
+// expect: GetSourceFileName(not a class): 21
+// expect: GetClassModifiers(null): 100
+// expect: GetClassFields(null): 100
+// expect: GetImplementedInterfaces(null): 100
+// expect: IsInterface(null): 100
+// expect: IsArrayClass(null): 100
+// expect: GetClassLoader(null): 100
+// expect: GetObjectHashCode(null): 100
+// expect: GetMonitorInfo(null info): 100
+// expect: GetFieldDeclaringClass(null): 100
+// expect: GetFieldModifiers(null): 100
+// expect: IsFieldSynthetic: 99
+// expect: GetMethodDeclaringClass(null): 100
+// expect: GetMethodModifiers(null): 100
+// expect: GetMaxStack(null): 100
+// expect: GetMaxLocals(null): 100
+// expect: GetArgumentsSize(null): 100
+// expect: GetMethodLocation(null): 100
+// expect: GetLocalVariableTable(null): 100
+// expect: GetExceptionHandlerTable(null): 100
+// expect: GetThrownExceptions(null): 100
+// expect: GetBytecodes(null): 100
+// expect: IsMethodNative(null): 100
+// expect: GetLoadedClasses(null): 100
+// expect: GetClassLoaderClasses(null): 100
+// expect: CreateRawMonitor(null): 100
+// expect: DestroyRawMonitor(null): 100
+// expect: RawMonitorExit(null): 100
+// expect: RawMonitorWait(null): 100
+// expect: RawMonitorNotifyAll(null): 100
+// expect: GetSourceDebugExtension(null): 21
+// expect: IsMethodObsolete(null): 100
+// expect: SetFrameLocation: 99
+// expect: GetOperandStack: 99
+// expect: SetOperandStack: 99
+// expect: AllInstances: 99
+// expect: References: 99
+// expect: GetClassDefinition: 99
+// expect: RedefineClasses: 99
+// expect: GetVersionNumber(null): 100
 // expect: version 20010004, watches 1, bytecodes 1, pop frame 0
 // expect: sleeper interrupted
 // expect: breakpoints cleared
