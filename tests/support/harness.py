@@ -26,7 +26,7 @@ EMULATOR_REMARK = re.compile(r"^qemu: uncaught target signal .*\n", re.MULTILINE
 # The debug presets build without optimisation, so their frames are larger and their stacks hold fewer of them.
 OPTIMISED = "CMAKE_BUILD_TYPE:STRING=RelWithDebInfo" in (BUILD / "CMakeCache.txt").read_text()
 
-TIME_LIMIT = 180 if EMULATOR else 60
+TIME_LIMIT = 180 if EMULATOR or not OPTIMISED else 60  # unoptimised code runs several times slower
 SKIPPED = 77  # the exit status that CTest reports as a skipped test
 ABORTED = -6  # the status of a process that called abort()
 
