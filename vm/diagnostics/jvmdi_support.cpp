@@ -57,16 +57,19 @@ jvmdiError JNICALL DestroyRawMonitor(JVMDI_RawMonitor monitor) {
     return deallocate(monitor);
 }
 
-jvmdiError JNICALL RawMonitorEnter(JVMDI_RawMonitor monitor) {
+// One host monitor operation on the caller's behalf; a host failure answers `failure`.
+template <typename Operation>
+jvmdiError onMonitor(JVMDI_RawMonitor monitor, jvmdiError failure, Operation operation) {
     if (const jvmdiError error = checkMonitorCall(monitor); error != JVMDI_ERROR_NONE) return error;
-    return sysMonitorEnterDebug(eeGetCurrentExecEnv()->hostThread(), hostMonitorOf(monitor)) == kSysOk ? JVMDI_ERROR_NONE
-                                                                                    : JVMDI_ERROR_OUT_OF_MEMORY;
+    return operation(eeGetCurrentExecEnv()->hostThread(), hostMonitorOf(monitor)) == kSysOk ? JVMDI_ERROR_NONE : failure;
+}
+
+jvmdiError JNICALL RawMonitorEnter(JVMDI_RawMonitor monitor) {
+    return onMonitor(monitor, JVMDI_ERROR_OUT_OF_MEMORY, sysMonitorEnterDebug);
 }
 
 jvmdiError JNICALL RawMonitorExit(JVMDI_RawMonitor monitor) {
-    if (const jvmdiError error = checkMonitorCall(monitor); error != JVMDI_ERROR_NONE) return error;
-    return sysMonitorExit(eeGetCurrentExecEnv()->hostThread(), hostMonitorOf(monitor)) == kSysOk ? JVMDI_ERROR_NONE
-                                                                              : JVMDI_ERROR_OUT_OF_MEMORY;
+    return onMonitor(monitor, JVMDI_ERROR_OUT_OF_MEMORY, sysMonitorExit);
 }
 
 jvmdiError JNICALL RawMonitorWait(JVMDI_RawMonitor monitor, jlong milliseconds) {
@@ -78,19 +81,14 @@ jvmdiError JNICALL RawMonitorWait(JVMDI_RawMonitor monitor, jlong milliseconds) 
         case kSysInterrupted: return JVMDI_ERROR_INTERRUPT;
         default: return JVMDI_ERROR_INTERNAL;
     }
-    __builtin_unreachable();
 }
 
 jvmdiError JNICALL RawMonitorNotify(JVMDI_RawMonitor monitor) {
-    if (const jvmdiError error = checkMonitorCall(monitor); error != JVMDI_ERROR_NONE) return error;
-    return sysMonitorNotify(eeGetCurrentExecEnv()->hostThread(), hostMonitorOf(monitor)) == kSysOk ? JVMDI_ERROR_NONE
-                                                                                : JVMDI_ERROR_NOT_MONITOR_OWNER;
+    return onMonitor(monitor, JVMDI_ERROR_NOT_MONITOR_OWNER, sysMonitorNotify);
 }
 
 jvmdiError JNICALL RawMonitorNotifyAll(JVMDI_RawMonitor monitor) {
-    if (const jvmdiError error = checkMonitorCall(monitor); error != JVMDI_ERROR_NONE) return error;
-    return sysMonitorNotifyAll(eeGetCurrentExecEnv()->hostThread(), hostMonitorOf(monitor)) == kSysOk ? JVMDI_ERROR_NONE
-                                                                                   : JVMDI_ERROR_NOT_MONITOR_OWNER;
+    return onMonitor(monitor, JVMDI_ERROR_NOT_MONITOR_OWNER, sysMonitorNotifyAll);
 }
 
 jvmdiError JNICALL SetAllocationHooks(JVMDI_AllocHook allocate, JVMDI_DeallocHook deallocate) {
