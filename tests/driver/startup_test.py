@@ -1,5 +1,6 @@
 """Where options come from, where the machine finds itself, and what it loads while it starts."""
 
+import concurrent.futures
 import re
 import shutil
 import zipfile
@@ -58,6 +59,27 @@ class StartupTest(harness.VmTest):
             with self.subTest(option=option):
                 self.check(self.java(option, "Show"), status=1, err_has=message)
         self.check(self.java("-Xmx64mb", "-Xms8MB", "-Xmaxf.5", "-Xgcthreads+2", "Show", "heap"), out="64\n")
+
+    def test_a_failed_host_allocation_fails_creation_unless_the_machine_cannot_go_on(self):
+        # These allocations are made where no caller can be told of a failure: the monitor tables and the system heap
+        # before any thread can wait, the collector's tables and helpers, the dump routines, and the threads that
+        # creation starts. Every other failure makes creation fail, and the program that embeds the machine goes on.
+        must_panic = ("JVMLK020", "JVMLK021", "JVMLK023", "JVMST027", "in stInitGCStructures", "JVMST084", "JVMDG266",
+                      "JVMCI034", "JVMST013", "JVMST042", "JVMST047", "JVMST055", "JVMST057", "JVMST058", "JVMST065")
+        announcement = "memprobe: failing allocation"
+
+        def attempt(number):
+            result = self.java("Show", env={"KYX_MEMPROBE": f"fail={number}"})
+            if announcement not in result.err or result.status == 0:
+                return None
+            panic = next((line for line in result.err.splitlines() if "*** panic" in line), None)
+            if result.status == 1 and not panic:
+                return None
+            return None if panic and any(code in panic for code in must_panic) else f"fail={number}: {result}"
+
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            faults = [fault for fault in pool.map(attempt, range(1, 1200, 3)) if fault]
+        self.assertEqual(faults, [])
 
     def test_what_the_machine_cannot_do_fails_creation(self):
         for option, message in [

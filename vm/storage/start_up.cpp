@@ -161,12 +161,11 @@ int stInit(JvmInstance*, GCFacade* facade) {
     return JNI_OK;
 }
 
-void stInitLate(ExecEnv* ee) {
+bool stInitLate(ExecEnv* ee) {
     TRACE_CALL(stInitLate);
     if (jvmpiIsAttached()) jvmpiPostArenaNew();
     if (storage.resettable) stCreateTransientPinnedCluster(ee);
-    if (!jvm.cl.clBootstrapReferenceClasses(ee))
-        jvm.xm.xmPanic(ee, kPanicFatal, "GC: Failed to load the reference classes");
+    if (!jvm.cl.clBootstrapReferenceClasses(ee)) return false;
     stInitReferenceHandling(ee);
     if (isConcurrentMarkingOn()) {
         initWorkPackets(ee);
@@ -180,6 +179,7 @@ void stInitLate(ExecEnv* ee) {
 
     HeapLock lock(ee);
     collection.possible = true;
+    return true;
 }
 
 void stShutdown(ExecEnv* ee) {

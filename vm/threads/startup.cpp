@@ -43,8 +43,9 @@ bool loadLibrariesAndFirstClasses(ExecEnv* ee) {
     if (!jvm.cl.clStartup(ee)) return false;
     jvm.cl.clBootstrapSharedClasses(ee);
     jvm.xe.xePreallocateErrors(ee);
-    // A boot class path without the class library has not even this error.
-    return xeGetPreallocatedError(ee, PreallocatedError::NoClassDefFound) != nullptr;
+    // A boot class path without the class library has not even these errors.
+    return xeGetPreallocatedError(ee, PreallocatedError::NoClassDefFound)
+           && xeGetPreallocatedError(ee, PreallocatedError::OutOfMemory);
 }
 
 bool startThreads(ExecEnv* ee) {
@@ -53,8 +54,7 @@ bool startThreads(ExecEnv* ee) {
         return fail("JVMXM006: Unable to initialize signal handler, thread create failed\n");
     }
     if (vmOptions.timeSlice != 0) xmSetTimeSlice(ee, vmOptions.timeSlice);
-    jvm.st.stInitLate(ee);
-    return true;
+    return jvm.st.stInitLate(ee) || failWithException(ee, "GC: Failed to load the reference classes\n");
 }
 
 // The first three messages have no line end: the exception's text follows.

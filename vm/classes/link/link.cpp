@@ -15,7 +15,8 @@ constexpr uint32_t kInheritedFlags = ClassBlock::kReferenceKindMask | ClassBlock
 
 // ---- The first stage. Several threads may run it at once: all of them store the same values. ----
 
-// The base classes of reflection's accessors are not public. Only the loader that is made for accessors may extend them.
+// The base classes of reflection's accessors are not public. Only the loader that is made for accessors may extend
+// them.
 bool mayExtend(ExecEnv* ee, ClassBlock* clazz, ClassBlock* super) {
     if (clCheckClassAccess(ee, clazz, super, false)) return true;
     const LoaderShadow* shadow = clShadowOf(loaderOf(ee, clazz));
@@ -144,16 +145,16 @@ void clMarkTriviallyInitialized(ExecEnv* ee, ClassBlock* clazz) {
     if (!super || isInitialized(ee, super)) addContextState(ee, clazz, ClassContext::kInitialized);
 }
 
-// Java code may hold the class's monitor while it calls a loader, and a loader may link the class while it holds its own
-// monitor. So no loader's lock is held here, and the verifier gives up the class's monitor whenever it loads a class.
+// Java code may hold the class's monitor while it calls a loader, and a loader may link the class while it holds its
+// own monitor. So no loader's lock is held here, and the verifier gives up the class's monitor whenever it loads a
+// class.
 void verifyAndPrepare(ExecEnv* ee, ClassBlock* clazz, bool verify) {
     ObjectLock lock(ee, clazz->asObject());
     if (clazz->isLinked() || (verify && !clCheckAndVerifyClass(ee, clazz))) return;
     // A class loader that the verifier called may have linked the class.
     if (clazz->isLinked()) return;
 
-    clPrepareClass(ee, clazz);
-    if (ee->exceptionPending) return;
+    if (!clPrepareClass(ee, clazz) || ee->exceptionPending) return;
     if (!clData.bootstrapping && clImplementsInterface(ee, clazz, jvm.cl.classes.transientAllocation)) {
         clazz->contextKind = LoaderShadowKind::Application;
     }

@@ -8,8 +8,9 @@
 
 #include "types.h"
 
-// The supertypes must be prepared. A failure leaves an exception pending, as do the steps' answers of false.
-void clPrepareClass(ExecEnv* ee, ClassBlock* clazz);
+// The supertypes must be prepared. Answers false at a failure, which leaves an exception pending, as do the steps'
+// answers of false.
+bool clPrepareClass(ExecEnv* ee, ClassBlock* clazz);
 
 bool clLayoutFields(ExecEnv* ee, ClassBlock* clazz);
 bool clBuildMethodTable(ExecEnv* ee, ClassBlock* clazz);

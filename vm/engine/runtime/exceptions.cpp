@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "classes/object_class.h"
 #include "core/jni_env.h"
@@ -34,15 +35,21 @@ void rememberMessageCode(ExecEnv* ee, const char* message) {
     std::memcpy(ee->outOfMemoryCode, message, strnlen(message, kMessageCodeLength));
 }
 
-// Early in start-up there may be nothing yet to make an exception from.
+// Early in start-up there may be nothing yet to make an exception from. The failure is then pending without an
+// exception, so that every caller sees it and comes back, and creation fails without the preallocated errors.
+bool startupFailed = false;
+
 void failStartup(ExecEnv* ee, const char* className, const char* message) {
-    xmPanic(ee, kPanicFatal, "%s during start-up: %s", className, message ? message : "");
+    if (!std::exchange(startupFailed, true)) {
+        jio_fprintf(stderr, "%s during start-up: %s\n", className, message ? message : "");
+    }
+    ee->exceptionPending = 1;
 }
 
 bool canInstantiate(const ClassBlock* clazz) { return clazz && clazz->methodTable; }
 
 void signalPreallocatedOutOfMemory(ExecEnv* ee, const char* message) {
-    if (!preallocated(PreallocatedError::OutOfMemory)) failStartup(ee, kOutOfMemoryError, message);
+    if (!preallocated(PreallocatedError::OutOfMemory)) return failStartup(ee, kOutOfMemoryError, message);
     jvm.st.stPostJVMMIHeapEvent(ee, message);
     ee->outOfMemoryInProgress = 0;
     xeThrowObject(ee, preallocated(PreallocatedError::OutOfMemory));
@@ -64,7 +71,10 @@ void fillInThrowable(ExecEnv* ee, Object* throwable, const char* className, cons
 // Null when something else has been made pending in its place.
 Object* createThrowable(ExecEnv* ee, const char* className, ClassBlock* clazz, const char* message) {
     const bool tooEarly = !canInstantiate(jvm.cl.classes.string) || (clazz && !canInstantiate(clazz));
-    if (tooEarly) failStartup(ee, className, message);
+    if (tooEarly) {
+        failStartup(ee, className, message);
+        return nullptr;
+    }
     if (!clazz) clazz = jvm.cl.clFindClassFromClass(ee, className, true, nullptr);
     if (!clazz) {
         xeSignalMissingErrorClass(ee, className);
@@ -167,8 +177,8 @@ void xeSignalMissingErrorClass(ExecEnv* ee, const char* className) {
 
 void xePreallocateErrors(ExecEnv* ee) {
     TRACE_CALL(xePreallocateErrors);
-    // Without the first no error could be raised, so start-up ends.
-    if (!preallocate(ee, PreallocatedError::NoClassDefFound, "java/lang/NoClassDefFoundError")) return;
+    // Without them no error could be raised, so start-up ends.
+    if (startupFailed || !preallocate(ee, PreallocatedError::NoClassDefFound, "java/lang/NoClassDefFoundError")) return;
     preallocate(ee, PreallocatedError::OutOfMemory, kOutOfMemoryError);
 }
 

@@ -21,8 +21,9 @@ struct StorageDataArea;
 int stInitSharedStorage(JvmInstance* instance);
 // Checks the options and creates the heaps; 0, or a JNI error code after a message.
 int stInit(JvmInstance* instance, GCFacade* facade);
-// Starts what needs classes and threads. Until it has run the heap can grow but is never collected.
-void stInitLate(ExecEnv* ee);
+// Starts what needs classes and threads. Until it has run the heap can grow but is never collected. Answers false, with
+// an exception pending, if the reference classes cannot be loaded.
+bool stInitLate(ExecEnv* ee);
 // Ends the collector's helper threads.
 void stShutdown(ExecEnv* ee);
 // Installs the traced or the plain builds of the hot operations; answers 0.
