@@ -161,7 +161,8 @@ class TextDumps(DumpTest):
         for name in "main", "Helper", "Signal dispatcher", "Finalizer", "Reference Handler":
             self.assertTrue(any(f'"{name}" (TID:0x' in text for text in threads), name)
         java_stacks = [text for tag, text in sections["XM"] if tag == "4XESTACKTRACE"]
-        self.assertIn("at Waiter.main(Waiter.java:10)", "\n".join(java_stacks))
+        # The signal follows "ready" at once, so main may still be leaving its println for the read.
+        self.assertRegex("\n".join(java_stacks), r"at Waiter\.main\(Waiter\.java:(9|10)\)")
         self.assertIn(("1CIRUNNINGAS", "Running as a standalone JVM"), sections["CI"])
         self.assertTrue(any(tag == "2LKFLATMON" for tag, _ in sections["LK"]))
 
