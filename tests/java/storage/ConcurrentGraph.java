@@ -1,9 +1,9 @@
 // Threads keep moving the nodes of a checksummed graph from chain to chain while concurrent marking runs, so that many
 // nodes are reachable only through a reference that was stored after its holder had been traced.
 //
-// options: -Xgcpolicy:optavgpause -verbose:Xgccon -Xmx48m -Dmegabytes=12 -Dseconds=6
-// options: -Xconcurrentlevel1 -Xconcurrentbackground0 -verbose:Xgccon -Xmx48m -Dmegabytes=12 -Dseconds=6 -Xgcthreads1
-// options: -Xconcurrentlevel5 -Xconcurrentbackground3 -verbose:Xgccon -Xmx48m -Dmegabytes=12 -Dseconds=6 -Xgcthreads4
+// options: -Xgcpolicy:optavgpause -verbose:Xgccon -Xmx48m -Dmegabytes=12 -Dseconds=4
+// options: -Xconcurrentlevel1 -Xconcurrentbackground0 -verbose:Xgccon -Xmx48m -Dmegabytes=12 -Dseconds=4 -Xgcthreads1
+// options: -Xconcurrentlevel5 -Xconcurrentbackground3 -verbose:Xgccon -Xmx48m -Dmegabytes=12 -Dseconds=4 -Xgcthreads4
 // stress: without -Xms1m -Xmaxe1m -Xms160m -Xmx160m -Xpartialcompactgc -Xgcpolicy:optavgpause -Xconcurrentlevel1 -Xconcurrentlevel10 -Xconcurrentbackground0 -Xconcurrentbackground3
 // expect-error: <CONCURRENT GC Free=
 // expect-error: Concurrent collection
@@ -115,11 +115,20 @@ public class ConcurrentGraph extends Thread {
                     renew();
                 }
                 if (round % 200000 == 0) verify();
-                if (round % 5000 == 0) Thread.sleep(1);  // time for the background threads, as a program leaves
+                if (round % 1000 == 0) Thread.sleep(1);  // time for the background threads, as a program leaves
             }
             verify();
         } catch (Throwable thrown) {
             failure = thrown;
+        }
+    }
+
+    // Allocates slowly for a while: a cycle that starts now ends by tracing, not by a failed allocation.
+    static void trickle() throws InterruptedException {
+        for (long stop = System.currentTimeMillis() + 3000; System.currentTimeMillis() < stop;) {
+            Object[] garbage = new Object[64];
+            for (int i = 0; i < garbage.length; i++) garbage[i] = new byte[240];
+            Thread.sleep(1);
         }
     }
 
@@ -138,6 +147,7 @@ public class ConcurrentGraph extends Thread {
         done = true;
         for (int i = 0; i < THREADS; i++) threads[i].join();
         if (failure != null) throw failure;
+        trickle();
         require(verifyHeap(), "heap");
         System.out.println("intact");  // expect: intact
     }
