@@ -206,7 +206,7 @@ class Loaders(LoadingTest):
 
     @unittest.skipUnless(harness.OPTIMISED, "the depth is what the optimised build's frames leave room for")
     def test_the_class_path_loader_loads_a_deep_hierarchy_on_the_default_stack(self):
-        depth = 600
+        depth = 4000
         self.save(".", ClassFile("D0"), *(ClassFile(f"D{n}", f"D{n - 1}") for n in range(1, depth)))
         self.compile("""
             public class Main {

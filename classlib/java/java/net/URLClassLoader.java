@@ -5,6 +5,7 @@ import java.security.SecureClassLoader;
 import java.util.Collections;
 import java.util.Enumeration;
 import sun.misc.ClassPath;
+import sun.misc.Superclasses;
 
 /** Loads from local directories, whose URLs end with a slash, and from archives. */
 public class URLClassLoader extends SecureClassLoader {
@@ -29,17 +30,50 @@ public class URLClassLoader extends SecureClassLoader {
 
     protected Class findClass(String name) throws ClassNotFoundException {
         if (name.indexOf('/') >= 0) throw new ClassNotFoundException(name);
-        String fileName = name.replace('.', '/').concat(".class");
         try {
-            for (ClassPath.Element element = path.first(); element != null; element = element.next()) {
-                byte[] bytes = element.read(fileName);
-                if (bytes != null) return defineClass(name, bytes, 0, bytes.length, element.getCodeSource());
-            }
+            ClassFile found = read(name);
+            if (found == null) throw new ClassNotFoundException(name);
+            Superclasses.loadAhead(found.bytes, ownClasses);
+            return defineClass(name, found.bytes, 0, found.bytes.length, found.element.getCodeSource());
         } catch (IOException unreadable) {
             throw new ClassNotFoundException(name, unreadable);
         }
-        throw new ClassNotFoundException(name);
     }
+
+    private static final class ClassFile {
+        final ClassPath.Element element;
+        final byte[] bytes;
+
+        ClassFile(ClassPath.Element element, byte[] bytes) {
+            this.element = element;
+            this.bytes = bytes;
+        }
+    }
+
+    /** Null if no element of the path holds the class. */
+    private ClassFile read(String name) throws IOException {
+        String fileName = name.replace('.', '/').concat(".class");
+        for (ClassPath.Element element = path.first(); element != null; element = element.next()) {
+            byte[] bytes = element.read(fileName);
+            if (bytes != null) return new ClassFile(element, bytes);
+        }
+        return null;
+    }
+
+    /** The classes that this loader would define itself, for loading a deep hierarchy from the top down. */
+    private final Superclasses.Source ownClasses = new Superclasses.Source() {
+        public byte[] unloaded(String name) {
+            if (findLoadedClass(name) != null) return null;
+            try {
+                ClassFile found = read(name);
+                return found == null ? null : found.bytes;
+            } catch (IOException unreadable) {
+                return null;  // the class's own definition meets this again
+            }
+        }
+
+        public void load(String name) throws ClassNotFoundException { loadClass(name); }
+    };
 
     public URL findResource(String name) { return path.findResource(name); }
 
