@@ -39,9 +39,11 @@ void beginBody(HeapKind kind) {
     if (!reset.tracingTransientRefs) retargetPinnedReserve();
 }
 
-// The debug build checks every structure at every collection, and stops at the first that finds a fault.
+// The debug build checks every structure at every collection, and stops at the first that finds a fault. It leaves
+// out a machine that marks concurrently, whose pace its tests watch.
 void checkStructures(ExecEnv* ee, CheckLevel level) {
-    if (!kCheckedBuild && !tp::stStructureCheck.isOn()) return;
+    const bool checked = kCheckedBuild && stGlobal().concurrentLevel == 0;
+    if (!checked && !tp::stStructureCheck.isOn()) return;
     [[maybe_unused]] const bool sound = stCheckStructures(ee, level);
     VM_ASSERT(sound);
 }

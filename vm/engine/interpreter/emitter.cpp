@@ -95,6 +95,34 @@ void Emitter::publishCodeRanges() {
     mmiCodeRanges.nativeStubs = {startOf(Section::NativeStubs), endOf(Section::NativeStubs)};
 }
 
+// Every jump to a handler puts the state that it leaves into `scratch`, which is free at each dispatch, and every
+// handler compares it with its own. Under the debugger the single-step prologue, of a fixed size, has no room for this.
+namespace {
+
+[[noreturn]] void mmiWrongCacheState(int expected, int found, int opcode) {
+    xmPanic(eeGetCurrentExecEnv(), kPanicFatal, "the handler of %s for %d cached words was entered with %d",
+            opnames[opcode], expected, found);
+    __builtin_trap();
+}
+
+}  // namespace
+
+void Emitter::noteCacheState() {
+    if (checksCacheState()) mov(scratch, static_cast<int>(tos));
+}
+
+void Emitter::checkCacheState(Tos entry) {
+    if (!checksCacheState()) return;
+    Code& report = wrongCacheState_[static_cast<int>(entry)];
+    if (!report) {
+        report = emitIn(Section::Cold, [&] {
+            callOut(mmiWrongCacheState, {static_cast<int>(entry), scratch, opcodeRegister});
+        });
+    }
+    cmp(scratch, static_cast<int>(entry));
+    jumpIf(Condition::NotEqual, report);
+}
+
 void Emitter::beginHandler(Opcode opcode, Tos entry) {
     VM_ASSERT(handlers_[static_cast<int>(entry)][opcodeByte(opcode)].address == nullptr);  // one handler per state
     opcode_ = opcode;
@@ -103,6 +131,7 @@ void Emitter::beginHandler(Opcode opcode, Tos entry) {
     dispatchTable(entry)[opcodeByte(opcode)] = here();
     bind(handlers_[static_cast<int>(entry)][opcodeByte(opcode)]);
     if (debugging_) emitSingleStepPrologue();
+    checkCacheState(entry);
 }
 
 void Emitter::joinFromCachedStates(Opcode opcode, Code shared) {
@@ -167,6 +196,7 @@ Address Emitter::tableEntry() { return dword[opcodeRegister * kWord + addressOf(
 
 void Emitter::jumpToHandler(Forecast likely) {
     VM_ASSERT(tos == Tos::Zero || tos == Tos::One || tos == Tos::Two);
+    noteCacheState();
     for (const Opcode guess : likely.guesses) {
         if (guess == Opcode::nop || !forecasting_ || isCold()) break;
         cmp(opcodeRegister.cvt8(), opcodeByte(guess));
@@ -188,7 +218,10 @@ void Emitter::dispatchAt(const Reg32& offset, Forecast likely) {
 }
 
 void Emitter::continueAsOpcode() {
-    if (!debugging_) return jmp(tableEntry());
+    if (!debugging_) {
+        noteCacheState();
+        return jmp(tableEntry());
+    }
     mov(scratch, tableEntry());
     add(scratch, kSingleStepPrologueSize);
     jmp(scratch);

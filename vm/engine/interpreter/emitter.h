@@ -70,6 +70,10 @@ private:
     }
 
     void beginHandler(Opcode opcode, Tos entry);
+    // The debug build checks at run time that each handler is entered in its own cache state.
+    bool checksCacheState() const { return kCheckedBuild && !debugging_; }
+    void noteCacheState();
+    void checkCacheState(Tos entry);
     void joinFromCachedStates(Opcode opcode, Code shared);
     void emitSingleStepPrologue();
     void emitSingleStepHook();
@@ -279,6 +283,7 @@ private:
     Code mmiThrowStackOverflow = nullptr;  // takes pc from the frame
 
     Code mmiSingleStepHook = nullptr;
+    Code wrongCacheState_[3] = {};  // by the state that the handler expected
     Code mmiCompileOnCountdown = nullptr;
     Code backEdgeStep_[2] = {};  // by cache state; no branch continues with two words cached
 };
