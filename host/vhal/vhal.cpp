@@ -8,11 +8,11 @@
 
 #include "dumps.h"
 #include "memprobe.h"
+#include "sharing.h"
 #include "signals.h"
 #include "tables.h"
 #include "thread.h"
 #include "trace_interface.h"
-#include "unbuilt.h"
 
 namespace host {
 
@@ -89,7 +89,7 @@ int vhInit(HpiGetInterface* getInterface, VhalBlock* block) {
     block->vhDumpSection = vhDumpSection;
     block->vhDumpNativeStack = vhDumpNativeStack;
     initDumps();
-    fillUnbuiltEntries(*block);
+    fillSharingEntries(*block);
     return kSysOk;
 }
 
