@@ -87,8 +87,9 @@ Count readCount(string_view rest, int32_t& count) {
     if (close == 1) return Count::None;
     char digits[DumpOptions::kTextSize];
     copyInto(digits, rest.substr(1, close - 1));
+    // A count that a counter cannot hold is as invalid as a bad suffix: it would read as "every time".
     const uint32_t size = ciParseSize(digits);
-    if (size == kBadSize) return Count::Skip;
+    if (size == kBadSize || size > INT32_MAX) return Count::Skip;
     count = static_cast<int32_t>(size);
     return Count::Given;
 }

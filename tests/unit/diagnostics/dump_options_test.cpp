@@ -62,6 +62,7 @@ TEST(DumpOptions, AGroupChangesOnlyWhatItNames) {
         {"ONOUTOFMEMORY(HEAPDUMP[1])", kOnOutOfMemory, {0, -1, 0, 0, 1, 0}},
         {"ONOUTOFMEMORY(HEAPDUMP[2k])", kOnOutOfMemory, {0, -1, 0, 0, 2048, 0}},
         {"ONDUMP(HEAPDUMP[x])", kOnDump, kTextDump},
+        {"ONDUMP(HEAPDUMP[2g])", kOnDump, kTextDump},
         {"ONDUMP(HEAPDUMP[1)", kOnDump, kTextDump},
         {"ONDUMP(HEAPDUMP[])", kOnDump, {0, -1, 0, 0, -1, 0}},
         {"ONDUMP(NONE),ONDUMP(SYSDUMP)", kOnDump, kNothing},
