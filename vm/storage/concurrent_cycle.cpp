@@ -393,6 +393,7 @@ bool cardPassMayRun() {
 }
 
 uint32_t conKickoffAndTax(ExecEnv* ee, bool, uint32_t bytes) {
+    TRACE_CALL(conKickoffAndTax, bytes);
     const uint32_t free = meteredFree();
     const double expected = static_cast<double>(free) - bytes;
     switch (currentPhase()) {
@@ -415,6 +416,7 @@ void concurrentTrace(ExecEnv* ee, uint32_t token) {
 }
 
 int32_t conInitNextRange(uint32_t size, uintptr_t& first, uintptr_t& last) {
+    TRACE_CALL(conInitNextRange, size);
     size = largerOf(size, kSmallestPiece);
     const ByteRange* ranges = concurrent.initRanges;
     for (int attempt = 0; attempt < kPieceAttempts; attempt++) {
@@ -484,6 +486,7 @@ int conScanRemainingStacks(ExecEnv* ee, WorkPacketStack& stack, int32_t limit) {
 }
 
 void conAdvanceCardCleaning() {
+    TRACE_CALL(conAdvanceCardCleaning);
     const uint32_t free = meteredFree();
     if (concurrent.cardCleaningWatermark < free && currentPhase() == CONCURRENT_TRACING) {
         concurrent.cardCleaningWatermark = free;
@@ -498,6 +501,7 @@ uint32_t conMeteredFree() {
 }
 
 void conMeterRecord(int32_t occasion) {
+    TRACE_CALL(conMeterRecord, occasion);
     ConcurrentMarker& c = concurrent;
     const uint32_t regular = mainHeap.freeBytes - loa.freeBytes;
     if (occasion == 1) {
@@ -548,6 +552,7 @@ bool conCleanCards(ExecEnv* ee, WorkPacketStack& stack, bool, int32_t amount, ui
 }
 
 uintptr_t conNextDirtyCard(ExecEnv*) {
+    TRACE_CALL(conNextDirtyCard);
     ConcurrentMarker& c = concurrent;
     const CardTableView cards = cardTableView();
     uint8_t* const lastCard = cards.cardOf(mainHeap.limit - 8);

@@ -264,6 +264,7 @@ bool conTransferPackets(ExecEnv*, MarkStack& stack, uint32_t limit) {
 bool conPacketsTransferred() { return concurrent.transferCursor == nullptr; }
 
 void conDiscardPacketReferences(ExecEnv*) {
+    TRACE_CALL(conDiscardPacketReferences);
     forEachPacket([](WorkPacket& packet) {
         for (Object* entry = packet.discovered; entry != references.refEnd;) {
             auto* reference = JavaReference::from(entry);
@@ -285,6 +286,7 @@ void stInitCardRange(ExecEnv*, CardRange& range) {
 bool stCardRangeDone(const CardRange& range) { return range.last == nullptr; }
 
 void stClaimCardRange(ExecEnv*, CardRange& range) {
+    TRACE_CALL(stClaimCardRange);
     const CardTableView cards = cardTableView();
     uint8_t* const lastHeapCard = cards.cardOf(mainHeap.limit - 4);
     uint8_t* const tableEnd = cards.lastCard();
@@ -311,6 +313,7 @@ void stClaimCardRange(ExecEnv*, CardRange& range) {
 }
 
 void stScanDirtyCards(ExecEnv* ee, MarkStack& stack, CardRange& range) {
+    TRACE_CALL(stScanDirtyCards);
     const CardTableView cards = cardTableView();
     uint8_t* const stop = cards.after(range.last);
     const uintptr_t* const limit = stack.entries + kRescanLimit;

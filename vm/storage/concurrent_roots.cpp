@@ -94,6 +94,7 @@ void initConcurrentRoots() {
 }
 
 int concurrentScanThread(sys_thread_t* host, void* argument) {
+    TRACE_CALL(concurrentScanThread, host);
     auto& scan = *static_cast<ScanContext*>(argument);
     ExecEnv* ee = scan.ee;
     ExecEnv* thread = ExecEnv::of(host);
@@ -125,6 +126,7 @@ int concurrentScanThread(sys_thread_t* host, void* argument) {
 }
 
 void conScanJavaStack(ExecEnv* ee, ExecEnv* owner, JavaStackChunk* first, WorkPacketStack& stack) {
+    TRACE_CALL(conScanJavaStack, owner);
     const bool holdsQueueLock = sysMonitorEntered(ee->hostThread(), systemMonitors.threadQueue) != 0;
     for (JavaStackChunk* chunk = first; chunk; chunk = loadAcquire(chunk->next)) {
         StackSlot* end = loadAcquire(chunk->end);
@@ -164,6 +166,7 @@ void conScanPrimitiveClasses(ExecEnv* ee, WorkPacketStack& stack) {
 }
 
 int conScanOwnStack(ExecEnv* ee, WorkPacketStack& stack) {
+    TRACE_CALL(conScanOwnStack);
     int32_t count = loadAcquire(concurrent.stacksScanned);
     do {
         if (count < 0) return 1;

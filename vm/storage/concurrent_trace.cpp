@@ -354,6 +354,7 @@ int32_t conTraceFromPackets(ExecEnv* ee, WorkPacketStack& stack, int32_t budget)
 }
 
 bool conRescanCardInto(ExecEnv* ee, WorkPacketStack& stack, uintptr_t card, uint32_t& traced) {
+    TRACE_CALL(conRescanCard, card);
     return concurrent.fastTracing ? rescanCardConcurrently<true>(ee, stack, card, traced)
                                   : rescanCardConcurrently<false>(ee, stack, card, traced);
 }

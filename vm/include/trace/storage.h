@@ -168,7 +168,19 @@
     CALL(326, conTransferPackets) \
     CALL(328, initConBKHelpers) \
     EVENT(330, stConcurrentBackgroundSwitch) \
-    EVENT(1668, stConcurrentStatistics)
+    EVENT(1668, stConcurrentStatistics) \
+    CALL(332, conKickoffAndTax) \
+    CALL(334, concurrentScanThread) \
+    CALL(336, conScanJavaStack) \
+    CALL(338, conRescanCard) \
+    CALL(340, conNextDirtyCard) \
+    CALL(342, conInitNextRange) \
+    CALL(344, conMeterRecord) \
+    CALL(346, conDiscardPacketReferences) \
+    CALL(348, stClaimCardRange) \
+    CALL(350, stScanDirtyCards) \
+    CALL(352, conScanOwnStack) \
+    CALL(354, conAdvanceCardCleaning)
 // clang-format on
 
 DECLARE_TRACE_POINTS(st, ST_TRACE_POINTS)
