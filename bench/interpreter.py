@@ -20,10 +20,10 @@ def compare_with_lua(bench):
         ours, lua, luajit = bench.times(*commands, cpu=True)
         to_lua.append(ours / lua)
         to_luajit.append(ours / luajit)
-        bench.report(f"{twin.stem}: time over Lua 5.4's", to_lua[-1], at_most=1.5)
-        bench.report(f"{twin.stem}: time over luajit -joff's", to_luajit[-1])
+        bench.report(f"{twin.stem}: time over Lua 5.4's", to_lua[-1], at_most=1.0)
+        bench.report(f"{twin.stem}: time over luajit -joff's", to_luajit[-1], at_most=1.3)
     bench.report("Geometric mean of time over Lua 5.4's", statistics.geometric_mean(to_lua), at_most=1.0)
-    bench.report("Geometric mean of time over luajit -joff's (the aim is 0.7)", statistics.geometric_mean(to_luajit))
+    bench.report("Geometric mean of time over luajit -joff's", statistics.geometric_mean(to_luajit), at_most=0.75)
 
 
 def measure_exception(bench):
