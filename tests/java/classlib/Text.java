@@ -38,6 +38,11 @@ public class Text {
              + longer.compareTo(twin + ",") + " " + longer.indexOf('v') + " " + longer.indexOf(',') + " "
              + longer.indexOf(0x10000 + 'v') + " " + longer.indexOf("natives,"));
         // expect: true -694349762 -2 -1 39 -1 -1 -1
+        // One character below 128 is shared, and interned; others are windows as usual.
+        String accented = "a\u00e9".substring(1, 2);
+        show((s.substring(1, 2) == "b") + " " + (s.substring(3, 4) == s.substring(0, 1)) + " " + (accented == "\u00e9")
+             + " " + accented.equals("\u00e9") + " " + s.substring(5, 6).length() + s.substring(1, 2).hashCode());
+        // expect: true true false true 198
         try {
             s.charAt(6);
         } catch (StringIndexOutOfBoundsException e) {

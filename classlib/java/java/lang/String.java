@@ -21,6 +21,10 @@ public final class String implements Serializable, Comparable, CharSequence {
     static final int SHORT_COPY = 3;
     /** The same for comparing, hashing and searching, whose natives cost more to enter. */
     private static final int SHORT_SCAN = 12;
+    /** A substring of one character below this is shared: parsers take their text apart a character at a time. */
+    private static final int SHARED_SINGLES = 128;
+    /** The interned strings of one character, each made when first asked for, as there is no initialiser. */
+    private static String[] singles;
 
     char[] value;
     int offset;
@@ -272,7 +276,18 @@ public final class String implements Serializable, Comparable, CharSequence {
         if (start < 0 || start > end || end > count) {
             throw new StringIndexOutOfBoundsException(start < 0 ? start : end > count ? end : end - start);
         }
-        return end - start == count ? this : new String(offset + start, end - start, value);
+        if (end - start == count) return this;
+        if (end - start == 1 && value[offset + start] < SHARED_SINGLES) return single(value[offset + start]);
+        return new String(offset + start, end - start, value);
+    }
+
+    // Threads that race here make the same string, as intern answers one for each text.
+    private static String single(char c) {
+        String[] shared = singles;
+        if (shared == null) singles = shared = new String[SHARED_SINGLES];
+        String made = shared[c];
+        if (made == null) shared[c] = made = new String(0, 1, new char[] {c}).intern();
+        return made;
     }
 
     public CharSequence subSequence(int start, int end) { return substring(start, end); }
