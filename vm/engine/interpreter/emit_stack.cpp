@@ -9,6 +9,7 @@ namespace {
 // The loads and stores of locals come in this order of types: int, long, float, double, reference.
 constexpr int kWordsOfType[] = {1, 2, 1, 2, 1};
 constexpr int kTypeCount = std::size(kWordsOfType);
+constexpr int kDoubleType = 3;
 constexpr int kShortFormsPerType = 4;
 
 }  // namespace
@@ -86,26 +87,84 @@ void Emitter::storeLocal(const RegExp& address, int words) {
     mov(dword[address], popWord());
 }
 
+// A double that is the right operand of the next instruction's arithmetic goes straight into it, read whole, and that
+// instruction's handler is skipped. Where every handler must be seen to run there are no forecasts, and no fusing.
+void Emitter::loadDoubleLocal(const RegExp& address) {
+    const int length = lengthOf(opcode_);
+    if (!forecasting_) {
+        loadLocal(address, 2);
+        return dispatchNext();
+    }
+    // The fused forms follow the plain one, so that the plain one takes no branch.
+    constexpr Opcode kOperations[] = {Opcode::dmul, Opcode::dadd, Opcode::dsub, Opcode::ddiv};
+    ForwardJump fused[std::size(kOperations)];
+    movzx(opcodeRegister, operandByte(length));
+    for (size_t index = 0; index < std::size(kOperations); index++) {
+        cmp(opcodeRegister, opcodeByte(kOperations[index]));
+        fused[index] = jumpAheadIf(Condition::Equal);
+    }
+    const Tos entry = tos;
+    loadLocal(address, 2);
+    add(pc, length);
+    jumpToHandler(forecastAfter(opcode_, tos));
+    for (size_t index = 0; index < std::size(kOperations); index++) {
+        land(fused[index]);
+        tos = entry;
+        operateWithDoubleLocal(kOperations[index], address);
+    }
+}
+
+void Emitter::operateWithDoubleLocal(Opcode operation, const RegExp& local) {
+    using Operation = void (CodeGenerator::*)(const Xmm&, const Xbyak::Operand&);
+    const Operation apply = operation == Opcode::dmul   ? &CodeGenerator::mulsd
+                            : operation == Opcode::dadd ? &CodeGenerator::addsd
+                            : operation == Opcode::dsub ? &CodeGenerator::subsd
+                                                        : &CodeGenerator::divsd;
+    if (tos == Tos::One) spill();
+    const bool inPlace = tos == Tos::Zero;
+    inPlace ? readFloating(xmm0, esp, Precision::Double) : popFloating(xmm0, Precision::Double);
+    (this->*apply)(xmm0, qword[local - kWord]);
+    inPlace ? writeFloating(esp, xmm0, Precision::Double) : pushFloating(xmm0, Precision::Double);
+    dispatchAfter(lengthOf(opcode_) + lengthOf(operation), forecastAfter(operation, Tos::Zero));
+}
+
+// Whole, so that the next read of the whole double is served from the store. What is in memory was stored whole too,
+// by an operation or a call, unless the cache was spilled over it.
+void Emitter::storeDoubleLocal(const RegExp& address) {
+    if (tos == Tos::One) return storeLocal(address, 2);
+    if (tos == Tos::Two) {
+        joinWords(xmm0, cacheA, cacheB);
+        tos = Tos::Zero;
+    } else {
+        movsd(xmm0, qword[esp]);
+        add(esp, sizeof(double));
+    }
+    movsd(qword[address - kWord], xmm0);
+}
+
 void Emitter::defineLocalAccess() {
-    auto family = [&](Opcode indexed, Opcode firstShort, void (Emitter::*access)(const RegExp&, int)) {
+    auto family = [&](Opcode indexed, Opcode firstShort, auto access) {
         for (int type = 0; type < kTypeCount; type++) {
             define(indexed + type, [&] {
                 movzx(scratch, operandByte(1));
-                (this->*access)(indexedLocal(scratch), kWordsOfType[type]);
-                dispatchNext();
+                access(indexedLocal(scratch), type);
             });
             for (int index = 0; index < kShortFormsPerType; index++) {
                 const Opcode opcode = firstShort + (type * kShortFormsPerType + index);
                 if (opcode == Opcode::aload_0) continue;  // fuses with a field access, and is defined with those
-                define(opcode, [&] {
-                    (this->*access)(locals - index * kWord, kWordsOfType[type]);
-                    dispatchNext();
-                });
+                define(opcode, [&] { access(locals - index * kWord, type); });
             }
         }
     };
-    family(Opcode::iload, Opcode::iload_0, &Emitter::loadLocal);
-    family(Opcode::istore, Opcode::istore_0, &Emitter::storeLocal);
+    family(Opcode::iload, Opcode::iload_0, [&](const RegExp& address, int type) {
+        if (type == kDoubleType) return loadDoubleLocal(address);
+        loadLocal(address, kWordsOfType[type]);
+        dispatchNext();
+    });
+    family(Opcode::istore, Opcode::istore_0, [&](const RegExp& address, int type) {
+        type == kDoubleType ? storeDoubleLocal(address) : storeLocal(address, kWordsOfType[type]);
+        dispatchNext();
+    });
 
     define(Opcode::iinc, [&] {
         spill();

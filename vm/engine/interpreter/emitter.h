@@ -128,6 +128,9 @@ private:
     void defineWide();
     void loadLocal(const RegExp& address, int words);
     void storeLocal(const RegExp& address, int words);
+    void loadDoubleLocal(const RegExp& address);
+    void operateWithDoubleLocal(Opcode operation, const RegExp& local);
+    void storeDoubleLocal(const RegExp& address);
     RegExp indexedLocal(const Reg32& index);
 
     // Arrays (emit_arrays.cpp).
