@@ -146,9 +146,10 @@ void clMarkTriviallyInitialized(ExecEnv* ee, ClassBlock* clazz) {
 }
 
 // Java code may hold the class's monitor while it calls a loader, and a loader may link the class while it holds its
-// own monitor. So no loader's lock is held here, and the verifier gives up the class's monitor whenever it loads a
-// class.
+// own monitor. So no loader's lock is held here, the verifier gives up the class's monitor whenever it loads a class,
+// and a class that another thread linked meanwhile, which Java code may then have locked, is not waited for.
 void verifyAndPrepare(ExecEnv* ee, ClassBlock* clazz, bool verify) {
+    if (clazz->isLinked()) return;
     ObjectLock lock(ee, clazz->asObject());
     if (clazz->isLinked() || (verify && !clCheckAndVerifyClass(ee, clazz))) return;
     // A class loader that the verifier called may have linked the class.
