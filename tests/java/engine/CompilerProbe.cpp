@@ -33,7 +33,12 @@ Function* callback(const void* word) {
     return reinterpret_cast<Function*>(const_cast<void*>(word));
 }
 
-ExecEnv* currentThread() { return callback<ExecEnv*()>(block1->currentExecEnv)(); }
+// Asked of the machine once per thread.
+ExecEnv* currentThread() {
+    static __thread ExecEnv* known;
+    if (!known) known = callback<ExecEnv*()>(block1->currentExecEnv)();
+    return known;
+}
 
 void signal(ExecEnv* ee, const char* className, const char* message) {
     callback<void(ExecEnv*, const char*, const char*)>(block1->signalException)(ee, className, message);
