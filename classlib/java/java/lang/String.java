@@ -277,7 +277,11 @@ public final class String implements Serializable, Comparable, CharSequence {
             throw new StringIndexOutOfBoundsException(start < 0 ? start : end > count ? end : end - start);
         }
         if (end - start == count) return this;
-        if (end - start == 1 && value[offset + start] < SHARED_SINGLES) return single(value[offset + start]);
+        if (end - start == 1 && value[offset + start] < SHARED_SINGLES) {
+            String[] shared = singles;
+            String made = shared != null ? shared[value[offset + start]] : null;
+            return made != null ? made : single(value[offset + start]);
+        }
         return new String(offset + start, end - start, value);
     }
 
@@ -285,9 +289,7 @@ public final class String implements Serializable, Comparable, CharSequence {
     private static String single(char c) {
         String[] shared = singles;
         if (shared == null) singles = shared = new String[SHARED_SINGLES];
-        String made = shared[c];
-        if (made == null) shared[c] = made = new String(0, 1, new char[] {c}).intern();
-        return made;
+        return shared[c] = new String(0, 1, new char[] {c}).intern();
     }
 
     public CharSequence subSequence(int start, int end) { return substring(start, end); }
