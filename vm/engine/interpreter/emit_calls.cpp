@@ -297,8 +297,16 @@ void Emitter::releaseMonitorAndRecord() {
     });
     cmp(FRAME(monitorLink.syncObject), 0);
     when(Condition::NotEqual, [&] {
-        savePc();
-        keepingCache([&] { callSlot(jvm.lk.lkMonitorExit, {currentEnv, FRAME(monitorLink.syncObject)}); });
+        keepingCache([&] {
+            Target slow;
+            mov(cacheA, FRAME(monitorLink.syncObject));
+            leaveFlatLockEnteredOnce(slow);
+            const ForwardJump left = jumpAhead();
+            bind(slow);
+            savePc();
+            callSlot(jvm.lk.lkMonitorExit, {currentEnv, cacheA});
+            land(left);
+        });
         loadChainHead(spare);
         mov(scratch, FRAME(monitorLink.next));
         mov(FIELD(spare, ExceptionRegistrationRecord, monitors), scratch);

@@ -135,8 +135,15 @@ void Emitter::emitJavaInvoker(bool synchronized, bool catching) {
     if (catching) pushRegistration();
     mov(pc, FIELD(method, MethodBlock, code));
     if (synchronized) {
-        savePc();
-        callSlot(jvm.lk.lkMonitorEnter, {currentEnv, receiver});
+        Target slow;
+        enterFreeFlatLock(slow);
+        const Code onward = here();
+        emitIn(Section::Cold, [&] {
+            bind(slow);
+            savePc();
+            callSlot(jvm.lk.lkMonitorEnter, {currentEnv, receiver});
+            jmp(onward);
+        });
     }
     postMethodEntry();
     dispatchAfter(0, kAtMethodEntry);

@@ -94,38 +94,34 @@ void Emitter::defineTypeChecks() {
     });
 }
 
-// The uncontended paths of lock_word.h, inline, for the object in cacheA. Each falls through to the facade in every
-// other case, and whenever the traced set of the facade is in place. The lock word is in cacheB, the new one in
-// scratch.
-void Emitter::enterFreeFlatLock() {
+// The uncontended paths of lock_word.h, inline, for the object in cacheA. Each falls through once done, and goes to
+// `slow` in every other case, and whenever the traced set of the facade is in place. The lock word is in cacheB, the
+// new one in scratch.
+void Emitter::enterFreeFlatLock(Target& slow) {
     const Address lockWord = FIELD(cacheA, Object, locknflags);
     cmp(dword[&jvm.lk.lkMonitorEnter], static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&lkMonitorEnter)));
-    const ForwardJump traced = jumpAheadIf(Condition::NotEqual);
+    jumpIf(Condition::NotEqual, slow);
     mov(cacheB, lockWord);
     movzx(scratch, cacheB.cvt8());
     cmp(cacheB, scratch);
-    const ForwardJump taken = jumpAheadIf(Condition::NotEqual);
+    jumpIf(Condition::NotEqual, slow);
     loadExecEnv(spare);
     or_(scratch, FIELD(spare, ExecEnv, lockIdent));
     lock();
     cmpxchg(lockWord, scratch);
-    const ForwardJump lost = jumpAheadIf(Condition::NotEqual);
-    dispatchNext();
-    land(traced);
-    land(taken);
-    land(lost);
+    jumpIf(Condition::NotEqual, slow);
 }
 
-void Emitter::leaveFlatLockEnteredOnce() {
+void Emitter::leaveFlatLockEnteredOnce(Target& slow) {
     const Address lockWord = FIELD(cacheA, Object, locknflags);
     cmp(dword[&jvm.lk.lkMonitorExit], static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&lkMonitorExit)));
-    const ForwardJump traced = jumpAheadIf(Condition::NotEqual);
+    jumpIf(Condition::NotEqual, slow);
     mov(cacheB, lockWord);
     loadExecEnv(spare);
     mov(scratch, cacheB);
     xor_(scratch, FIELD(spare, ExecEnv, lockIdent));
     cmp(scratch, LockWord::kFlagsMask);
-    const ForwardJump notOnce = jumpAheadIf(Condition::Above);
+    jumpIf(Condition::Above, slow);
     movzx(scratch, cacheB.cvt8());
     mov(lockWord, scratch);
     // The release must be seen before the contention bit is read, or a contender that set it could sleep for ever.
@@ -140,11 +136,7 @@ void Emitter::leaveFlatLockEnteredOnce() {
     rarely(Condition::NotZero, [&] {
         savePc();
         callSlot(jvm.lk.lkNotifyFlatContender, {currentEnv, cacheA});
-        dispatchNext();
     });
-    dispatchNext();
-    land(traced);
-    land(notOnce);
 }
 
 void Emitter::defineMonitorsAndThrow() {
@@ -156,13 +148,19 @@ void Emitter::defineMonitorsAndThrow() {
         });
     };
     withObject(Opcode::monitorenter, [&] {
-        enterFreeFlatLock();
+        Target slow;
+        enterFreeFlatLock(slow);
+        dispatchNext();
+        bind(slow);
         savePc();
         callSlot(jvm.lk.lkMonitorEnter, {currentEnv, cacheA});
         dispatchNext();
     });
     withObject(Opcode::monitorexit, [&] {
-        leaveFlatLockEnteredOnce();
+        Target slow;
+        leaveFlatLockEnteredOnce(slow);
+        dispatchNext();
+        bind(slow);
         savePc();
         callSlot(jvm.lk.lkMonitorExit, {currentEnv, cacheA});
         test(eax, eax);
