@@ -189,7 +189,15 @@ bool enabledFor(int kind, ExecEnv* ee) {
     return record && record->enabled[kind];
 }
 
-Object* threadObjectOf(jthread thread) { return objectOf(thread); }
+// An object that is no Thread names no thread: its ExecEnv link would be read from beyond its fields.
+Object* threadObjectOf(jthread thread) {
+    Object* object = objectOf(thread);
+    if (!object || object->isArray()) return nullptr;
+    for (const ClassBlock* clazz = object->methodTable->clazz; clazz; clazz = clazz->superclass) {
+        if (clazz == jvm.cl.classes.thread) return object;
+    }
+    return nullptr;
+}
 
 ExecEnv* execEnvOf(Object* thread) { return thread ? JavaThread::from(thread)->link.get() : nullptr; }
 

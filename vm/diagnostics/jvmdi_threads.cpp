@@ -86,8 +86,8 @@ jvmdiError JNICALL GetThreadStatus(jthread thread, jint* status, jint* suspended
         *status = JVMDI_THREAD_STATUS_UNKNOWN;
         return JVMDI_ERROR_NONE;
     }
-    ExecEnv* target = execEnvOf(object);
-    if (!jvm.st.stIsValidObject(caller(), object) || !target) {
+    ExecEnv* target = jvm.st.stIsValidObject(caller(), object) ? execEnvOf(object) : nullptr;
+    if (!target) {
         *status = JVMDI_THREAD_STATUS_ZOMBIE;
         return JVMDI_ERROR_NONE;
     }
@@ -128,7 +128,10 @@ jvmdiError JNICALL GetAllThreads(jint* count, jthread** threads) {
     if (!count) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
     if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
-    if (!threads) return JVMDI_ERROR_NULL_POINTER;
+    if (!threads) {
+        *count = 0;
+        return JVMDI_ERROR_NULL_POINTER;
+    }
     const ThreadQueueLock lock;
     ThreadCollector collector{ee, 0, nullptr, false};
     jvm.xm.xmEnumerateThreads(ee, countThread, &collector);
@@ -407,8 +410,10 @@ jvmdiError JNICALL RunDebugThread(jthread thread, JVMDI_StartFunction start, voi
     record->start = start;
     record->startArgument = argument;
     JavaThread::from(object)->daemon = 1;
-    return jvm.xm.xmCreateThread(ee, object, 0, priority, debugThreadStart, 0) == 1 ? JVMDI_ERROR_NONE
-                                                                                      : JVMDI_ERROR_OUT_OF_MEMORY;
+    if (jvm.xm.xmCreateThread(ee, object, 0, priority, debugThreadStart, 0) == 1) return JVMDI_ERROR_NONE;
+    // The thread never starts, so no THREAD_END will remove its record.
+    removeThreadRecord(ee, object);
+    return JVMDI_ERROR_OUT_OF_MEMORY;
 }
 
 jvmdiError JNICALL GetTopThreadGroups(jint* count, jthreadGroup** groups) {

@@ -61,6 +61,10 @@
 // expect: StopThread(null): 10
 // expect: InterruptThread(null): 10
 // expect: GetThreadInfo(null): 10
+// expect: SuspendThread(not a thread): 10
+// expect: GetThreadInfo(not a thread): 10
+// expect: GetFrameCount(not a thread): 10
+// expect: SetEventNotificationMode(SINGLE_STEP, not a thread): 10
 // expect: RunDebugThread(no start): 100
 // expect: GetThreadGroupInfo(null): 11
 // expect: GetFrameCount(null): 10

@@ -299,6 +299,7 @@ static void checkBadArguments(void) {
     jframeID bogusFrame = (jframeID)(0x1234);
     jthread nothing = NULL;
     JVMDI_capabilities caps;
+    JVMDI_thread_info threadInfo;
     jint version = 0;
     struct BadCase cases[] = {
         {"SetEventNotificationMode(100)", di->SetEventNotificationMode(JVMDI_ENABLE, 100, NULL)},
@@ -311,6 +312,11 @@ static void checkBadArguments(void) {
         {"StopThread(null)", di->StopThread(nothing, NULL)},
         {"InterruptThread(null)", di->InterruptThread(nothing)},
         {"GetThreadInfo(null)", di->GetThreadInfo(nothing, NULL)},
+        {"SuspendThread(not a thread)", di->SuspendThread((jthread)threadsToCheck[4])},
+        {"GetThreadInfo(not a thread)", di->GetThreadInfo((jthread)threadsToCheck[4], &threadInfo)},
+        {"GetFrameCount(not a thread)", di->GetFrameCount((jthread)threadsToCheck[4], &count)},
+        {"SetEventNotificationMode(SINGLE_STEP, not a thread)",
+         di->SetEventNotificationMode(JVMDI_ENABLE, 1, (jthread)threadsToCheck[4])},
         {"RunDebugThread(no start)", di->RunDebugThread(nothing, NULL, NULL, 5)},
         {"GetThreadGroupInfo(null)", di->GetThreadGroupInfo(NULL, NULL)},
         {"GetFrameCount(null)", di->GetFrameCount(nothing, &count)},
