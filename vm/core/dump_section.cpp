@@ -65,7 +65,7 @@ void writeMonitoringInterface(ExecEnv* ee, DumpLineWriter write) {
         if (jvmmiEventCounts[event] == 0) continue;
         if (!anyEnabled) write(ee, "2CIJVMMION", "Events are enabled, details follow:\n");
         anyEnabled = true;
-        char callbacks[128];
+        char callbacks[128] = "";
         jvmmiDumpCallbacks(static_cast<int>(event), callbacks, sizeof callbacks);
         write(ee, "3CIJVMMIEVENT", "%-37.37s - callbacks registered (%s)\n", kJvmmiEventNames[event], callbacks);
     }

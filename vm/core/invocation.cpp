@@ -177,7 +177,7 @@ jint announceCreation(ExecEnv* ee) {
         if (vmOptions.debugMode) jvmdiPostThreadStart(ee, ee->threadObject);
         jvm.dg.dgNotifyVMInitDone(ee);
     }
-    if (jvmmiWants(JvmmiEvent::JVMInitDone)) jvmmiPostJVMInitDone(ee);
+    if (jvmmiWants(JvmmiEventKind::JVMInitDone)) jvmmiPostJVMInitDone(ee);
     return status;
 }
 

@@ -10,6 +10,7 @@
 #include "trace/interpreter.h"
 #include "trace/jni.h"
 #include "trace/locks.h"
+#include "trace/profiling.h"
 #include "trace/storage.h"
 #include "trace/text.h"
 #include "trace/threads.h"
@@ -48,6 +49,7 @@ constexpr TracePointDescription kPoints[] = {
     DESCRIBE(XM_TRACE_POINTS)
     DESCRIBE(CI_TRACE_POINTS)
     DESCRIBE(JNI_TRACE_POINTS)
+    DESCRIBE(CI_PROFILING_TRACE_POINTS)
     JNI_SPLIT_POINTS(DESCRIBE_SPLIT_CALL)
     DESCRIBE(CL_TRACE_POINTS)
     DESCRIBE(CL_PARSER_TRACE_POINTS)

@@ -95,7 +95,7 @@ void takeHeapDump(const Event& event) {
                 dgPrintDumpMessage(false, "JVMDG312: Dump Handler forcing GC for Heap dump...\n");
                 jvm.st.stRequestGC(event.ee, GCRequest::Dump);
             }
-            if (jvmmiWants(JvmmiEvent::Heapdump)) {
+            if (jvmmiWants(JvmmiEventKind::Heapdump)) {
                 jvmmiPostHeapdump(event.ee, "JVMDG273: Heapdump invoked by dgDumpHandler.");
             } else {
                 dgGenerateHeapdump(event.ee, 0, event.signal, nullptr, nullptr);
@@ -104,7 +104,7 @@ void takeHeapDump(const Event& event) {
         countDown(event, kHeapDump);
     }
     guarded(event, "JVMDG293: Dump Handler Caught Internal Exception %d Processing HEAPDUMP for Signal %i.\n", [&] {
-        if (jvmmiWants(JvmmiEvent::HeapDumpRequest)) jvmmiPostHeapDumpRequest(event.ee);
+        if (jvmmiWants(JvmmiEventKind::HeapDumpRequest)) jvmmiPostHeapDumpRequest(event.ee);
     });
 }
 

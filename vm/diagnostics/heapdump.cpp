@@ -189,7 +189,7 @@ int rasJniHeapDump(JNIEnv* env) {
         return JNI_ERR;
     }
     ExecEnv* ee = eeGetFromJNIEnv(env);
-    if (jvmmiWants(JvmmiEvent::Heapdump)) {
+    if (jvmmiWants(JvmmiEventKind::Heapdump)) {
         jvmmiPostHeapdump(ee, "JVMDG275: Heapdump invoked by rasJniHeapDump().");
     } else {
         dgGenerateHeapdump(ee, 0, 0, nullptr, nullptr);

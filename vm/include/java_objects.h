@@ -95,6 +95,11 @@ struct JavaThread : JavaView<JavaThread> {
     uint32_t unused14[2];
     int64_t stackSize;  // 0 for the default
 };
+
+struct JavaThreadGroup : JavaView<JavaThreadGroup> {
+    Object* parent;  // a ThreadGroup, null for the system group
+    Object* name;    // a String
+};
 static_assert(sizeof(JavaThread) == sizeof(Object) + 18 * 4);
 
 struct JavaThrowable : JavaView<JavaThrowable> {

@@ -99,7 +99,7 @@ private:
             stVerboseAFStart(request_);
             stVerboseAFAction(action);
         }
-        if (jvmmiWants(JvmmiEvent::GCStart)) jvmmiPostGCStart(ee_, describeMainHeap());
+        if (jvmmiWants(JvmmiEventKind::GCStart)) jvmmiPostGCStart(ee_, describeMainHeap());
     }
 
     void finish() const {
@@ -165,13 +165,13 @@ private:
         }
         printAction(FailureAction::GiveUp);
         if (tolerable) {
-            if (jvmmiWants(JvmmiEvent::HeapLow)) jvmmiPostHeapLow(ee_, describeMainHeap());
+            if (jvmmiWants(JvmmiEventKind::HeapLow)) jvmmiPostHeapLow(ee_, describeMainHeap());
             stVerboseGCPrintf("<%s[%u]: warning! free memory getting short(%u). (%u/%u)>\n", tag(), number(),
                               shortCollections, mainHeap.freeBytes, mainHeap.totalBytes);
             return true;
         }
         if (!requestMet_) {
-            if (jvmmiWants(JvmmiEvent::HeapFull)) jvmmiPostHeapFull(ee_, describeMainHeap());
+            if (jvmmiWants(JvmmiEventKind::HeapFull)) jvmmiPostHeapFull(ee_, describeMainHeap());
             if (final_) jvm.dg.dgDumpHandler(ee_, kOutOfMemoryDumpSignal, nullptr, nullptr, 0);
         }
         reportOutOfMemory();

@@ -55,7 +55,7 @@ bool staysLoaded(ClassBlock* clazz) {
 
 void postUnloadEvents(ExecEnv* ee) {
     if (jvmpiWants(JvmpiEvent::ClassUnload)) forEachClass(ee, dyingClasses, jvmpiPostClassUnload);
-    if (jvmmiWants(JvmmiEvent::ClassUnload)) {
+    if (jvmmiWants(JvmmiEventKind::ClassUnload)) {
         forEachClass(ee, dyingClasses, [&](ClassBlock* clazz) { jvmmiPostClassUnload(ee, clazz); });
     }
     if (vmOptions.debugMode)

@@ -156,7 +156,7 @@ bool gc0(ExecEnv* ee, uint32_t request, bool clearSoftReferences, HeapKind kind)
     printHeapAfter();
     if (kind == HeapKind::Main) history.lastMainHeapCollection = collection.count;
     if (concurrentState <= CONCURRENT_IDLE) stSetCurrentHeapRange(HeapKind::Main);
-    if (hasCompacted() && jvmmiWants(JvmmiEvent::GCCompact)) postCompaction(ee);
+    if (hasCompacted() && jvmmiWants(JvmmiEventKind::GCCompact)) postCompaction(ee);
     collection.active = false;
     return satisfied;
 }

@@ -78,7 +78,7 @@ uint32_t kickOff(ExecEnv* ee, uint32_t free, double expected) {
         stVerboseGCPrintf("< Trace Target = %u Needed Trace rate is %6.2f>\n", c.traceTarget, clampedRate(needed));
     }
     collection.markedBytes = 0;
-    if (jvmmiWants(JvmmiEvent::GCMarkStart)) {
+    if (jvmmiWants(JvmmiEventKind::GCMarkStart)) {
         jvmmiPostGCMarkStart(ee, free, static_cast<float>(expected), c.kickoffThreshold);
     }
     if (!swapPhase(CONCURRENT_IDLE, CONCURRENT_INIT)) return 0;

@@ -145,7 +145,7 @@ Object* allocateUnderLock(ExecEnv* ee, uintptr_t mptr, uint32_t size, uint32_t f
     Object* object = publishObject(chunk, size, mptr, flags);
     allocationStatistics.heapAllocations++;
     allocationStatistics.heapBytes += size;
-    if (jvmmiWants(JvmmiEvent::AreaAlloc)) areaAllocatedBytes += size;
+    if (jvmmiWants(JvmmiEventKind::AreaAlloc)) areaAllocatedBytes += size;
     if (jvmpiWants(JvmpiEvent::ObjectAlloc)) jvmpiPostObjectAlloc(ee, object);
     return object;
 }
@@ -176,7 +176,7 @@ Object* stAllocFromHeap(ExecEnv* ee, uintptr_t mptr, uint32_t size, uint32_t fla
         object = allocateUnderLock(ee, mptr, size, flags);
         if (areaAllocatedBytes > kMegabyte) bytesToReport = std::exchange(areaAllocatedBytes, 0);
     }
-    if (bytesToReport != 0 && jvmmiWants(JvmmiEvent::AreaAlloc)) jvmmiPostAreaAlloc(ee, bytesToReport);
+    if (bytesToReport != 0 && jvmmiWants(JvmmiEventKind::AreaAlloc)) jvmmiPostAreaAlloc(ee, bytesToReport);
     if (token != 0 && object) concurrentTrace(ee, token);
     return object;
 }

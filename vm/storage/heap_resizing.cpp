@@ -66,7 +66,7 @@ void moveLimit(int32_t change) {
 }
 
 void postHeapSize(ExecEnv* ee, uint32_t oldTotal) {
-    if (!jvmmiWants(JvmmiEvent::HeapSize)) return;
+    if (!jvmmiWants(JvmmiEventKind::HeapSize)) return;
     JvmmiHeapInfo info = describeMainHeap();
     info.oldSize = oldTotal;
     jvmmiPostHeapSize(ee, info);

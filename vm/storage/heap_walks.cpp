@@ -113,7 +113,7 @@ uintptr_t walkChecked(ExecEnv* ee, HeapVisitor visit, void* argument) {
 }
 
 void postEnumeration(ExecEnv* ee, WalkMode mode) {
-    if (!jvmmiWants(JvmmiEvent::GCObjectEnumerate)) return;
+    if (!jvmmiWants(JvmmiEventKind::GCObjectEnumerate)) return;
     jvmmiPostGCObjectEnumerate(ee, mode == WalkMode::Checked, walkCounters.collected, walkCounters.transient,
                                walkCounters.system, walkCounters.acsClasses, walkCounters.cached);
 }

@@ -73,6 +73,27 @@ bool stIsValidObject(ExecEnv*, const void* address) {
 }
 
 bool stIsValidRef(ExecEnv* ee, const void* address) { return !address || stIsValidObject(ee, address); }
+
+// An object in a thread's allocation cache has no allocation bit until the cache is flushed; the owner completes a
+// header before it moves `remaining` over it, so the chunks above `remaining` can be walked from any thread.
+bool stIsObjectReference(ExecEnv* ee, const void* address) {
+    if (!address || !stIsValidObject(ee, address)) return false;
+    if (isPermanent(address) || !isCollected(address) || isAllocated(address)) return true;
+    const uintptr_t wanted = addressOf(address);
+    bool found = false;
+    forEachThread([&](ExecEnv* thread) {
+        const AllocCache& cache = thread->allocCache;
+        const uintptr_t base = loadRelaxed(cache.base);
+        if (found || base == 0) return;
+        const uintptr_t end = base + cache.capacity;
+        for (uintptr_t chunk = base + loadRelaxed(cache.remaining); chunk < end && chunk < wanted;
+             chunk += headerAt(chunk)->chunkSize()) {
+            if (addressOf(headerAt(chunk)->object()) == wanted) found = true;
+            if (headerAt(chunk)->chunkSize() == 0) break;
+        }
+    });
+    return found;
+}
 bool stIsValidRefStrict(ExecEnv*, const void*) { return true; }
 bool stIsHeapDataPointer(ExecEnv* ee, const void* address) { return stIsValidObject(ee, Object::fromData(address)); }
 bool stIsInHeap(ExecEnv*, const void* address) { return sliceOf(address) == Slice::Main; }
@@ -110,7 +131,7 @@ int stGetHeapAreas(ExecEnv*, int32_t* count, HeapArea* areas, uint32_t bufferByt
 
 void stPostJVMMIHeapEvent(ExecEnv* ee, const char* message) {
     TRACE_CALL(stPostJVMMIHeapEvent, message);
-    if (!jvmmiWants(JvmmiEvent::OutOfMemory)) return;
+    if (!jvmmiWants(JvmmiEventKind::OutOfMemory)) return;
     jvmmiPostOutOfMemory(ee, message ? message : "<No Message Provided>", stTotalHeapSize(), collection.count,
                          settings.maxHeapSize, sumFreeList());
 }

@@ -35,7 +35,7 @@ void collectAndExpand(ExecEnv* ee, uint32_t request) {
 
 void stCollectOnRequest(ExecEnv* ee, GCRequest reason) {
     TRACE_CALL(stCollectOnRequest, reason);
-    if (jvmmiWants(JvmmiEvent::GCStart)) jvmmiPostGCStart(ee, describeMainHeap());
+    if (jvmmiWants(JvmmiEventKind::GCStart)) jvmmiPostGCStart(ee, describeMainHeap());
     collectAndExpand(ee, static_cast<uint32_t>(reason));
     announceCollectionEnd(ee);
 }
@@ -109,10 +109,10 @@ void stTraceLoaUse() {
 }
 
 void announceCollectionEnd(ExecEnv* ee) {
-    if (std::exchange(markOverflow.happened, false) && jvmmiWants(JvmmiEvent::GCMarkStackOverflow)) {
+    if (std::exchange(markOverflow.happened, false) && jvmmiWants(JvmmiEventKind::GCMarkStackOverflow)) {
         jvmmiPostGCMarkStackOverflow(ee, markOverflow.count);
     }
-    if (jvmmiWants(JvmmiEvent::GCFinish)) {
+    if (jvmmiWants(JvmmiEventKind::GCFinish)) {
         JvmmiHeapInfo info = describeMainHeap();
         info.percentTimeInCollection = stGcTimePercentOverall();
         info.percentTimeOverTenCollections = stGcTimePercentRecent();

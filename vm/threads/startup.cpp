@@ -111,7 +111,7 @@ int xmAddExitProc(ExecEnv*, XmProcedure procedure) {
 int xmShutdown(ExecEnv* ee, int exitCode) {
     TRACE_ENTRY(xmShutdown, exitCode);
     runExitProcedures();
-    if (jvmmiWants(JvmmiEvent::JVMShutdown)) jvmmiPostJVMShutdown(ee);
+    if (jvmmiWants(JvmmiEventKind::JVMShutdown)) jvmmiPostJVMShutdown(ee);
     jvm.st.stShutdown(ee);
     const bool locksClosed = lkSharedModeShutdown(ee) == 0;
     sysSignalNotify(kWakeDispatcher);

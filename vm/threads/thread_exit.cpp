@@ -28,7 +28,7 @@ void takeLeaveOfJava(ExecEnv* ee, JavaThread* thread) {
         ee->exceptionPending = 0;
         jvm.xe.xeRunDynamicMethod(ee, thread, "__KyxThread_exit", "()V");
     }
-    if (jvmmiWants(JvmmiEvent::ThreadStop)) jvmmiPostThreadStop(ee);
+    if (jvmmiWants(JvmmiEventKind::ThreadStop)) jvmmiPostThreadStop(ee);
 }
 
 void unlink(JavaThread* thread) {

@@ -62,7 +62,7 @@ void runAttached(ExecEnv* ee, XmThreadBody body) {
 
     TRACE_CALL(xmExecuteThread, ee, ee->threadObject);
     xmThreadHooks(ee);
-    if (jvmmiWants(JvmmiEvent::ThreadStart)) jvmmiPostThreadStart(ee);
+    if (jvmmiWants(JvmmiEventKind::ThreadStart)) jvmmiPostThreadStart(ee);
     body(ee->threadObject);
 }
 
@@ -178,7 +178,7 @@ int xmCreateThread(ExecEnv* ee, Object* threadObject, uint32_t stackSize, int pr
     created->creator = ee;
     eeInit(created, thread, nullptr);
     countCreatedThread(ee, created, thread);
-    if (jvmmiWants(JvmmiEvent::ThreadCreated)) jvmmiPostThreadCreated(ee, created);
+    if (jvmmiWants(JvmmiEventKind::ThreadCreated)) jvmmiPostThreadCreated(ee, created);
     sysThreadSetPriority(hostThread, priority);
     created->priority = priority;
     created->creationFlags = creationFlags;

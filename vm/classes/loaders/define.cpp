@@ -85,7 +85,7 @@ ClassBlock* clAddLoadedClass(ExecEnv* ee, LoaderShadow* shadow, ClassBlock* claz
 
     if (vmOptions.verboseClass) printLoaded(ee, clazz, domain, source);
     if (jvmpiWants(JvmpiEvent::ClassLoad)) jvmpiPostClassLoad(clazz);
-    if (jvmmiWants(JvmmiEvent::ClassLoad)) jvmmiPostClassLoad(ee, clazz);
+    if (jvmmiWants(JvmmiEventKind::ClassLoad)) jvmmiPostClassLoad(ee, clazz);
     if (vmOptions.debugMode) jvmdiPostClassLoad(ee, clazz);
     return clazz;
 }

@@ -108,7 +108,7 @@ ClassBlock* clNewPrimitiveClassBlock(ExecEnv* ee, const PrimitiveType& type) {
     clazz->primitiveInfo = {type.typeCode, type.signature, type.valueSize, type.elementSize};
     clazz->access = kSyntheticAccess | kAccPublic;
     clazz->addFlags(ClassBlock::kPrimitive | ClassBlock::kSystemClass);
-    if (jvmmiWants(JvmmiEvent::ClassLoad)) jvmmiPostClassLoad(ee, clazz);
+    if (jvmmiWants(JvmmiEventKind::ClassLoad)) jvmmiPostClassLoad(ee, clazz);
     if (jvmpiWants(JvmpiEvent::ClassLoad)) jvmpiPostClassLoad(clazz);
     return clazz;
 }

@@ -13,7 +13,7 @@ void ciJavaThreadRun(Object* thread) {
 
 void start(ExecEnv* ee, JavaThread* thread) {
     uint32_t stackSize = thread->stackSize != 0 ? thread->stackSize : jvm.xm.xmGetNativeStackSize(ee);
-    if (jvmmiWants(JvmmiEvent::ThreadCreationRequested) && !jvmmiPostThreadCreationRequested(ee)) {
+    if (jvmmiWants(JvmmiEventKind::ThreadCreationRequested) && !jvmmiPostThreadCreationRequested(ee)) {
         raiseException(ee, "java/lang/SecurityException", "Thread creation refused by JVMMI agent.");
         return;
     }

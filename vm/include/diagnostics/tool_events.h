@@ -138,16 +138,28 @@ void jvmpiPostCompiledMethodLoad(const void* loadBlock);
 void jvmpiPostCompiledMethodUnload(MethodBlock* method);
 void jvmpiPostJitEvent(void* record);
 
+void jvmpiPostEntryExt2007(ExecEnv*, Object* receiver, MethodBlock* method);
+void jvmpiPostEntryExt2009(ExecEnv*, Object* receiver, MethodBlock* method);
+// Nothing in the machine posts instruction starts; an interpreter that reports them calls these.
+void jvmpiPostInstructionStart(ExecEnv*, const uint8_t* pc, uint8_t opcode);
+void jvmpiPostInstructionStartIf(ExecEnv*, const uint8_t* pc, uint8_t isTrue);
+void jvmpiPostInstructionStartTableswitch(ExecEnv*, const uint8_t* pc, int32_t key, int32_t low, int32_t high);
+void jvmpiPostInstructionStartLookupswitch(ExecEnv*, const uint8_t* pc, int32_t chosen, int32_t total);
+// Set by method trace while it takes the method events for itself; the agent then hears none.
+extern bool jvmpiMethodTraceFeeds;
+bool jvmpiMethodTraceActive();
+
 // A collection writes a profiler's heap dump through these.
 void jvmpiRecordThreadTraces(ExecEnv* thread);
 void jvmpiDumpRootRecord(Object*, int kind, uintptr_t first, uintptr_t second);
 void jvmpiDumpObjectRecord(Object*);
 // Asks an attached profiler to dump and reset its data.
 void jvmpi_dump(ExecEnv*);
+int jvmpiDumpLevel();
 
 // ---- Monitor ----
 
-enum class JvmmiEvent : uint32_t {
+enum class JvmmiEventKind : uint32_t {
     ThreadStart,
     ThreadStop,
     ClassLoad,
@@ -176,7 +188,7 @@ enum class JvmmiEvent : uint32_t {
 // How many call-backs are registered for each event.
 extern uint8_t jvmmiEventCounts[23];
 
-inline bool jvmmiWants(JvmmiEvent event) {
+inline bool jvmmiWants(JvmmiEventKind event) {
     return __builtin_expect(jvmmiEventCounts[static_cast<uint32_t>(event)] != 0, 0);
 }
 
@@ -218,13 +230,31 @@ void jvmmiPostOutOfMemory(ExecEnv*, const char* message, uint32_t allocatedBytes
 void jvmmiPostGCMarkStart(ExecEnv*, uint32_t freeBytes, float expectedFree, uint32_t kickoffThreshold);
 void jvmmiPostGCMarkStackOverflow(ExecEnv*, uint32_t overflowCount);
 void jvmmiPostGCCompact(ExecEnv*, int action, int reason, uint32_t count);
-// The call-backs registered for an event, as text cut to `size`.
+// The call-backs registered for an event, appended to the terminated text in the buffer and cut to `size`.
 void jvmmiDumpCallbacks(int event, char* buffer, size_t size);
 void jvmmiPostHeapdump(ExecEnv*, const char* reason);
 void jvmmiPostHeapDumpRequest(ExecEnv*);
 // After a heap walk, with what it counted in each heap and in the flushed allocation caches.
 void jvmmiPostGCObjectEnumerate(ExecEnv*, int checked, uint32_t collected, uint32_t transient, uint32_t system,
                                 uint32_t acsClasses, uint32_t cached);
+void jvmmiPostObjectReferences(ExecEnv*, int moreFollow, char* references, char* header);
+// The interface's lock, which every posting holds, for the scope.
+class JvmmiLockScope {
+public:
+    explicit JvmmiLockScope(ExecEnv* ee);
+    ~JvmmiLockScope();
+    JvmmiLockScope(const JvmmiLockScope&) = delete;
+    JvmmiLockScope& operator=(const JvmmiLockScope&) = delete;
+
+private:
+    ExecEnv* ee_;
+    bool held_;
+};
+// A thread's lock ident, as callbacks receive it.
+int jvmmiThreadIdent(ExecEnv*);
+// The thread's name, rendered and cut to fit, as the thread records carry it.
+constexpr size_t kJvmmiThreadNameSize = 64;
+char* jvmmiThreadName(ExecEnv*, char (&name)[kJvmmiThreadNameSize]);
 
 // ---- The interface tables that `GetEnv` hands out; null while an interface is not available ----
 

@@ -142,6 +142,9 @@ uint32_t stTotalHeapSize();
 bool stIsValidObject(ExecEnv* ee, const void* address);  // aligned and inside some heap
 bool stIsValidRef(ExecEnv* ee, const void* address);     // the same, or null
 bool stIsValidRefStrict(ExecEnv* ee, const void* address);
+// The reference of an object that is allocated now: not free space, not the middle of an object, not a place that an
+// object has left.
+bool stIsObjectReference(ExecEnv* ee, const void* address);
 bool stIsHeapDataPointer(ExecEnv* ee, const void* address);
 bool stIsOutsideHeaps(ExecEnv* ee, const void* address);  // reads the word below the address
 bool stIsInHeap(ExecEnv* ee, const void* address);        // the main heap

@@ -1,0 +1,547 @@
+// The profiler's dumps: heap, object and monitor dumps in the interface's byte formats, and the conversion of object
+// IDs. Every writer advances the cursor by the size of its item and copies the bytes only while they fit, so a pass
+// over too small a buffer still counts the size that it needs. Multi-byte numbers are big-endian; IDs are in the
+// machine's own order.
+
+#include <cstring>
+
+#include "jvmpi_state.h"
+
+#include "classes/class_context.h"
+#include "classes/class_model.h"
+#include "classes/classes.h"
+#include "engine/java_stack.h"
+#include "locks/locks.h"
+#include "storage/object.h"
+#include "storage/storage.h"
+#include "text/text.h"
+#include "threads/threads.h"
+#include "trace/profiling.h"
+
+namespace jvmpi {
+namespace {
+
+constexpr size_t kTraceCapacity = 1024;
+constexpr size_t kWaiterCapacity = 1000;
+constexpr size_t kMonitorDumpFirstSize = 256 * 1024;
+constexpr int kExtendedLevel = 3;
+
+struct DumpContext {
+    uint8_t* cursor;
+    uint8_t* limit;
+    jint traceCount;
+    JVMPI_CallTrace traces[kTraceCapacity];
+    uint8_t* begin;
+    int level;
+    DumpContext* previous;
+    bool written;  // some record writer ran: the collection that writes the heap dump took place
+
+    bool fits(size_t size) const { return cursor + size < limit; }
+};
+
+// Dumps nest: one requested from an agent's handler of another dump writes into a context of its own.
+DumpContext firstContext;
+DumpContext* current;
+
+bool pushContext() {
+    DumpContext* context = current ? static_cast<DumpContext*>(sysCalloc(1, sizeof(DumpContext))) : &firstContext;
+    if (!context) return false;
+    *context = {};
+    context->previous = current;
+    current = context;
+    return true;
+}
+
+void popContext() {
+    DumpContext* context = current;
+    current = context->previous;
+    if (context != &firstContext) sysFree(context);
+}
+
+class ContextScope : NonCopyable {
+public:
+    ContextScope() : pushed_(pushContext()) {}
+    ~ContextScope() {
+        if (pushed_) popContext();
+    }
+    bool pushed() const { return pushed_; }
+
+private:
+    bool pushed_;
+};
+
+uint8_t* advance(size_t size) {
+    uint8_t* at = current->cursor;
+    current->cursor += size;
+    return current->cursor < current->limit ? at : nullptr;
+}
+
+void writeBytes(const void* bytes, size_t size) {
+    if (uint8_t* at = advance(size)) std::memcpy(at, bytes, size);
+}
+
+void writeU1(uint32_t value) {
+    if (uint8_t* at = advance(1)) *at = static_cast<uint8_t>(value);
+}
+
+void writeU2(uint32_t value) {
+    if (uint8_t* at = advance(2)) {
+        at[0] = static_cast<uint8_t>(value >> 8);
+        at[1] = static_cast<uint8_t>(value);
+    }
+}
+
+void writeU4(uint32_t value) {
+    if (uint8_t* at = advance(4)) {
+        for (int i = 0; i < 4; i++) at[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+    }
+}
+
+void writeU8(uint64_t value) {
+    writeU4(static_cast<uint32_t>(value >> 32));
+    writeU4(static_cast<uint32_t>(value));
+}
+
+void writeId(const void* id) {
+    const uintptr_t value = reinterpret_cast<uintptr_t>(id);
+    writeBytes(&value, sizeof value);
+}
+
+void* allocFrames(size_t size) {
+    const size_t rounded = (size + 7) & ~size_t{7};
+    return advance(rounded);
+}
+
+void markBegin() {
+    current->written = true;
+    if (!current->begin) current->begin = current->cursor;
+}
+
+// The bytes that a value of this signature takes in a dump at the level, and its writer.
+size_t valueSize(char type, int level) {
+    if (type == 'L' || type == '[') return sizeof(void*);
+    if (level < 2) return 0;
+    switch (type) {
+        case 'B':
+        case 'Z': return 1;
+        case 'C':
+        case 'S': return 2;
+        case 'D':
+        case 'J': return 8;
+        default: return 4;
+    }
+}
+
+void writeValue(char type, const uint32_t* slot, int level) {
+    switch (valueSize(type, level)) {
+        case 0: return;
+        case 1: writeU1(*slot); return;
+        case 2: writeU2(*slot); return;
+        case 8: writeU8(uint64_t{slot[1]} << 32 | slot[0]); return;
+        default:
+            if (type == 'L' || type == '[') {
+                writeId(reinterpret_cast<const void*>(*slot));
+            } else {
+                writeU4(*slot);
+            }
+    }
+}
+
+template <typename Visit>
+void forEachInstanceField(ClassBlock* clazz, Visit visit) {
+    for (ClassBlock* at = clazz; at; at = at->superclass) {
+        for (FieldBlock& field : at->declaredFields()) {
+            if (!field.isStatic()) visit(field);
+        }
+    }
+}
+
+void dumpInstance(Object* object, ClassBlock* clazz) {
+    const int level = current->level;
+    size_t size = 0;
+    forEachInstanceField(clazz, [&](FieldBlock& field) { size += valueSize(field.signature[0], level); });
+    writeU1(JVMPI_GC_INSTANCE_DUMP);
+    writeId(object);
+    writeId(clazz);
+    writeU4(static_cast<uint32_t>(size));
+    forEachInstanceField(clazz, [&](FieldBlock& field) {
+        writeValue(field.signature[0], &object->fieldAt<uint32_t>(static_cast<uint32_t>(field.location)), level);
+    });
+}
+
+void dumpClass(ExecEnv* ee, ClassBlock* clazz) {
+    ClassContext& context = contextOf(ee, clazz);
+    writeU1(JVMPI_GC_CLASS_DUMP);
+    writeId(clazz);
+    writeId(clazz->superclass);
+    writeId(context.loader);
+    writeId(context.definerData);
+    writeId(context.protectionDomain);
+    writeId(clazz->javaName);
+    writeId(nullptr);
+    writeU4(clazz->instanceSize);
+    writeU2(0);  // resolved constants are not listed
+    for (FieldBlock& field : clazz->declaredFields()) {
+        if (field.isStatic()) writeValue(field.signature[0], staticAddress<uint32_t>(ee, &field), current->level);
+    }
+}
+
+void dumpObjectArray(Object* array) {
+    writeU1(JVMPI_GC_OBJ_ARRAY_DUMP);
+    writeId(array);
+    writeU4(array->length);
+    writeId(array->elementClass());
+    for (uint32_t i = 0; i < array->length; i++) writeId(array->references()[i]);
+}
+
+void dumpPrimitiveArray(Object* array, ArrayType type) {
+    writeU1(JVMPI_GC_PRIM_ARRAY_DUMP);
+    writeId(array);
+    writeU4(array->length);
+    writeU1(static_cast<uint32_t>(type));
+    if (current->level < 2) return;
+    for (uint32_t i = 0; i < array->length; i++) {
+        switch (type) {
+            case ArrayType::Boolean:
+            case ArrayType::Byte: writeU1(array->data<uint8_t>()[i]); break;
+            case ArrayType::Char:
+            case ArrayType::Short: writeU2(array->data<uint16_t>()[i]); break;
+            case ArrayType::Double:
+            case ArrayType::Long: writeU8(array->data<uint64_t>()[i]); break;
+            default: writeU4(array->data<uint32_t>()[i]);
+        }
+    }
+}
+
+const JVMPI_CallTrace* traceOf(const void* env) {
+    for (jint i = 0; i < current->traceCount; i++) {
+        if (current->traces[i].env_id == env) return &current->traces[i];
+    }
+    return nullptr;
+}
+
+// ---- The monitor dump ----
+
+struct MonitorDumpTables {
+    ExecEnv* byIdent[32767];
+    sys_thread_t* entering[kWaiterCapacity];
+    sys_thread_t* waiting[kWaiterCapacity];
+};
+
+void writeThreads(sys_thread_t** threads, int count) {
+    const int written = count < static_cast<int>(kWaiterCapacity) ? count : static_cast<int>(kWaiterCapacity);
+    writeU4(static_cast<uint32_t>(written));
+    for (int i = 0; i < written; i++) writeId(ExecEnv::of(threads[i]));
+}
+
+// Threads waiting to enter come before those waiting to be notified, in both forms of the record, so that a reader
+// can tell them apart.
+void dumpMonitorRecord(ExecEnv* ee, sys_mon_t* monitor, int kind, const void* subject, MonitorDumpTables& tables) {
+    SysMonitorInfo info{};
+    info.enteringThreads = tables.entering;
+    info.waitingThreads = tables.waiting;
+    info.enteringCapacity = info.waitingCapacity = static_cast<int>(kWaiterCapacity);
+    sysMonitorGetInfo(monitor, &info);
+    if (current->level == kExtendedLevel) {
+        if (!subject) return;
+        writeU1(kind);
+        writeU1(sysMonitorInUse(monitor) ? 1 : 0);
+        const SysMonitorStatistics& statistics = info.statistics;
+        for (uint32_t value : {statistics.entries, statistics.nestedEntries, statistics.contendedEntries,
+                               statistics.waits, statistics.notifications}) {
+            writeU4(value);
+        }
+        writeU8(static_cast<uint64_t>(statistics.heldNanoseconds));
+        writeId(kind == JVMPI_MONITOR_RAW ? static_cast<const void*>(monitor) : subject);
+        const char* name = kind == JVMPI_MONITOR_RAW ? static_cast<const char*>(subject)
+                                                     : obj2cstrStatic(const_cast<Object*>(static_cast<const Object*>(subject)));
+        writeBytes(name ? name : "", name ? std::strlen(name) + 1 : 1);
+        return;
+    }
+    writeU1(kind);
+    writeId(subject);
+    if (kind == JVMPI_MONITOR_RAW) writeId(monitor);
+    Object* object = jvm.lk.lkGetMonitorObject(nullptr, monitor);
+    ObjectLockInfo lock{};
+    if (object) jvm.lk.lkGetObjectLockInfo(nullptr, object, &lock);
+    if (object && !lock.inflated && lock.owner != 0) {
+        const uint32_t ident = lock.owner >> 16 & 0x7fff;
+        writeId(tables.byIdent[ident]);
+        writeU4(static_cast<uint32_t>(lock.entryCount));
+    } else if (info.owner) {
+        writeId(ExecEnv::of(info.owner));
+        writeU4(static_cast<uint32_t>(info.entryCount));
+    } else {
+        writeId(nullptr);
+        writeU4(0);
+    }
+    writeThreads(tables.entering, info.enteringCount);
+    writeThreads(tables.waiting, info.waitingCount);
+    (void)ee;
+}
+
+struct MonitorWalk {
+    ExecEnv* ee;
+    MonitorDumpTables* tables;
+};
+
+void writeMonitorDump(ExecEnv* ee, MonitorDumpTables& tables) {
+    lkEnterSystemMonitor(ee, systemMonitors.monitorCache);
+    lkEnterSystemMonitor(ee, systemMonitors.monitorRegistry);
+    jvm.xm.xmSuspendAll(ee);
+    sysThreadEnumerateOver(
+        [](sys_thread_t* thread, void* argument) {
+            auto* tables = static_cast<MonitorDumpTables*>(argument);
+            ExecEnv* target = ExecEnv::of(thread);
+            const uint32_t ident = target->lockIdent >> 16 & 0x7fff;
+            if (ident < std::size(tables->byIdent)) tables->byIdent[ident] = target;
+            if (current->level != kExtendedLevel && target->threadObject) jvmpiRecordThreadTraces(target);
+            return kSysOk;
+        },
+        &tables);
+    if (!current->fits(4 * static_cast<size_t>(current->traceCount))) {
+        current->cursor = current->limit;
+    } else {
+        for (jint i = 0; i < current->traceCount; i++) {
+            const jint status = sysThreadGetStatus(threadOf(current->traces[i].env_id)->hostThread(), nullptr);
+            writeBytes(&status, sizeof status);
+        }
+    }
+    current->begin = current->cursor;
+    MonitorWalk walk{ee, &tables};
+    jvm.lk.lkForEachMonitor(
+        ee,
+        [](sys_mon_t* monitor, Object** object, int32_t, void* argument) {
+            auto* walk = static_cast<MonitorWalk*>(argument);
+            const bool dumped = current->level == kExtendedLevel
+                                || (sysMonitorInUse(monitor) && *object && jvm.st.stIsValidObject(walk->ee, *object));
+            if (dumped) dumpMonitorRecord(walk->ee, monitor, JVMPI_MONITOR_JAVA, *object, *walk->tables);
+        },
+        &walk);
+    jvm.lk.lkForEachRegisteredMonitor(
+        ee,
+        [](sys_mon_t* monitor, const char* name, void* argument) {
+            auto* walk = static_cast<MonitorWalk*>(argument);
+            if (current->level == kExtendedLevel || sysMonitorInUse(monitor)) {
+                dumpMonitorRecord(walk->ee, monitor, JVMPI_MONITOR_RAW, name, *walk->tables);
+            }
+        },
+        &walk);
+    jvm.xm.xmResumeAll(ee);
+    lkExitSystemMonitor(ee, systemMonitors.monitorRegistry);
+    lkExitSystemMonitor(ee, systemMonitors.monitorCache);
+}
+
+void startPass(uint8_t* buffer, size_t size) {
+    current->cursor = buffer;
+    current->limit = buffer + size;
+    current->begin = nullptr;
+    current->traceCount = 0;
+    current->written = false;
+}
+
+}  // namespace
+
+int monitorDump(ExecEnv* ee, int level) {
+    TRACE_FUNCTION(jvmpiMonitorDump, level);
+    ProfilerLock lock(ee);
+    ContextScope context;
+    // The table of threads by lock ident is too large for an agent's stack.
+    auto* tables = static_cast<MonitorDumpTables*>(sysCalloc(1, sizeof(MonitorDumpTables)));
+    if (!context.pushed() || !tables) {
+        sysFree(tables);
+        return traced(JVMPI_FAIL);
+    }
+    current->level = level;
+    for (size_t size = kMonitorDumpFirstSize;; size += size / 2) {
+        auto* buffer = static_cast<uint8_t*>(sysMalloc(size));
+        if (!buffer) {
+            sysFree(tables);
+            return traced(JVMPI_FAIL);
+        }
+        startPass(buffer, size);
+        lkEnterSystemMonitor(ee, systemMonitors.threadQueue);
+        writeMonitorDump(ee, *tables);
+        const bool fits = current->cursor < current->limit;
+        if (fits) {
+            JVMPI_Event event{};
+            event.event_type = (level == kExtendedLevel ? 2021 : JVMPI_EVENT_MONITOR_DUMP) | JVMPI_REQUESTED_EVENT;
+            event.env_id = envOf(ee);
+            event.u.monitor_dump = {reinterpret_cast<char*>(current->begin), reinterpret_cast<char*>(current->cursor),
+                                    current->traceCount, current->traces,
+                                    reinterpret_cast<jint*>(current->begin - 4 * current->traceCount)};
+            post(event);
+        }
+        lkExitSystemMonitor(ee, systemMonitors.threadQueue);
+        sysFree(buffer);
+        if (fits) break;
+    }
+    sysFree(tables);
+    return traced(0);
+}
+
+// A collection that is dropped (collection disabled, or explicit collections refused) writes no records: then nothing
+// is posted and the request fails.
+int heapDump(ExecEnv* ee, int level) {
+    TRACE_FUNCTION(jvmpiHeapDump, level);
+    ProfilerLock lock(ee);
+    ContextScope context;
+    if (!context.pushed()) return traced(JVMPI_FAIL);
+    current->level = level;
+    jvm.st.stLockHeap(ee);
+    int result = 0;
+    for (size_t size = 1;;) {
+        auto* buffer = static_cast<uint8_t*>(sysMalloc(size));
+        if (!buffer) {
+            result = JVMPI_FAIL;
+            break;
+        }
+        startPass(buffer, size);
+        jvm.st.stSetProfilerFlag(ee, 1);
+        jvm.st.stRequestGC(ee, GCRequest::Profiler);
+        jvm.st.stSetProfilerFlag(ee, 0);
+        const bool collected = current->written;
+        const bool fits = current->cursor < current->limit;
+        if (collected && fits) {
+            JVMPI_Event event{};
+            event.event_type = JVMPI_EVENT_HEAP_DUMP | JVMPI_REQUESTED_EVENT;
+            event.env_id = envOf(ee);
+            uint8_t* begin = current->begin ? current->begin : current->cursor;
+            event.u.heap_dump = {level, reinterpret_cast<char*>(begin), reinterpret_cast<char*>(current->cursor),
+                                 current->traceCount, current->traces};
+            postHoldingObjects(ee, event);
+        }
+        size = static_cast<size_t>(current->cursor - buffer) + 1;
+        sysFree(buffer);
+        if (!collected) result = JVMPI_FAIL;
+        if (!collected || fits) break;
+    }
+    jvm.st.stUnlockHeap(ee);
+    return traced(result);
+}
+
+int objectDump(ExecEnv* ee, Object* object) {
+    TRACE_FUNCTION(jvmpiObjectDump, object);
+    if (!object || !stIsObjectReference(ee, object)) return traced(JVMPI_FAIL);
+    ProfilerLock lock(ee);
+    ContextScope context;
+    if (!context.pushed()) return traced(JVMPI_FAIL);
+    current->level = 2;
+    // The record's size is counted by a first pass, so that no estimate can be too small.
+    for (size_t size = 1;;) {
+        auto* buffer = static_cast<uint8_t*>(sysMalloc(size));
+        if (!buffer) return traced(JVMPI_FAIL);
+        startPass(buffer, size);
+        jvm.st.stDisableGC(ee);
+        jvmpiDumpObjectRecord(object);
+        const bool fits = current->cursor < current->limit;
+        if (fits) {
+            JVMPI_Event event{};
+            event.event_type = JVMPI_EVENT_OBJECT_DUMP | JVMPI_REQUESTED_EVENT;
+            event.env_id = envOf(ee);
+            event.u.object_dump = {static_cast<jint>(current->cursor - buffer), reinterpret_cast<char*>(buffer)};
+            post(event);
+        }
+        jvm.st.stEnableGC(ee);
+        size = static_cast<size_t>(current->cursor - buffer) + 1;
+        sysFree(buffer);
+        if (fits) return traced(0);
+    }
+}
+
+}  // namespace jvmpi
+
+using namespace jvmpi;
+
+int jvmpiDumpLevel() { return current ? current->level : 0; }
+
+void jvmpiRecordThreadTraces(ExecEnv* thread) {
+    if (!current || current->level == 0 || current->traceCount >= static_cast<jint>(kTraceCapacity)) return;
+    current->written = true;
+    JVMPI_CallTrace& trace = current->traces[current->traceCount++];
+    FrameIterator frames;
+    jint count = 0;
+    for (jvm.xe.xeFrameFirst(thread, &frames); jvm.xe.xeFrameValid(&frames); jvm.xe.xeFrameNext(&frames)) {
+        if (jvm.xe.xeFrameMethod(&frames)) count++;
+    }
+    trace = {envOf(thread), 0, static_cast<JVMPI_CallFrame*>(allocFrames(sizeof(JVMPI_CallFrame) * count))};
+    if (trace.frames) interfaceTable.GetCallTrace(&trace, count);
+}
+
+void jvmpiDumpRootRecord(Object* object, int kind, uintptr_t first, uintptr_t second) {
+    if (!current || current->level == 0) return;
+    markBegin();
+    const void* env = reinterpret_cast<const void*>(second);
+    auto depth = [&] {
+        const JVMPI_CallTrace* trace = traceOf(env);
+        const jint frames = trace ? trace->num_frames : 0;
+        const jint fromNewest = frames - static_cast<jint>(first) - 1;
+        return static_cast<uint32_t>(fromNewest < 0 ? 0 : fromNewest);
+    };
+    switch (kind) {
+        case JVMPI_GC_ROOT_JNI_GLOBAL:
+            writeU1(kind);
+            writeId(object);
+            writeId(reinterpret_cast<const void*>(first));
+            break;
+        case JVMPI_GC_ROOT_JNI_LOCAL:
+        case JVMPI_GC_ROOT_JAVA_FRAME:
+            writeU1(kind);
+            writeId(object);
+            writeId(env);
+            writeU4(depth());
+            break;
+        case JVMPI_GC_ROOT_NATIVE_STACK:
+        case JVMPI_GC_ROOT_THREAD_BLOCK:
+            writeU1(kind);
+            writeId(object);
+            writeId(env);
+            break;
+        case JVMPI_GC_ROOT_STICKY_CLASS:
+        case JVMPI_GC_ROOT_MONITOR_USED:
+        case JVMPI_GC_ROOT_UNKNOWN:
+            writeU1(kind);
+            writeId(object);
+            break;
+        default: break;
+    }
+}
+
+void jvmpiDumpObjectRecord(Object* object) {
+    if (!current) return;
+    ExecEnv* ee = eeGetCurrentExecEnv();
+    markBegin();
+    const ArrayType type = object->isArray() ? object->arrayType() : ArrayType::None;
+    if (current->level == 0) {
+        writeU1(static_cast<uint32_t>(type));
+        writeId(object);
+        return;
+    }
+    if (type == ArrayType::None) {
+        int32_t kind;
+        uint32_t size;
+        ClassBlock* clazz = jvm.st.stObjectInfo(ee, object, &kind, &size);
+        if (!clazz) return;
+        if (clazz == jvm.cl.classes.classClass) {
+            dumpClass(ee, reinterpret_cast<ClassBlock*>(object));
+        } else {
+            dumpInstance(object, clazz);
+        }
+    } else if (type == ArrayType::Reference) {
+        dumpObjectArray(object);
+    } else if (type >= ArrayType::Boolean && type <= ArrayType::Long) {
+        dumpPrimitiveArray(object, type);
+    }
+}
+
+jobject JNICALL jobjectID2jobject(jobjectID id) {
+    TRACE_FUNCTION(jobjectID2jobject, id);
+    ExecEnv* ee = eeGetCurrentExecEnv();
+    if (!id || !stIsObjectReference(ee, objectOf(id))) return traced(static_cast<jobject>(nullptr));
+    return traced(jvm.xe.xeNewLocalRef(ee, ee->currentFrame, objectOf(id)));
+}
+
+jobjectID JNICALL jobject2jobjectID(jobject reference) {
+    TRACE_FUNCTION(jobject2jobjectID, reference);
+    return traced(reference ? idOf(*reinterpret_cast<Object**>(reference)) : static_cast<jobjectID>(nullptr));
+}
