@@ -9,6 +9,7 @@
 
 #include "classes/class_context.h"
 #include "classes/class_model.h"
+#include "classes/constant_pool.h"
 #include "classes/classes.h"
 #include "engine/java_stack.h"
 #include "locks/locks.h"
@@ -169,6 +170,32 @@ void dumpInstance(Object* object, ClassBlock* clazz) {
     });
 }
 
+// The direct interfaces, then the resolved classes and strings of the constant pool, each with its index.
+void writeConstants(ClassBlock* clazz) {
+    const ConstantPool* pool = clazz->constantPool;
+    if (!pool) {
+        writeU2(0);
+        return;
+    }
+    for (uint16_t index : std::span(clazz->interfaceIndexes, clazz->interfaceCount)) {
+        if (pool->tag(index) == ConstantTag::Class) writeId(pool->isResolved(index) ? pool->load(index).clazz : nullptr);
+    }
+    const uint32_t count = clazz->constantPoolCount;
+    auto isResolvedValue = [&](uint32_t index) {
+        const ConstantTag tag = pool->tag(index);
+        return (tag == ConstantTag::Class || tag == ConstantTag::String) && pool->isResolved(index);
+    };
+    uint32_t resolved = 0;
+    for (uint32_t index = 1; index < count; index++) resolved += isResolvedValue(index);
+    writeU2(resolved);
+    for (uint32_t index = 1; index < count; index++) {
+        if (!isResolvedValue(index)) continue;
+        writeU2(index);
+        writeU1(JVMPI_CLASS);
+        writeId(pool->load(index).clazz);
+    }
+}
+
 void dumpClass(ExecEnv* ee, ClassBlock* clazz) {
     ClassContext& context = contextOf(ee, clazz);
     writeU1(JVMPI_GC_CLASS_DUMP);
@@ -180,7 +207,7 @@ void dumpClass(ExecEnv* ee, ClassBlock* clazz) {
     writeId(clazz->javaName);
     writeId(nullptr);
     writeU4(clazz->instanceSize);
-    writeU2(0);  // resolved constants are not listed
+    writeConstants(clazz);
     for (FieldBlock& field : clazz->declaredFields()) {
         if (field.isStatic()) writeValue(field.signature[0], staticAddress<uint32_t>(ee, &field), current->level);
     }

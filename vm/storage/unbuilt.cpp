@@ -69,7 +69,6 @@ template ArrayAllocator stAllocTransientArray<true>;
 void stDebugPrintHeap() {}
 void stPreCompactionCheck(ExecEnv*) {}
 void stPostCompactionCheck(ExecEnv*) {}
-void stDumpProfilerHeap(ExecEnv*) { noHeapWalks(); }
 
 }  // namespace st
 
