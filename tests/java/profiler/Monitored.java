@@ -1,0 +1,80 @@
+// A program of two threads under the profiler agent: contended Java and raw monitors, a sleep, a wait, and the
+// monitor dump of a lock that one thread owns while another waits to enter it and a third waits to be notified.
+// options: -XrunJvmpiAgent=monitors
+// stress: no
+// expect: MONITOR_CONTENDED_ENTER on the lock by worker
+// expect: MONITOR_DUMP: the lock is owned by main 1 time(s); 1 waiting to enter (worker), 1 to be notified (another)
+// expect: MONITOR_DUMP read to its end: 1, the lock found: 1, raw monitors listed: 1, the agent's among them: 1, a status for each trace: 1
+// expect: MONITOR_CONTENDED_EXIT on the lock by main
+// expect: MONITOR_CONTENDED_ENTERED on the lock by worker
+// expect: worker has the lock
+// expect: MONITOR_WAIT on no object by main, timeout 20
+// expect: MONITOR_WAITED on no object by main, slept at least 20 ms: 1
+// expect: RAW_MONITOR_CONTENDED_ENTER "profiler lock" by worker
+// expect: RAW_MONITOR_CONTENDED_EXIT "profiler lock" by main
+// expect: RAW_MONITOR_CONTENDED_ENTERED "profiler lock" by worker
+// expect: worker has the raw monitor
+public class Monitored {
+    static final Object lock = new Object();
+    static boolean waiterReady;
+
+    static native void watch(Object lock);
+
+    static native void awaitContention(int count);
+
+    static native void enterAgentLock();
+
+    static native void exitAgentLock();
+
+    static native void monitorDump();
+
+    public static void main(String[] args) throws Exception {
+        System.loadLibrary("JvmpiAgent");
+        watch(lock);
+        Thread waiter = new Thread("waiting") {
+            public void run() {
+                synchronized (lock) {
+                    waiterReady = true;
+                    try {
+                        lock.wait();
+                    } catch (InterruptedException e) {
+                    }
+                }
+            }
+        };
+        waiter.setDaemon(true);
+        waiter.start();
+        while (true) {
+            synchronized (lock) {
+                if (waiterReady) break;
+            }
+            Thread.yield();
+        }
+        Thread worker = new Thread("worker") {
+            public void run() {
+                synchronized (lock) {
+                    System.out.println("worker has the lock");
+                }
+            }
+        };
+        synchronized (lock) {
+            worker.start();
+            awaitContention(1);
+            monitorDump();
+        }
+        worker.join();
+        Thread.sleep(20);
+        Thread rawWorker = new Thread("worker") {
+            public void run() {
+                enterAgentLock();
+                System.out.println("worker has the raw monitor");
+                exitAgentLock();
+            }
+        };
+        enterAgentLock();
+        rawWorker.start();
+        awaitContention(2);
+        exitAgentLock();
+        rawWorker.join();
+    }
+}
