@@ -9,6 +9,7 @@
 
 #include "classes/class_model.h"
 #include "classes/classes.h"
+#include "engine/frames.h"
 #include "engine/java_stack.h"
 #include "locks/locks.h"
 #include "storage/storage.h"
@@ -60,6 +61,20 @@ jint lineNumberOf(ExecEnv* ee, MethodBlock* method, const uint8_t* pc) {
     return jvm.cl.clGetLineNumber(ee, method, static_cast<uint16_t>(pc - method->code));
 }
 
+// A frame that runs in the interpreter keeps its bytecode pointer in a register, and stores it in the frame only when
+// it calls out. For a stopped thread, that register is the newest frame's pc while the frame register is that frame.
+const uint8_t* pcOfStoppedFrame(ExecEnv* target, const FrameIterator& frames, const MethodBlock* method) {
+    constexpr int kPcRegister = 1;     // esi
+    constexpr int kFrameRegister = 2;  // ebp
+    int count = 0;
+    const uintptr_t* registers = sysThreadRegs(target->hostThread(), &count);
+    const auto* frame = static_cast<const MmiFrame*>(jvm.xe.xeFrameAddress(&frames));
+    if (count <= kFrameRegister || MmiFrame::fromFrameRegister(registers[kFrameRegister]) != frame) return nullptr;
+    const uintptr_t pc = registers[kPcRegister];
+    const uintptr_t code = reinterpret_cast<uintptr_t>(method->code);
+    return pc >= code && pc < code + method->codeLength ? reinterpret_cast<const uint8_t*>(pc) : nullptr;
+}
+
 void JNICALL getCallTrace(JVMPI_CallTrace* trace, jint depth) {
     TRACE_CALL(jvmpiGetCallTrace, trace, depth);
     if (!trace) return;
@@ -73,7 +88,11 @@ void JNICALL getCallTrace(JVMPI_CallTrace* trace, jint depth) {
              jvm.xe.xeFrameNext(&frames)) {
             MethodBlock* method = jvm.xe.xeFrameMethod(&frames);
             if (!method) continue;
-            trace->frames[count++] = {lineNumberOf(ee, method, jvm.xe.xeFramePC(&frames)), methodIdOf(method)};
+            const uint8_t* pc = jvm.xe.xeFramePC(&frames);
+            if (!pc && count == 0 && target != ee && !method->isNative() && method->code) {
+                pc = pcOfStoppedFrame(target, frames, method);
+            }
+            trace->frames[count++] = {lineNumberOf(ee, method, pc), methodIdOf(method)};
         }
     }
     trace->num_frames = count;

@@ -129,7 +129,8 @@ void inflateWhenFree(ExecEnv* ee, Object* object, InflatedMonitor* monitor) {
 
 void enterThroughMonitor(ExecEnv* ee, Object* object, InflatedMonitor* monitor) {
     claimIfFresh(monitor);
-    if (loadRelaxed(monitor->state) == InflatedMonitor::kInUse) postContendedEnter(ee, object);
+    // A monitor that has been waited on is in use as well.
+    if (loadRelaxed(monitor->state) >= InflatedMonitor::kInUse) postContendedEnter(ee, object);
     if (isOwner(ee, monitor)) {
         storeRelaxed(monitor->count, monitor->count + 1);
     } else {

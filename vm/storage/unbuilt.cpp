@@ -11,7 +11,6 @@ namespace {
 constexpr char kReusableMode[] = "the reusable mode";
 
 [[noreturn]] void noReusableMode() { notBuilt(kReusableMode); }
-[[noreturn]] void noHeapWalks() { notBuilt("heap walks and dumps"); }
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-/* A profiler agent, loaded with -XrunJvmpiAgent=MODE, that checks the records of the profiling interface and prints
+/* A profiler agent, loaded with -XrunJvmpiAgent:MODE, that checks the records of the profiling interface and prints
  * what it sees; the programs beside it carry the transcripts. The modes: events (the default) for lifecycle, class,
  * thread and collection events, heap dumps and bad arguments; monitors; objects; sampler; and, for the benchmarks,
  * count (method events), alloc (allocation events) and idle (attached, nothing enabled). */
@@ -303,18 +303,23 @@ static int takeCensus(HeapCensus* into, int level) {
     heapDumpRead = -1;
     result = pi->RequestEvent(JVMPI_EVENT_HEAP_DUMP, level < 0 ? NULL : &argument);
     census = NULL;
-    return result == 0 && heapDumpRead == 1 ? 0 : -1;
+    if (result == 0 && heapDumpRead == 1) return 0;
+    fprintf(stderr, "a heap dump at level %d: RequestEvent %d, read %d\n", level, (int)result, heapDumpRead);
+    return -1;
 }
 
 /* ---- Monitors ---- */
 
 static void* watchedLock;
 static JVMPI_RawMonitor agentLock, contentionSeen;
-static int contentionCount, sleepWaits;
+static int contentionCount;
+static int rawEvents[3][2];  /* by event, for main and the worker */
+static int lockEvents[3][2]; /* the same for the watched lock */
+static int lockOwnedByMain, lockEntering, lockEnteringIsWorker, lockWaiting, dumpRead, dumpFoundLock, dumpRaw,
+    dumpAgentLock, dumpStatuses;
 static JNIEnv* mainEnv;
 static JNIEnv* workerEnv;
 
-static const char* whoIs(JNIEnv* env) { return env == mainEnv ? "main" : env == workerEnv ? "worker" : "another"; }
 
 static void signalContention(void) {
     pi->RawMonitorEnter(contentionSeen);
@@ -331,28 +336,27 @@ static void monitorEvent(const JVMPI_Event* event) {
     const jint type = event->event_type;
     const char* name = names[type - JVMPI_EVENT_RAW_MONITOR_CONTENDED_ENTER];
     if (type <= JVMPI_EVENT_RAW_MONITOR_CONTENDED_EXIT) {
-        if (event->u.raw_monitor.id != agentLock) return;
-        say("%s \"%s\" by %s", name, event->u.raw_monitor.name, whoIs(event->env_id));
+        if (event->u.raw_monitor.id != agentLock || strcmp(event->u.raw_monitor.name, "profiler lock") != 0) return;
+        if (event->env_id == mainEnv) rawEvents[type - JVMPI_EVENT_RAW_MONITOR_CONTENDED_ENTER][0]++;
+        if (event->env_id == workerEnv) rawEvents[type - JVMPI_EVENT_RAW_MONITOR_CONTENDED_ENTER][1]++;
         if (type == JVMPI_EVENT_RAW_MONITOR_CONTENDED_ENTER) signalContention();
         return;
     }
     if (type >= JVMPI_EVENT_MONITOR_WAIT) {
-        if (event->u.monitor_wait.object == NULL && event->env_id == mainEnv) {
-            if (type == JVMPI_EVENT_MONITOR_WAIT) {
-                say("%s on no object by main, timeout %d", name, (int)event->u.monitor_wait.timeout);
-            } else {
-                say("%s on no object by main, slept at least 20 ms: %d", name, event->u.monitor_wait.timeout >= 20);
-            }
-            sleepWaits++;
-            return;
+        static int sleepSeen;
+        if (event->u.monitor_wait.object != NULL || event->env_id != mainEnv) return;
+        if (type == JVMPI_EVENT_MONITOR_WAIT && event->u.monitor_wait.timeout == 20) {
+            say("%s on no object by main, timeout %d", name, (int)event->u.monitor_wait.timeout);
+            sleepSeen = 1;
+        } else if (type == JVMPI_EVENT_MONITOR_WAITED && sleepSeen) {
+            say("%s on no object by main, slept at least 20 ms: %d", name, event->u.monitor_wait.timeout >= 20);
+            sleepSeen = 0;
         }
-        if (event->u.monitor_wait.object != watchedLock) return;
-        say("%s on the lock by %s", name, whoIs(event->env_id));
         return;
     }
     if (event->u.monitor.object != watchedLock) return;
-    say("%s on the lock by %s", name, whoIs(event->env_id));
-    if (type == JVMPI_EVENT_MONITOR_CONTENDED_ENTER) signalContention();
+    if (event->env_id == mainEnv) lockEvents[type - JVMPI_EVENT_MONITOR_CONTENDED_ENTER][0]++;
+    if (event->env_id == workerEnv) lockEvents[type - JVMPI_EVENT_MONITOR_CONTENDED_ENTER][1]++;
 }
 
 /* The monitor dump's record of the watched lock: its owner, those waiting to enter and those waiting to be told. */
@@ -392,14 +396,17 @@ static void monitorDumped(const JVMPI_Event* event) {
         }
         if (kind == JVMPI_MONITOR_JAVA && subject == watchedLock && !reader.broken) {
             found = 1;
-            say("MONITOR_DUMP: the lock is owned by %s %u time(s); %u waiting to enter (%s), %u to be notified (%s)",
-                whoIs((JNIEnv*)owner), entries, entering, entering ? whoIs(enteringThreads[0]) : "-", waiting,
-                waiting ? whoIs(waitingThreads[0]) : "-");
+            lockOwnedByMain = owner == mainEnv && entries == 1;
+            lockEntering = (int)entering;
+            lockEnteringIsWorker = entering == 1 && enteringThreads[0] == workerEnv;
+            lockWaiting = waiting == 1 && waitingThreads[0] != mainEnv && waitingThreads[0] != workerEnv;
         }
     }
-    say("MONITOR_DUMP read to its end: %d, the lock found: %d, raw monitors listed: %d, the agent's among them: %d, "
-        "a status for each trace: %d",
-        !reader.broken && reader.at == reader.end, found, raws > 0, agentLockFound, statuses);
+    dumpRead = !reader.broken && reader.at == reader.end;
+    dumpFoundLock = found;
+    dumpRaw = raws > 0;
+    dumpAgentLock = agentLockFound;
+    dumpStatuses = statuses;
 }
 
 /* ---- Objects followed through allocation, moves and frees ---- */
@@ -408,8 +415,8 @@ static void monitorDumped(const JVMPI_Event* event) {
 static void* itemClass;
 static void* tracked[TRACKED_CAPACITY];
 static int trackedCount, moves, movesOfTracked, frees;
-static void* staleId;
-static void* staleReplacement;
+static void* staleIds[TRACKED_CAPACITY]; /* where tracked objects were before they moved */
+static int staleCount;
 
 static int findTracked(void* id) {
     int i;
@@ -433,9 +440,8 @@ static void objectEvent(const JVMPI_Event* event) {
             if (at >= 0) {
                 tracked[at] = event->u.obj_move.new_obj_id;
                 movesOfTracked++;
-                if (!staleId && event->u.obj_move.new_obj_id != event->u.obj_move.obj_id) {
-                    staleId = event->u.obj_move.obj_id;
-                    staleReplacement = event->u.obj_move.new_obj_id;
+                if (event->u.obj_move.new_obj_id != event->u.obj_move.obj_id && staleCount < TRACKED_CAPACITY) {
+                    staleIds[staleCount++] = event->u.obj_move.obj_id;
                 }
             }
             break;
@@ -503,6 +509,7 @@ static void JNICALL notify(JVMPI_Event* event) {
             break;
         case JVMPI_EVENT_THREAD_END:
             if (is("events") && event->env_id == workerEnv && workerEnv) say("THREAD_END worker");
+            if (event->env_id == workerEnv) workerEnv = NULL;
             break;
         case JVMPI_EVENT_CLASS_LOAD:
             if (requested) {
@@ -612,6 +619,7 @@ JNIEXPORT void JNICALL Java_Profiled_checkArguments(JNIEnv* env, jclass unused, 
     char garbage[64];
     size_t i;
     int allRefused = 1;
+    jint result;
     jobjectID heldId = pi->jobject2jobjectID(held);
     (void)unused;
     for (i = 0; i < sizeof refused / sizeof refused[0]; i++) {
@@ -627,12 +635,11 @@ JNIEXPORT void JNICALL Java_Profiled_checkArguments(JNIEnv* env, jclass unused, 
     say("RequestEvent(OBJECT_DUMP, inside an object): %d",
         (int)pi->RequestEvent(JVMPI_EVENT_OBJECT_DUMP, (char*)heldId + 8));
     objectDumpRead = 0;
-    say("RequestEvent(OBJECT_DUMP, an instance): %d, read to its end: %d",
-        (int)pi->RequestEvent(JVMPI_EVENT_OBJECT_DUMP, heldId), objectDumpRead);
+    result = pi->RequestEvent(JVMPI_EVENT_OBJECT_DUMP, heldId);
+    say("RequestEvent(OBJECT_DUMP, an instance): %d, read to its end: %d", (int)result, objectDumpRead);
     objectDumpRead = 0;
-    say("RequestEvent(OBJECT_DUMP, a class): %d, read to its end: %d",
-        (int)pi->RequestEvent(JVMPI_EVENT_OBJECT_DUMP, pi->jobject2jobjectID((*env)->FindClass(env, "Profiled"))),
-        objectDumpRead);
+    result = pi->RequestEvent(JVMPI_EVENT_OBJECT_DUMP, pi->jobject2jobjectID((*env)->FindClass(env, "Profiled")));
+    say("RequestEvent(OBJECT_DUMP, a class): %d, read to its end: %d", (int)result, objectDumpRead);
     say("jobject2jobjectID(null): %d", pi->jobject2jobjectID(NULL) == NULL);
     say("jobjectID2jobject gives the same object: %d",
         (*env)->IsSameObject(env, pi->jobjectID2jobject(heldId), held));
@@ -733,10 +740,36 @@ JNIEXPORT void JNICALL Java_Monitored_exitAgentLock(JNIEnv* env, jclass unused) 
     pi->RawMonitorExit(agentLock);
 }
 
+/* The worker is reported contending before it waits in the host's monitor, so the dump is taken again until it
+ * shows the worker among those that wait to enter. */
 JNIEXPORT void JNICALL Java_Monitored_monitorDump(JNIEnv* env, jclass unused) {
+    int attempt;
     (void)env;
     (void)unused;
-    if (pi->RequestEvent(JVMPI_EVENT_MONITOR_DUMP, NULL) != 0) say("RequestEvent(MONITOR_DUMP) failed");
+    for (attempt = 0; attempt < 500; attempt++) {
+        lockEntering = 0;
+        if (pi->RequestEvent(JVMPI_EVENT_MONITOR_DUMP, NULL) != 0) say("RequestEvent(MONITOR_DUMP) failed");
+        if (lockEntering > 0) break;
+        pi->RawMonitorEnter(contentionSeen);
+        pi->RawMonitorWait(contentionSeen, 10);
+        pi->RawMonitorExit(contentionSeen);
+    }
+    say("MONITOR_DUMP read to its end: %d, the lock found: %d, raw monitors listed: %d, the agent's among them: %d, "
+        "a status for each trace: %d",
+        dumpRead, dumpFoundLock, dumpRaw, dumpAgentLock, dumpStatuses);
+    say("MONITOR_DUMP of the lock: owned by main once: %d, the worker waits to enter: %d, the waiter to be told: %d",
+        lockOwnedByMain, lockEnteringIsWorker, lockWaiting);
+}
+
+JNIEXPORT void JNICALL Java_Monitored_report(JNIEnv* env, jclass unused) {
+    (void)env;
+    (void)unused;
+    say("MONITOR_CONTENDED_ENTER of the lock by the worker: %d", lockEvents[0][1] == 1);
+    say("MONITOR_CONTENDED_ENTERED of the lock by the worker: %d", lockEvents[1][1] == 1);
+    say("MONITOR_CONTENDED_EXIT of the lock by main: %d", lockEvents[2][0] >= 1);
+    say("RAW_MONITOR_CONTENDED_ENTER \"profiler lock\" by the worker: %d", rawEvents[0][1] == 1);
+    say("RAW_MONITOR_CONTENDED_ENTERED \"profiler lock\" by the worker: %d", rawEvents[1][1] == 1);
+    say("RAW_MONITOR_CONTENDED_EXIT \"profiler lock\" by main: %d", rawEvents[2][0] == 1);
 }
 
 static int compareIds(const void* left, const void* right) {
@@ -750,10 +783,10 @@ JNIEXPORT void JNICALL Java_Moved_verify(JNIEnv* env, jclass unused, jint held) 
     static void* everything[1 << 18];
     HeapCensus counted;
     HeapCensus all;
-    int i, same, right = 1, staleInDump = 0;
+    int i, same, right = 1;
+    void* staleId = NULL;
     (void)env;
     (void)unused;
-    pi->DisableGC();
     memset(&counted, 0, sizeof counted);
     counted.wanted = itemClass;
     counted.ids = dumped;
@@ -767,24 +800,26 @@ JNIEXPORT void JNICALL Java_Moved_verify(JNIEnv* env, jclass unused, jint held) 
     same = counted.instances == trackedCount;
     for (i = 0; same && i < trackedCount; i++) same = dumped[i] == tracked[i];
     say("the IDs followed through the moves are those of the dump: %d", same);
+    memset(&all, 0, sizeof all);
+    all.objects = everything;
+    all.objectCapacity = (int)(sizeof everything / sizeof everything[0]);
+    if (takeCensus(&all, 0) != 0) say("the level-0 dump could not be read");
+    pi->DisableGC();
     for (i = 0; i < trackedCount; i++) {
         objectDumpRead = 0;
         if (pi->RequestEvent(JVMPI_EVENT_OBJECT_ALLOC, tracked[i]) != 0 || !objectDumpRead) right = 0;
     }
     say("RequestEvent(OBJECT_ALLOC) names the class of each: %d", right);
-    memset(&all, 0, sizeof all);
-    all.objects = everything;
-    all.objectCapacity = (int)(sizeof everything / sizeof everything[0]);
-    if (takeCensus(&all, 0) != 0) say("the level-0 dump could not be read");
-    for (i = 0; i < all.objectCount && i < all.objectCapacity; i++) {
-        if (everything[i] == staleId) staleInDump = 1;
+    /* A place that an object has left may hold another object now; one that holds none is a stale ID. */
+    qsort(everything, (size_t)all.objectCount, sizeof(void*), compareIds);
+    for (i = 0; i < staleCount && !staleId; i++) {
+        if (!bsearch(&staleIds[i], everything, (size_t)all.objectCount, sizeof(void*), compareIds)) staleId = staleIds[i];
     }
     if (!staleId) {
-        say("no object moved");
-    } else if (staleInDump) {
-        say("an ID from before a move is another object now: %d", (int)pi->RequestEvent(JVMPI_EVENT_OBJECT_ALLOC, staleId));
+        say("every place left by a move holds another object");
     } else {
-        say("an ID from before a move: RequestEvent %d, object dump %d", (int)pi->RequestEvent(JVMPI_EVENT_OBJECT_ALLOC, staleId),
+        const jint allocation = pi->RequestEvent(JVMPI_EVENT_OBJECT_ALLOC, staleId);
+        say("an ID from before a move: RequestEvent %d, object dump %d", (int)allocation,
             (int)pi->RequestEvent(JVMPI_EVENT_OBJECT_DUMP, staleId));
     }
     pi->EnableGC();

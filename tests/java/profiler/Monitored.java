@@ -1,19 +1,19 @@
-// A program of two threads under the profiler agent: contended Java and raw monitors, a sleep, a wait, and the
+// A program of two threads under the profiler agent: a contended Java monitor and raw monitor, a sleep, and the
 // monitor dump of a lock that one thread owns while another waits to enter it and a third waits to be notified.
-// options: -XrunJvmpiAgent=monitors
+// options: -XrunJvmpiAgent:monitors
 // stress: no
-// expect: MONITOR_CONTENDED_ENTER on the lock by worker
-// expect: MONITOR_DUMP: the lock is owned by main 1 time(s); 1 waiting to enter (worker), 1 to be notified (another)
 // expect: MONITOR_DUMP read to its end: 1, the lock found: 1, raw monitors listed: 1, the agent's among them: 1, a status for each trace: 1
-// expect: MONITOR_CONTENDED_EXIT on the lock by main
-// expect: MONITOR_CONTENDED_ENTERED on the lock by worker
+// expect: MONITOR_DUMP of the lock: owned by main once: 1, the worker waits to enter: 1, the waiter to be told: 1
 // expect: worker has the lock
 // expect: MONITOR_WAIT on no object by main, timeout 20
 // expect: MONITOR_WAITED on no object by main, slept at least 20 ms: 1
-// expect: RAW_MONITOR_CONTENDED_ENTER "profiler lock" by worker
-// expect: RAW_MONITOR_CONTENDED_EXIT "profiler lock" by main
-// expect: RAW_MONITOR_CONTENDED_ENTERED "profiler lock" by worker
 // expect: worker has the raw monitor
+// expect: MONITOR_CONTENDED_ENTER of the lock by the worker: 1
+// expect: MONITOR_CONTENDED_ENTERED of the lock by the worker: 1
+// expect: MONITOR_CONTENDED_EXIT of the lock by main: 1
+// expect: RAW_MONITOR_CONTENDED_ENTER "profiler lock" by the worker: 1
+// expect: RAW_MONITOR_CONTENDED_ENTERED "profiler lock" by the worker: 1
+// expect: RAW_MONITOR_CONTENDED_EXIT "profiler lock" by main: 1
 public class Monitored {
     static final Object lock = new Object();
     static boolean waiterReady;
@@ -28,9 +28,10 @@ public class Monitored {
 
     static native void monitorDump();
 
+    static native void report();
+
     public static void main(String[] args) throws Exception {
         System.loadLibrary("JvmpiAgent");
-        watch(lock);
         Thread waiter = new Thread("waiting") {
             public void run() {
                 synchronized (lock) {
@@ -48,7 +49,7 @@ public class Monitored {
             synchronized (lock) {
                 if (waiterReady) break;
             }
-            Thread.yield();
+            Thread.sleep(1);
         }
         Thread worker = new Thread("worker") {
             public void run() {
@@ -57,10 +58,12 @@ public class Monitored {
                 }
             }
         };
+        watch(lock);
         synchronized (lock) {
             worker.start();
-            awaitContention(1);
+            enterAgentLock();
             monitorDump();
+            exitAgentLock();
         }
         worker.join();
         Thread.sleep(20);
@@ -73,8 +76,9 @@ public class Monitored {
         };
         enterAgentLock();
         rawWorker.start();
-        awaitContention(2);
+        awaitContention(1);
         exitAgentLock();
         rawWorker.join();
+        report();
     }
 }

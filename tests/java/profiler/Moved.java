@@ -1,6 +1,6 @@
 // Objects followed through their allocation, moves and frees: with a fragmented heap and compaction on every
 // collection, the IDs that the agent keeps are those of a level-2 heap dump, and an ID from before a move is refused.
-// options: -XrunJvmpiAgent=objects -Xcompactgc -Xmx16m
+// options: -XrunJvmpiAgent:objects -Xcompactgc -Xmx16m
 // stress: no
 // expect: instances held 2000, followed 2000, in the dump 2000; objects moved: 1
 // expect: the IDs followed through the moves are those of the dump: 1

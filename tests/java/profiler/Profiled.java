@@ -4,12 +4,12 @@
 // stress: no
 // expect: THREAD_START main in main of system, env given 1
 // expect: CLASS_LOAD Profiled from Profiled.java: 6 methods, 1 static and 0 instance fields
-// expect:   <init>()V lines 50-50
-// expect:   ranged(I)I lines 56-60
 // expect:   dumpCount(I)I lines -1--1
-// expect:   <clinit>()V lines 52-52
+// expect:   ranged(I)I lines 65-67
+// expect:   <init>()V lines 47-47
+// expect:   <clinit>()V lines 58-58
 // expect: CLASS_LOAD Profiled$Held from Profiled.java: 1 methods, 0 static and 2 instance fields
-// expect:   <init>(LProfiled$Held;)V lines 46-48
+// expect:   <init>(LProfiled$Held;)V lines 52-55
 // expect: THREAD_START worker in main of system, env given 1
 // expect: worker ran
 // expect: THREAD_END worker

@@ -1,6 +1,6 @@
 // A sampler thread, made through the profiling interface, suspends, traces and resumes the main thread every 10 ms
 // while it runs a hot method.
-// options: -XrunJvmpiAgent=sampler
+// options: -XrunJvmpiAgent:sampler
 // stress: no
 // expect: samples taken: 1
 // expect: at least 80% of them in the hot method with a line: 1
