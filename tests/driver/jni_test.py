@@ -162,6 +162,17 @@ typedef char handler_entries_are_32_bytes[sizeof(JVMDI_exception_handler_entry) 
 typedef char the_debugging_table_has_95_slots[sizeof(JVMDI_Interface_1) == 95 * sizeof(void*) ? 1 : -1];
 typedef char a_new_value_is_8_aligned[sizeof(JVMDI_field_watch_event_data) % 8 == 0 ? 1 : -1];
 typedef char capabilities_are_one_word[sizeof(JVMDI_capabilities) == 4 ? 1 : -1];
+#include <stddef.h>
+#include <jvmpi.h>
+#include <jvmmi.h>
+typedef char the_profiling_table_has_30_words[sizeof(JVMPI_Interface) == 30 * sizeof(void*) ? 1 : -1];
+typedef char a_profiler_record_is_48_bytes[sizeof(JVMPI_Event) == 48 ? 1 : -1];
+typedef char a_wait_timeout_is_8_aligned[offsetof(JVMPI_Event, u.monitor_wait.timeout) == 16 ? 1 : -1];
+typedef char collection_counts_follow_the_env[offsetof(JVMPI_Event, u.gc_info.total_object_space) == 24 ? 1 : -1];
+typedef char call_frames_are_two_words[sizeof(JVMPI_CallFrame) == 8 ? 1 : -1];
+typedef char the_monitoring_table_has_3_words[sizeof(JvmmiInterface) == 3 * sizeof(void*) ? 1 : -1];
+typedef char a_heap_record_is_14_words[sizeof(JvmmiEvent) == 14 * 4 ? 1 : -1];
+typedef char an_item_is_6_words[sizeof(JvmmiEnumItem) == 6 * 4 ? 1 : -1];
 """
 
 

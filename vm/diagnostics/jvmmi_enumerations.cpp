@@ -278,7 +278,7 @@ void objectVisitor(ExecEnv* ee, Object* object, void* argument) {
     if (jvmmiWants(JvmmiEventKind::ObjectReferences)) {
         struct {
             void (*print)(ExecEnv*, const char*, ...);
-            uint32_t words[7];
+            uint32_t words[15];  // the rest of the dump's context, which the record counts into
         } arguments{heapdumpPrint, {}};
         jvm.st.stDumpObjectRecord(ee, object, &arguments);
     }
