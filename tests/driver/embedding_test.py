@@ -101,7 +101,8 @@ class EmbeddingTest(harness.VmTest):
         self.assertEqual(len(unsafe), 53)
         declared = set(re.findall(r"^JNIEXPORT .*?(\w+)\(", (harness.HOME / "include" / "jvm.h").read_text(), re.M))
         others = {"JNI_CreateJavaVM", "JNI_GetCreatedJavaVMs", "JNI_GetDefaultJavaVMInitArgs", "JVM_GetDGInterface",
-                  "opnames", "Java_com_kyx_jvm_io_LocalizedInputStream_unwrap"}
+                  "opnames", "Java_com_kyx_jvm_io_LocalizedInputStream_unwrap", "jobjectID2jobject",
+                  "jobject2jobjectID"}
         self.assertEqual(exported - unsafe, declared | others)
 
     def test_the_host_libraries_export_only_the_functions_of_their_headers(self):
