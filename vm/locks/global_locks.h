@@ -38,6 +38,16 @@ static_assert(sizeof(GlobalLockTable) == 488);
 // Null when memory is short.
 GlobalLockTable* lkInitDataArea();
 
-// The named mutexes of the reusable mode; 0 for success. Opening also switches the facade's "Global" slots over.
+// The named mutexes of the reusable mode; 0 for success. Opening also switches the facade's "Global" slots over to
+// the builds that exclude other processes too, and the end switches them back.
 int lkOpenNamedMutexes(ExecEnv* ee);
 int lkGlobalLockTerm(ExecEnv* ee);
+
+// The builds that exclude the threads of every process of the set.
+void lkGlobalLockObtain(ExecEnv* ee, GlobalLockId id, int wait);
+void lkGlobalLockRelease(ExecEnv* ee, GlobalLockId id);
+int lkGlobalLockOwned(ExecEnv* ee, GlobalLockId id);
+int lkGlobalLockInUse(ExecEnv* ee, GlobalLockId id);
+void lkGlobalPoolLockObtain(ExecEnv* ee, int pool, int key, int wait);
+void lkGlobalPoolLockRelease(ExecEnv* ee, int pool, int key);
+int lkGlobalPoolLockOwned(ExecEnv* ee, int pool, int key);

@@ -1,5 +1,7 @@
 // The engine's services that no program reaches, or whose effect none can see. One machine serves all the tests.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,7 @@
 #include "jvm.h"
 #include "locks/locks.h"
 #include "platform/host.h"
+#include "storage/shared_area.h"
 
 namespace {
 
@@ -343,4 +346,42 @@ TEST_F(Engine, TheLinkBlocksHoldEachWordAtItsNumber) {
     for (const auto& [word, expected] : second) EXPECT_EQ(block2[word], expected) << "block 2 word " << word;
     for (int word : {1, 2, 45, 46, 74, 79, 130, 132, 133, 137}) EXPECT_EQ(block2[word], nullptr) << "block 2 word " << word;
     EXPECT_EQ(reinterpret_cast<intptr_t>(block2[54]), xeData.historyLength);
+}
+
+// A master's named global locks exclude the threads of another process and nest within its own; its shutdown closes
+// them and removes their names.
+TEST_F(Engine, TheGlobalLocksOfAMasterExcludeAnotherProcess) {
+    static SharedPropertyArea area;
+    Replaced master(jvm.mode, InstanceMode::Master);
+    Replaced shared(jvm.sharedPropertyArea, &area);
+    lkFacade& lk = jvm.lk;
+    ASSERT_EQ(lk.lkGlobalLockInit(ee), 0);
+    EXPECT_EQ(area.globalLockPid, getpid());
+    EXPECT_NE(lk.lkGlobalLockObtain, lk.lkLocalLockObtain);
+
+    char name[48];
+    snprintf(name, sizeof(name), "KYX_JVM_GLOBAL_MONITOR_%010d_%03d", getpid(), 6);  // lock 5's mutex is 006
+    const auto anotherProcessCanTakeIt = [&] {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int mutex = vhOpenNamedMutex(name);
+            _exit(mutex != 0 && vhObtainNamedMutex(mutex, 0) ? 0 : 1);
+        }
+        int status = 1;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    lk.lkGlobalLockObtain(ee, GlobalLockId::Classloader, 1);
+    lk.lkGlobalLockObtain(ee, GlobalLockId::Classloader, 1);
+    EXPECT_NE(lk.lkGlobalLockInUse(ee, GlobalLockId::Classloader), 0);
+    EXPECT_FALSE(anotherProcessCanTakeIt());
+    lk.lkGlobalLockRelease(ee, GlobalLockId::Classloader);
+    EXPECT_FALSE(anotherProcessCanTakeIt()) << "this process still holds it once";
+    lk.lkGlobalLockRelease(ee, GlobalLockId::Classloader);
+    EXPECT_EQ(lk.lkGlobalLockInUse(ee, GlobalLockId::Classloader), 0);
+    EXPECT_TRUE(anotherProcessCanTakeIt());
+
+    EXPECT_EQ(lkSharedModeShutdown(ee), 0);
+    EXPECT_EQ(lk.lkGlobalLockObtain, lk.lkLocalLockObtain);
+    EXPECT_EQ(vhOpenNamedMutex(name), 0);
 }

@@ -29,6 +29,7 @@ struct SharedPropertyArea {
     AssertionSettings sharedAssertions;
 
     SharedCompilerWords compiler;
-    uint32_t reserved[3];
+    int32_t globalLockPid;  // the master's, from which every process of the set names the global locks' mutexes
+    uint32_t reserved[2];
 };
 static_assert(sizeof(SharedPropertyArea) == kAnchorBlockSize);

@@ -44,7 +44,12 @@
     CALL(70, lkAllocThreadIdent) \
     CALL(72, lkFreeThreadIdent) \
     CALL(74, lkInflateMonitor) \
-    CALL(76, lkGetMonitorForWait)
+    CALL(76, lkGetMonitorForWait) \
+    CALL(78, lkGlobalLockObtain) \
+    CALL(80, lkGlobalLockRelease) \
+    CALL(82, lkGlobalLockOwned) \
+    CALL(84, lkGlobalLockInUse) \
+    CALL(86, lkGlobalLockTerm)
 // clang-format on
 
 DECLARE_TRACE_POINTS(lk, LK_TRACE_POINTS)
