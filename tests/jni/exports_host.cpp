@@ -126,6 +126,9 @@ void placeArrays() {
 void askAboutClasses() {
     jclass fixture = find("Fixture");
     jobject loader = JVM_GetClassLoader(env, fixture);
+    KyxJVM_RegisterClassLoader(env, loader, loader);  // outside the reusable mode it only records the call
+    KyxJVM_RegisterClassLoader(env, nullptr, nullptr);
+    CHECK(!env->ExceptionCheck());
     CHECK(env->IsSameObject(JVM_FindClassFromClassLoader(env, "Fixture", true, loader, false), fixture));
     CHECK(!JVM_FindClassFromClassLoader(env, "Fixture", true, nullptr, true)
           && raised("java/lang/NoClassDefFoundError"));

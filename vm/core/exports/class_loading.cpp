@@ -97,11 +97,9 @@ void KyxJVM_FinalizeClassLoader(JNIEnv* env, jobject loader) {
     if (Object* object = requireObject(ee, loader)) jvm.cl.clFinalizeClassLoader(ee, object);
 }
 
-void KyxJVM_RegisterClassLoader(JNIEnv* env, jobject loader, jobject other) {
+// Records the call and does nothing else: the exchange of shadows that the name spaces make belongs to them.
+void KyxJVM_RegisterClassLoader(JNIEnv*, jobject loader, jobject other) {
     TRACE_CALL(KyxJVM_RegisterClassLoader, loader, other);
-    ExecEnv* ee = eeGetFromJNIEnv(env);
-    if (!requireObject(ee, loader) || !requireObject(ee, other)) return;
-    jvm.cl.clRegisterClassLoader(ee, objectOf(loader), objectOf(other));
 }
 
 void KyxJVM_RegisterNewClassLoader(JNIEnv* env, jobject loader, jobject key) {
