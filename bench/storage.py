@@ -46,6 +46,13 @@ def measure(bench):
     bench.report("Marking 200 MB: speed of four threads over one", mark_alone / mark_in_parallel, at_least=2)
     measure_concurrent_marking(bench)
 
+    # The default heap, exhausted by one thread and by eight: the error comes within a few times the filling.
+    for threads in 1, 8:
+        quiet = {"KYX_HEAPDUMP_OUTOFMEMORY": "FALSE", "KYX_JAVADUMP_OUTOFMEMORY": "FALSE"}
+        filled, failed = map(int, bench.run(bench.java("Exhaust", 16, threads), env=quiet).out.split())
+        bench.report(f"Exhausting the heap with {threads} thread{'s' * (threads > 1)}: time to the error over the filling",
+                     failed / filled, at_most=3)
+
     commands = bench.java("BinaryTrees", 15), [*peers.command("lua5.4"), PROGRAMS / "BinaryTrees.lua", 15]
     if len({bench.run(command).out for command in commands}) != 1:
         sys.exit("BinaryTrees and its twin print different checksums")

@@ -49,6 +49,64 @@ public class Workload {
 }
 """
 
+QUIET_OUT_OF_MEMORY = {"KYX_HEAPDUMP_OUTOFMEMORY": "FALSE", "KYX_JAVADUMP_OUTOFMEMORY": "FALSE"}
+
+# Fills the heap with small pieces until it is exhausted, and lets them go in the catch. A stack word that still points
+# at a link of a chain keeps the rest of it, so there are many chains.
+BRIM = """
+public class Brim {
+    static Object[] held = new Object[64];
+
+    public static void main(String[] args) {
+        try {
+            for (int i = 0; ; i++) held[i % held.length] = new Object[] {held[i % held.length], new byte[16]};
+        } catch (OutOfMemoryError expected) {
+            for (int i = 0; i < held.length; i++) held[i] = null;
+        }
+        System.out.println("caught");
+    }
+}
+"""
+
+# A class that cannot be loaded for want of memory is loaded once there is memory again, and an object of it made.
+LOADING_WHEN_FULL = """
+public class LoadingWhenFull {
+    static Object[] held = new Object[64];
+
+    // Small pieces, so that hardly a word is left.
+    static void fill() {
+        try {
+            for (int i = 0; ; i++) held[i % held.length] = new Object[] {held[i % held.length], new byte[400]};
+        } catch (OutOfMemoryError expected) {
+        }
+    }
+
+    static void release() {
+        for (int i = 0; i < held.length; i++) held[i] = null;
+    }
+
+    // Loading the class asks this class's loader, which needs a string of the class's name. A catch must let go of
+    // the pieces before it does anything else: even a string constant is only made when it is first used.
+    static int useVector() {
+        return new java.util.Vector(3).capacity();
+    }
+
+    public static void main(String[] args) {
+        fill();
+        int capacity;
+        try {
+            capacity = useVector();
+        } catch (OutOfMemoryError expected) {
+            release();
+            capacity = 0;
+        }
+        release();
+        System.out.println(capacity == 3 || capacity == 0);
+        System.out.println(useVector());
+    }
+}
+"""
+
 UNLOADER = """
 import java.io.*;
 
@@ -168,6 +226,26 @@ class StorageTest(harness.VmTest):
                 self.assertRegex(log, rf"moved [1-9]\d* objects, \d+ bytes, {reason}\b")
         self.assertNotIn("moved", self.work("-verbose:gc -Xnocompactgc", "keep=1500 gc=2"))
         self.assertNotIn("<GC(", self.work("-verbose:gc -Xdisableexplicitgc", "gc=1"))
+
+    def test_an_exhausted_heap_is_not_collected_again_before_the_catch(self):
+        """Once the manager gives up, neither the object that the cache could not hold, nor the error that reports it,
+        nor the scraps of a full heap lead to another collection of it."""
+        self.compile(BRIM)
+        for options in "-Xmx24m", "-Xmx24m -Xgcthreads1 -Xloratio0.2":
+            with self.subTest(options):
+                result = self.java(*options.split(), "-verbose:gc", "Brim", env=QUIET_OUT_OF_MEMORY)
+                self.check(result, out="caught\n")
+                failures = result.err.split("Allocation Failure.")
+                given_up = next(n for n, failure in enumerate(failures) if "action=6" in failure)
+                freed = re.search(r"freed \d+ bytes, (\d+)% free", failures[given_up + 1])
+                self.assertGreater(int(freed[1]), 50, f"the next collection came before the catch:\n{result.err}")
+
+    def test_a_class_that_could_not_be_loaded_in_a_full_heap_is_loaded_later(self):
+        self.compile(LOADING_WHEN_FULL)
+        for options in "-Xmx16m", "-Xms16m -Xmx16m -Xloratio0.2 -Xloincr0.1":
+            with self.subTest(options):
+                result = self.java(*options.split(), "LoadingWhenFull", env=QUIET_OUT_OF_MEMORY)
+                self.check(result, out="true\n3\n")
 
     def test_allocation_threshold_names_the_caller(self):
         log = self.work("", "array=999000 array=2000000", env={"ALLOCATION_THRESHOLD": "1000000"})

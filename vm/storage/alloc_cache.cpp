@@ -117,9 +117,14 @@ void stFlushAllocCache(ExecEnv* ee) {
 Object* stTakeCacheChunk(ExecEnv* ee, AllocCache& cache) {
     FreeList& freeList = mainHeap.freeList;
     if (freeList.isEmpty()) {
-        stManageAllocFailure(ee, alignUp(mainHeap.minFreeChunk, kObjectAlignment), HeapKind::Main, false);
+        // A failure that the manager gives up on fails the refill, and with it the allocation, even if the collection
+        // left a scrap on the list.
+        if (!stManageAllocFailure(ee, alignUp(mainHeap.minFreeChunk, kObjectAlignment), HeapKind::Main)) {
+            refusedRefill = {ee, collection.count};
+            return nullptr;
+        }
+        if (freeList.isEmpty()) return nullptr;
     }
-    if (freeList.isEmpty()) return nullptr;
     if (cache.request < settings.maxCacheRequest) cache.request += kRequestIncrement;
 
     FreeChunk* chunk = freeList.head;

@@ -54,6 +54,15 @@ void prepareAllocCaches();
 
 // ---- The free list (heap_allocation.cpp) ----
 
+// The thread whose cache could not be refilled once its allocation failure had been managed, and the collection count
+// then; under the Heap lock. The allocation falls back on the free list, for which the failure stands until a
+// collection has run.
+struct RefusedRefill {
+    ExecEnv* thread;
+    uint32_t collections;
+};
+extern RefusedRefill refusedRefill;
+
 Object* stAllocFromHeap(ExecEnv* ee, uintptr_t mptr, uint32_t size, uint32_t flags);
 // Makes a cleared object, with its allocation bit, of a chunk that the holder of the Heap lock has taken.
 Object* publishObject(uintptr_t chunk, uint32_t size, uintptr_t mptr, uint32_t flags);

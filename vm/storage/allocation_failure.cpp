@@ -151,13 +151,16 @@ private:
             requestMet_ = gc0(ee_, request_, true, HeapKind::Main);
             stGcTimeAfterRetry();
         }
-        return requestMet_ && (collection.compactionReason == CompactionReason::IncrementalStep || hasSomeRoom());
+        return requestMet_ && hasSomeRoom();
     }
 
+    // An incremental compaction under way may yet make room, so the heap need not have even the least. A heap that
+    // stays short through several of its steps is short all the same: each step collects the whole heap.
     bool copeWithShortage() const {
         shortCollections++;
-        const bool tolerable =
-            requestMet_ && shortCollections < kMostShortCollections && mainHeap.freeBytes >= kFewestFreeBytes;
+        const bool compacting = collection.compactionReason == CompactionReason::IncrementalStep;
+        const bool tolerable = requestMet_ && shortCollections < kMostShortCollections
+                               && (compacting || mainHeap.freeBytes >= kFewestFreeBytes);
         if (storage.resettable && !tolerable) {
             printAction(FailureAction::ShrinkTransientHeap);
             if (stShrinkTransientHeap(ee_, request_, true) && stExpandHeap(ee_, request_, false, requestMet_))
@@ -204,6 +207,9 @@ private:
 
 bool stManageAllocFailure(ExecEnv* ee, uint32_t request, HeapKind kind, bool final) {
     TRACE_CALL(stManageAllocFailure, request, kind);
+    // The OutOfMemoryError that a thread is making stands for a failure that has just been managed; where even it
+    // finds no room, the one made at start-up serves, without another collection of a full heap.
+    if (ee->outOfMemoryInProgress) return false;
     wipeDeadStack();
     return AllocationFailure(ee, request, kind, final).manage();
 }

@@ -49,7 +49,8 @@ bool stopTheWorld(ExecEnv* ee);
 // ---- Collecting. The answer is whether a chunk of `request` bytes is on the free list afterwards. ----
 
 // `kind` is Main, or PinnedReserve. An answer of true obliges the caller to find its chunk. A request that is not
-// `final`, such as a cache's refill, is followed by another when it fails, so its failure takes no dumps.
+// `final` is followed by another when it fails, so its failure takes no dumps. A cache's refill is final: the
+// allocation that falls back on the free list does not manage the same failure again.
 bool stManageAllocFailure(ExecEnv* ee, uint32_t request, HeapKind kind, bool final = true);
 bool gc0(ExecEnv* ee, uint32_t request, bool clearSoftReferences, HeapKind kind);
 bool stMarkSweepCompact(ExecEnv* ee, uint32_t request, HeapKind kind);
@@ -69,7 +70,7 @@ void announceCollectionEnd(ExecEnv* ee);
 // ---- The share of time spent collecting (gc_time.cpp) ----
 
 struct GcTime {
-    float ratio;  // of collecting to running, over the last three allocation failures
+    float ratio;               // of collecting to running, over the last three allocation failures
     uint32_t unloadingMillis;  // spent on freeing classes during the current one
 };
 inline constinit GcTime gcTime{};

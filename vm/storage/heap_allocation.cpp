@@ -125,6 +125,9 @@ uintptr_t takeFirstFit(uint32_t size) {
 }
 
 uintptr_t takeChunkOrCollect(ExecEnv* ee, uint32_t size) {
+    // The manager has just given up on this allocation for the cache; a second round would collect the same heap.
+    const RefusedRefill refused = std::exchange(refusedRefill, {});
+    if (refused.thread == ee && refused.collections == collection.count) return 0;
     if (uintptr_t chunk = takeFirstFit(size)) return chunk;
     if (!stManageAllocFailure(ee, size, HeapKind::Main)) return 0;
     // The chunk may have been put at the head, in front of what the hints skip.
@@ -151,6 +154,8 @@ Object* allocateUnderLock(ExecEnv* ee, uintptr_t mptr, uint32_t size, uint32_t f
 }
 
 }  // namespace
+
+RefusedRefill refusedRefill;
 
 Object* publishObject(uintptr_t chunk, uint32_t size, uintptr_t mptr, uint32_t flags) {
     Object* object = formatClearedObject(chunk, size, mptr, flags);
