@@ -173,10 +173,9 @@ private:
                               shortCollections, mainHeap.freeBytes, mainHeap.totalBytes);
             return true;
         }
-        if (!requestMet_) {
-            if (jvmmiWants(JvmmiEventKind::HeapFull)) jvmmiPostHeapFull(ee_, describeMainHeap());
-            if (final_) jvm.dg.dgDumpHandler(ee_, kOutOfMemoryDumpSignal, nullptr, nullptr, 0);
-        }
+        if (!requestMet_ && jvmmiWants(JvmmiEventKind::HeapFull)) jvmmiPostHeapFull(ee_, describeMainHeap());
+        // Whether or not the request would have fitted, the program now gets its OutOfMemoryError.
+        if (final_) jvm.dg.dgDumpHandler(ee_, kOutOfMemoryDumpSignal, nullptr, nullptr, 0);
         reportOutOfMemory();
         shortCollections = 0;
         return false;
