@@ -271,6 +271,25 @@ JNIEXPORT jint JNICALL KyxJVM_Gc_getCompactionTrigger(JNIEnv* env, jclass unused
 JNIEXPORT jint JNICALL KyxJVM_Gc_getGcHelpers(JNIEnv* env, jclass unused);
 JNIEXPORT jint JNICALL KyxJVM_Gc_getGcHelpersCeiling(JNIEnv* env, jclass unused);
 
+/* Tables of the exports above, by identifier. The request holds the identifier, the size of the whole request as
+ * its caller declares it, whether the machine filled it, then the functions. A size that is not the table's ends the
+ * process; an identifier that is not offered answers KYX_INTERFACE_NOT_OFFERED. */
+#define KYX_INTERFACE_CLASS_LOADING 1
+#define KYX_INTERFACE_STORAGE 2
+#define KYX_INTERFACE_COLLECTION 5
+#define KYX_INTERFACE_NOT_OFFERED (-6)
+
+typedef struct KyxInterfaceRequest {
+    jint identifier;
+    jint size;
+    unsigned char filled;
+    void* functions[1]; /* as many as the identifier's table has */
+} KyxInterfaceRequest;
+
+#define KYX_INTERFACE_SIZE(entries) (12 + 4 * (entries))
+
+JNIEXPORT jint JNICALL Kyx_GetInterface(KyxInterfaceRequest* request);
+
 /* The compiler library */
 
 JNIEXPORT void JNICALL JVM_InitializeCompiler(JNIEnv* env, jclass unused);

@@ -199,8 +199,15 @@ struct ZtServerInterface {
     int (*removeListener)(ZtThread, void* listener);
     // Without templates names an application; with them answers its handle, 1 or more.
     int (*registerApplication)(ZtThread, const char* name, const char* const* templates);
-    void* rasQueries[2];
-    void* activateTrigger;
+    // The names of the components, one terminated name after another. Without a buffer it answers the count and the
+    // size that the buffer needs; with one it fills it.
+    int (*componentNames)(ZtThread, char* buffer, int* count, int* size);
+    // The lowest and highest point numbers of a component and a bit for each point between that is on; first the
+    // size of the bits, then, given room of that size, the bits. The size stays 0 for an unknown component.
+    int (*componentPoints)(ZtThread, const char* name, unsigned char* bits, int* first, int* last, int* size);
+    // A group's ranges of point numbers, one for each call with the same cursor, which starts at 0; the first number
+    // is 0 after the last range. Answers non-zero for an unknown group.
+    int (*groupRanges)(ZtThread, const char* group, uint32_t* first, uint32_t* last, uint32_t* cursor);
     int (*setOptions)(ZtThread, const ZtOption*);
     // Answers 0 for a point that is off.
     TracePointId (*applicationPoint)(ZtThread, int handle, int number);

@@ -72,6 +72,12 @@ int describeApplication(const char* name, const char* const* templates);
 TracePointId applicationPoint(int handle, int number);
 // Switches the points that `selection` names on or off, now and in components that register later.
 int selectPoints(TraceType type, std::string_view selection);
+// What the machine's RAS functions and triggers ask; see the server table.
+int componentNames(char* buffer, int& count, int& size);
+int componentPoints(std::string_view name, unsigned char* bits, int& first, int& last, int& size);
+int groupRange(std::string_view group, uint32_t& first, uint32_t& last, uint32_t& cursor);
+// Sets the trigger bit of the point that "tpid(<hex number>)" names, or of every point of a group.
+int armTrigger(std::string_view target);
 
 // options.cpp
 void noteMachineKeywords(const char* const* keywords);

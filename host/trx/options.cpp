@@ -83,6 +83,7 @@ constexpr Keyword kKeywords[] = {
     {"PROPERTIES", readPropertiesFile},
     {"DEBUG", switchOn<&Settings::debug>},
     {"RESETTABLE", switchOn<&Settings::resettable>},
+    {"TRIGGER", armTrigger},
     {"FORMAT", ignore},
     {"LIBPATH", ignore},
     {"SUFFIX", ignore},

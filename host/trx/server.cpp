@@ -111,6 +111,15 @@ constexpr ZtServerInterface kServer = {
     .removeListener = [](ZtThread,
                          void* listener) { return replaceListener(reinterpret_cast<Listener>(listener), nullptr); },
     .registerApplication = registerApplication,
+    .componentNames = [](ZtThread thread, char* buffer, int* count, int* size) {
+        return locked(thread, [&] { return componentNames(buffer, *count, *size); });
+    },
+    .componentPoints = [](ZtThread thread, const char* name, unsigned char* bits, int* first, int* last, int* size) {
+        return locked(thread, [&] { return componentPoints(name, bits, *first, *last, *size); });
+    },
+    .groupRanges = [](ZtThread thread, const char* group, uint32_t* first, uint32_t* last, uint32_t* cursor) {
+        return locked(thread, [&] { return groupRange(group, *first, *last, *cursor); });
+    },
     .setOptions = [](ZtThread thread,
                      const ZtOption* options) { return locked(thread, [&] { return applyOptions(options); }); },
     .applicationPoint = [](ZtThread, int handle, int number) { return applicationPoint(handle, number); },

@@ -39,6 +39,10 @@ struct TraceKeywords {
 };
 
 // Tools get this block whole. The unnamed stretches belong to dumps, triggers, the event log and the RAS functions.
+struct DumpExitRecord;
+struct RasThreadRecord;
+struct EventThreadNode;
+
 struct DgData {
     FacadeHeader header;
     uint64_t calibrationCounter;  // the sequence counter and the millisecond clock, read together
@@ -53,9 +57,14 @@ struct DgData {
     uint32_t javaTraceReady;
     uint32_t eventWriterStarted;
     uint32_t traceEnabled;  // further components may register
-    uint32_t reservedB[4];
+    char* eventOutputName;
+    char* lineSeparator;
+    sys_mon_t* eventMonitor;
+    EventThreadNode* eventQueue;  // the newest node first
     uint32_t shutdownRequested;
-    uint32_t reservedC[6];
+    uint32_t reservedC[3];
+    uint32_t pluginInControl;  // a dump exit runs
+    uint32_t reservedC2[2];
     ZtMutex* traceLock;
     int32_t* applicationPointCounts;  // by handle - 1
     uint32_t reservedD[2];
@@ -69,7 +78,9 @@ struct DgData {
     TraceKeywords keywords;
     char* applicationNames;  // one after another, each terminated
     int32_t initialSuspendCount;
-    uint32_t reservedG[9];
+    uint32_t reservedG[5];
+    DumpExitRecord* dumpExits;
+    uint32_t reservedG2[3];
     uint32_t dumpBufferCapacity;
     void* dumpSections;
     void* methodSpecs;
@@ -77,9 +88,14 @@ struct DgData {
     uint32_t dumpDetail[10];
     char* dumpFileName;
     char* dumpLineBuffer;
-    uint32_t reservedI[4];
+    uint32_t reservedI;
+    RasThreadRecord* rasThreads;
+    uint32_t rasThreadsNamed;
+    uint32_t rasThreadsRunning;
     uint32_t machineInitialised;
-    uint32_t reservedJ[3];
+    uint32_t clockFaultArmed;
+    uint32_t allocationFailureForced;
+    uint32_t reservedJ;
     OutOfMemoryExit outOfMemoryExit;
     char* lastDumpTime;
     int32_t lastDumpSignal;
@@ -95,6 +111,9 @@ struct DgData {
 };
 static_assert(offsetof(DgData, traceLock) == 35 * 4 && offsetof(DgData, keywords) == 50 * 4);
 static_assert(offsetof(DgData, dumpDetail) == 97 * 4 && offsetof(DgData, machineInitialised) == 113 * 4);
+static_assert(offsetof(DgData, pluginInControl) == 32 * 4 && offsetof(DgData, dumpExits) == 85 * 4);
+static_assert(offsetof(DgData, rasThreads) == 110 * 4 && offsetof(DgData, clockFaultArmed) == 114 * 4);
+static_assert(offsetof(DgData, outOfMemoryExit) == 117 * 4 && offsetof(DgData, eventLogState) == 16 * 4);
 static_assert(sizeof(DgData) == 488);
 
 extern DgData dgData;
@@ -173,6 +192,8 @@ void dgCheckTriggers(ExecEnv* ee, TracePointId id);
 int dgInitEventOutput(JvmInstance* instance);
 void dgStartEventWriter(ExecEnv* ee);
 void dgWakeEventWriter(ExecEnv* ee);
+// Waits a bounded time for the writer's last pass, once shutdown is requested and the writer woken.
+void dgAwaitEventWriter();
 
 // The RAS functions.
 void rasStartThreads(ExecEnv* ee);

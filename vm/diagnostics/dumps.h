@@ -57,6 +57,8 @@ void dgGenerateHeapdump(ExecEnv* ee, int requester, int signal, void* info, void
 // The text dump's line writer: the tag in a column of 15, unless the line goes on from the previous call.
 void dgJavacoreLine(ExecEnv* ee, const char* tag, const char* format, ...);
 DumpSectionWriter dgWriteDgSection;
+// One registered section through `writer`; -1 when no section has that number.
+int dgWriteOneSection(ExecEnv* ee, uint32_t section, int detail, DumpLineWriter writer);
 
 // The writer that storage's heap dump is given: one field in the portable form, or formatted text.
 void dgHeapdumpWrite(ExecEnv* ee, const char* kindOrFormat, ...);

@@ -163,10 +163,11 @@ void dgNotifyVMInitDone(ExecEnv*) {
     rasStartThreads(dgCurrentThread());
 }
 
-int dgShutdown(ExecEnv* ee) {
+int dgShutdown(ExecEnv*) {
     TRACE_CALL(dgShutdown);
     storeRelease(dgData.shutdownRequested, 1);
-    dgWakeEventWriter(ee);
+    dgWakeEventWriter(eeGetCurrentExecEnv());
+    dgAwaitEventWriter();
     return ztServer().terminate(ztCurrentThread(), &ztEngineHandle);
 }
 

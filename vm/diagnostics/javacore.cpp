@@ -413,3 +413,23 @@ int rasHpiGetMethodForPC(sys_thread_t*, const void* pc, const char** method, con
     *sourceFile = found->clazz->sourceFile;
     return 1;
 }
+
+// A section on a plug-in's request, to the plug-in's writer, with the world held still as for a whole dump.
+int dgWriteOneSection(ExecEnv* ee, uint32_t section, int detail, DumpLineWriter writer) {
+    const DumpRoutineRecord* record = firstRecord();
+    while (record && record->section != section) record = record->next;
+    if (!record) return JNI_ERR;
+    char threadText[kThreadTextSize];
+    describeCaller(ee, threadText);
+
+    const bool systemThread = vhThreadQuery(ee->hostThread()) == 1;
+    if (!systemThread) takeDumpLocks(ee, false);
+    const bool suspendedHere = !jvm.xm.xmAllThreadsSuspended(ee) && suspendOthers(ee, false);
+    const int fault = callCatchingFaults(vmOptions.sigcatchEnabled, [&] {
+        record->writer(detail, 0, nullptr, nullptr, writer, threadText, ee);
+    });
+    if (fault != 0) dgWriteError("JVMDG210: Exception %d received during dump routine.\n", fault);
+    if (suspendedHere && jvm.xm.xmAllThreadsSuspended(ee)) jvm.xm.xmResumeAll(ee);
+    if (!systemThread) releaseDumpLocks(ee);
+    return JNI_OK;
+}

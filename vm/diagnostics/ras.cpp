@@ -6,6 +6,7 @@
 #include "diagnostics_state.h"
 #include "instance.h"
 #include "platform/platform.h"
+#include "ras.h"
 #include "trace/diagnostics.h"
 
 struct RasJniInterface : RasTraceOperations<JNIEnv> {
@@ -110,6 +111,7 @@ void dgSetInterpreterRanges(ExecEnv* ee) {
 }
 
 void dgInitRasInterfaces(dgFacade* facade) {
+    dgInitJvmRasInterfaces();
     rasJniInterface = {traceOperations<JNIEnv>("DGJF", sizeof(RasJniInterface)), rasJniJavaDump, rasJniHeapDump};
     rasHpiInterface = {traceOperations<sys_thread_t>("DGXF", sizeof(RasHpiInterface)), rasHpiGetMethodForPC};
     facade->rasJniInterface = &rasJniInterface;

@@ -19,17 +19,6 @@ int dgProcessMethodSpecs(const char*) { return refuse("Method trace"); }
 int dgKeepCallStacks() { return refuse("Method trace"); }
 int dgParseTrigger(const char*) { return refuse("Triggering on trace points"); }
 
-int dgInitEventOutput(JvmInstance* instance) {
-    const char* output;
-    int status = dgGetDgProperty(instance, "kyx.jvm.events.output", &output, false);
-    return output && *output != '\0' ? refuse("The event log") : status;
-}
-
-// ---- `GetEnv` reports these interfaces as unsupported ----
-
-JvmRasInterface* dgGetInterface_1_1(void*) { return nullptr; }
-JvmRasInterface* dgGetInterface_1_3(void*) { return nullptr; }
-
 // ---- Only an option or an interface that is refused above leads here ----
 
 int dgMethodTraceInit() { notBuilt("Method trace"); }
@@ -39,11 +28,6 @@ void dgCheckTriggers(ExecEnv*, TracePointId) { notBuilt("Triggering on trace poi
 
 // ---- Idle: there is no dump action, trigger, event log or RAS thread for these to act on ----
 
-int dgRunDumpExits(ExecEnv*, int) { return 0; }
 void dgCheckThreshold(ExecEnv*, const char*, int, int) {}
-void dgPostEvent(ExecEnv*, const char*, int, const char*, int) {}
-void dgStartEventWriter(ExecEnv*) {}
-void dgWakeEventWriter(ExecEnv*) {}
-void rasStartThreads(ExecEnv*) {}
 
 

@@ -112,6 +112,10 @@ enum class GCRequest : int32_t { Profiler = -1, Dump = 0, Explicit = 1, NoCompac
 
 // Dropped while collection is disabled, and, but for `NoCompact`, under -Xdisableexplicitgc.
 void stRequestGC(ExecEnv* ee, GCRequest reason);
+// The collection request of the query table that `Kyx_GetInterface` hands out: 1 when it collected.
+namespace st {
+int stGcInterfaceCollect(ExecEnv* ee, void* unused, int flag);
+}
 void stRunFinalizersOnExit(ExecEnv* ee);
 // The collection at the reset of a resettable machine; 0 if the reset failed.
 int performResetGC(ExecEnv* ee);

@@ -238,7 +238,8 @@
     CALL(1129, KyxJVM_SetExemptAtReset) \
     CALL(1131, KyxJVM_SetJVMDirtyConditionally) \
     CALL(1133, KyxJVM_IsJVMDirty) \
-    CALL(1135, KyxJVM_IsResettableJVM)
+    CALL(1135, KyxJVM_IsResettableJVM) \
+    CALL(1137, Kyx_GetInterface)
 // clang-format on
 
 DECLARE_TRACE_POINTS(ci, CI_TRACE_POINTS)

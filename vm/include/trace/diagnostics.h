@@ -14,6 +14,23 @@
     CALL(10, dgNotifyVMInitDone) \
     EVENT(12, rasTraceSuspendThis) \
     EVENT(13, rasTraceResumeThis) \
+    CALL(14, rasCreateThread) \
+    CALL(16, rasGenerateJavacore) \
+    CALL(18, rasGenerateHeapdump) \
+    CALL(20, rasRequestSystemDump) \
+    CALL(22, rasRunDumpRoutine) \
+    CALL(24, rasDumpRegister) \
+    CALL(26, rasDumpDeregister) \
+    CALL(28, rasSetOutOfMemoryExit) \
+    CALL(30, rasGetRasInfo) \
+    CALL(32, rasReleaseRasInfo) \
+    CALL(34, rasPassSignalToHost) \
+    CALL(36, rasGetComponentArea) \
+    CALL(38, rasSetVerboseGC) \
+    CALL(40, rasArmClockFault) \
+    CALL(42, rasForceAllocationFailure) \
+    EVENT(44, rasFailingMalloc) \
+    EVENT(45, rasFailingCalloc) \
     EVENT(257, dgTraceLock) \
     EVENT(258, dgTraceUnlock) \
     EVENT(327, jvmdiSetThreadEventEnable) \
