@@ -271,9 +271,10 @@ JNIEXPORT jint JNICALL KyxJVM_Gc_getCompactionTrigger(JNIEnv* env, jclass unused
 JNIEXPORT jint JNICALL KyxJVM_Gc_getGcHelpers(JNIEnv* env, jclass unused);
 JNIEXPORT jint JNICALL KyxJVM_Gc_getGcHelpersCeiling(JNIEnv* env, jclass unused);
 
-/* Tables of the exports above, by identifier. The request holds the identifier, the size of the whole request as
- * its caller declares it, whether the machine filled it, then the functions. A size that is not the table's ends the
- * process; an identifier that is not offered answers KYX_INTERFACE_NOT_OFFERED. */
+/* Tables of the exports above, by identifier. The caller's record begins with a KyxInterfaceRequest, which holds
+ * the identifier, the size of the whole record as the caller declares it and whether the machine filled it; the
+ * functions follow it. A size that is not the table's ends the process; an identifier that is not offered answers
+ * KYX_INTERFACE_NOT_OFFERED and leaves the functions as they were. */
 #define KYX_INTERFACE_CLASS_LOADING 1
 #define KYX_INTERFACE_STORAGE 2
 #define KYX_INTERFACE_COLLECTION 5
@@ -283,10 +284,9 @@ typedef struct KyxInterfaceRequest {
     jint identifier;
     jint size;
     unsigned char filled;
-    void* functions[1]; /* as many as the identifier's table has */
 } KyxInterfaceRequest;
 
-#define KYX_INTERFACE_SIZE(entries) (12 + 4 * (entries))
+#define KYX_INTERFACE_SIZE(entries) ((jint)sizeof(KyxInterfaceRequest) + (jint)sizeof(void*) * (entries))
 
 JNIEXPORT jint JNICALL Kyx_GetInterface(KyxInterfaceRequest* request);
 

@@ -236,32 +236,36 @@ TracePointId applicationPoint(int handle, int number) {
 
 // ---- What the machine's RAS functions and triggers ask of the registry ----
 //
-// Each library component is also a trace group of its own name, whose one range is its points' numbers. A number of
-// 0 ends a group's ranges, so a component whose first point is numbered 0 begins its range at 1.
+// A trace component here is a name that points carry, such as "dg"; one library may register several. Each is also
+// a trace group of that name, whose one range is its points' numbers. A number of 0 ends a group's ranges, so a
+// component whose first point is numbered 0 begins its range at 1.
 
 namespace trx {
 namespace {
 
-Component* findLibraryComponent(std::string_view name) {
-    for (Component* component = components; component; component = component->next) {
-        if (component->info && !component->points.empty() && equalsIgnoringCase(component->info->name, name)) {
-            return component;
-        }
-    }
-    return nullptr;
-}
-
 struct Span {
     uint32_t first = UINT32_MAX;
     uint32_t last = 0;
+
+    bool empty() const { return first > last; }
+    bool contains(uint32_t number) const { return first <= number && number <= last; }
 };
 
-Span numbersOf(const Component& component) {
+template <typename Visit>
+void forEachLibraryPoint(Visit visit) {
+    for (Component* component = components; component; component = component->next) {
+        if (!component->info) continue;
+        for (const TracePointDescription& point : component->points) visit(*component, point);
+    }
+}
+
+Span spanOf(std::string_view name) {
     Span span;
-    for (const TracePointDescription& point : component.points) {
+    forEachLibraryPoint([&](const Component&, const TracePointDescription& point) {
+        if (!equalsIgnoringCase(point.component, name)) return;
         span.first = std::min(span.first, numberOf(point.id));
         span.last = std::max(span.last, numberOf(point.id));
-    }
+    });
     return span;
 }
 
@@ -270,67 +274,66 @@ constexpr uint32_t kIndexMask = kPointsPerComponent - 1;
 }  // namespace
 
 int componentNames(char* buffer, int& count, int& size) {
+    constexpr int kMostNames = 256;
+    std::string_view names[kMostNames];
     count = 0;
+    forEachLibraryPoint([&](const Component&, const TracePointDescription& point) {
+        std::string_view name = point.component;
+        if (count == kMostNames || std::find(names, names + count, name) != names + count) return;
+        names[count++] = name;
+    });
     size = 0;
-    for (Component* component = components; component; component = component->next) {
-        if (!component->info || component->points.empty()) continue;
-        const size_t length = std::strlen(component->info->name) + 1;
-        if (buffer) std::memcpy(buffer + size, component->info->name, length);
-        count++;
-        size += static_cast<int>(length);
+    for (std::string_view name : std::span(names, count)) {
+        if (buffer) std::memcpy(buffer + size, name.data(), name.size() + 1);
+        size += static_cast<int>(name.size()) + 1;
     }
     return kOk;
 }
 
 int componentPoints(std::string_view name, unsigned char* bits, int& first, int& last, int& size) {
-    const Component* component = findLibraryComponent(name);
-    if (!component) return kBadOption;
-    Span span = numbersOf(*component);
+    const Span span = spanOf(name);
+    if (span.empty()) return kBadOption;
     first = static_cast<int>(span.first & kIndexMask);
     last = static_cast<int>(span.last & kIndexMask);
     size = (last - first) / 8 + 1;
     if (!bits) return kOk;
-    for (const TracePointDescription& point : component->points) {
+    forEachLibraryPoint([&](const Component& component, const TracePointDescription& point) {
+        if (!span.contains(numberOf(point.id)) || !(component.active[point.place] & ~kTraceTrigger)) return;
         const uint32_t bit = (numberOf(point.id) & kIndexMask) - first;
-        if (component->active[point.place] & ~kTraceTrigger) bits[bit / 8] |= 1 << (bit % 8);
-    }
+        bits[bit / 8] |= 1 << (bit % 8);
+    });
     return kOk;
 }
 
 int groupRange(std::string_view group, uint32_t& first, uint32_t& last, uint32_t& cursor) {
-    const Component* component = findLibraryComponent(group);
-    if (!component) return kBadOption;
+    const Span span = spanOf(group);
+    if (span.empty()) return kBadOption;
     first = last = 0;
-    if (cursor++ > 0) return kOk;
-    Span span = numbersOf(*component);
+    if (cursor++ > 0 || span.last == 0) return kOk;
     first = std::max<uint32_t>(span.first, 1);
     last = span.last;
-    if (first > last) first = last = 0;
     return kOk;
 }
 
 int armTrigger(std::string_view target) {
     Span range;
-    if (target.starts_with("tpid(") && target.ends_with(')')) {
+    const bool onePoint = target.starts_with("tpid(") && target.ends_with(')');
+    if (onePoint) {
         std::optional<uint32_t> number = parseHex(target.substr(5, target.size() - 6));
         if (!number) return kBadOption;
         range = {*number, *number};
-    } else if (const Component* component = findLibraryComponent(target)) {
-        range = numbersOf(*component);
     } else {
-        complain("no trace group is named \"", target, "\"");
-        return kBadOption;
+        range = spanOf(target);
     }
     int armed = 0;
-    for (Component* component = components; component; component = component->next) {
-        for (const TracePointDescription& point : component->points) {
-            if (numberOf(point.id) < range.first || numberOf(point.id) > range.last) continue;
-            std::atomic_ref(component->active[point.place]).fetch_or(kTraceTrigger);
-            armed++;
-        }
-    }
-    if (armed == 0) complain("no trace point matches \"", target, "\"");
-    return armed > 0 ? kOk : kBadOption;
+    forEachLibraryPoint([&](Component& component, const TracePointDescription& point) {
+        if (!range.contains(numberOf(point.id))) return;
+        std::atomic_ref(component.active[point.place]).fetch_or(kTraceTrigger);
+        armed++;
+    });
+    // A range of points may have gaps, so a number without a point is no error; a group without points is.
+    if (armed == 0 && !onePoint) complain("no trace group is named \"", target, "\"");
+    return armed > 0 || onePoint ? kOk : kBadOption;
 }
 
 }  // namespace trx

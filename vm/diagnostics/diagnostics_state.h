@@ -189,6 +189,8 @@ int dgKeepCallStacks();
 int dgParseTrigger(const char* clauses);
 int dgMethodTraceInit();
 void dgCheckTriggers(ExecEnv* ee, TracePointId id);
+// Performs one trigger action by its number: 1 suspend ... 11 sysdump.
+void dgTriggerAction(ExecEnv* ee, int32_t action);
 int dgInitEventOutput(JvmInstance* instance);
 void dgStartEventWriter(ExecEnv* ee);
 void dgWakeEventWriter(ExecEnv* ee);

@@ -143,7 +143,7 @@ constexpr struct Application {
     {&TraceKeywords::exceptionOutput, "EXCEPTION.OUTPUT"},
     {&TraceKeywords::stateOutput, "STATE.OUTPUT"},
     {&TraceKeywords::output, "OUTPUT"},
-    {&TraceKeywords::trigger, "TRIGGER", [](const char*& clauses) { return dgParseTrigger(clauses); }},
+    {&TraceKeywords::trigger, nullptr, [](const char*& clauses) { return dgParseTrigger(clauses); }},
     {&TraceKeywords::resumecount, nullptr, [](const char*& count) { return dgSetInitialSuspendCount(count, true); }},
     {&TraceKeywords::suspendcount, nullptr, [](const char*& count) { return dgSetInitialSuspendCount(count, false); }},
     {&TraceKeywords::methods, nullptr, [](const char*& specs) { return dgProcessMethodSpecs(*specs ? specs : "*.*"); }},

@@ -17,17 +17,14 @@ static int refuse(const char* feature) {
 
 int dgProcessMethodSpecs(const char*) { return refuse("Method trace"); }
 int dgKeepCallStacks() { return refuse("Method trace"); }
-int dgParseTrigger(const char*) { return refuse("Triggering on trace points"); }
 
 // ---- Only an option or an interface that is refused above leads here ----
 
 int dgMethodTraceInit() { notBuilt("Method trace"); }
 void dgSetClassMethodFlags(ExecEnv*, ClassBlock*) { notBuilt("Method trace"); }
 void dgTraceMethod(ExecEnv*, MethodBlock*, void*, int) { notBuilt("Method trace"); }
-void dgCheckTriggers(ExecEnv*, TracePointId) { notBuilt("Triggering on trace points"); }
 
 // ---- Idle: there is no dump action, trigger, event log or RAS thread for these to act on ----
 
-void dgCheckThreshold(ExecEnv*, const char*, int, int) {}
 
 

@@ -9,6 +9,8 @@
 #include "storage/storage.h"
 #include "threads/threads.h"
 
+static_assert(sizeof(KyxInterfaceRequest) == 12);
+
 namespace {
 
 using Entry = void (*)();
@@ -61,7 +63,7 @@ jint Kyx_GetInterface(KyxInterfaceRequest* request) {
         xmPanic(ee, kPanicFatal, "Invalid extension interface size.  Expected %i, found %i.\n", expected,
                 request->size);
     }
-    std::ranges::copy(table, reinterpret_cast<Entry*>(request->functions));
+    std::ranges::copy(table, reinterpret_cast<Entry*>(request + 1));
     request->filled = 1;
     return traced(0);
 }
