@@ -173,6 +173,12 @@ typedef char call_frames_are_two_words[sizeof(JVMPI_CallFrame) == 8 ? 1 : -1];
 typedef char the_monitoring_table_has_3_words[sizeof(JvmmiInterface) == 3 * sizeof(void*) ? 1 : -1];
 typedef char a_heap_record_is_14_words[sizeof(JvmmiEvent) == 14 * 4 ? 1 : -1];
 typedef char an_item_is_6_words[sizeof(JvmmiEnumItem) == 6 * 4 ? 1 : -1];
+#include <jvmras.h>
+#include <jvm.h>
+typedef char the_ras_table_has_23_slots[sizeof(JvmRasInterface) == 16 + 23 * sizeof(void*) ? 1 : -1];
+typedef char the_ras_jni_table_has_15_words[sizeof(RasJniInterface) == 16 + 15 * sizeof(void*) ? 1 : -1];
+typedef char ras_info_is_five_words[sizeof(RasInfo) == 5 * 4 ? 1 : -1];
+typedef char an_interface_request_is_three_words[sizeof(KyxInterfaceRequest) == 12 ? 1 : -1];
 """
 
 

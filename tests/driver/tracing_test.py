@@ -60,13 +60,15 @@ def components(text):
     return {point[2] for point in POINT.finditer(text)}
 
 
-class Tracing(harness.VmTest):
+class Working(harness.VmTest):
     def work(self, *options, arguments=(), rounds=3, **settings):
         self.compile(WORKER)
         result = self.java(*options, f"-Drounds={rounds}", "Work", *arguments, **settings)
         self.check(result, out_has=f"{300 * rounds}\n")
         return result
 
+
+class Tracing(Working):
     def test_every_point_on_changes_nothing(self):
         result = self.work(option("highuse", "all"), option("print", "all"), "-Xgcthreads3", rounds=12)
         self.assertGreaterEqual(len(set(re.findall(r"<GC\((\d+)\)", result.err))), 36)
@@ -121,6 +123,20 @@ class Tracing(harness.VmTest):
             ([option("applids", "a,,b")], {}, "JVMDG140: Invalid applid specified\n"),
             ([option("resumecount", 1), option("suspendcount", 2)], {}, "JVMDG260"),
             ([option("methods", "*.*")], {}, "Method trace is not supported"),
+            ([option("trigger", "tpid(1F-10,snap)")], {}, "JVMDG231: Invalid tpid range - start value cannot be "),
+            ([option("trigger", "tpid(123456789,snap)")], {}, 'JVMDG225: Hex number too long or too short "123456789"'),
+            ([option("trigger", "tpid(10,dance)")], {}, 'JVMDG229: Invalid trigger action "dance" selected.'),
+            ([option("trigger", "tpid(10)")], {}, "JVMDG230: Invalid tpid clause"),
+            ([option("trigger", "tpid(10,snap,-1)")], {}, 'JVMDG226: Signed number not permitted in this context'),
+            ([option("trigger", "group(nonesuch,snap)")], {}, 'JVMDG245: Undefined Group "nonesuch"'),
+            ([option("trigger", "group(dg,snap,123456)")], {}, "JVMDG244: Delay counts must be integer values"),
+            ([option("trigger", "tpid(10,snap")], {}, "JVMDG253: Missing closing bracket(s) in trigger property."),
+            ([option("trigger", "tpid(10,snap),,tpid(11,snap)")], {}, "JVMDG256: Empty clauses not allowed"),
+            ([option("trigger", "when(10)")], {}, "JVMDG257: Trigger clauses can be tpid, method, group or threshold"),
+            ([option("trigger", "tpid()")], {}, 'JVMDG252: Empty trigger clause "tpid()" not permitted.'),
+            ([option("trigger", "threshold(heapfree,10)")], {}, "JVMDG283: You must specify an entry action, an exit"),
+            ([option("trigger", "threshold(heap!free,10,snap)")], {}, "JVMDG281: ThresholdType for trigger maynot"),
+            ([option("trigger", "method(*.main,javadump)")], {}, "Triggering on methods is not supported"),
             ([], {"KYX_EARLY_TRACE": "print:all"}, "JVMDG291"),
         ]:
             with self.subTest(message):
@@ -135,6 +151,99 @@ class Tracing(harness.VmTest):
         self.assertEqual([point[6] for point in POINT.finditer(result.err)], [
             " 3 of 4", complaint % "few", " name x", " name [Null Pointer]", "  12.2%", " %n%s", " wide 1099511627776",
             complaint % "many"])
+
+
+FILL = """
+public class Fill {
+    public static void main(String[] args) {
+        java.util.Vector held = new java.util.Vector();
+        for (int i = 0; i < 40; i++) {
+            held.add(new byte[200 * 1024]);
+            System.gc();
+        }
+        held = null;
+        System.gc();
+        System.gc();
+    }
+}"""
+
+FREE_MEMORY = "143fb"  # the entry of JVM_FreeMemory, which Work calls once for each argument
+
+
+class Triggers(Working):
+    def files(self, prefix):
+        return sorted(path.name for path in self.dir.glob(prefix + ".*"))
+
+    def test_a_point_snaps_the_buffers_after_its_delay_as_often_as_its_match_count(self):
+        result = self.work(option("maximal", "ci"), option("trigger", f"tpid({FREE_MEMORY},snap,2,1)"), arguments=["x"] * 6)
+        self.assertEqual(result.err.count("JVMDG261: Trace Buffer snap requested by triggered trace action.\n"), 1)
+        self.assertEqual(len(self.files("snap")), 1)
+
+    def test_a_point_takes_a_text_dump_on_request(self):
+        self.work(option("trigger", f"tpid({FREE_MEMORY}-{FREE_MEMORY},javadump,,1)"), arguments=["x"] * 3)
+        dumps = self.files("javacore")
+        self.assertEqual(len(dumps), 1)
+        self.assertIn("signal 0 received", (self.dir / dumps[0]).read_text())
+
+    def test_a_group_suspends_tracing(self):
+        self.assertIn("ci", components(self.work(option("print", "ci")).err))
+        self.assertNotIn("ci", components(self.work(option("print", "ci"), option("trigger", "group(ci,suspend)")).err))
+        self.assertIn("ci", components(self.work(option("print", "ci"), option("trigger", "group(ci,suspend,,0)")).err))
+
+    def test_free_heap_takes_the_entry_action_when_it_falls_and_the_exit_action_when_it_rises(self):
+        self.compile(FILL)
+        self.check(self.java("-Xmx16m", "-Xms16m", option("trigger", "threshold(heapfree,50,javadump,heapdump)"), "Fill"),
+                   err_has="JVMDG304")
+        self.assertEqual((len(self.files("javacore")), len(self.files("heapdump"))), (1, 1))
+
+
+class EventLog(harness.VmTest):
+    def run_plugin(self, *options):
+        self.compile(harness.ROOT / "tests" / "java" / "ras" / "RasFunctions.java")
+        return self.java("-XrunRasPlugin:events", *options, "RasFunctions")
+
+    def test_events_of_several_threads_reach_standard_error_none_lost(self):
+        result = self.run_plugin("-Dkyx.jvm.events.output=StdErr")
+        self.check(result, out_has="main ends\n", err_has=(
+            "[****************** EVENT LOG FILE HEADER *****************]\nSTART DATE: ",
+            "[****************** END EVENT FILE HEADER *****************]\n"))
+        events = re.findall(r"\[EVENT 0x(\w+)\]\nTIME=[\d/]+ at [\d:.]+\nTHREAD=(\S*) \(0:\w+\)\nCLASS=TestEvent\n"
+                            r"DESCRIPTION=(.*)\n(STACK=\n(?:\s+at .*\n)+)?\[END EVENT\]\n", result.err)
+        self.assertEqual(len(events), 101)
+        by_thread = {}
+        for number, thread, _, _ in events:
+            by_thread.setdefault(thread, []).append(int(number, 16))
+        self.assertEqual(by_thread.pop("main"), [1])
+        self.assertEqual(by_thread, {f"rasThread-{n}": [n * 100 + i for i in range(1, 26)] for n in range(1, 5)})
+        self.assertIn("at RasFunctions.main(RasFunctions.java:", events[[e[0] for e in events].index("1")][3])
+
+    def test_an_unwritable_log_falls_back_to_a_numbered_name(self):
+        (self.dir / "events.log").mkdir()
+        (self.dir / "events.#1").mkdir()
+        self.check(self.run_plugin("-Dkyx.jvm.events.output=events.log"), out_has="main ends\n")
+        text = (self.dir / "events.#2").read_text()
+        self.assertTrue(text.startswith("[****************** EVENT LOG FILE HEADER"))
+        self.assertEqual(text.count("[END EVENT]"), 101)
+
+    def test_without_an_output_posts_do_nothing(self):
+        result = self.run_plugin()
+        self.check(result, out_has="main ends\n")
+        self.assertNotIn("EVENT", result.err)
+
+
+class RasPlugin(harness.VmTest):
+    def test_faults_that_a_plugin_injects_or_provokes(self):
+        self.compile("public class Show { public static void main(String[] args) { System.out.println(1); } }")
+        for plugin_option, status, message in [
+            ("badsize", -6, "Invalid extension interface size.  Expected 100, found 96."),
+            ("probe", -6, "Illegal probe of extension mechanism."),
+            ("clock", -11, "Fatal signal 11"),
+            ("nomemory", 1, "Could not create the Java virtual machine."),
+        ]:
+            with self.subTest(plugin_option):
+                result = self.java(f"-XrunRasPlugin:{plugin_option}", "Show")
+                self.check(result, status=status, err_has=message)
+                self.assertNotIn("Kyx_GetInterface returned", result.out)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstring>
+#include <algorithm>
 #include <ctime>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "dumps.h"
 #include "engine/exceptions.h"
 #include "instance.h"
+#include "java_objects.h"
 #include "platform/host.h"
 #include "support/ordering.h"
 #include "threads/threads.h"
@@ -296,19 +298,30 @@ struct StackText {
 thread_local StackText stackText;
 
 void appendStackLine(ExecEnv*, const char*, const char* format, ...) {
-    const char* line = "\t...More stack frames not shown";
+    char line[kStackLineSize] = "\t...More stack frames not shown";
     if (std::strstr(format, "%s")) {
         va_list values;
         va_start(values, format);
-        line = va_arg(values, const char*);
+        jio_vsnprintf(line, sizeof(line), format, values);
         va_end(values);
     }
+    size_t length = std::strlen(line);
+    while (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
     const size_t used = std::strlen(stackText.text);
-    const size_t length = std::strlen(line);
     const size_t separator = std::strlen(dgData.lineSeparator);
     if (length == 0 || used + length + separator + 1 > stackText.capacity) return;
     std::memcpy(stackText.text + used, line, length);
     std::memcpy(stackText.text + used + length, dgData.lineSeparator, separator + 1);
+}
+
+// The low byte of each of the first characters of the name.
+void copyThreadName(ExecEnv* ee, char (&name)[28]) {
+    auto* array = ee->threadObject
+                      ? static_cast<Object*>(jvm.xm.xmGetThreadName(ee, kThreadNameAsObject, nullptr, 0))
+                      : nullptr;
+    size_t length = array ? std::min<size_t>(array->length, sizeof(name) - 1) : 0;
+    for (size_t index = 0; index < length; index++) name[index] = static_cast<char>(array->data<uint16_t>()[index]);
+    name[length] = '\0';
 }
 
 char* stackOf(ExecEnv* ee, int depth) {
@@ -319,7 +332,9 @@ char* stackOf(ExecEnv* ee, int depth) {
     stackText = {text, capacity};
     jvm.xe.xePrintStackTrace(ee, depth, appendStackLine);
     stackText = {};
-    return text;
+    if (text[0] != '\0') return text;
+    sysFree(text);
+    return nullptr;
 }
 
 void queueEvent(ExecEnv* ee, EventRecord* event) {
@@ -415,10 +430,7 @@ void dgPostEvent(ExecEnv* ee, const char* eventClass, int number, const char* de
     if (!event) jvm.xm.xmPanic(ee, kPanicFatal, "JVMDG105: Cannot allocate memory for new event list item");
     event->thread = addressOf(ee);
     event->time = sysTimeMillis();
-    if (ee->threadObject) {
-        jvm.xm.xmGetThreadName(ee, kThreadNameAsText, event->threadName, sizeof(event->threadName));
-        event->threadName[sizeof(event->threadName) - 1] = '\0';
-    }
+    copyThreadName(ee, event->threadName);
     if (event->threadName[0] == '\0') depth = 0;
     event->eventClass = copyText(ee, eventClass, "JVMDG106: Cannot allocate memory for adding an event class");
     event->number = static_cast<uint32_t>(number);

@@ -1,5 +1,4 @@
-// What diagnostics does not have yet: method trace, triggers, the event log, the RAS functions and the tool
-// interfaces.
+// What diagnostics does not have yet: method trace, and so triggers on methods.
 
 #include "core/print.h"
 #include "diagnostics/tool_events.h"
@@ -23,8 +22,3 @@ int dgKeepCallStacks() { return refuse("Method trace"); }
 int dgMethodTraceInit() { notBuilt("Method trace"); }
 void dgSetClassMethodFlags(ExecEnv*, ClassBlock*) { notBuilt("Method trace"); }
 void dgTraceMethod(ExecEnv*, MethodBlock*, void*, int) { notBuilt("Method trace"); }
-
-// ---- Idle: there is no dump action, trigger, event log or RAS thread for these to act on ----
-
-
-

@@ -29,15 +29,46 @@
 // expect: CreateThread of a faulting thread: 0
 // expect: running RAS threads: 0
 // expect: dg: 0, DGDA, 488 bytes
-// expect: ci: 0, 00000000, 0 bytes
+// expect: ci: 0, no area 1, 0 bytes
 // expect: Dg: -1, untouched 1
 // expect: dgx: -1
-// expect: xm: 0, an area of 0 bytes: 1
-// expect: XE: 0, an area of 0 bytes: 1
+// expect: xm: 0, an area with its size: 1
+// expect: XE: 0, an area with its size: 1
+// expect: cl: 0, an area with its size: 1
+// expect: dc: 0, an area with its size: 1
+// expect: st: 0, an area with its size: 1
+// expect: GetRasInfo types: 0, 3
+// expect:   Get types of RAS information available
+// expect:   Get trace component names
+// expect:   Get trace component information
+// expect: ReleaseRasInfo: 0, names released 1
+// expect: GetRasInfo components: 0, more than 5: 1
+// expect:   dg among them: 1
+// expect: ReleaseRasInfo: 0
+// expect: GetRasInfo dg: 0, first 0, some point on 1
+// expect: ReleaseRasInfo: 0, bits released 1
+// expect: GetRasInfo nonesuch: -6
+// expect: GetRasInfo 7: -6, ReleaseRasInfo 7: -6
+// expect: RunDumpRoutine 10: -1
+// expect: RunDumpRoutine -1: -1
+// expect: RunDumpRoutine 4: 0
+// expect:   it wrote the trace settings: 1
+// expect: AddTraceListener: 0, RemoveTraceListener: 0
+// expect: TraceSnap: 0
+// expect: SetVerboseGC: 0
+// expect: PassSignalToHost: -1
+// expect: GenerateJavacore: 0
+// expect: GenerateHeapdump: 0
+// expect: main ends
 // expect-error: JVMDG209: rasGenerateJavacore(): No Javacore, JVM is not initialized
 // expect-error: JVMDG272: rasGenerateHeapdump(): No Heapdump, JVM is not initialized
 // expect-error: JVMDG203: Exception occured while running user thread
 // expect-error: JVMDG212: Invalid component Name specified
+// expect-error: JVMDG212: Invalid component Name specified
+// expect-error: JVMDG211: Invalid component ID rasRunDumpRoutine
+// expect-error: JVMDG211: Invalid component ID rasRunDumpRoutine
+// expect-error: JVMDG304: Java core file written to javacore.
+// expect-error: JVMDG318: Heap dump file written to heapdump.
 public class RasFunctions {
     static native void callIn();
 

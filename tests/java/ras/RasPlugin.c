@@ -1,7 +1,8 @@
 /* A RAS plug-in, loaded with -XrunRasPlugin, that calls every function of the JVMRAS tables and prints what they
  * answer. Start-up's part runs in JVM_OnLoad; the rest when RasFunctions.java calls in. With the option "clock" it
  * arms the clock fault, with "nomemory" it forces allocation failures, and with "badsize" or "probe" it makes a bad
- * request of Kyx_GetInterface, each after the checks of start-up. */
+ * request of Kyx_GetInterface, each after the checks of start-up; with "events" each RAS thread posts 25 events to
+ * the event log, numbered 100 times its argument plus 1 to 25, and the caller of RasFunctions one more, number 1. */
 #include <pthread.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -15,6 +16,7 @@
 static JavaVM* vm;
 static JvmRasInterface* ras;
 static JvmRasInterface* ras11;
+static int postEvents;
 
 static void say(const char* format, ...) {
     va_list arguments;
@@ -46,6 +48,12 @@ static void JNICALL rasThread(void* argument) {
     jstring name = (jstring)(*env)->CallObjectMethod(env, self, getName);
     const char* chars = (*env)->GetStringUTFChars(env, name, NULL);
     int index = (int)(size_t)argument;
+    int event;
+    for (event = 1; postEvents && event <= 25; event++) {
+        char description[64];
+        snprintf(description, sizeof(description), "thread %d event %d", index, event);
+        JVM_GetDGInterface()->PostEvent(event % 2 ? env : NULL, "TestEvent", index * 100 + event, description, 3);
+    }
     pthread_mutex_lock(&ranLock);
     snprintf(ranAs[index], sizeof(ranAs[index]), "%s", chars);
     ranCount++;
@@ -217,6 +225,7 @@ JNIEXPORT jint JNICALL JVM_OnLoad(JavaVM* javaVM, char* options, void* reserved)
     checkInterfaceRequests();
     if (options && strcmp(options, "badsize") == 0) badInterfaceRequest(KYX_INTERFACE_CLASS_LOADING, 21);
     if (options && strcmp(options, "probe") == 0) badInterfaceRequest(0, 3);
+    postEvents = options && strcmp(options, "events") == 0;
     if (options && strcmp(options, "clock") == 0) say("ArmClockFault: %d", ras->ArmClockFault(env));
     if (options && strcmp(options, "nomemory") == 0) say("ForceAllocationFailure: %d", ras->ForceAllocationFailure(env));
     return JNI_OK;
@@ -316,6 +325,7 @@ static void checkTrace(JNIEnv* env) {
 
 JNIEXPORT void JNICALL Java_RasFunctions_callIn(JNIEnv* env, jclass clazz) {
     (void)clazz;
+    if (postEvents) JVM_GetDGInterface()->PostEvent(env, "TestEvent", 1, "from the caller", 3);
     checkThreads(env);
     checkAreas(env);
     checkRasInfo(env);
