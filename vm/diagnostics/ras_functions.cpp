@@ -162,32 +162,28 @@ int rasCreateThread(JNIEnv* env, RasThreadFunction function, void* argument, int
 
 // ---- Dumps on request ----
 
+// The caller's ExecEnv, when it has one and the machine is up; otherwise null, after the message that says which.
+ExecEnv* threadForDump(const char* noThread, const char* notInitialised) {
+    ExecEnv* ee = eeGetCurrentExecEnv();
+    const char* problem = !ee ? noThread : loadAcquire(dgData.machineInitialised) != 1 ? notInitialised : nullptr;
+    if (problem) jio_fprintf(stderr, "%s", problem);
+    return problem ? nullptr : ee;
+}
+
 int rasGenerateJavacore(JNIEnv*) {
     TRACE_FUNCTION(rasGenerateJavacore);
-    ExecEnv* ee = eeGetCurrentExecEnv();
-    if (!ee) {
-        jio_fprintf(stderr, "JVMDG321: no execenv, thread not attached to the JVM, use JNIAttachThread\n");
-        return traced(kRasFailed);
-    }
-    if (loadAcquire(dgData.machineInitialised) != 1) {
-        jio_fprintf(stderr, "JVMDG209: rasGenerateJavacore(): No Javacore, JVM is not initialized\n");
-        return traced(kRasFailed);
-    }
+    ExecEnv* ee = threadForDump("JVMDG321: no execenv, thread not attached to the JVM, use JNIAttachThread\n",
+                                "JVMDG209: rasGenerateJavacore(): No Javacore, JVM is not initialized\n");
+    if (!ee) return traced(kRasFailed);
     dgGenerateJavacore(ee, 1, 0, nullptr, nullptr);
     return traced(kRasOk);
 }
 
 int rasGenerateHeapdump(JNIEnv*) {
     TRACE_FUNCTION(rasGenerateHeapdump);
-    ExecEnv* ee = eeGetCurrentExecEnv();
-    if (!ee) {
-        jio_fprintf(stderr, "JVMDG322: no execenv, thread not attached to the JVM, use JNIAttachThread\n");
-        return traced(kRasFailed);
-    }
-    if (loadAcquire(dgData.machineInitialised) != 1) {
-        jio_fprintf(stderr, "JVMDG272: rasGenerateHeapdump(): No Heapdump, JVM is not initialized\n");
-        return traced(kRasFailed);
-    }
+    ExecEnv* ee = threadForDump("JVMDG322: no execenv, thread not attached to the JVM, use JNIAttachThread\n",
+                                "JVMDG272: rasGenerateHeapdump(): No Heapdump, JVM is not initialized\n");
+    if (!ee) return traced(kRasFailed);
     jvm.st.stRequestGC(ee, GCRequest::Dump);
     if (jvmmiWants(JvmmiEvent::Heapdump)) {
         jvmmiPostHeapdump(ee, "JVMDG276: Heapdump invoked by rasGenerateHeapdump().");
