@@ -62,10 +62,12 @@ class StartupTest(harness.VmTest):
 
     def test_a_failed_host_allocation_fails_creation_unless_the_machine_cannot_go_on(self):
         # These allocations are made where no caller can be told of a failure: the monitor tables and the system heap
-        # before any thread can wait, the collector's tables and helpers, the dump routines, and the threads that
-        # creation starts. Every other failure makes creation fail, and the program that embeds the machine goes on.
+        # before any thread can wait, the collector's tables and helpers, the dump routines, the event log's monitor,
+        # line separator and file name, and the threads that creation starts. Every other failure makes creation
+        # fail, and the program that embeds the machine goes on.
         must_panic = ("JVMLK020", "JVMLK021", "JVMLK023", "JVMST027", "in stInitGCStructures", "JVMST084", "JVMDG266",
-                      "JVMCI034", "JVMST013", "JVMST042", "JVMST047", "JVMST055", "JVMST057", "JVMST058", "JVMST065")
+                      "JVMCI034", "JVMST013", "JVMST042", "JVMST047", "JVMST055", "JVMST057", "JVMST058", "JVMST065",
+                      "JVMDG100", "JVMDG101", "JVMDG102", "JVMDG109")
         announcement = "memprobe: failing allocation"
 
         def attempt(number):

@@ -78,6 +78,8 @@ void dgLearnLocalTime();  // at start-up
 void dgSleepMillis(int milliseconds);
 // A new file for a dump, written only, as the host's descriptor; -1 when it cannot be made.
 int dgCreateDumpFile(const char* name);
+// A file for the event log, made if need be and written at its end; -1 when it cannot be opened.
+int dgOpenForAppending(const char* name);
 LocalTime dgLocalTime();
 // "%Y/%m/%d at %H:%M:%S" after the prefix.
 void dgFormatLocalTime(char* buffer, size_t size, const char* prefix, const LocalTime& time);

@@ -59,3 +59,5 @@ void dgWriteOutput(const char* format, ...) {
 }
 
 int dgCreateDumpFile(const char* name) { return sysOpen(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); }
+
+int dgOpenForAppending(const char* name) { return sysOpen(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666); }

@@ -6,8 +6,6 @@
 // post is dropped. The writer wakes when a node holds 20 events, and at shutdown, which waits a bounded time for its
 // last pass.
 
-#include <fcntl.h>
-
 #include <cctype>
 #include <cstdarg>
 #include <cstring>
@@ -154,10 +152,6 @@ void writeHeader() {
     writeLine("[****************** END EVENT FILE HEADER *****************]");
 }
 
-int openForAppending(const char* name) {
-    return sysOpen(name, O_WRONLY | O_CREAT | O_APPEND, 0666);
-}
-
 // The name with what follows its last "." (or its last three characters) replaced by "#" and a number.
 int openAlternative(const char* name) {
     constexpr int kAlternatives = 99;
@@ -170,7 +164,7 @@ int openAlternative(const char* name) {
     for (int number = 1; number <= kAlternatives && file < 0; number++) {
         std::memcpy(candidate, name, stem);
         jio_snprintf(candidate + stem, 4, "#%d", number);
-        file = openForAppending(candidate);
+        file = dgOpenForAppending(candidate);
     }
     sysFree(candidate);
     return file;
@@ -188,7 +182,7 @@ void openOutput() {
     } else if (std::strcmp(lower, "stderr") == 0) {
         output.stream = stderr;
     } else {
-        output.file = openForAppending(name);
+        output.file = dgOpenForAppending(name);
         if (output.file < 0) output.file = openAlternative(name);
     }
     if (output.isOpen()) writeHeader();
