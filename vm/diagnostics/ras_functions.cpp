@@ -185,7 +185,7 @@ int rasGenerateHeapdump(JNIEnv*) {
                                 "JVMDG272: rasGenerateHeapdump(): No Heapdump, JVM is not initialized\n");
     if (!ee) return traced(kRasFailed);
     jvm.st.stRequestGC(ee, GCRequest::Dump);
-    if (jvmmiWants(JvmmiEvent::Heapdump)) {
+    if (jvmmiWants(JvmmiEventKind::Heapdump)) {
         jvmmiPostHeapdump(ee, "JVMDG276: Heapdump invoked by rasGenerateHeapdump().");
     } else {
         dgGenerateHeapdump(ee, 0, 0, nullptr, nullptr);
