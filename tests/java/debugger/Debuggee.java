@@ -146,6 +146,9 @@
 // expect: RedefineClasses: 99
 // expect: GetVersionNumber(null): 100
 // expect: version 20010004, watches 1, bytecodes 1, pop frame 0
+// expect: GetThreadStatus(unattached): 115
+// expect: SetEventHook(unattached): 115
+// expect: RawMonitorEnter(unattached): 115
 // expect: sleeper interrupted
 // expect: breakpoints cleared
 // expect: total 3

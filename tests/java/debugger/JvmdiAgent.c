@@ -1,6 +1,7 @@
 /* A debugger agent, loaded with -XrunJvmdiAgent, that drives the debugging interface from its events and from a
  * debug thread of its own, and prints what it sees. The program Debuggee.java carries the transcript. With the
  * option "plain" it only reports what the interface answers without -Xdebug; with "hook" it only sets its hook. */
+#include <pthread.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -407,6 +408,23 @@ static void checkBadArguments(void) {
         caps.can_get_bytecodes, caps.can_pop_frame);
 }
 
+/* A thread that never attached is told so by the operations that need a caller. */
+static void* callUnattached(void* argument) {
+    jint status, suspended;
+    (void)argument;
+    say("GetThreadStatus(unattached): %d", (int)di->GetThreadStatus(NULL, &status, &suspended));
+    say("SetEventHook(unattached): %d", (int)di->SetEventHook(NULL));
+    say("RawMonitorEnter(unattached): %d", (int)di->RawMonitorEnter(checksDone));
+    return NULL;
+}
+
+static void checkUnattachedCaller(void) {
+    pthread_t thread;
+    if (pthread_create(&thread, NULL, callUnattached, NULL) != 0 || pthread_join(thread, NULL) != 0) {
+        say("no unattached thread");
+    }
+}
+
 static void JNICALL debugThread(void* argument) {
     JNIEnv* env;
     (*vm)->GetEnv(vm, (void**)&env, JNI_VERSION_1_4);
@@ -414,6 +432,7 @@ static void JNICALL debugThread(void* argument) {
     say("debug thread runs");
     checkThreadOperations(env);
     checkBadArguments();
+    checkUnattachedCaller();
     must(di->RawMonitorEnter(checksDone), "RawMonitorEnter");
     checksFinished = 1;
     must(di->RawMonitorNotifyAll(checksDone), "RawMonitorNotifyAll");
