@@ -385,3 +385,35 @@ TEST_F(Engine, TheGlobalLocksOfAMasterExcludeAnotherProcess) {
     EXPECT_EQ(lk.lkGlobalLockObtain, lk.lkLocalLockObtain);
     EXPECT_EQ(vhOpenNamedMutex(name), 0);
 }
+
+// The inliner's gates, asked with a strict caller on the stack and the JIT-active word cleared: a callee with
+// exception handlers is refused before analysis, and a virtual call of an overridable callee is refused whichever of
+// the three quick forms it has. The same callee without handlers, or final, is replaced, so the gates are what refuse.
+TEST_F(Engine, TheInlinerRefusesCalleesWithHandlersAndOverridableVirtualOnes) {
+    const int32_t jitActive = std::exchange(xeData.hooks.jitActive, 0);
+    MethodBlock caller = {.clazz = stringClass(), .access = kAccStrict, .maxStack = 4};
+    // A frame of the caller's own, made newest as it would be outside the interpreter.
+    xeCreateNativeFrame(ee, ee->currentFrame, 0, &caller, NativeFrameKind::NativeMethod, 1);
+    auto* const activation = std::exchange(ee->activation, nullptr);
+    EXPECT_EQ(xeCurrentMethod(ee), &caller);
+    uint8_t code[] = {opcodeByte(Opcode::return_)};
+    auto verdict = [&](uint8_t form, uint16_t access, uint16_t handlers) {
+        MethodBlock callee = {.clazz = jvm.cl.classes.object, .access = static_cast<uint16_t>(kAccStrict | access),
+                              .argsSize = static_cast<uint16_t>(access & kAccStatic ? 0 : 1)};
+        callee.code = code;
+        callee.codeLength = 1;
+        callee.handlerCount = handlers;
+        uint8_t instruction[3] = {form, 1, 2};
+        return xeTryInlineCallee(ee, &callee, instruction);
+    };
+    const uint8_t invokestatic = opcodeByte(Opcode::invokestatic_quick);
+    EXPECT_EQ(verdict(invokestatic, kAccStatic, 1), Inlining::Declined);
+    EXPECT_EQ(verdict(invokestatic, kAccStatic, 0), Inlining::Replaced);
+    for (Opcode form : {Opcode::invokevirtual_quick, Opcode::invokevirtual_quick_w, Opcode::invokevirtualobject_quick}) {
+        EXPECT_EQ(verdict(opcodeByte(form), 0, 0), Inlining::Declined) << opcodeByte(form);
+        EXPECT_EQ(verdict(opcodeByte(form), kAccFinal, 0), Inlining::Replaced) << opcodeByte(form);
+    }
+    ee->activation = activation;
+    xeDeleteNativeFrame(ee);
+    xeData.hooks.jitActive = jitActive;
+}
