@@ -1,7 +1,6 @@
 """Where classes come from, and what is said of those that are missing, circular, changed or out of reach."""
 
 import re
-import unittest
 import zipfile
 from pathlib import Path
 
@@ -204,7 +203,6 @@ class Loaders(LoadingTest):
             }}""")
         self.check_lines(self.java("Main"), ["too deep to link", "java.lang.StackOverflowError"])
 
-    @unittest.skipUnless(harness.OPTIMISED, "the depth is what the optimised build's frames leave room for")
     def test_the_class_path_loader_loads_a_deep_hierarchy_on_the_default_stack(self):
         depth = 4000
         self.save(".", ClassFile("D0"), *(ClassFile(f"D{n}", f"D{n - 1}") for n in range(1, depth)))
