@@ -76,7 +76,7 @@ void Emitter::emitCall(Opcode opcode, CallRow row) {
     savePc();
     selectTarget(opcode);
     mov(spare, opcode == Opcode::invokestatic_quick);
-    callThroughRow(row);
+    callThroughRow(row, selectsByTable(opcode));
 }
 
 void Emitter::emitFirstRunCall(Opcode opcode, CallRow row) {
@@ -151,9 +151,17 @@ void Emitter::loadMethodTable(const Reg32& table, bool mayBeArray) {
     });
 }
 
+// An overriding method has the descriptor of the one that it overrides, and so its kind of result, which is read from
+// the named method while the receiver's table is loaded.
+bool Emitter::selectsByTable(Opcode opcode) {
+    return opcode == Opcode::invokevirtual_quick || opcode == Opcode::invokevirtualobject_quick
+           || opcode == Opcode::invokevirtual_quick_w;
+}
+
 void Emitter::selectVirtualTarget(bool mayBeArray) {
     loadReceiver();
     loadMethodTable(spare, mayBeArray);
+    movzx(locals, FIELD(target, MethodBlock, returnKind));
     movzx(target, FIELD(target, MethodBlock, methodTableIndex));
     mov(target, dword[methodSlot(spare, target)]);
 }
@@ -198,9 +206,9 @@ void Emitter::selectInterfaceTarget() {
     mov(receiver, dword[esp + argumentWords * kWord - kWord]);
 }
 
-void Emitter::callThroughRow(CallRow row) {
+void Emitter::callThroughRow(CallRow row, bool kindLoaded) {
     mov(FRAME(argWords), argumentWords);
-    movzx(locals, FIELD(target, MethodBlock, returnKind));
+    if (!kindLoaded) movzx(locals, FIELD(target, MethodBlock, returnKind));
     if (!isCold()) {
         // As in a dispatch, the usual targets are reached sooner by comparing.
         for (const ReturnKind kind : {ReturnKind::Word, ReturnKind::Void}) {

@@ -229,7 +229,9 @@ private:
     void selectInterfaceTarget();
     void loadReceiver();
     void loadMethodTable(const Reg32& table, bool mayBeArray);
-    void callThroughRow(CallRow row);
+    // With `kindLoaded`, the kind of result is already in `locals`.
+    void callThroughRow(CallRow row, bool kindLoaded = false);
+    static bool selectsByTable(Opcode opcode);
     void pushResult(ReturnKind kind);
     void raiseIfPendingAfterCall();
     void runDeferredQuickening();
