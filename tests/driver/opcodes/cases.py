@@ -141,11 +141,15 @@ def local_variables():
             load, store = f"{prefix}load{index}", f"{prefix}store{index}"
             yield Case(load, f"({kind}){kind}", [(value, value)], prepare=store)
             yield Case(f"{store}, {load}", f"({kind}){kind}", [(value, value)])
-    # A double local that is the right operand of the next operation is read by the operation itself.
-    doubles = {"add": operator.add, "sub": operator.sub, "mul": operator.mul, "div": floating_quotient}
-    for (name, model), load in itertools.product(doubles.items(), ("dload_2", "dload 2")):
-        case = modelled(f"{load}, d{name}", "DD", "D", model)
+    # A double local or constant that is the right operand of the next operation is read by the operation itself.
+    doubles = {"add": (operator.add, "D"), "sub": (operator.sub, "D"), "mul": (operator.mul, "D"),
+               "div": (floating_quotient, "D"), "cmpl": (lambda left, right: compare(left, right, -1), "I"),
+               "cmpg": (lambda left, right: compare(left, right, 1), "I")}
+    for (name, (model, result)), load in itertools.product(doubles.items(), ("dload_2", "dload 2")):
+        case = modelled(f"{load}, d{name}", "DD", result, model)
         yield Case(case.code, case.descriptor, case.rows, pushed=1)
+    for (name, (model, result)), constant in itertools.product(doubles.items(), (-2.5, 1e300, math.nan)):
+        yield modelled(f"ldc2_w {constant!r}, d{name}", "D", result, lambda left: model(left, constant))
     for index, step in (255, -128), (255, 127), (300, -32768):
         yield Case(f"iinc {index} {step}, iload {index}", "(I)I", [((1 << 31) - 1, signed((1 << 31) - 1 + step, 32))],
                    prepare=f"istore {index}")

@@ -314,17 +314,23 @@ void Emitter::defineFloatingComparisons(Precision precision) {
     const bool single = precision == Precision::Single;
     for (const bool nanIsGreater : {false, true}) {
         define((single ? Opcode::fcmpl : Opcode::dcmpl) + nanIsGreater, [&] {
-            popFloating(nanIsGreater ? xmm0 : xmm1, precision);
-            popFloating(nanIsGreater ? xmm1 : xmm0, precision);
-            const Reg32 result = pushWord();
-            xor_(result, result);
-            single ? ucomiss(xmm0, xmm1) : ucomisd(xmm0, xmm1);
-            seta(result.cvt8());
-            sbb(result, 0);
-            if (nanIsGreater) neg(result);
+            popFloating(xmm1, precision);
+            popFloating(xmm0, precision);
+            compareFloating(precision, nanIsGreater);
             dispatchNext();
         });
     }
+}
+
+void Emitter::compareFloating(Precision precision, bool nanIsGreater) {
+    const Xmm& first = nanIsGreater ? xmm1 : xmm0;
+    const Xmm& second = nanIsGreater ? xmm0 : xmm1;
+    const Reg32 result = pushWord();
+    xor_(result, result);
+    precision == Precision::Single ? ucomiss(first, second) : ucomisd(first, second);
+    seta(result.cvt8());
+    sbb(result, 0);
+    if (nanIsGreater) neg(result);
 }
 
 void Emitter::defineFloatingConversions(Precision precision) {

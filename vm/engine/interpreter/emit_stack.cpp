@@ -10,6 +10,10 @@ namespace {
 constexpr int kWordsOfType[] = {1, 2, 1, 2, 1};
 constexpr int kTypeCount = std::size(kWordsOfType);
 constexpr int kDoubleType = 3;
+
+// What a double that is loaded is fused with: the instructions that take it as their right operand.
+constexpr Opcode kDoubleOperations[] = {Opcode::dmul, Opcode::dadd, Opcode::dsub,
+                                        Opcode::ddiv, Opcode::dcmpg, Opcode::dcmpl};
 constexpr int kShortFormsPerType = 4;
 
 }  // namespace
@@ -59,13 +63,20 @@ void Emitter::defineConstants() {
         loadPoolEntry(value);
         dispatchNext();
     });
+    // A constant is mostly an operand of arithmetic or of a comparison.
     define(Opcode::ldc2_w_quick, [&] {
-        pushTwoWords();
-        loadUnsigned16(scratch);
-        mov(spare, FRAME(constantPool));
-        mov(cacheB, dword[spare + scratch * kWord]);
-        mov(cacheA, dword[spare + scratch * kWord + kWord]);
-        dispatchNext();
+        auto locate = [&] {
+            loadUnsigned16(scratch);
+            mov(spare, FRAME(constantPool));
+            return qword[spare + scratch * kWord];
+        };
+        auto load = [&] {
+            pushTwoWords();
+            locate();
+            mov(cacheB, dword[spare + scratch * kWord]);
+            mov(cacheA, dword[spare + scratch * kWord + kWord]);
+        };
+        loadDoubleOperand(load, locate);
     });
 }
 
@@ -87,45 +98,50 @@ void Emitter::storeLocal(const RegExp& address, int words) {
     mov(dword[address], popWord());
 }
 
-// A double that is the right operand of the next instruction's arithmetic goes straight into it, read whole, and that
-// instruction's handler is skipped. Where every handler must be seen to run there are no forecasts, and no fusing.
-void Emitter::loadDoubleLocal(const RegExp& address) {
-    const int length = lengthOf(opcode_);
-    if (!forecasting_) {
-        loadLocal(address, 2);
-        return dispatchNext();
-    }
+// A double that is the right operand of the next instruction's arithmetic or comparison goes straight into it, read
+// whole, and that instruction's handler is skipped. Where every handler must be seen to run there are no forecasts, and
+// no fusing. `load` pushes the double as usual; `locate` gives its address in memory, and may use `spare` and scratch.
+template <typename Load, typename Locate>
+void Emitter::loadDoubleOperand(Load load, Locate locate) {
     // The fused forms follow the plain one, so that the plain one takes no branch.
-    constexpr Opcode kOperations[] = {Opcode::dmul, Opcode::dadd, Opcode::dsub, Opcode::ddiv};
-    ForwardJump fused[std::size(kOperations)];
-    movzx(opcodeRegister, operandByte(length));
-    for (size_t index = 0; index < std::size(kOperations); index++) {
-        cmp(opcodeRegister, opcodeByte(kOperations[index]));
-        fused[index] = jumpAheadIf(Condition::Equal);
+    ForwardJump fused[std::size(kDoubleOperations)];
+    if (forecasting_) {
+        movzx(opcodeRegister, operandByte(lengthOf(opcode_)));
+        for (size_t index = 0; index < std::size(kDoubleOperations); index++) {
+            cmp(opcodeRegister, opcodeByte(kDoubleOperations[index]));
+            fused[index] = jumpAheadIf(Condition::Equal);
+        }
     }
     const Tos entry = tos;
-    loadLocal(address, 2);
-    add(pc, length);
-    jumpToHandler(forecastAfter(opcode_, tos));
-    for (size_t index = 0; index < std::size(kOperations); index++) {
+    load();
+    dispatchNext();  // `load` may use `spare`, the opcode register
+    if (!forecasting_) return;
+    for (size_t index = 0; index < std::size(kDoubleOperations); index++) {
         land(fused[index]);
         tos = entry;
-        operateWithDoubleLocal(kOperations[index], address);
+        operateOnDouble(kDoubleOperations[index], locate());
     }
 }
 
-void Emitter::operateWithDoubleLocal(Opcode operation, const RegExp& local) {
+void Emitter::operateOnDouble(Opcode operation, const Address& right) {
     using Operation = void (CodeGenerator::*)(const Xmm&, const Xbyak::Operand&);
     const Operation apply = operation == Opcode::dmul   ? &CodeGenerator::mulsd
                             : operation == Opcode::dadd ? &CodeGenerator::addsd
                             : operation == Opcode::dsub ? &CodeGenerator::subsd
                                                         : &CodeGenerator::divsd;
+    const int length = lengthOf(opcode_) + lengthOf(operation);
     if (tos == Tos::One) spill();
+    if (operation == Opcode::dcmpl || operation == Opcode::dcmpg) {
+        movsd(xmm1, right);
+        popFloating(xmm0, Precision::Double);
+        compareFloating(Precision::Double, operation == Opcode::dcmpg);
+        return dispatchAfter(length, forecastAfter(operation, tos));
+    }
     const bool inPlace = tos == Tos::Zero;
     inPlace ? readFloating(xmm0, esp, Precision::Double) : popFloating(xmm0, Precision::Double);
-    (this->*apply)(xmm0, qword[local - kWord]);
+    (this->*apply)(xmm0, right);
     inPlace ? writeFloating(esp, xmm0, Precision::Double) : pushFloating(xmm0, Precision::Double);
-    dispatchAfter(lengthOf(opcode_) + lengthOf(operation), forecastAfter(operation, Tos::Zero));
+    dispatchAfter(length, forecastAfter(operation, Tos::Zero));
 }
 
 // Whole, so that the next read of the whole double is served from the store. What is in memory was stored whole too,
@@ -157,9 +173,11 @@ void Emitter::defineLocalAccess() {
         }
     };
     family(Opcode::iload, Opcode::iload_0, [&](const RegExp& address, int type) {
-        if (type == kDoubleType) return loadDoubleLocal(address);
-        loadLocal(address, kWordsOfType[type]);
-        dispatchNext();
+        if (type != kDoubleType) {
+            loadLocal(address, kWordsOfType[type]);
+            return dispatchNext();
+        }
+        loadDoubleOperand([&] { loadLocal(address, 2); }, [&] { return qword[address - kWord]; });
     });
     family(Opcode::istore, Opcode::istore_0, [&](const RegExp& address, int type) {
         type == kDoubleType ? storeDoubleLocal(address) : storeLocal(address, kWordsOfType[type]);

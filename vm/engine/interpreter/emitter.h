@@ -128,8 +128,9 @@ private:
     void defineWide();
     void loadLocal(const RegExp& address, int words);
     void storeLocal(const RegExp& address, int words);
-    void loadDoubleLocal(const RegExp& address);
-    void operateWithDoubleLocal(Opcode operation, const RegExp& local);
+    template <typename Load, typename Locate>
+    void loadDoubleOperand(Load load, Locate locate);
+    void operateOnDouble(Opcode operation, const Address& right);
     void storeDoubleLocal(const RegExp& address);
     RegExp indexedLocal(const Reg32& index);
 
@@ -160,6 +161,8 @@ private:
     void readFloating(const Xmm& value, const RegExp& address, Precision precision);
     void writeFloating(const RegExp& address, const Xmm& value, Precision precision);
     void popAsDouble(const Xmm& value, Precision precision);
+    // Of the left operand in xmm0 and the right one in xmm1; pushes the result word.
+    void compareFloating(Precision precision, bool nanIsGreater);
     void pushX87Top(Precision precision);
 
     // Branches and switches (emit_branches.cpp).
