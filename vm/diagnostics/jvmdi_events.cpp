@@ -168,10 +168,13 @@ void jvmdiPostMethodExit(ExecEnv* ee) {
     if (!ee->exceptionPending && enabledFor(JVMDI_EVENT_METHOD_EXIT, ee)) postFrameEvent(ee, JVMDI_EVENT_METHOD_EXIT);
 }
 
-// An exception that passes up through several frames is reported once.
+// An exception that passes up through several frames is reported once. The exception is remembered also while
+// EXCEPTION is not wanted, for a native method that clears it is reported as its catcher by EXCEPTION_CATCH.
 void jvmdiPostException(ExecEnv* ee, const uint8_t* pc, Object* exception) {
     TRACE(jvmdiPostException, exception);
-    if (!ee->threadObject || eventState[JVMDI_EVENT_EXCEPTION] == 0) return;
+    if (!ee->threadObject || (eventState[JVMDI_EVENT_EXCEPTION] == 0 && eventState[JVMDI_EVENT_EXCEPTION_CATCH] == 0)) {
+        return;
+    }
     JvmdiThreadRecord* record = findThreadRecord(ee->threadObject);
     if (!record || objectOf(record->lastException) == exception) return;
     FrameIterator throwing;
@@ -196,7 +199,8 @@ void jvmdiPostException(ExecEnv* ee, const uint8_t* pc, Object* exception) {
 
 void jvmdiPostExceptionCatch(ExecEnv* ee, const uint8_t* pc, Object* exception) {
     TRACE(jvmdiPostExceptionCatch, exception);
-    if (!ee->threadObject || !eventHook) return;
+    // Also without a hook the remembered exception is forgotten here, so that throwing it again is reported again.
+    if (!ee->threadObject) return;
     JvmdiThreadRecord* record = findThreadRecord(ee->threadObject);
     if (!record) return;
     if (enabledFor(JVMDI_EVENT_EXCEPTION_CATCH, ee)) {

@@ -23,6 +23,8 @@
 // expect:   to be caught in catcher at 7
 // expect: EXCEPTION_CATCH in catcher at 7
 // expect: caught deep
+// expect: EXCEPTION_CATCH in main at 62
+// expect: swallowed
 // expect: FIELD_MODIFICATION counter = 5, signature I, static 1
 // expect: FIELD_ACCESS counter from readCounter at -1
 // expect: read 5
@@ -204,10 +206,14 @@ public class Debuggee {
 
     static native void clearBreakpoints();
 
+    static native void swallow();
+
     public static void main(String[] args) throws Exception {
         System.out.println("total " + total(3));
         System.out.println("stepped " + stepped(4));
         catcher();
+        swallow();
+        System.out.println("swallowed");
         counter = 5;
         System.out.println("read " + readCounter());
 

@@ -464,6 +464,15 @@ JNIEXPORT jint JNICALL Java_Debuggee_readCounter(JNIEnv* env, jclass clazz) {
     return (*env)->GetStaticIntField(env, clazz, (*env)->GetStaticFieldID(env, clazz, "counter", "I"));
 }
 
+/* Debuggee.swallow(): an exception thrown in Java and cleared by this native method is caught by its caller, as
+ * EXCEPTION_CATCH says after the return, also while EXCEPTION itself is not wanted. */
+JNIEXPORT void JNICALL Java_Debuggee_swallow(JNIEnv* env, jclass clazz) {
+    must(di->SetEventNotificationMode(JVMDI_DISABLE, JVMDI_EVENT_EXCEPTION, NULL), "no EXCEPTION");
+    (*env)->CallStaticVoidMethod(env, clazz, (*env)->GetStaticMethodID(env, clazz, "thrower", "(I)V"), 0);
+    if ((*env)->ExceptionCheck(env)) (*env)->ExceptionClear(env);
+    must(di->SetEventNotificationMode(JVMDI_ENABLE, JVMDI_EVENT_EXCEPTION, NULL), "EXCEPTION");
+}
+
 JNIEXPORT void JNICALL Java_Debuggee_clearBreakpoints(JNIEnv* env, jclass clazz) {
     (void)env;
     (void)clazz;
