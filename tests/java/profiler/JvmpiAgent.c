@@ -294,14 +294,29 @@ static void objectDumped(const JVMPI_Event* event) {
     objectDumpRead = !reader.broken && reader.at == reader.end;
 }
 
+static void pauseBriefly(void) {
+    JVMPI_RawMonitor pause = pi->RawMonitorCreate("pause");
+    pi->RawMonitorEnter(pause);
+    pi->RawMonitorWait(pause, 10);
+    pi->RawMonitorExit(pause);
+    pi->RawMonitorDestroy(pause);
+}
+
 /* The census of a heap dump at `level`, which must be read to its end; 0 or -1. */
 static int takeCensus(HeapCensus* into, int level) {
     JVMPI_HeapDumpArg argument;
-    jint result;
+    jint result = JVMPI_FAIL;
+    int attempt;
     argument.heap_dump_level = level;
     census = into;
-    heapDumpRead = -1;
-    result = pi->RequestEvent(JVMPI_EVENT_HEAP_DUMP, level < 0 ? NULL : &argument);
+    /* Another thread that posts an event with objects in it holds the collector off for a moment, and a dump whose
+     * collection is refused fails; so a refused dump is asked for again. */
+    for (attempt = 0; attempt < 50; attempt++) {
+        heapDumpRead = -1;
+        result = pi->RequestEvent(JVMPI_EVENT_HEAP_DUMP, level < 0 ? NULL : &argument);
+        if (result == 0) break;
+        pauseBriefly();
+    }
     census = NULL;
     if (result == 0 && heapDumpRead == 1) return 0;
     fprintf(stderr, "a heap dump at level %d: RequestEvent %d, read %d\n", level, (int)result, heapDumpRead);
@@ -726,6 +741,18 @@ JNIEXPORT void JNICALL Java_Monitored_awaitContention(JNIEnv* env, jclass unused
     pi->RawMonitorEnter(contentionSeen);
     while (contentionCount < count) pi->RawMonitorWait(contentionSeen, 1000);
     pi->RawMonitorExit(contentionSeen);
+}
+
+/* The worker is reported before it waits in the host's monitor; its status says when it does. */
+JNIEXPORT void JNICALL Java_Monitored_awaitWorkerBlocked(JNIEnv* env, jclass unused) {
+    int attempt;
+    (void)env;
+    (void)unused;
+    for (attempt = 0; attempt < 500; attempt++) {
+        if ((pi->GetThreadStatus(workerEnv) & ~JVMPI_THREAD_INTERRUPTED) == JVMPI_THREAD_MONITOR_WAIT) return;
+        pauseBriefly();
+    }
+    say("the worker never waited for the raw monitor");
 }
 
 JNIEXPORT void JNICALL Java_Monitored_enterAgentLock(JNIEnv* env, jclass unused) {

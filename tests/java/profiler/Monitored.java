@@ -22,6 +22,8 @@ public class Monitored {
 
     static native void awaitContention(int count);
 
+    static native void awaitWorkerBlocked();
+
     static native void enterAgentLock();
 
     static native void exitAgentLock();
@@ -77,6 +79,7 @@ public class Monitored {
         enterAgentLock();
         rawWorker.start();
         awaitContention(1);
+        awaitWorkerBlocked();
         exitAgentLock();
         rawWorker.join();
         report();
