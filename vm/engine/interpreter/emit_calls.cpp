@@ -61,8 +61,9 @@ void Emitter::defineInvokes() {
         });
     }
 
-    // Stands for the call of a method that does nothing.
-    defineCold(Opcode::invokeignored_quick, [&] {
+    // Stands for the call of a method that does nothing, which every constructor makes.
+    define(Opcode::invokeignored_quick, [&] {
+        spill();
         movzx(argumentWords, operandByte(1));
         cmp(operandByte(2), 0);
         when(Condition::NotEqual, [&] { loadReceiver(); });
