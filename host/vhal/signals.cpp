@@ -166,6 +166,21 @@ void installForFoldedSignals(const SignalRow* first, const struct sigaction& act
 
 }  // namespace
 
+int callHoldingFaults(void (*routine)(void*), void* argument) {
+    if (guardFor(kSignalSegmentViolation) == nullptr) {
+        routine(argument);
+        return 0;
+    }
+    SysFaultGuard guard;
+    sysExceptionSave(&guard);
+    guard.mask = kSysAllFaults;
+    const bool faulted = sysExceptionCall(&guard, routine, argument) != 0;
+    innermostGuard = guard.outer;
+    return faulted ? caughtSignal : 0;
+}
+
+void passFaultOn(int signal) { sysExceptionResume(signal); }
+
 SysSignalHandler sysSignal(int signal, SysSignalHandler handler) {
     const auto refused = reinterpret_cast<SysSignalHandler>(kSysSignalRefused);
     const SignalRow* row = findRow(&SignalRow::machineNumber, signal);

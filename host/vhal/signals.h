@@ -12,6 +12,13 @@ int sysSignalWait();
 void sysSignalChain(int signal, void* info, void* context);
 int vhFindSignal(const char* name);
 
+// For host code that holds a lock while it calls back into the machine: a guard of the caller's would end the call
+// with a jump past the lock's release. Runs `routine`, under a guard of its own when the calling thread is under one,
+// and answers 0 or the signal of the fault that ended it, which the caller passes on with passFaultOn once it
+// has let go of what it holds.
+int callHoldingFaults(void (*routine)(void*), void* argument);
+void passFaultOn(int signal);
+
 // Makes a write to a closed pipe an error instead of the end of the process, unless the program has its own ideas.
 void surviveBrokenPipes();
 

@@ -26,12 +26,28 @@ ThreadListLocked::ThreadListLocked(sys_thread_t* self) : self_(self ? self : new
 
 ThreadListLocked::~ThreadListLocked() { sysMonitorExit(self_, &threadListLock); }
 
+// A visitor that faults under the caller's guard leaves the list's lock free before the fault goes on to that guard.
 int sysThreadEnumerateOver(SysThreadVisitor visitor, void* argument) {
-    ThreadListLocked locked;
-    for (sys_thread_t* thread = firstThread; thread != nullptr; thread = thread->next) {
-        if (const int result = visitor(thread, argument); result != 0) return result;
+    struct Walk {
+        SysThreadVisitor visitor;
+        void* argument;
+        int result;
+    } walk{visitor, argument, kSysOk};
+    int fault = 0;
+    {
+        ThreadListLocked locked;
+        fault = callHoldingFaults(
+            [](void* argument) {
+                Walk& walk = *static_cast<Walk*>(argument);
+                for (sys_thread_t* thread = firstThread; thread != nullptr && walk.result == kSysOk;
+                     thread = thread->next) {
+                    walk.result = walk.visitor(thread, walk.argument);
+                }
+            },
+            &walk);
     }
-    return kSysOk;
+    if (fault != 0) passFaultOn(fault);
+    return walk.result;
 }
 
 namespace {

@@ -157,6 +157,7 @@ class TextDumps(DumpTest):
         self.assertRegex(title["1TIDATETIME"], r"^Date: +\d{4}/\d\d/\d\d at \d\d:\d\d:\d\d$")
         classpath = dict(sections["CL"])["1CLCLASSPATH"]
         self.assertIn(f"Z({harness.HOME / 'lib' / 'core.jar'})", classpath)
+        self.assertRegex(classpath, r"^\tClasspath [DZ]\([^()]+\)(,[DZ]\([^()]+\))*$")
         threads = [text for tag, text in sections["XM"] if tag == "3XMTHREADINFO"]
         for name in "main", "Helper", "Signal dispatcher", "Finalizer", "Reference Handler":
             self.assertTrue(any(f'"{name}" (TID:0x' in text for text in threads), name)

@@ -7,7 +7,6 @@
 #include "data_area.h"
 #include "java_objects.h"
 #include "loaders/loader_cache.h"
-#include "platform/host.h"
 
 namespace {
 
@@ -30,27 +29,18 @@ Node* walkChain(Node* head, Node* (*next)(Node*), Visit visit) {
 LoaderShadow* nextShadow(LoaderShadow* shadow) { return shadow->next; }
 LoaderCacheEntry* nextEntry(LoaderCacheEntry* entry) { return entry->nameNext; }
 
-// Every entry's path and kind: D(dir),Z(archive). Without memory for it the line has no path.
+// Every entry's path and kind: D(dir),Z(archive). The pieces continue one line, so that the text needs no memory of
+// its own: a dump may be written while a stopped thread holds the allocator's lock.
 void writeClassPath(ExecEnv* ee, DumpLineWriter write) {
-    size_t size = 1;
-    for (ClassPathEntry** entry = clData.bootClassPath; entry && *entry; entry++) size += std::strlen((*entry)->path) + 4;
-    char* text = static_cast<char*>(sysMalloc(size));
-    if (!text) {
-        write(ee, "1CLCLASSPATH", "\tClasspath \n");
-        return;
-    }
-    size_t used = 0;
-    text[0] = '\0';
+    write(ee, "1CLCLASSPATH", "\tClasspath ");
     for (ClassPathEntry** entry = clData.bootClassPath; entry && *entry; entry++) {
         const char* form = (*entry)->kind == ClassPathEntryKind::Directory ? "D(%s)"
                            : (*entry)->kind == ClassPathEntryKind::Archive ? "Z(%s)"
                                                                            : "?";
-        if (used > 0) used += jio_snprintf(text + used, size - used, ",");
-        const int written = jio_snprintf(text + used, size - used, form, (*entry)->path);
-        if (written > 0) used += written;
+        if (entry != clData.bootClassPath) write(ee, "NULL", ",");
+        write(ee, "NULL", form, (*entry)->path);
     }
-    write(ee, "1CLCLASSPATH", "\tClasspath %s\n", text);
-    sysFree(text);
+    write(ee, "NULL", "\n");
 }
 
 void writeFlag(ExecEnv* ee, DumpLineWriter write, uint32_t value, const char* tag, const char* label) {

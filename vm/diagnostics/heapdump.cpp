@@ -112,9 +112,9 @@ void nameFile(char (&name)[kFileNameSize]) {
 void writeOneDump(ExecEnv* ee) {
     char name[kFileNameSize];
     nameFile(name);
-    dgPrintDumpMessage(false, "JVMDG315: JVM Requesting Heap dump file\n");
+    dgPrintDumpMessage(dgDumpIsBounded, "JVMDG315: JVM Requesting Heap dump file\n");
     if (heapdumpOpen(name) != 0) {
-        dgPrintDumpMessage(false, "JVMDG316: Unable to write Heap dump - unable to create file %s\n", name);
+        dgPrintDumpMessage(dgDumpIsBounded, "JVMDG316: Unable to write Heap dump - unable to create file %s\n", name);
         return;
     }
     if (textMode) dgHeapdumpWrite(ee, "// Version: %s\n", jvm.versionText);
@@ -126,16 +126,16 @@ void writeOneDump(ExecEnv* ee) {
         if (textMode) {
             dgHeapdumpWrite(ee, "*****Exception %d received during Heap dump.\n", fault);
         } else {
-            dgPrintDumpMessage(false, "JVMDG319: Exception %d received during Heap dump.\n", fault);
+            dgPrintDumpMessage(dgDumpIsBounded, "JVMDG319: Exception %d received during Heap dump.\n", fault);
         }
         restoreEntryCounts(ee, before);
     }
     if (heapdumpClose() != 0) {
         char error[128];
         sysGetLastErrorString(error, sizeof(error));
-        dgPrintDumpMessage(false, "JVMDG317: Error %s writing Heap dump to file\n", error);
+        dgPrintDumpMessage(dgDumpIsBounded, "JVMDG317: Error %s writing Heap dump to file\n", error);
     } else {
-        dgPrintDumpMessage(false, "JVMDG318: Heap dump file written to %s\n", name);
+        dgPrintDumpMessage(dgDumpIsBounded, "JVMDG318: Heap dump file written to %s\n", name);
     }
 }
 
@@ -172,7 +172,7 @@ void dgGenerateHeapdump(ExecEnv* ee, int, int, void*, void*) {
         return;
     }
     if (ciEnvironmentValue(EnvironmentVariable::TextHeapDump)) {
-        dgPrintDumpMessage(false, "JVMDG320: Requested old-style text heapdump\n");
+        dgPrintDumpMessage(dgDumpIsBounded, "JVMDG320: Requested old-style text heapdump\n");
         textMode = true;
     }
     writeOneDump(ee);

@@ -12,6 +12,8 @@
 // while. A fault guard ends its call without running destructors, so guarded code holds no scope guards.
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "core/environment.h"
 #include "core/jni_env.h"
@@ -57,10 +59,13 @@ struct PrintBuffer {
 };
 PrintBuffer printBuffer;
 
+constexpr GlobalLockId kDumpGlobalLocks[] = {GlobalLockId::JitSpace, GlobalLockId::JitCodeTable};
+
 // What the prologue took, so that exactly that is given back.
 struct HeldLocks {
     sys_mon_t* monitors[4];
     int count;
+    bool globalLocks[std::size(kDumpGlobalLocks)];
 };
 HeldLocks heldLocks;
 
@@ -111,17 +116,30 @@ bool allocatePrintBuffer() {
 // ---- Locks ----
 
 // On the way to a fatal signal's end a lock is waited for only a while: its holder may be waiting for this thread.
-bool enterMonitor(ExecEnv* ee, sys_mon_t* monitor, bool bounded) {
+template <typename TryTake>
+bool tryForAWhile(TryTake tryTake) {
     constexpr int kTries = 500;
+    for (int tries = 0; tries < kTries; tries++) {
+        if (tryTake()) return true;
+        dgSleepMillis(10);
+    }
+    return false;
+}
+
+bool enterMonitor(ExecEnv* ee, sys_mon_t* monitor, bool bounded) {
     if (!bounded) {
         lkEnterSystemMonitor(ee, monitor);
         return true;
     }
-    for (int tries = 0; tries < kTries; tries++) {
-        if (sysMonitorTryEnter(ee->hostThread(), monitor) == kSysOk) return true;
-        dgSleepMillis(10);
+    return tryForAWhile([&] { return sysMonitorTryEnter(ee->hostThread(), monitor) == kSysOk; });
+}
+
+bool obtainGlobalLock(ExecEnv* ee, GlobalLockId id, bool bounded) {
+    if (!bounded) {
+        jvm.lk.lkLocalLockObtain(ee, id, 1);
+        return true;
     }
-    return false;
+    return tryForAWhile([&] { return lkLocalLockTryObtain(ee, id); });
 }
 
 void takeDumpLocks(ExecEnv* ee, bool bounded) {
@@ -130,13 +148,17 @@ void takeDumpLocks(ExecEnv* ee, bool bounded) {
                                systemMonitors.monitorRegistry}) {
         if (monitor && enterMonitor(ee, monitor, bounded)) heldLocks.monitors[heldLocks.count++] = monitor;
     }
-    jvm.lk.lkLocalLockObtain(ee, GlobalLockId::JitSpace, 1);
-    jvm.lk.lkLocalLockObtain(ee, GlobalLockId::JitCodeTable, 1);
+    for (size_t index = 0; index < std::size(kDumpGlobalLocks); index++) {
+        heldLocks.globalLocks[index] = obtainGlobalLock(ee, kDumpGlobalLocks[index], bounded);
+    }
 }
 
 void releaseDumpLocks(ExecEnv* ee) {
-    jvm.lk.lkLocalLockRelease(ee, GlobalLockId::JitCodeTable);
-    jvm.lk.lkLocalLockRelease(ee, GlobalLockId::JitSpace);
+    for (size_t index = std::size(kDumpGlobalLocks); index > 0; index--) {
+        if (std::exchange(heldLocks.globalLocks[index - 1], false)) {
+            jvm.lk.lkLocalLockRelease(ee, kDumpGlobalLocks[index - 1]);
+        }
+    }
     while (heldLocks.count > 0) lkExitSystemMonitor(ee, heldLocks.monitors[--heldLocks.count]);
 }
 

@@ -95,6 +95,10 @@ void lkLocalLockObtain(ExecEnv* ee, GlobalLockId id, int) {
     }
 }
 
+bool lkLocalLockTryObtain(ExecEnv* ee, GlobalLockId id) {
+    return sysMonitorTryEnter(ee->hostThread(), hostMonitorOf(id)) == kSysOk;
+}
+
 void lkLocalLockRelease(ExecEnv* ee, GlobalLockId id) {
     TRACE_CALL(lkLocalLockRelease, id, nameOf(id));
     if (sysMonitorExit(ee->hostThread(), hostMonitorOf(id)) != kSysOk) {

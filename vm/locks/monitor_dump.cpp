@@ -66,12 +66,12 @@ void listWaiters(const MonitorDump& dump, const char* queueTag, const char* queu
     if (count == 0) return;
     dump.write(dump.ee, queueTag, queueTitle);
     for (int index = 0; index < count; index++) {
+        dump.write(dump.ee, waiterTag, "          ");
         if (index == kListedWaiters) {
             dump.write(dump.ee, "NULL", "... (%d more not shown)\n", count - kListedWaiters);
             return;
         }
         ExecEnv* waiter = ExecEnv::of(threads[index]);
-        dump.write(dump.ee, waiterTag, "          ");
         jvm.xm.xmDumpThreadLine(waiter, dump.write);
         dump.write(dump.ee, "NULL", "\n");
         if (owner) waiter->waitingForThread = owner;

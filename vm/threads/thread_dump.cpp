@@ -85,15 +85,18 @@ int xmDumpThreadLine(ExecEnv* target, DumpLineWriter write) {
     return 1;
 }
 
-// A second full dump, begun from a signal while one is written, writes nothing.
+// A second full dump, begun from a signal while one is written, writes nothing. A fault that ends this one clears the
+// mark before it goes on to the caller's guard, or no later dump would list a thread.
 int xmDumpThreads(ExecEnv* ee, DumpLineWriter write) {
     if (loadAcquire(xmData.threadDumpInProgress)) return 0;
     write(ee, "NULL", "\n");
     write(ee, "2XMFULLTHDDUMP", "Full thread dump Heirloom VM (%s, %s):\n", jvm.versionText, sysGetSysInfo()->threadModel);
     storeRelease(xmData.threadDumpInProgress, 1);
     ThreadDump dump{write};
-    sysThreadEnumerateOver(dumpGuardedThread, &dump);
+    const int fault = callCatchingFaults(vmOptions.sigcatchEnabled,
+                                         [&] { sysThreadEnumerateOver(dumpGuardedThread, &dump); });
     storeRelease(xmData.threadDumpInProgress, 0);
+    if (fault != 0) sysExceptionResume(fault);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "host.h"
 
@@ -70,6 +71,27 @@ TEST_F(Faults, GuardsNestAndSurviveAnOverflowingStack) {
         EXPECT_EQ(outer, kSignalSegmentViolation);
         EXPECT_FALSE(host.exception->sysExceptionFilter(kSignalSegmentViolation));
     });
+}
+
+// The list's lock is given back before the fault reaches the caller's guard; another thread can walk the list again.
+TEST_F(Faults, AThreadVisitorThatFaultsLeavesTheThreadListFree) {
+    int visits = 0;
+    const auto faultingVisitor = [](sys_thread_t*, void* count) {
+        ++*static_cast<int*>(count);
+        touch(nullptr);
+        return 0;
+    };
+    EXPECT_EQ(guarded([&] { host.thread->sysThreadEnumerateOver(faultingVisitor, &visits); }), kSignalSegmentViolation);
+    EXPECT_EQ(visits, 1);
+
+    static std::atomic<bool> walked = false;
+    std::thread other([] {
+        host.thread->sysThreadEnumerateOver([](sys_thread_t*, void*) { return 0; }, nullptr);
+        walked = true;
+    });
+    for (int waited = 0; waited < 5000 && !walked; waited++) usleep(1000);
+    EXPECT_TRUE(walked) << "the thread list stayed locked";
+    walked ? other.join() : other.detach();
 }
 
 TEST(Signals, AreTranslatedChainedAndQueued) {

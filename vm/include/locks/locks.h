@@ -160,6 +160,8 @@ int lkSharedModeShutdown(ExecEnv* ee);
 
 void lkLocalLockObtain(ExecEnv* ee, GlobalLockId id, int wait);
 void lkLocalPoolLockObtain(ExecEnv* ee, int pool, int key, int wait);
+// Takes the lock only if it is free or already the caller's; for those that must not wait.
+bool lkLocalLockTryObtain(ExecEnv* ee, GlobalLockId id);
 int lkLocalLockOwned(ExecEnv* ee, GlobalLockId id);
 int lkLocalLockInUse(ExecEnv* ee, GlobalLockId id);
 int lkLocalPoolLockOwned(ExecEnv* ee, int pool, int key);
