@@ -122,7 +122,10 @@ class Tracing(Working):
             ([option("properties", "absent")], {}, "JVMDG032: Unable to open properties file absent\n"),
             ([option("applids", "a,,b")], {}, "JVMDG140: Invalid applid specified\n"),
             ([option("resumecount", 1), option("suspendcount", 2)], {}, "JVMDG260"),
-            ([option("methods", "*.*")], {}, "Method trace is not supported"),
+            ([option("methods", "a*b.c")], {}, "JVMDG130: Invalid wildcard in method trace\n"),
+            ([option("methods", "a(.b")], {}, "JVMDG127: Misplaced parentheses in method trace specification\n"),
+            ([option("methods", ",x")], {}, "JVMDG125: Null method trace specification\n"),
+            ([option("callstack")], {}, "The Java call stack of method trace is not supported"),
             ([option("trigger", "tpid(1F-10,snap)")], {}, "JVMDG231: Invalid tpid range - start value cannot be "),
             ([option("trigger", "tpid(123456789,snap)")], {}, 'JVMDG225: Hex number too long or too short "123456789"'),
             ([option("trigger", "tpid(10,dance)")], {}, 'JVMDG229: Invalid trigger action "dance" selected.'),
@@ -166,6 +169,48 @@ public class Fill {
         System.gc();
     }
 }"""
+
+TRACED = """
+public class Fib {
+    static int fib(int n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
+    static String echo(String s, long l, double d, char c) { return s; }
+    public static void main(String[] args) {
+        StringBuffer text = new StringBuffer();
+        for (int i = 0; i < 100; i++) text.append((char) ('a' + i % 26));
+        System.out.println(fib(3) + echo(text.toString(), 1L << 40, 2.5, 'q').length());
+        try {
+            Integer.parseInt("x");
+        } catch (NumberFormatException e) {
+        }
+    }
+}"""
+
+
+class MethodTrace(harness.VmTest):
+    def traced(self, methods):
+        self.compile(TRACED)
+        result = self.java(option("methods", methods), option("print", "mt"), "Fib")
+        self.check(result, out="102\n")
+        return [(point[4], point[5] + point[6]) for point in POINT.finditer(result.err)]
+
+    def test_values_at_entry_and_exit(self):
+        lines = self.traced("Fib.fib(),Fib.echo()")
+        self.assertEqual(lines[0], ("-", 'mtStaticEntryValues "Fib" "fib" " Integer = 3"'))
+        self.assertIn(("-", 'mtStaticReturnInt "Fib" "fib" 0x2'), lines)
+        self.assertEqual(sum(name.startswith("mtStaticEntryValues \"Fib\" \"fib\"") for _, name in lines), 5)
+        shown = "abcdefghijklmnopqrstuvwxyz" * 3 + "ab"
+        echo = next(name for _, name in lines if '"echo"' in name and "Entry" in name)
+        self.assertRegex(echo, r'Ljava/lang/String; = 0x[0-9A-F]{8} \(' + shown + r'\) \(20 bytes truncated\), '
+                               r"Long = 0x0000010000000000, Double = 2.5, Char = 0x0071 \('q'\)")
+
+    def test_signatures_exclusions_and_exceptions(self):
+        lines = self.traced("Fib.*,!Fib.fib,java/lang/Integer.parse*")
+        names = [name for _, name in lines]
+        self.assertNotIn("fib", "".join(names))
+        self.assertIn('mtStaticEntry "Fib" "echo" "(Ljava/lang/String;JDC)Ljava/lang/String;"', names)
+        self.assertIn('mtStaticExit "Fib" "main"', names)
+        self.assertIn('mtStaticThrow "java/lang/Integer" "parseInt" "java/lang/NumberFormatException"', names)
+
 
 FREE_MEMORY = "143fb"  # the entry of JVM_FreeMemory, which Work calls once for each argument
 

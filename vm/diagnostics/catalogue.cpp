@@ -10,6 +10,7 @@
 #include "trace/interpreter.h"
 #include "trace/jni.h"
 #include "trace/locks.h"
+#include "trace/method_trace.h"
 #include "trace/profiling.h"
 #include "trace/storage.h"
 #include "trace/text.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kComponentNames[] = {"dg", "st", "lk", "xe", "xm", "ci", "cl", "dc"};
+constexpr const char* kComponentNames[] = {"dg", "st", "lk", "xe", "xm", "ci", "cl", "dc", "", "", "", "", "", "", "", "", "mt"};
 
 constexpr uint32_t componentOf(TracePointId id) { return id >> 22; }
 
@@ -54,6 +55,7 @@ constexpr TracePointDescription kPoints[] = {
     DESCRIBE(CL_TRACE_POINTS)
     DESCRIBE(CL_PARSER_TRACE_POINTS)
     DESCRIBE(DC_TRACE_POINTS)
+    DESCRIBE(MT_TRACE_POINTS)
 };
 // clang-format on
 

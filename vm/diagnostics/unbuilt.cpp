@@ -1,4 +1,4 @@
-// What diagnostics does not have yet: method trace, and so triggers on methods.
+// What diagnostics does not have yet: the Java call stack of method trace, and triggers on methods.
 
 #include "core/print.h"
 #include "diagnostics/tool_events.h"
@@ -14,11 +14,7 @@ static int refuse(const char* feature) {
     return JNI_EINVAL;
 }
 
-int dgProcessMethodSpecs(const char*) { return refuse("Method trace"); }
-int dgKeepCallStacks() { return refuse("Method trace"); }
+int dgKeepCallStacks() { return refuse("The Java call stack of method trace"); }
 
 // ---- Only an option or an interface that is refused above leads here ----
 
-int dgMethodTraceInit() { notBuilt("Method trace"); }
-void dgSetClassMethodFlags(ExecEnv*, ClassBlock*) { notBuilt("Method trace"); }
-void dgTraceMethod(ExecEnv*, MethodBlock*, void*, int) { notBuilt("Method trace"); }

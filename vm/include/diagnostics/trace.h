@@ -20,7 +20,8 @@
 enum class TraceComponent : uint32_t { dg, st, lk, xe, xm, ci, cl, dc, methodTrace = 16 };
 
 // How many point numbers each of the machine's components has; their active bytes lie in this order.
-inline constexpr uint32_t kTracePointCapacity[] = {720, 1700, 200, 900, 400, 2500, 1000, 158};
+// Method trace is component 16; the numbers between belong to nobody.
+inline constexpr uint32_t kTracePointCapacity[] = {720, 1700, 200, 900, 400, 2500, 1000, 158, 0, 0, 0, 0, 0, 0, 0, 0, 64};
 
 constexpr uint32_t firstActiveByte(TraceComponent component) {
     uint32_t place = 0;
@@ -30,7 +31,7 @@ constexpr uint32_t firstActiveByte(TraceComponent component) {
     return place;
 }
 
-inline constexpr uint32_t kTracePointCount = 7578;
+inline constexpr uint32_t kTracePointCount = 7642;
 extern TraceActiveByte traceActiveBytes[kTracePointCount] __attribute__((visibility("hidden")));
 
 struct TracePoint {
