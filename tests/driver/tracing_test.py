@@ -139,7 +139,9 @@ class Tracing(Working):
             ([option("trigger", "tpid()")], {}, 'JVMDG252: Empty trigger clause "tpid()" not permitted.'),
             ([option("trigger", "threshold(heapfree,10)")], {}, "JVMDG283: You must specify an entry action, an exit"),
             ([option("trigger", "threshold(heap!free,10,snap)")], {}, "JVMDG281: ThresholdType for trigger maynot"),
-            ([option("trigger", "method(*.main,javadump)")], {}, "Triggering on methods is not supported"),
+            ([option("trigger", "method(!Fib.fib,javadump)")], {}, "JVMDG240: Method spec for trigger may not include"),
+            ([option("trigger", "method(Fib.fib)")], {}, "JVMDG241: You must specify an entry action, an exit"),
+            ([option("trigger", "method(a*b.c,javadump)")], {}, "JVMDG130: Invalid wildcard in method trace"),
             ([], {"KYX_EARLY_TRACE": "print:all"}, "JVMDG291"),
         ]:
             with self.subTest(message):
@@ -234,6 +236,16 @@ class Triggers(Working):
         self.assertIn("ci", components(self.work(option("print", "ci")).err))
         self.assertNotIn("ci", components(self.work(option("print", "ci"), option("trigger", "group(ci,suspend)")).err))
         self.assertIn("ci", components(self.work(option("print", "ci"), option("trigger", "group(ci,suspend,,0)")).err))
+
+    def test_methods_take_dumps_at_entry_and_exit_as_often_as_their_match_count(self):
+        self.compile(TRACED)
+        self.check(self.java(option("trigger", "method(*.main,javadump)"), "Fib"), out="102\n", err_has="JVMDG304")
+        dumps = self.files("javacore")
+        self.assertEqual(len(dumps), 1)
+        self.assertIn("signal 0 received", (self.dir / dumps[0]).read_text())
+        # An exit-only trigger spends its match count too: two dumps of fib's five returns.
+        self.check(self.java(option("trigger", "method(Fib.fib,,javadump,,2)"), "Fib"), out="102\n")
+        self.assertEqual(len(self.files("javacore")), 3)
 
     def test_free_heap_takes_the_entry_action_when_it_falls_and_the_exit_action_when_it_rises(self):
         self.compile(FILL)

@@ -184,6 +184,11 @@ enum class FileReading { Done, CannotOpen, NoSize, NoMemory, CannotRead };
 FileReading dgReadFile(const char* path, char** contents, size_t* length);
 
 // Method trace, triggers and the event log.
+// A name pattern with "*" at either end or both; a lone "*" leaves the pattern null, which matches any name.
+int dgParseWildcard(std::string_view text, char*& pattern, uint32_t& flags);
+bool dgMatchMethodName(const char* pattern, uint32_t flags, std::string_view name);
+void dgMarkTriggerMethods(ExecEnv* ee, ClassBlock* clazz);
+void dgCheckMethodTriggers(ExecEnv* ee, MethodBlock* method, bool entry);
 int dgProcessMethodSpecs(const char* specs);
 int dgKeepCallStacks();
 int dgParseTrigger(const char* clauses);

@@ -73,7 +73,9 @@ void postMethodRecordWithObject(ExecEnv* ee, jint type, MethodBlock* method, Obj
 // Method trace takes the method events for itself while it runs; then the agent hears none of them.
 bool divertedToMethodTrace(ExecEnv* ee, MethodBlock* method, void* data, int isEntry) {
     if (!jvmpiMethodTraceFeeds) return false;
-    if (method && method->hasInternalFlag(MethodBlock::kTraced)) jvm.dg.dgTraceMethod(ee, method, data, isEntry);
+    if (method && method->hasInternalFlag(MethodBlock::kTraced | MethodBlock::kTraceTrigger)) {
+        jvm.dg.dgTraceMethod(ee, method, data, isEntry);
+    }
     return true;
 }
 

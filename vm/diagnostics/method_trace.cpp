@@ -54,7 +54,9 @@ char* copyOf(std::string_view text) {
     return copy;
 }
 
-int parseWildcard(std::string_view text, char*& pattern, uint32_t& flags) {
+}  // namespace
+
+int dgParseWildcard(std::string_view text, char*& pattern, uint32_t& flags) {
     pattern = nullptr;
     flags = 0;
     if (text == "*") return JNI_OK;
@@ -75,7 +77,7 @@ int parseWildcard(std::string_view text, char*& pattern, uint32_t& flags) {
     return pattern ? JNI_OK : JNI_ENOMEM;
 }
 
-bool matchName(const char* pattern, uint32_t flags, std::string_view name) {
+bool dgMatchMethodName(const char* pattern, uint32_t flags, std::string_view name) {
     if (!pattern) return true;
     const std::string_view wanted = pattern;
     switch (flags) {
@@ -86,6 +88,8 @@ bool matchName(const char* pattern, uint32_t flags, std::string_view name) {
         default: jio_fprintf(stderr, "JVMDG136: Invalid method trace match flag %d\n", flags); return false;
     }
 }
+
+namespace {
 
 int parseSpec(std::string_view field, MethodTraceSpec& spec) {
     if (field.empty()) {
@@ -108,8 +112,8 @@ int parseSpec(std::string_view field, MethodTraceSpec& spec) {
     const size_t dot = field.find('.');
     const std::string_view classPart = field.substr(0, dot);
     const std::string_view methodPart = dot == field.npos ? std::string_view("*") : field.substr(dot + 1);
-    if (int status = parseWildcard(classPart, spec.classPattern, spec.classWildcards)) return status;
-    return parseWildcard(methodPart, spec.methodPattern, spec.methodWildcards);
+    if (int status = dgParseWildcard(classPart, spec.classPattern, spec.classWildcards)) return status;
+    return dgParseWildcard(methodPart, spec.methodPattern, spec.methodWildcards);
 }
 
 // ---- Values ----
@@ -383,7 +387,7 @@ int dgProcessMethodSpecs(const char* specs) {
 }
 
 int dgMethodTraceInit() {
-    if (!firstSpec()) return JNI_EINVAL;
+    if (!firstSpec() && !jvm.dg.methodTriggersOn) return JNI_EINVAL;
     jvmpiMethodTraceFeeds = true;
     auto* profiling = static_cast<JVMPI_Interface*>(jvmpi_interface());
     for (int event : {JVMPI_EVENT_METHOD_ENTRY, JVMPI_EVENT_METHOD_EXIT}) {
@@ -396,11 +400,12 @@ int dgMethodTraceInit() {
     return JNI_OK;
 }
 
-void dgSetClassMethodFlags(ExecEnv*, ClassBlock* clazz) {
+void dgSetClassMethodFlags(ExecEnv* ee, ClassBlock* clazz) {
+    if (jvm.dg.methodTriggersOn) dgMarkTriggerMethods(ee, clazz);
     for (const MethodTraceSpec* spec = firstSpec(); spec; spec = spec->next) {
-        if (!matchName(spec->classPattern, spec->classWildcards, clazz->name)) continue;
+        if (!dgMatchMethodName(spec->classPattern, spec->classWildcards, clazz->name)) continue;
         for (MethodBlock& method : clazz->declaredMethods()) {
-            if (!matchName(spec->methodPattern, spec->methodWildcards, method.name)) continue;
+            if (!dgMatchMethodName(spec->methodPattern, spec->methodWildcards, method.name)) continue;
             if (!spec->include) {
                 method.clearInternalFlags(MethodBlock::kTraced | MethodBlock::kTraceValues);
                 continue;
@@ -412,12 +417,17 @@ void dgSetClassMethodFlags(ExecEnv*, ClassBlock* clazz) {
 }
 
 void dgTraceMethod(ExecEnv* ee, MethodBlock* method, void* data, int isEntry) {
-    if (!ee || !method || !method->hasInternalFlag(MethodBlock::kTraced)) return;
+    if (!ee || !method) return;
     DG_DEBUG("dgTraceMethod %s %s.%s", isEntry ? "Entry" : "Exit", method->clazz->name, method->name);
-    const bool values = method->hasInternalFlag(MethodBlock::kTraceValues) && !compilerRuns();
-    if (isEntry) {
-        traceEntry(ee, *method, static_cast<Object*>(data), values);
-    } else {
-        traceExit(ee, *method, data, values);
+    const bool triggers = method->hasInternalFlag(MethodBlock::kTraceTrigger);
+    if (isEntry && triggers) dgCheckMethodTriggers(ee, method, true);
+    if (method->hasInternalFlag(MethodBlock::kTraced)) {
+        const bool values = method->hasInternalFlag(MethodBlock::kTraceValues) && !compilerRuns();
+        if (isEntry) {
+            traceEntry(ee, *method, static_cast<Object*>(data), values);
+        } else {
+            traceExit(ee, *method, data, values);
+        }
     }
+    if (!isEntry && triggers) dgCheckMethodTriggers(ee, method, false);
 }

@@ -1,7 +1,8 @@
-// Triggers: the trigger keyword makes the machine act when a trace point is hit, or when free heap crosses a
-// threshold after a collection. Its value is a list of clauses:
+// Triggers: the trigger keyword makes the machine act when a trace point is hit, a method is entered or left, or
+// free heap crosses a threshold after a collection. Its value is a list of clauses:
 //
 //     tpid(tpid|first-last,action[,delay][,matchcount])
+//     method(class.method,[entryAction][,exitAction][,delay][,matchcount])
 //     group(groupname,action[,delay][,matchcount])
 //     threshold(heapfree,percent[,entryAction][,exitAction][,delay][,matchcount])
 //
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "classes/class_model.h"
 #include "core/print.h"
 #include "diagnostics_state.h"
 #include "instance.h"
@@ -82,8 +84,26 @@ struct ThresholdTrigger {
 };
 static_assert(sizeof(ThresholdTrigger) == 40);
 
+// One per method clause. The methods are matched again by name when they are called, which happens only for those
+// that class loading marked.
+struct MethodTrigger {
+    char eyecatcher[4];  // "DGTM"
+    uint32_t size;
+    MethodTrigger* next;
+    char* classPattern;
+    char* methodPattern;
+    uint32_t classWildcards;
+    uint32_t methodWildcards;
+    uint32_t delay;
+    Action entryAction;
+    Action exitAction;
+    int32_t matches;
+};
+
 TpidTrigger* tpidTriggers;
 GroupTrigger* groupTriggers;
+MethodTrigger* methodTriggers;
+uint32_t triggerMethodCount;
 ThresholdTrigger* thresholdTriggers;
 
 template <typename Record>
@@ -357,9 +377,50 @@ int parseThresholdClause(std::string_view text) {
     return JNI_OK;
 }
 
-int parseMethodClause(std::string_view) {
-    jio_fprintf(stderr, "Triggering on methods is not supported by this machine\n");
-    return JNI_ERR;
+int parseMethodClause(std::string_view text) {
+    const Arguments arguments(text);
+    if (arguments.tooMany || arguments.count > 5) {
+        jio_fprintf(stderr, "JVMDG238: Too many parameters on trigger property method clause\n          usage: "
+                            "method(methodSpec[,entryAction][,exitAction][,delay][,matchcount])\n");
+        return JNI_ERR;
+    }
+    const std::string_view spec = arguments[0];
+    if (spec.empty()) {
+        jio_fprintf(stderr, "JVMDG239: Method Spec on trigger property (method clause) may not be null.\n");
+        return JNI_ERR;
+    }
+    if (hasMarks(spec)) {
+        jio_fprintf(stderr, "JVMDG240: Method spec for trigger may not include '!', '(' or ')'.\n");
+        return JNI_ERR;
+    }
+    uint32_t delay = 0;
+    int32_t matches = kUnlimited;
+    Action entryAction = Action::None;
+    Action exitAction = Action::None;
+    if (!parseCounts(arguments, 3, delay, matches)) return JNI_ERR;
+    if (arguments.given(1) && !parseAction(arguments[1], entryAction)) return JNI_ERR;
+    if (arguments.given(2) && !parseAction(arguments[2], exitAction)) return JNI_ERR;
+    if (entryAction == Action::None && exitAction == Action::None) {
+        jio_fprintf(stderr, "JVMDG241: You must specify an entry action, an exit action or both.\n");
+        return JNI_ERR;
+    }
+    auto* trigger = newRecord<MethodTrigger>("DGTM");
+    const size_t dot = spec.find('.');
+    if (int status = dgParseWildcard(spec.substr(0, dot), trigger->classPattern, trigger->classWildcards)) return status;
+    const std::string_view method = dot == spec.npos ? std::string_view("*") : spec.substr(dot + 1);
+    if (int status = dgParseWildcard(method, trigger->methodPattern, trigger->methodWildcards)) return status;
+    trigger->delay = delay;
+    trigger->entryAction = entryAction;
+    trigger->exitAction = exitAction;
+    trigger->matches = matches;
+    append(methodTriggers, trigger);
+    jvm.dg.methodTriggersOn = 1;
+    return JNI_OK;
+}
+
+bool selects(const MethodTrigger& trigger, const ClassBlock& clazz, const MethodBlock& method) {
+    return dgMatchMethodName(trigger.classPattern, trigger.classWildcards, clazz.name)
+           && dgMatchMethodName(trigger.methodPattern, trigger.methodWildcards, method.name);
 }
 
 struct ClauseWord {
@@ -510,5 +571,37 @@ void dgCheckThreshold(ExecEnv* ee, const char* type, int previous, int current) 
             if (trigger->matches > 0) trigger->matches--;
             dgTriggerAction(ee, static_cast<int32_t>(trigger->exitAction));
         }
+    }
+}
+
+void dgMarkTriggerMethods(ExecEnv*, ClassBlock* clazz) {
+    constexpr uint32_t kManyMethods = 100;
+    for (const MethodTrigger* trigger = methodTriggers; trigger; trigger = trigger->next) {
+        for (MethodBlock& method : clazz->declaredMethods()) {
+            if (!selects(*trigger, *clazz, method)) continue;
+            method.addInternalFlags(MethodBlock::kTraceTrigger);
+            if (++triggerMethodCount == kManyMethods) {
+                jio_fprintf(stderr, "JVMDG235: WARNING: This trigger method spec results in 100+ trigger entries.\n"
+                                    "          For performance reasons, you may want to narrow the selected scope.\n");
+            }
+        }
+    }
+}
+
+// A trigger fires on the entry that spends its delay, and on every entry or exit after it while its match count
+// lasts. A trigger with an entry action spends its match count at entry; one with only an exit action at exit.
+void dgCheckMethodTriggers(ExecEnv* ee, MethodBlock* method, bool entry) {
+    if (!methodTriggers) {
+        jio_fprintf(stderr, "JVMDG264: Internal error.\n");
+        return;
+    }
+    for (MethodTrigger* trigger = methodTriggers; trigger; trigger = trigger->next) {
+        if (!selects(*trigger, *method->clazz, *method)) continue;
+        if (entry && trigger->delay > 0) trigger->delay--;
+        if (trigger->delay != 0 || trigger->matches == 0) continue;
+        const Action action = entry ? trigger->entryAction : trigger->exitAction;
+        const bool spends = entry ? trigger->entryAction != Action::None : trigger->entryAction == Action::None;
+        if (spends && trigger->matches > 0) trigger->matches--;
+        if (action != Action::None) dgTriggerAction(ee, static_cast<int32_t>(action));
     }
 }

@@ -1,4 +1,4 @@
-// What diagnostics does not have yet: the Java call stack of method trace, and triggers on methods.
+// What diagnostics does not have yet: the Java call stack of method trace.
 
 #include "core/print.h"
 #include "diagnostics/tool_events.h"
