@@ -8,8 +8,11 @@
 
 #include "jvmpi_state.h"
 
+#include "classes/class_model.h"
+#include "classes/classes.h"
 #include "engine/engine.h"
 #include "locks/locks.h"
+#include "storage/object.h"
 #include "storage/storage.h"
 #include "threads/threads.h"
 #include "trace/profiling.h"
@@ -196,6 +199,20 @@ jint JNICALL disableEvent(jint event, void* argument) {
     return traced(changeEvent(event, argument, false));
 }
 
+// The class of the instance that an agent's object ID names, or null when it names none: an ID is checked against the
+// heap before anything of the object is read.
+ClassBlock* instanceClassOf(ExecEnv* ee, Object* object) {
+    if (!object || !stIsObjectReference(ee, object) || object->isArray()) return nullptr;
+    return object->methodTable->clazz;
+}
+
+bool isThreadObject(ExecEnv* ee, Object* object) {
+    ClassBlock* clazz = instanceClassOf(ee, object);
+    return clazz && jvm.cl.clIsSubclassOf(ee, clazz, jvm.cl.classes.thread);
+}
+
+bool isClassObject(ExecEnv* ee, Object* object) { return instanceClassOf(ee, object) == jvm.cl.classes.classClass; }
+
 constexpr int kMonitorDumpLevel = 2;
 constexpr int kExtendedMonitorDumpLevel = 3;
 constexpr int kExtendedMonitorDump = 2021;
@@ -207,9 +224,11 @@ jint JNICALL requestEvent(jint event, void* argument) {
     switch (event) {
         case JVMPI_EVENT_OBJECT_ALLOC: return traced(buildObjectAllocEvent(ee, object, JVMPI_REQUESTED_EVENT));
         case JVMPI_EVENT_THREAD_START:
+            if (!isThreadObject(ee, object)) return traced(JVMPI_FAIL);
             buildThreadStartEvent(ee, object, JVMPI_REQUESTED_EVENT);
             return traced(0);
         case JVMPI_EVENT_CLASS_LOAD:
+            if (!isClassObject(ee, object)) return traced(JVMPI_FAIL);
             return traced(buildClassLoadEvent(ee, reinterpret_cast<ClassBlock*>(object), JVMPI_REQUESTED_EVENT));
         case JVMPI_EVENT_HEAP_DUMP: {
             const auto* level = static_cast<const JVMPI_HeapDumpArg*>(argument);
