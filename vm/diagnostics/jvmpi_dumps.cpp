@@ -414,7 +414,8 @@ int heapDump(ExecEnv* ee, int level) {
     ProfilerLock lock(ee);
     ContextScope context;
     if (!context.pushed()) return traced(JVMPI_FAIL);
-    current->level = level;
+    // A level other than 0 and 2 is written as level 1; the event still reports the level that was asked for.
+    current->level = level == JVMPI_DUMP_LEVEL_0 || level == JVMPI_DUMP_LEVEL_2 ? level : JVMPI_DUMP_LEVEL_1;
     jvm.st.stLockHeap(ee);
     int result = 0;
     for (size_t size = 1;;) {

@@ -647,6 +647,14 @@ JNIEXPORT void JNICALL Java_Profiled_checkArguments(JNIEnv* env, jclass unused, 
     memset(garbage, 0x5a, sizeof garbage);
     say("RequestEvent(OBJECT_ALLOC, not an object): %d",
         (int)pi->RequestEvent(JVMPI_EVENT_OBJECT_ALLOC, (void*)(garbage + 8)));
+    say("RequestEvent(THREAD_START, not an object, not a thread): %d %d",
+        (int)pi->RequestEvent(JVMPI_EVENT_THREAD_START, (void*)(garbage + 8)),
+        (int)pi->RequestEvent(JVMPI_EVENT_THREAD_START, heldId));
+    say("RequestEvent(THREAD_START, this thread): %d",
+        (int)pi->RequestEvent(JVMPI_EVENT_THREAD_START, pi->GetThreadObject(env)));
+    say("RequestEvent(CLASS_LOAD, not an object, not a class): %d %d",
+        (int)pi->RequestEvent(JVMPI_EVENT_CLASS_LOAD, (void*)(garbage + 8)),
+        (int)pi->RequestEvent(JVMPI_EVENT_CLASS_LOAD, heldId));
     say("RequestEvent(OBJECT_DUMP, inside an object): %d",
         (int)pi->RequestEvent(JVMPI_EVENT_OBJECT_DUMP, (char*)heldId + 8));
     objectDumpRead = 0;

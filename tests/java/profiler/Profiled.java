@@ -5,11 +5,11 @@
 // expect: THREAD_START main in main of system, env given 1
 // expect: CLASS_LOAD Profiled from Profiled.java: 6 methods, 1 static and 0 instance fields
 // expect:   dumpCount(I)I lines -1--1
-// expect:   ranged(I)I lines 65-67
-// expect:   <init>()V lines 47-47
-// expect:   <clinit>()V lines 58-58
+// expect:   ranged(I)I lines 70-72
+// expect:   <init>()V lines 52-52
+// expect:   <clinit>()V lines 63-63
 // expect: CLASS_LOAD Profiled$Held from Profiled.java: 1 methods, 0 static and 2 instance fields
-// expect:   <init>(LProfiled$Held;)V lines 52-55
+// expect:   <init>(LProfiled$Held;)V lines 57-60
 // expect: THREAD_START worker in main of system, env given 1
 // expect: worker ran
 // expect: THREAD_END worker
@@ -17,10 +17,15 @@
 // expect: level 1 counts 25 instances
 // expect: level 2 counts 25 instances
 // expect: a null argument counts 25 instances
+// expect: level 3 counts 25 instances
 // expect: EnableEvent and DisableEvent of unknown and dump events: all 1
 // expect: RequestEvent(JVM_INIT_DONE): 1
 // expect: RequestEvent(OBJECT_ALLOC, null): -1
 // expect: RequestEvent(OBJECT_ALLOC, not an object): -1
+// expect: RequestEvent(THREAD_START, not an object, not a thread): -1 -1
+// expect: THREAD_START main in main of system, env given 1
+// expect: RequestEvent(THREAD_START, this thread): 0
+// expect: RequestEvent(CLASS_LOAD, not an object, not a class): -1 -1
 // expect: RequestEvent(OBJECT_DUMP, inside an object): -1
 // expect: RequestEvent(OBJECT_DUMP, an instance): 0, read to its end: 1
 // expect: RequestEvent(OBJECT_DUMP, a class): 0, read to its end: 1
@@ -82,6 +87,7 @@ public class Profiled {
         System.out.println("level 1 counts " + dumpCount(1) + " instances");
         System.out.println("level 2 counts " + dumpCount(2) + " instances");
         System.out.println("a null argument counts " + dumpCount(-1) + " instances");
+        System.out.println("level 3 counts " + dumpCount(3) + " instances");
         checkArguments(kept[3]);
     }
 }
