@@ -249,6 +249,10 @@ private:
 
 // Rescans one card's marked objects, visiting each reference slot with `visit`, which answers false to stop. `polls`
 // says, for an object and a slot, whether to look for a reason to stop there.
+//
+// The referent is not visited, except that of a reference on no list: it may have been traced before its constructor
+// stored the referent, a store that only dirtied its card. That referent is kept for this cycle. Discovering the
+// reference here instead could put it on two lists, as its tracer may be discovering it at the same time.
 template <typename Visit, typename Stop>
 bool rescanCard(uintptr_t card, bool finalPhase, Visit visit, Stop stopBefore, uint32_t* traced) {
     const uintptr_t from = card - offsetof(ObjectHeader, mptr);
@@ -267,7 +271,14 @@ bool rescanCard(uintptr_t card, bool finalPhase, Visit visit, Stop stopBefore, u
             const uint16_t* offsets = clazz->referenceOffsets;
             if (clazz == jvm.cl.classes.classClass || !offsets)
                 continue;  // classes are scanned again by the collection
-            if (clazz->hasFlag(ClassBlock::kReferenceClass)) offsets++;
+            if (clazz->hasFlag(ClassBlock::kReferenceClass)) {
+                offsets++;
+                auto* reference = JavaReference::from(object);
+                if (!loadRelaxed(reference->next) && loadRelaxed(reference->referent)
+                    && !visit(object, &reference->referent, true)) {
+                    return false;
+                }
+            }
             for (; *offsets != 0; offsets++) {
                 if (!visit(object, &object->fieldAt<Object*>(*offsets - 1), addressOf(offsets) % 16 == 0)) return false;
             }
