@@ -53,6 +53,8 @@ class StartupTest(harness.VmTest):
             ("-Xloratio", "Bad Large Object Area ratio in heap : -Xloratio\n"),
             ("-Xp1kq", "JVMCI167: Bad pCluster initial size -Xp1kq\n"),
             ("-Xconcurrentlevelx", "JVMCI133: Bad concurrent GC level: -Xconcurrentlevelx\n"),
+            ("-Xconcurrentbackground-1", "Bad number of concurrent background threads: -Xconcurrentbackground-1\n"),
+            ("-Xconcurrentbackgroundx", "Bad number of concurrent background threads: -Xconcurrentbackgroundx\n"),
             ("-Xmmit=10,x", "JVMCI157: Bad KYX_MIXED_MODE_VALUE : -Xmmit=10,x\n"),
             ("-Xverbosegclog:gc#.log,5x,1000", "JVMCI134: Incorrect usage of -Xverbosegclog\n"),
         ]:
