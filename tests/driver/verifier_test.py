@@ -188,8 +188,10 @@ class Verifier(ClassCasesTest):
 
     def test_small_methods_that_are_costly_to_verify(self):
         """Each verifies within a small address space and well within the time limit. A subroutine's states once
-        took memory in proportion to the cube of the nesting, and a handler was looked at for every instruction."""
-        cases = [hostile_classes.nested_subroutines(2500), hostile_classes.busy_subroutine(10000),
+        took memory in proportion to the cube of the nesting, a merge from every depth into a handler kept what it
+        worked in, and a handler was looked at for every instruction."""
+        cases = [hostile_classes.nested_subroutines(2500), hostile_classes.nested_subroutines(4000, guarded=True),
+                 hostile_classes.busy_subroutine(10000),
                  hostile_classes.many_handlers(60000, 65535), hostile_classes.narrow_handlers(60000, 65535),
                  hostile_classes.nested_handlers(20000, 65535)]
         self.compile(DRIVER)

@@ -6,11 +6,16 @@ Each answers the bytes of a class "A" whose static method "m" verifies.
 from classfile import ClassFile
 
 
-def nested_subroutines(levels):
-    """Each subroutine keeps its return address in a local of its own and calls the next one."""
+def nested_subroutines(levels, guarded=False):
+    """Each subroutine keeps its return address in a local of its own and calls the next one. A guarded one has a
+    handler over the subroutines, which is reached from every depth."""
     body = "".join(f"s{level}: astore {level}, jsr s{level + 1}, ret {level}\n" for level in range(levels - 1))
     code = f"jsr s0, return\n{body}s{levels - 1}: astore {levels - 1}, ret {levels - 1}"
-    return bytes(ClassFile("A").method("m", "()V", code, max_locals=levels))
+    table = []
+    if guarded:
+        code += "\ncatch: astore 0, return"
+        table = [("s0", "catch", "catch", None)]
+    return bytes(ClassFile("A").method("m", "()V", code, max_locals=levels, handlers=table))
 
 
 def many_handlers(instructions, handlers):

@@ -38,12 +38,18 @@ void* VerifierHeap::allocate(uint64_t wanted) {
     return used_->data() + std::exchange(used_->used, used_->used + size);
 }
 
-void VerifierHeap::reset() {
-    while (Segment* segment = used_) {
+VerifierHeap::Mark VerifierHeap::mark() const { return {used_, used_ ? used_->used : 0}; }
+
+void VerifierHeap::release(Mark mark) {
+    while (used_ != mark.segment) {
+        Segment* segment = used_;
         used_ = std::exchange(segment->next, spare_);
         spare_ = segment;
     }
+    if (used_) used_->used = mark.used;
 }
+
+void VerifierHeap::reset() { release({nullptr, 0}); }
 
 void VerifierContext::beginMethod(const MethodBlock& next) {
     method = &next;

@@ -20,6 +20,8 @@ namespace verifier {
 
 // Memory that is given back all at once.
 class VerifierHeap : NonCopyable {
+    struct Segment;
+
 public:
     ~VerifierHeap();
 
@@ -28,9 +30,15 @@ public:
     // Keeps the segments for reuse.
     void reset();
 
-private:
-    struct Segment;
+    // Where the next allocation begins, so that what follows can be given back.
+    struct Mark {
+        Segment* segment;
+        size_t used;
+    };
+    Mark mark() const;
+    void release(Mark mark);
 
+private:
     Segment* used_ = nullptr;  // the one being carved comes first
     Segment* spare_ = nullptr;
 };
@@ -73,6 +81,10 @@ public:
     // ---- Memory. What a method allocates lasts until the next one begins. ----
 
     void beginMethod(const MethodBlock& next);
+
+    // For work whose results may not be kept: what was allocated since the mark is given back.
+    VerifierHeap::Mark mark() const { return methodHeap_.mark(); }
+    void release(VerifierHeap::Mark mark) { methodHeap_.release(mark); }
 
     template <typename T>
     std::span<T> allocate(size_t count) {

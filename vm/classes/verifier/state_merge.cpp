@@ -87,9 +87,16 @@ std::span<const SubroutineCall*> outermostFirst(VerifierContext& context, const 
 }
 
 // Only the subroutines that both paths are in remain, matched in order, each having used what it used on either path.
+// The work is done in memory that is given back, and a merge that changes nothing keeps none, so that many paths from
+// deep subroutines into one handler cost no more than the states they leave.
 bool mergeSubroutines(VerifierContext& context, State& known, const State& incoming) {
     if (!known.subroutines) return false;
     if (sameSubroutines(known.subroutines, incoming.subroutines)) return mergeSameSubroutines(context, known, incoming);
+
+    const VerifierHeap::Mark unchanged = context.mark();
+    std::span<uint16_t> uses = context.allocate<uint16_t>(std::max(known.uses.size(), incoming.uses.size()));
+    std::span<SubroutineCall> calls = context.allocate<SubroutineCall>(known.depth());
+    const VerifierHeap::Mark scratch = context.mark();
 
     // The calls that remain are counted at each depth of either list, so that the counts of uses can be translated.
     std::span<const SubroutineCall*> mine = outermostFirst(context, known.subroutines);
@@ -104,14 +111,13 @@ bool mergeSubroutines(VerifierContext& context, State& known, const State& incom
         if (other == theirs.size()) continue;
         keptBelowMine[depth + 1] = keptBelowTheirs[other + 1] = 1;
         unmatched = other + 1;
-        SubroutineCall& call = context.allocate<SubroutineCall>(1).front();
+        SubroutineCall& call = calls[kept ? kept->count() : 0];
         call = {mine[depth]->entry, kept ? kept->count() : 0, kept};
         kept = &call;
     }
     std::partial_sum(keptBelowMine.begin(), keptBelowMine.end(), keptBelowMine.begin());
     std::partial_sum(keptBelowTheirs.begin(), keptBelowTheirs.end(), keptBelowTheirs.begin());
 
-    std::span<uint16_t> uses = context.allocate<uint16_t>(std::max(known.uses.size(), incoming.uses.size()));
     bool gainedUses = false;
     for (size_t local = 0; local < uses.size(); local++) {
         const uint16_t before = keptBelowMine[known.usesOf(local)];
@@ -119,7 +125,11 @@ bool mergeSubroutines(VerifierContext& context, State& known, const State& incom
         gainedUses |= uses[local] != before;
     }
     const bool lostCalls = keptBelowMine.back() != mine.size();
-    if (!lostCalls && !gainedUses) return false;
+    context.release(scratch);
+    if (!lostCalls && !gainedUses) {
+        context.release(unchanged);
+        return false;
+    }
     if (lostCalls) known.subroutines = kept;
     known.uses = uses;
     return true;
