@@ -317,11 +317,15 @@ int groupRange(std::string_view group, uint32_t& first, uint32_t& last, uint32_t
 
 int armTrigger(std::string_view target) {
     Span range;
-    const bool onePoint = target.starts_with("tpid(") && target.ends_with(')');
-    if (onePoint) {
-        std::optional<uint32_t> number = parseHex(target.substr(5, target.size() - 6));
-        if (!number) return kBadOption;
-        range = {*number, *number};
+    // "tpid(N)" or "tpid(first-last)": a range is armed in one pass over the points, however wide it is.
+    const bool byNumber = target.starts_with("tpid(") && target.ends_with(')');
+    if (byNumber) {
+        const std::string_view numbers = target.substr(5, target.size() - 6);
+        const size_t dash = numbers.find('-');
+        std::optional<uint32_t> first = parseHex(numbers.substr(0, dash));
+        std::optional<uint32_t> last = dash == numbers.npos ? first : parseHex(numbers.substr(dash + 1));
+        if (!first || !last) return kBadOption;
+        range = {*first, *last};
     } else {
         range = spanOf(target);
     }
@@ -332,8 +336,8 @@ int armTrigger(std::string_view target) {
         armed++;
     });
     // A range of points may have gaps, so a number without a point is no error; a group without points is.
-    if (armed == 0 && !onePoint) complain("no trace group is named \"", target, "\"");
-    return armed > 0 || onePoint ? kOk : kBadOption;
+    if (armed == 0 && !byNumber) complain("no trace group is named \"", target, "\"");
+    return armed > 0 || byNumber ? kOk : kBadOption;
 }
 
 }  // namespace trx

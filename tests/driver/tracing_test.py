@@ -232,9 +232,11 @@ class Triggers(Working):
         self.assertEqual(len(dumps), 1)
         self.assertIn("signal 0 received", (self.dir / dumps[0]).read_text())
 
-    def test_a_group_suspends_tracing(self):
+    def test_a_group_or_a_range_suspends_tracing(self):
         self.assertIn("ci", components(self.work(option("print", "ci")).err))
         self.assertNotIn("ci", components(self.work(option("print", "ci"), option("trigger", "group(ci,suspend)")).err))
+        # The widest range is armed as quickly as one point.
+        self.assertNotIn("ci", components(self.work(option("print", "ci"), option("trigger", "tpid(0-FFFFFFFF,suspend)")).err))
         self.assertIn("ci", components(self.work(option("print", "ci"), option("trigger", "group(ci,suspend,,0)")).err))
 
     def test_methods_take_dumps_at_entry_and_exit_as_often_as_their_match_count(self):

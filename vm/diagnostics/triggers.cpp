@@ -12,6 +12,7 @@
 // decrement.
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -216,13 +217,12 @@ bool parseCounts(const Arguments& arguments, size_t delayAt, uint32_t& delay, in
     return true;
 }
 
-int armInEngine(const char* format, const char* value, uint32_t number) {
+[[gnu::format(printf, 1, 2)]] int armInEngine(const char* format, ...) {
     char command[128];
-    if (value) {
-        jio_snprintf(command, sizeof(command), "TRIGGER=%.100s", value);
-    } else {
-        jio_snprintf(command, sizeof(command), format, number);
-    }
+    va_list values;
+    va_start(values, format);
+    jio_vsnprintf(command, sizeof(command), format, values);
+    va_end(values);
     return dgTraceConfigure(nullptr, command);
 }
 
@@ -262,13 +262,12 @@ int parseTpidClause(std::string_view text) {
     trigger->action = action;
     trigger->matches = matches;
     append(tpidTriggers, trigger);
-    for (uint32_t number = first;; number++) {
-        if (int status = armInEngine("TRIGGER=tpid(%X)", nullptr, number)) {
-            jio_fprintf(stderr, "JVMDG233: Error occured while activating tpid %X (rc=%d).\n", number, status);
-            return status;
-        }
-        if (number == last) return JNI_OK;
+    // The engine arms the whole range at once, so that a wide one costs no more than a narrow one.
+    if (int status = armInEngine("TRIGGER=tpid(%X-%X)", first, last)) {
+        jio_fprintf(stderr, "JVMDG233: Error occured while activating tpid %X (rc=%d).\n", first, status);
+        return status;
     }
+    return JNI_OK;
 }
 
 bool withinFiveDigits(std::string_view count) {
@@ -321,7 +320,7 @@ int parseGroupClause(std::string_view text) {
     trigger->action = action;
     trigger->matches = matches;
     append(groupTriggers, trigger);
-    if (int status = armInEngine(nullptr, name.c_str(), 0)) {
+    if (int status = armInEngine("TRIGGER=%.100s", name.c_str())) {
         jio_fprintf(stderr, "JVMDG247: Error occured while activating trigger Group \"%s\".\n", name.c_str());
         return status;
     }
