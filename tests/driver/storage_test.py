@@ -162,6 +162,8 @@ REFUSED_OPTIONS = [
     ("-Xms4m -Xmx100m -Xpartialcompactgc", "Cannot specify JVM option -Xpartialcompactgc with option -Xmx less than 128M"),
     ("-Xgcpolicy:optthruput -Xconcurrentlevel2", "Cannot specify JVM option -Xgcpolicy with option -Xconcurrentlevel"),
     ("-Xgcpolicy:optavgpause -Xconcurrentbackground2", "Cannot specify JVM option -Xgcpolicy with option -Xconc"),
+    ("-Xresettable -Xconcurrentlevel1", "Cannot specify JVM option -Xresettable with option -Xconcurrentlevel"),
+    ("-Xresettable -Xgcpolicy:optavgpause", "Cannot specify JVM option -Xresettable with option -Xgcpolicy:optavgpause"),
     ("-Xconmeter3", "Bad concurrent metering mode : -Xconmeter3"),
     ("-Xconcurrentlevel11", "JVMCI133: Bad concurrent GC level: -Xconcurrentlevel11"),
     ("-Xconcurrentlevel1 -Xconcurrentbackground65", "Bad number of concurrent background threads: 65 (at most 64)"),

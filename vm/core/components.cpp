@@ -72,6 +72,7 @@ int ciStartSubcomponents(JvmInstance* instance) {
 
     if (xmInitMainThread(instance) != 1) return JNI_ERR;
     ExecEnv* ee = eeGetCurrentExecEnv();
+    if (vmOptions.resettable && instance->xm.xmSetResettableMode(ee) != 0) return JNI_ERR;
     ee->resettable = instance->xm.xmIsResettable(ee);
 
     if (int status = startComponent<stInit>(instance, "st", instance->st)) return status;

@@ -460,6 +460,7 @@ constexpr Row kRows[] = {
     {"-Xnoargsconversion", kExact, set<&Settings::argEncoding, ArgEncoding::Latin>},
     {"-Xcomp", kExact, noEffect},
     {"-Xquickstart", kExact, set<&Settings::quickStart>},
+    {"-Xresettable", kExact, set<&Settings::resettable>},
     {"-ea", kPrefix, assertions<true>, kBadAssertionOption},
     {"-enableassertions", kPrefix, assertions<true>, kBadAssertionOption},
     {"-da", kPrefix, assertions<false>, kBadAssertionOption},

@@ -21,6 +21,7 @@ int refuseUnbuiltOptions() {
         const char* option;
         const char* feature;
     } requests[] = {
+        {vmOptions.resettable, "-Xresettable", kReusableMode},
         {vmOptions.initialTransientHeapSize != 0, "-Xinitth", kReusableMode},
         {vmOptions.initialAcsHeapSize != 0, "-Xinitacsh", kReusableMode},
     };

@@ -101,8 +101,6 @@ constexpr int kWakeDispatcher = 0;
 enum class DispatcherPhase { InstallHandlers = 1, StartThread = 2 };
 bool xmStartSignalDispatcher(ExecEnv* ee, DispatcherPhase phase);
 
-// unbuilt.cpp
+// reset.cpp
 
 void xmClearSharedResettable();
-// Stands in for the dumps of a fatal signal.
-void xmReportFatalSignal(int signal, void* info, void* context);

@@ -10,6 +10,7 @@
 #include "core/environment.h"
 #include "engine/interpreter.h"
 #include "execution_state.h"
+#include "fault_md.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ bool prepareToDie(int signal, void* info, void* context) {
     if (jvm.xe.xeJitHandleSignal(ee, signal, info, context) == 1) return false;
 
     if (!isKnownSignal(signal)) std::fprintf(stderr, "Unknown signal: %d\n", signal);
-    xmReportFatalSignal(signal, info, context);
+    // A panic has said what there is to say.
+    if (!loadAcquire(xmData.panicInProgress)) xmWriteFatalSignalLine(signal, info, context);
     jvm.dg.dgDumpHandler(ee, signal, info, context, 0);
     chainIfEnabled(signal, info, context);
     xmAbortCleanup(ee, signal, info, context);

@@ -85,6 +85,7 @@ struct OptionSettings {
     uint32_t wkpMode = kWkpOn;
     bool wkpModeIsDefault = true;
     ArgEncoding argEncoding = ArgEncoding::File;
+    bool resettable = false;  // -Xresettable: the host may reset the machine between uses
 
     // Threads and signals
     int32_t monitorPoolSize = 0;  // -Xnm

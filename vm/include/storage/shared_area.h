@@ -30,6 +30,7 @@ struct SharedPropertyArea {
 
     SharedCompilerWords compiler;
     int32_t globalLockPid;  // the master's, from which every process of the set names the global locks' mutexes
-    uint32_t reserved[2];
+    uint32_t resettable;    // set by a resettable master or alone machine; a worker takes it over
+    uint32_t reserved;
 };
 static_assert(sizeof(SharedPropertyArea) == kAnchorBlockSize);

@@ -88,7 +88,15 @@
     CALL(142, xmIsShutdownSignal) \
     CALL(144, xmIsReservedSignal) \
     CALL(146, xmSignalHandlersEnabled) \
-    CALL(148, xmIsSystemThread)
+    CALL(148, xmIsSystemThread) \
+    CALL(150, xmSetResettableMode) \
+    CALL(152, xmIsResettable) \
+    CALL(154, xmSetUnresettableEvents) \
+    CALL(156, xmSetResetEvents) \
+    CALL(158, xmSetUnresettable) \
+    CALL(160, xmIsUnresettable) \
+    CALL(162, xmRegisterTidyupClass) \
+    CALL(164, xmResetJVM)
 // clang-format on
 
 DECLARE_TRACE_POINTS(xm, XM_TRACE_POINTS)

@@ -75,6 +75,9 @@ public abstract class ClassLoader {
         return systemLoader;
     }
 
+    /** Called by the machine as it resets: the next use gets a loader of its own, made by the launcher. */
+    static void removeSystemClassLoader() { systemLoader = null; }
+
     /** Depth 0 is this method, 1 the method that calls it, and so on; null beyond the oldest frame. */
     static native Class getCallerClass(int depth);
 

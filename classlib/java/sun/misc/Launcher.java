@@ -12,6 +12,8 @@ import java.security.PermissionCollection;
 /** Builds the two standard class loaders from the system properties. */
 public final class Launcher {
     private static ClassPath bootClassPath;
+    /** Outlives the resets of a resettable machine, as the classes that it has loaded do. */
+    private static ClassLoader extensionLoader;
 
     private Launcher() {}
 
@@ -46,7 +48,19 @@ public final class Launcher {
         }
     }
 
-    public static ClassLoader createApplicationLoader() { return new AppClassLoader(new ExtClassLoader()); }
+    public static synchronized ClassLoader createApplicationLoader() {
+        if (extensionLoader == null) extensionLoader = new ExtClassLoader();
+        return new AppClassLoader(extensionLoader);
+    }
+
+    /**
+     * Called by the machine as it resets, after the class loader has forgotten the application's loader. The thread
+     * that asked for the reset goes on with the next use, and must not hand the old loader on to its threads.
+     */
+    static void removeSystemClassLoader() { Thread.currentThread().setContextClassLoader(null); }
+
+    /** Called by the machine at the end of a reset: makes the next use's loader and gives it to the calling thread. */
+    static void reinitializeSystemClassLoader() { ClassLoader.getSystemClassLoader(); }
 
     /** The loader that the property "java.system.class.loader" puts in front of the standard one, or else that one. */
     public static ClassLoader customize(ClassLoader standard) {
