@@ -170,6 +170,62 @@ REFUSED_OPTIONS = [
 ]
 
 
+CENSUS_POINTS = ("stHeapPrintSwitch,stCompactionCensusSwitch,stHoleSwitch,stCensusPinned,stCensusObjects,"
+                 "stCensusFreeChunks,stCensusLargeFreeChunks,stCensusStillDosed,stCensusStillThreaded,stHole,stHoleAtEnd")
+HEAP_LINE = re.compile(r"^  \*DH\(\d+\)\* ([0-9A-F]{8}) ([af]) x([0-9A-F]{8}) (.*)$")
+TRACE_LINE = re.compile(r"^[\d:.]+ \d+ st 0x[0-9a-f]+ +- (\w+) ?(.*)$")
+
+
+def heap_prints_and_points(log):
+    """In the order written: ("print", [(address, allocated, size), ...]) for each heap print, which starts at the
+    heap's base, and (name, [value, ...]) for each trace point, its numbers read."""
+    events, base = [], None
+    for line in log.splitlines():
+        if chunk := HEAP_LINE.match(line):
+            address, size = int(chunk[1], 16), int(chunk[3], 16)
+            base = base or address
+            if address == base:
+                events.append(("print", []))
+            events[-1][1].append((address, chunk[2] == "a", size))
+        elif point := TRACE_LINE.match(line):
+            events.append((point[1], [int(v, 16) if v.startswith("0x") else v for v in point[2].split(" ")]))
+    return events
+
+
+def compaction_censuses(events):
+    """For each compaction: the heap print and the points of its census before it, then those after it."""
+    census, chunks, points = None, [], []
+    for name, values in events:
+        if name != "print":
+            points.append((name, values))
+            if name == "stCensusFreeChunks":
+                census = {"before": chunks, "points before": points}
+            continue
+        if census and "after" in census:
+            yield census | {"points after": points}
+            census = None
+        elif census:
+            census["after"] = values
+        chunks, points = values, []
+
+
+def free_chunks(chunks, smallest=0):
+    sizes = [size for _, allocated, size in chunks if not allocated and size >= smallest]
+    return len(sizes), sum(sizes), max(sizes, default=0)
+
+
+def holes(chunks):
+    """(object, free bytes before it) for each object that follows free space, and the free bytes at the end."""
+    found, gap = [], 0
+    for address, allocated, size in chunks:
+        if not allocated:
+            gap += size
+        elif gap:
+            found.append((address + 4, gap))
+            gap = 0
+    return found, gap
+
+
 class StorageTest(harness.VmTest):
     def work(self, options, steps, **settings):
         """Answers standard error."""
@@ -261,6 +317,37 @@ class StorageTest(harness.VmTest):
     def test_log_falls_back_to_standard_error(self):
         log = self.work("-verbose:gc -Xverbosegclog:absent/#,2,1", "gc=3")
         self.assertRegex(log, r"(?s)JVMST093: .* absent/1\n.*<GC\(1\).*JVMST094: .* absent/2\n.*<GC\(3\): freed")
+
+    def test_heap_prints_and_the_compaction_census_agree_with_each_other(self):
+        log = self.work(f"-Xms4m -Xmx4m -Xcompactgc -verbose:gc -Dkyx.dg.trc.print={CENSUS_POINTS}",
+                        "keep=300 churn=2 gc=2")
+        total = int(re.search(r"free \(\d+/(\d+)\)", log)[1])
+        events = heap_prints_and_points(log)
+        for chunks in (chunks for name, chunks in events if name == "print"):
+            self.assertEqual([address + size for address, _, size in chunks[:-1]], [a for a, _, _ in chunks[1:]])
+            self.assertEqual(sum(size for _, _, size in chunks), total)
+
+        censuses = list(compaction_censuses(events))
+        self.assertGreaterEqual(len(censuses), 2)
+        for census in censuses:
+            points = census["points before"]
+            objects = {address + 4 for address, allocated, _ in census["before"] if allocated}
+            pinned = [values[0] for name, values in points if name == "stCensusPinned"]
+            (_, counts), (_, [largest, average, free_bytes, free_count]) = points[-2:]
+            self.assertEqual((counts[0], counts[2]), (len(pinned), 0))
+            self.assertEqual(sum(counts[:5]), len(objects))
+            self.assertLessEqual(set(pinned), objects)
+            self.assertEqual((free_count, free_bytes, largest), free_chunks(census["before"]))
+            self.assertEqual(average, free_bytes // free_count)
+
+            points, after = census["points after"], census["after"]
+            self.assertEqual(sum(allocated for _, allocated, _ in after), len(objects), "a compaction frees nothing")
+            self.assertEqual(points[0][0], "stCensusLargeFreeChunks")
+            self.assertEqual(tuple(points[0][1][:3]), free_chunks(after, smallest=524))
+            found, end = holes(after)
+            self.assertEqual([tuple(values[1:3]) for name, values in points if name == "stHole"], found)
+            self.assertEqual([values[2] for name, values in points if name == "stHoleAtEnd"], [end] if end else [])
+            self.assertEqual({name for name, _ in points}, {"stCensusLargeFreeChunks", "stHole", "stHoleAtEnd"})
 
     def test_classes_of_dead_loaders_are_unloaded(self):
         self.compile(UNLOADER)

@@ -27,6 +27,14 @@ CompactionReason decideOnCompaction(bool requestMet, uint32_t request);
 // Whether the request can be met afterwards; nothing if the heap was compact already.
 std::optional<bool> stCompactHeap(ExecEnv* ee, uint32_t request, HeapKind kind);
 
+// ---- Views for debugging the collector (heap_census.cpp) ----
+
+// A line for every chunk of the heaps on standard error.
+void stDebugPrintHeap();
+// A census of the chunks as trace points, with the world stopped round a compaction of either kind.
+void stPreCompactionCheck(ExecEnv* ee);
+void stPostCompactionCheck(ExecEnv* ee);
+
 // ---- The roots that both compactors see (compaction_roots.cpp) ----
 
 // Marks the targets of all conservative roots unmovable.

@@ -43,9 +43,6 @@ int refuseUnbuiltOptions();
 
 // ---- Heap walks for tools ----
 
-void stDebugPrintHeap();
-void stPreCompactionCheck(ExecEnv* ee);
-void stPostCompactionCheck(ExecEnv* ee);
 void stDumpProfilerHeap(ExecEnv* ee);
 
 }  // namespace st

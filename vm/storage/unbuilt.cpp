@@ -64,12 +64,6 @@ Object* stAllocTransientArray(ExecEnv*, ArrayType, int32_t) {
 template ArrayAllocator stAllocTransientArray<false>;
 template ArrayAllocator stAllocTransientArray<true>;
 
-// ---- Heap walks. The first three only add to a trace, and must not end a machine that has every point on. ----
-
-void stDebugPrintHeap() {}
-void stPreCompactionCheck(ExecEnv*) {}
-void stPostCompactionCheck(ExecEnv*) {}
-
 }  // namespace st
 
 int32_t stCountTransientEntries(ExecEnv*) {

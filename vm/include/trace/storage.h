@@ -152,6 +152,18 @@
     EVENT(257, stGCIsDisabled) \
     EVENT(258, stRootMarked) \
     EVENT(259, stNoWeakGlobalRef) \
+    EVENT(260, stHoleSwitch) \
+    EVENT(261, stCensusStartIsFree) \
+    EVENT(262, stCensusPinned) \
+    EVENT(263, stCensusDosed) \
+    EVENT(264, stCensusClass) \
+    EVENT(265, stCensusObjects) \
+    EVENT(266, stCensusFreeChunks) \
+    EVENT(267, stCensusLargeFreeChunks) \
+    EVENT(268, stCensusStillDosed) \
+    EVENT(269, stCensusStillThreaded) \
+    EVENT(270, stHole) \
+    EVENT(271, stHoleAtEnd) \
     CALL(300, concurrentInit) \
     CALL(302, concurrentRetune) \
     CALL(304, initWorkPackets) \
