@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <string_view>
+#include <utility>
 
 #include "sigchn.h"
 #include "signal_entry.h"
@@ -41,6 +42,7 @@ Futex notifiedSignals;  // one bit each
 constinit thread_local SysFaultGuard* innermostGuard = nullptr;
 constinit thread_local int caughtSignal = 0;
 constinit thread_local bool handlingFault = false;
+constinit thread_local bool handlingFatalSignal = false;
 
 const SignalRow* findRow(int SignalRow::*column, int number) {
     for (const SignalRow& row : kSignals) {
@@ -118,9 +120,9 @@ void dispatchFault(int signal, siginfo_t* info, void* context) {
         ::signal(info->si_signo, SIG_DFL);  // the handler itself has crashed
         return;
     }
-    handlingFault = true;
+    handlingFault = handlingFatalSignal = true;
     handlers[signal].load()(signal, info, context);
-    handlingFault = false;
+    handlingFault = handlingFatalSignal = false;
 }
 
 void dispatch(int systemNumber, siginfo_t* info, void* context) {
@@ -131,7 +133,9 @@ void dispatch(int systemNumber, siginfo_t* info, void* context) {
         dispatchFault(signal, info, context);
         return;
     }
+    const bool wasHandlingFatalSignal = std::exchange(handlingFatalSignal, handlingFatalSignal || isFatal(signal));
     handlers[signal].load()(signal, info, context);
+    handlingFatalSignal = wasHandlingFatalSignal;
 
     // Unlike a fault, a signal that was sent does not come again by itself.
     if (isFatal(signal) && actionOf(systemNumber).sa_handler == SIG_DFL) raise(systemNumber);
@@ -165,6 +169,8 @@ void installForFoldedSignals(const SignalRow* first, const struct sigaction& act
 }
 
 }  // namespace
+
+bool isHandlingFatalSignal() { return handlingFatalSignal; }
 
 int callHoldingFaults(void (*routine)(void*), void* argument) {
     if (guardFor(kSignalSegmentViolation) == nullptr) {

@@ -19,6 +19,9 @@ int vhFindSignal(const char* name);
 int callHoldingFaults(void (*routine)(void*), void* argument);
 void passFaultOn(int signal);
 
+// Whether the calling thread is inside the machine's handler of a fatal signal, on its way to the process's end.
+bool isHandlingFatalSignal();
+
 // Makes a write to a closed pipe an error instead of the end of the process, unless the program has its own ideas.
 void surviveBrokenPipes();
 

@@ -23,6 +23,7 @@
 
 #include "allocation.h"
 #include "signal_entry.h"
+#include "signals.h"
 #include "stacks.h"
 
 namespace host {
@@ -99,14 +100,24 @@ void requestStop(sys_thread_t* thread, Hold hold) {
     if (thread->activity == kRunning) tgkill(getpid(), thread->kernelId, suspensionSignal());
 }
 
-// A signal can be refused when the user's queue of them is full, so it is sent again after a while.
-void awaitStop(sys_thread_t* thread) {
-    constexpr int kResendMilliseconds = 100;
+constexpr int kResendMilliseconds = 100;
+constexpr int kEndlessPatience = -1;
+
+// A signal can be refused when the user's queue of them is full, so it is sent again after a while. Each resend uses
+// up one unit of a finite `patience`; answers false when none is left and the thread still runs.
+bool awaitStop(sys_thread_t* thread, int& patience) {
     while (thread->activity == kRunning) {
-        if (!futexWait(thread->activity, kRunning, Deadline(kResendMilliseconds))) {
-            tgkill(getpid(), thread->kernelId, suspensionSignal());
-        }
+        if (futexWait(thread->activity, kRunning, Deadline(kResendMilliseconds))) continue;
+        if (patience == 0) return false;
+        if (patience > 0) patience--;
+        tgkill(getpid(), thread->kernelId, suspensionSignal());
     }
+    return true;
+}
+
+void awaitStop(sys_thread_t* thread) {
+    int patience = kEndlessPatience;
+    awaitStop(thread, patience);
 }
 
 void lift(sys_thread_t* thread, uint32_t holds) {
@@ -212,7 +223,18 @@ int sysThreadResume(sys_thread_t* thread) {
     return kSysOk;
 }
 
+void liftTheWorld() {
+    worldStopper = nullptr;
+    for (sys_thread_t* thread = firstThread; thread != nullptr; thread = thread->next) {
+        if ((thread->holds & kHeldWithTheWorld) != 0) lift(thread, kHeldWithTheWorld);
+    }
+}
+
+// A collection has to wait for every thread, however long that takes. A thread on its way to a fatal signal's end
+// waits only a while, for all of them together: a thread that has blocked the signal, or that is itself stuck in a
+// handler, would never stop, and the process would hang instead of ending.
 int sysThreadSuspendAll() {
+    constexpr int kFatalPatience = 5000 / kResendMilliseconds;
     ThreadListLocked locked;
     sys_thread_t* self = thisThread;
     if (self == nullptr || (worldStopper != nullptr && worldStopper != self)) return kSysError;
@@ -222,8 +244,13 @@ int sysThreadSuspendAll() {
     for (sys_thread_t* thread = firstThread; thread != nullptr; thread = thread->next) {
         if (thread != self && !thread->system) requestStop(thread, kHeldWithTheWorld);
     }
+    int patience = isHandlingFatalSignal() ? kFatalPatience : kEndlessPatience;
     for (sys_thread_t* thread = firstThread; thread != nullptr; thread = thread->next) {
-        if ((thread->holds & kHeldWithTheWorld) != 0) awaitStop(thread);
+        if ((thread->holds & kHeldWithTheWorld) != 0 && !awaitStop(thread, patience)) {
+            worldStopDepth = 0;
+            liftTheWorld();
+            return kSysError;
+        }
     }
     avoidCLibraryHeap();
     return kSysOk;
@@ -233,11 +260,8 @@ void sysThreadResumeAll() {
     {
         ThreadListLocked locked;
         if (worldStopper == nullptr || --worldStopDepth > 0) return;
-        worldStopper = nullptr;
         returnToCLibraryHeap();
-        for (sys_thread_t* thread = firstThread; thread != nullptr; thread = thread->next) {
-            if ((thread->holds & kHeldWithTheWorld) != 0) lift(thread, kHeldWithTheWorld);
-        }
+        liftTheWorld();
     }
     freeDeferredBlocks();
 }

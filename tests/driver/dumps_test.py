@@ -76,12 +76,22 @@ public class Exhaust {
 }
 """
 
+# With a second argument, a thread that cannot be stopped runs while the main thread crashes.
 CRASH = """
 public class Crash {
     static native void writeThroughNull();
+    static native void runUnstoppably();
 
-    public static void main(String[] args) {
+    public static void main(String[] args) throws Exception {
         System.load(args[0]);
+        if (args.length > 1) {
+            Thread unstoppable = new Thread("Unstoppable") {
+                public void run() { runUnstoppably(); }
+            };
+            unstoppable.setDaemon(true);
+            unstoppable.start();
+            Thread.sleep(200);
+        }
         System.out.println("crashing");
         writeThroughNull();
     }
@@ -227,6 +237,17 @@ class FatalSignals(DumpTest):
         self.assertIn(("1TISIGINFO", "signal 11 received "), sections["TITLE"])
         self.assertIn("at Crash.writeThroughNull(Native Method)",
                       "\n".join(text for tag, text in sections["XM"] if tag == "4XESTACKTRACE"))
+
+
+    def test_a_thread_that_cannot_be_stopped_delays_the_dump_of_a_crash_only_a_while(self):
+        self.compile(CRASH)
+        result = self.java("Crash", str(harness.NATIVE_LIBRARIES / "libcrashing.so"), "unstoppable")
+        self.check(result, status=-signal.SIGSEGV, out="crashing\n", err_has="JVMDG304")
+        [path] = self.dumps("javacore.*.txt")
+        _, sections = self.sections(path.read_text())
+        self.assertTrue(any('"Unstoppable"' in text for tag, text in sections["XM"] if tag == "3XMTHREADINFO"))
+        self.assertIn(("1LKNOTPOSS", "    Not possible (the heap is locked by another thread, or the threads could not "
+                                     "be stopped)"), sections["LK"])
 
 
 class HeapDumps(DumpTest):

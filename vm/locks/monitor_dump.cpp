@@ -178,10 +178,25 @@ void writeLockedObject(ExecEnv* ee, Object* object, void* argument) {
     }
 }
 
+// Without waiting for anybody, that is. The walk would enter the Heap lock and the Thread queue lock, and stop the world
+// unless it is stopped. The dump's driver holds both locks and has stopped the world, except on the way to a fatal
+// signal's end, where it waits only a while for each, since their holders may be waiting for the crashing thread.
+bool heapCanBeWalked(ExecEnv* ee) {
+    sys_thread_t* self = ee->hostThread();
+    return jvm.xm.xmAllThreadsSuspended(ee) && sysMonitorEntered(self, systemMonitors.heap)
+           && sysMonitorEntered(self, systemMonitors.threadQueue);
+}
+
 void writeLockedObjects(MonitorDump& dump) {
+    const char* impossible = nullptr;
     if (vhThreadQuery(dump.ee->hostThread()) == 1) {
+        impossible = "dump generated during GC from a special system thread";
+    } else if (!heapCanBeWalked(dump.ee)) {
+        impossible = "the heap is locked by another thread, or the threads could not be stopped";
+    }
+    if (impossible) {
         dump.write(dump.ee, "NULL", "\n");
-        dump.write(dump.ee, "1LKNOTPOSS", "    Not possible (dump generated during GC from a special system thread)\n");
+        dump.write(dump.ee, "1LKNOTPOSS", "    Not possible (%s)\n", impossible);
         return;
     }
     if (Object* lastGood = jvm.st.stWalkHeap(dump.ee, writeLockedObject, &dump, WalkMode::Checked)) {
