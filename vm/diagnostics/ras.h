@@ -28,6 +28,15 @@ static_assert(sizeof(RasInfo) == 20);
 // A dump exit answers 0 to let the dump go on, anything else to take it over.
 using RasDumpExit = int (*)(JNIEnv* env, void** threadWord, int signal);
 
+// The registered exits are a list of these, in the order of registration, changed only under the trace lock.
+struct DumpExitRecord {
+    char eyecatcher[4];  // "DGDE"
+    uint32_t size;
+    DumpExitRecord* next;
+    RasDumpExit exit;
+};
+static_assert(sizeof(DumpExitRecord) == 16);
+
 struct JvmRasInterface {
     FacadeHeader header;
     int (*addTraceListener)(JNIEnv*, void* listener);

@@ -34,14 +34,6 @@ struct RasThreadRecord {
 };
 static_assert(sizeof(RasThreadRecord) == 36);
 
-struct DumpExitRecord {
-    char eyecatcher[4];  // "DGDE"
-    uint32_t size;
-    DumpExitRecord* next;
-    RasDumpExit exit;
-};
-static_assert(sizeof(DumpExitRecord) == 16);
-
 namespace {
 
 constexpr int kRasOk = 0;
@@ -113,7 +105,8 @@ void rasThreadBody(Object*) {
 
     TraceLock lock;
     dgData.rasThreadsRunning--;
-    if (unlinkFirst(dgData.rasThreads, [&](const RasThreadRecord& each) { return std::strcmp(each.name, name) == 0; })) {
+    if (unlinkFirst(dgData.rasThreads,
+                    [&](const RasThreadRecord& each) { return std::strcmp(each.name, name) == 0; })) {
         sysFree(record->name);
         sysFree(record);
     }
@@ -146,8 +139,12 @@ int rasCreateThread(JNIEnv* env, RasThreadFunction function, void* argument, int
         jio_fprintf(stderr, "JVMDG206: Out of memory in rasCreateThread\n");
         return traced(kRasNoMemory);
     }
-    *record = {.eyecatcher = {'D', 'G', 'T', 'L'}, .size = sizeof(RasThreadRecord), .name = record->name,
-               .function = function, .argument = argument, .kind = kind};
+    *record = {.eyecatcher = {'D', 'G', 'T', 'L'},
+               .size = sizeof(RasThreadRecord),
+               .name = record->name,
+               .function = function,
+               .argument = argument,
+               .kind = kind};
 
     TraceLock lock;
     jio_snprintf(record->name, kThreadNameSize, "rasThread-%u", ++dgData.rasThreadsNamed);
@@ -315,13 +312,9 @@ int rasReleaseRasInfo(JNIEnv*, RasInfo* info) {
     }
 }
 
-int rasAddTraceListener(JNIEnv*, void* listener) {
-    return ztServer().addListener(ztCurrentThread(), listener);
-}
+int rasAddTraceListener(JNIEnv*, void* listener) { return ztServer().addListener(ztCurrentThread(), listener); }
 
-int rasRemoveTraceListener(JNIEnv*, void* listener) {
-    return ztServer().removeListener(ztCurrentThread(), listener);
-}
+int rasRemoveTraceListener(JNIEnv*, void* listener) { return ztServer().removeListener(ztCurrentThread(), listener); }
 
 int rasPassSignalToHost(JNIEnv*, int signal) {
     TRACE_FUNCTION(rasPassSignalToHost, signal);

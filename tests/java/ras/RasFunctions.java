@@ -53,10 +53,12 @@
 // expect: RunDumpRoutine -1: -1
 // expect: RunDumpRoutine 4: 0
 // expect:   it wrote the trace settings: 1
+// expect:   it listed the one dump exit, with no plug-in in control: 1
 // expect: AddTraceListener: 0, RemoveTraceListener: 0
 // expect: TraceSnap: 0
 // expect: SetVerboseGC: 0
 // expect: PassSignalToHost: -1
+// expect: a dump exit that takes over the dump of a signal is in control: 1
 // expect: GenerateJavacore: 0
 // expect: GenerateHeapdump: 0
 // expect: main ends

@@ -4,6 +4,7 @@
  * request of Kyx_GetInterface, each after the checks of start-up; with "events" each RAS thread posts 25 events to
  * the event log, numbered 100 times its argument plus 1 to 25, and the caller of RasFunctions one more, number 1. */
 #include <pthread.h>
+#include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
@@ -99,9 +100,22 @@ static int JNICALL exitA(JNIEnv* env, void** threadWord, int signal) {
     return 0;
 }
 
+/* Once asked, exit B takes over the next dump, and looks at diagnostics' section while it is in control. */
+static volatile int exitBTakesOver;
+static volatile int exitBSawItselfInControl = -1;
+static void JNICALL collectLine(JNIEnv* env, const char* tag, const char* format, ...);
+static char section[8192];
+static size_t sectionLength;
+
 static int JNICALL exitB(JNIEnv* env, void** threadWord, int signal) {
-    (void)env, (void)threadWord, (void)signal;
-    return 0;
+    (void)threadWord, (void)signal;
+    if (!exitBTakesOver) return 0;
+    exitBTakesOver = 0;
+    sectionLength = 0;
+    section[0] = '\0';
+    ras->RunDumpRoutine(env, RAS_SECTION_FIRST + 4, 5, collectLine);
+    exitBSawItselfInControl = strstr(section, "RAS plug-in is in control\n") != NULL;
+    return 1;
 }
 
 static int JNICALL neverRegistered(JNIEnv* env, void** threadWord, int signal) {
@@ -116,9 +130,6 @@ static void listener(RasTracePointId id, const char* argumentTemplate, va_list v
 }
 
 /* ---- A section of the text dump, written while the world stands still: no stdio until it is over ---- */
-
-static char section[8192];
-static size_t sectionLength;
 
 static void JNICALL collectLine(JNIEnv* env, const char* tag, const char* format, ...) {
     va_list values;
@@ -305,10 +316,23 @@ static void checkRasInfo(JNIEnv* env) {
 }
 
 static void checkDumpRoutine(JNIEnv* env) {
+    char exitLines[64];
     say("RunDumpRoutine 10: %d", ras->RunDumpRoutine(env, 10, 5, collectLine));
     say("RunDumpRoutine -1: %d", ras->RunDumpRoutine(env, -1, 5, collectLine));
     say("RunDumpRoutine 4: %d", ras->RunDumpRoutine(env, RAS_SECTION_FIRST + 4, 5, collectLine));
     say("  it wrote the trace settings: %d", strstr(section, "Trace enabled: Yes") != NULL);
+    /* The lines come in the machine's formats, and this writer formats them with the C library's printf. */
+    snprintf(exitLines, sizeof(exitLines), "Dump exit routines:\n  Exit: 0x%p\nJavadump", (void*)(size_t)exitB);
+    say("  it listed the one dump exit, with no plug-in in control: %d",
+        strstr(section, exitLines) != NULL && strstr(section, "RAS plug-in") == NULL);
+}
+
+static void checkDumpExit(void) {
+    int waited;
+    exitBTakesOver = 1;
+    raise(SIGQUIT);
+    for (waited = 0; waited < 500 && exitBSawItselfInControl < 0; waited++) usleep(10000);
+    say("a dump exit that takes over the dump of a signal is in control: %d", exitBSawItselfInControl);
 }
 
 static void checkTrace(JNIEnv* env) {
@@ -331,6 +355,7 @@ JNIEXPORT void JNICALL Java_RasFunctions_callIn(JNIEnv* env, jclass clazz) {
     checkRasInfo(env);
     checkDumpRoutine(env);
     checkTrace(env);
+    checkDumpExit();
     say("GenerateJavacore: %d", ras->GenerateJavacore(env));
     say("GenerateHeapdump: %d", ras->GenerateHeapdump(env));
 }
