@@ -95,56 +95,13 @@ uint32_t poolIndex(ExecEnv* ee, ConstantTag tag, const char* name) {
 // ---- Compiled frames ----
 //
 //      | locals | JavaFrame header, 13 words | operand stack, maxStack words |
+//
+// Only the header words belong to the frame; the operand stack begins where a native frame keeps more. The trampoline
+// below lays frames out and pops them.
 
 constexpr int32_t kHeaderWords = JavaFrame::kJavaHeaderWords;
 
 StackSlot* operandsOf(JavaFrame* frame) { return reinterpret_cast<StackSlot*>(frame) + kHeaderWords; }
-
-void* newestFrame(const ExecEnv* ee) {
-    return ee->activation ? static_cast<void*>(ee->activation->newestFrame) : ee->currentFrame;
-}
-
-JavaFrame* pushFrame(ExecEnv* ee, MethodBlock* method, const uint32_t* firstArgument, const void* pc) {
-    JavaFrame* previous = ee->currentFrame;
-    JavaStackChunk* chunk = previous->chunk;
-    StackSlot* place = previous->top;
-    const int32_t words = method->maxLocals + kHeaderWords + method->maxStack;
-    using Grow = bool(ExecEnv*, JavaStackChunk**, StackSlot**, int32_t);
-    if (chunk->end - place < words && !callback<Grow>(block1->growStack)(ee, &chunk, &place, words)) return nullptr;
-
-    StackSlot* locals = place;
-    for (int32_t local = 0; local < method->argsSize; local++) locals[local].bits = *(firstArgument - local);
-    auto* frame = reinterpret_cast<JavaFrame*>(locals + method->maxLocals);
-    // Only the header words belong to the frame; the operand stack begins where a native frame keeps more.
-    frame->constantPool = nullptr;
-    frame->savedActivation = ee->activation;
-    frame->top = reinterpret_cast<StackSlot*>(frame) + kHeaderWords + method->maxStack;
-    frame->locals = locals;
-    frame->previous = previous;
-    frame->chunk = chunk;
-    frame->lastPC = static_cast<uint8_t*>(const_cast<void*>(pc));
-    frame->method = method;
-    frame->monitor = nullptr;
-    frame->link = reinterpret_cast<uintptr_t>(newestFrame(ee)) | ee->execMode;
-    frame->reserved = 0;
-    frame->flags = 0;
-    frame->extraSlots = 0;
-    for (int32_t slot = 0; slot < method->maxStack; slot++) operandsOf(frame)[slot].bits = 0;
-    __asm__ volatile("" ::: "memory");
-    ee->currentFrame = frame;
-    __asm__ volatile("" ::: "memory");
-    ee->activation = nullptr;
-    return frame;
-}
-
-// The frame may have moved to another chunk meanwhile.
-void popFrame(ExecEnv* ee) {
-    JavaFrame* frame = ee->currentFrame;
-    ee->activation = frame->savedActivation;
-    if (frame->link & ~JavaFrame::kLinkModeMask) ee->execMode = frame->link & JavaFrame::kLinkModeMask;
-    __asm__ volatile("" ::: "memory");
-    ee->currentFrame = frame->previous;
-}
 
 // ---- The bodies ----
 
@@ -239,70 +196,170 @@ bool isOurCode(const void* pc) {
     return false;
 }
 
-// How the trampoline hands the result back.
-enum ResultRegister : int32_t { kIntegers = 0, kSingle = 1, kDouble = 2 };
-
 }  // namespace
 
-// Called by the trampoline with the invoker's registers as arguments. The result is left in `result`.
-// Called by the trampoline with the invoker's registers as arguments. The result is left in `result`. The body was
-// put in the method's first engine word, the compiled entry, when the class was loaded.
-extern "C" __attribute__((used)) int32_t probeRunCompiled(MethodBlock* method, uint32_t, Object*,
-                                                            const uint32_t* firstArgument, uint64_t* result) {
-    ExecEnv* ee = currentThread();
-    const auto body = reinterpret_cast<Body>(method->engineWords[0]);
-    if (!body) {
-        *result = 0;
-        signal(ee, "java/lang/InternalError", "the probe has no body for this method");
-        return kIntegers;
-    }
-    if (!pushFrame(ee, method, firstArgument, reinterpret_cast<const void*>(body))) return kIntegers;
-    *result = body(ee, ee->currentFrame);
-    popFrame(ee);
-    switch (method->returnKind) {
-        case ReturnKind::Float: return kSingle;
-        case ReturnKind::Double: return kDouble;
-        default: return kIntegers;
-    }
+// The trampoline's ways out of its usual path.
+extern "C" {
+__attribute__((visibility("hidden"))) bool probeGrowStack(ExecEnv* ee, JavaStackChunk** chunk, StackSlot** place,
+                                                          int32_t words) {
+    using Grow = bool(ExecEnv*, JavaStackChunk**, StackSlot**, int32_t);
+    return callback<Grow>(block1->growStack)(ee, chunk, place, words);
 }
 
-// The compiled-method invoker: eax the method, ecx the argument words, edx the receiver or class, the arguments above
-// the return address. Only ebp must survive; the result goes where a C function's would.
-__asm__(R"(
-    .text
+__attribute__((visibility("hidden"))) void probeSignalNoBody(ExecEnv* ee) {
+    signal(ee, "java/lang/InternalError", "the probe has no body for this method");
+}
+
+__attribute__((visibility("hidden"))) void probeInvokeCompiled();
+}
+
+namespace {
+
+// The compiled-method invoker, doing what a compiled method's own entry and exit would. It is called with eax the
+// method, ecx the argument words, edx the receiver or class and esi the ExecEnv, the arguments above the return address,
+// the first of them highest. It lays the frame out at the top of the current one, calls the body that was put in the
+// method's first engine word with the ExecEnv and the frame, pops the frame, which may have moved to another chunk
+// meanwhile, and leaves the result where a C function's would. Only ebp must survive. It calls C only to grow the stack
+// or for a method without a body. The statement's operands bring the layouts from the machine's headers.
+[[gnu::used]] void defineTrampoline() {
+    asm volatile(R"(
+    .pushsection .text.probe_trampoline, "ax", @progbits
     .p2align 4
     .type probeInvokeCompiled, @function
 probeInvokeCompiled:
-    push %ebp
-    mov %esp, %ebp
-    and $-16, %esp
-    sub $32, %esp
-    mov %eax, 0(%esp)
-    mov %ecx, 4(%esp)
-    mov %edx, 8(%esp)
-    lea 4(%ebp,%ecx,4), %ecx
-    mov %ecx, 12(%esp)
-    lea 24(%esp), %ecx
-    mov %ecx, 16(%esp)
-    call probeRunCompiled
-    cmp $1, %eax
-    je 1f
-    cmp $2, %eax
-    je 2f
-    mov 24(%esp), %eax
-    mov 28(%esp), %edx
-    jmp 3f
-1:  flds 24(%esp)
-    jmp 3f
-2:  fldl 24(%esp)
-3:  mov %ebp, %esp
-    pop %ebp
-    ret
-    .size probeInvokeCompiled, .-probeInvokeCompiled
-)");
-extern "C" void probeInvokeCompiled();
+    push %%ebp
+    mov %%esp, %%ebp
+    and $-16, %%esp
+    sub $32, %%esp
+    mov %%eax, %%ebx                            # ebx: the method, to the end; esi: the ExecEnv
+    cmpl $0, %c[body](%%ebx)
+    je .Lprobe_no_body
+    mov %c[current](%%esi), %%edx
+    mov %c[top](%%edx), %%edi                   # edi: the locals
+    mov %c[chunk](%%edx), %%ecx                 # ecx: their chunk
+.Lprobe_place:
+    movzwl %c[maxLocals](%%ebx), %%eax
+    lea (%%edi,%%eax,4), %%eax                  # eax: the frame
+    movzwl %c[maxStack](%%ebx), %%edx
+    lea %c[header](%%eax,%%edx,4), %%edx        # edx: its top
+    cmp %c[end](%%ecx), %%edx
+    ja .Lprobe_grow
 
-namespace {
+    mov %%edi, %c[locals](%%eax)
+    mov %%edx, %c[top](%%eax)
+    mov %%ecx, %c[chunk](%%eax)
+    mov %c[current](%%esi), %%ecx
+    mov %%ecx, %c[previous](%%eax)
+    mov %c[activation](%%esi), %%edi
+    mov %%edi, %c[saved](%%eax)
+    test %%edi, %%edi                           # the link: the newest frame of either kind, with the exec mode
+    jz 1f
+    mov %c[newest](%%edi), %%ecx
+1:  or %c[mode](%%esi), %%ecx
+    mov %%ecx, %c[link](%%eax)
+    mov %c[body](%%ebx), %%ecx
+    mov %%ecx, %c[lastPC](%%eax)
+    mov %%ebx, %c[method](%%eax)
+    xor %%ecx, %%ecx
+    mov %%ecx, %c[pool](%%eax)
+    mov %%ecx, %c[monitor](%%eax)
+    mov %%ecx, %c[reserved](%%eax)
+    movb %%cl, %c[flags](%%eax)
+    mov %%ecx, %c[extra](%%eax)
+    lea %c[header](%%eax), %%edi                # the operand stack, cleared
+    jmp 3f
+2:  mov %%ecx, (%%edi)
+    add $4, %%edi
+3:  cmp %%edx, %%edi
+    jb 2b
+    movzwl %c[args](%%ebx), %%edx               # the arguments, from the first
+    mov %c[locals](%%eax), %%edi
+    test %%edx, %%edx
+    jz 5f
+4:  mov 4(%%ebp,%%edx,4), %%ecx
+    mov %%ecx, (%%edi)
+    add $4, %%edi
+    sub $1, %%edx
+    jnz 4b
+5:  mov %%eax, %c[current](%%esi)
+    movl $0, %c[activation](%%esi)
+
+    mov %%esi, 0(%%esp)
+    mov %%eax, 4(%%esp)
+    call *%c[body](%%ebx)
+
+    mov %c[current](%%esi), %%ecx
+    mov %c[saved](%%ecx), %%edi
+    mov %%edi, %c[activation](%%esi)
+    mov %c[link](%%ecx), %%edi
+    test $%c[linkFrame], %%edi
+    jz 6f
+    and $%c[linkMode], %%edi
+    mov %%edi, %c[mode](%%esi)
+6:  mov %c[previous](%%ecx), %%ecx
+    mov %%ecx, %c[current](%%esi)
+    movzwl %c[kind](%%ebx), %%ecx
+    cmp $%c[single], %%ecx
+    je .Lprobe_single
+    cmp $%c[twoWords], %%ecx
+    je .Lprobe_double
+.Lprobe_leave:
+    mov %%ebp, %%esp
+    pop %%ebp
+    ret
+.Lprobe_single:
+    mov %%eax, 0(%%esp)
+    flds 0(%%esp)
+    jmp .Lprobe_leave
+.Lprobe_double:
+    mov %%eax, 0(%%esp)
+    mov %%edx, 4(%%esp)
+    fldl 0(%%esp)
+    jmp .Lprobe_leave
+
+.Lprobe_no_body:
+    mov %%esi, 0(%%esp)
+    call probeSignalNoBody
+    jmp .Lprobe_fail
+.Lprobe_grow:                                   # probeGrowStack(ee, &chunk, &place, words)
+    sub %%edi, %%edx
+    shr $2, %%edx
+    mov %%ecx, 16(%%esp)
+    mov %%edi, 20(%%esp)
+    mov %%esi, 0(%%esp)
+    lea 16(%%esp), %%eax
+    mov %%eax, 4(%%esp)
+    lea 20(%%esp), %%eax
+    mov %%eax, 8(%%esp)
+    mov %%edx, 12(%%esp)
+    call probeGrowStack
+    test %%al, %%al
+    jz .Lprobe_fail
+    mov 16(%%esp), %%ecx
+    mov 20(%%esp), %%edi
+    jmp .Lprobe_place
+.Lprobe_fail:                                   # with an exception pending
+    xor %%eax, %%eax
+    xor %%edx, %%edx
+    jmp .Lprobe_leave
+
+    .size probeInvokeCompiled, .-probeInvokeCompiled
+    .popsection
+)" ::[body] "i"(offsetof(MethodBlock, engineWords)),
+      [maxLocals] "i"(offsetof(MethodBlock, maxLocals)), [maxStack] "i"(offsetof(MethodBlock, maxStack)),
+      [args] "i"(offsetof(MethodBlock, argsSize)), [kind] "i"(offsetof(MethodBlock, returnKind)),
+      [current] "i"(offsetof(ExecEnv, currentFrame)), [activation] "i"(offsetof(ExecEnv, activation)),
+      [mode] "i"(offsetof(ExecEnv, execMode)), [newest] "i"(offsetof(CallInActivation, newestFrame)),
+      [end] "i"(offsetof(JavaStackChunk, end)), [header] "i"(kHeaderWords * sizeof(StackSlot)),
+      [pool] "i"(offsetof(JavaFrame, constantPool)), [saved] "i"(offsetof(JavaFrame, savedActivation)),
+      [top] "i"(offsetof(JavaFrame, top)), [locals] "i"(offsetof(JavaFrame, locals)),
+      [previous] "i"(offsetof(JavaFrame, previous)), [chunk] "i"(offsetof(JavaFrame, chunk)),
+      [lastPC] "i"(offsetof(JavaFrame, lastPC)), [method] "i"(offsetof(JavaFrame, method)),
+      [monitor] "i"(offsetof(JavaFrame, monitor)), [link] "i"(offsetof(JavaFrame, link)),
+      [reserved] "i"(offsetof(JavaFrame, reserved)), [flags] "i"(offsetof(JavaFrame, flags)),
+      [extra] "i"(offsetof(JavaFrame, extraSlots)), [linkFrame] "i"(~JavaFrame::kLinkModeMask),
+      [linkMode] "i"(JavaFrame::kLinkModeMask), [single] "i"(ReturnKind::Float), [twoWords] "i"(ReturnKind::Double));
+}
 
 // ---- The hooks ----
 

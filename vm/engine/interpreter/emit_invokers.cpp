@@ -173,12 +173,16 @@ void Emitter::postMethodEntry() {
     });
 }
 
-// The library's invoker takes the call as it stands: the same registers, the arguments and the return address.
+// The library's invoker takes the call as it stands, the same registers, the arguments and the return address, and the
+// ExecEnv as a fourth word in esi.
 void Emitter::emitCompiledInvoker() {
-    const Reg32 hook = pc;
+    const Reg32 hook = locals;
     mov(hook, dword[&xeData.hooks.invokeCompiled]);
     test(hook, hook);
-    when(Condition::NotEqual, [&] { jmp(hook); });
+    when(Condition::NotEqual, [&] {
+        loadExecEnv(pc);
+        jmp(hook);
+    });
     callOut(mmiSignalNoCompiledCode, {currentEnv});
     xor_(scratch, scratch);
     ret();

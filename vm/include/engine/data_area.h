@@ -21,7 +21,7 @@ struct JitHooks {
     void (*classLoad)(ClassBlock* clazz, const void* classFile, size_t length);
     int32_t (*registerNatives)(ClassBlock* clazz);
     int32_t (*unregisterNatives)(ClassBlock* clazz);
-    const void* invokeCompiled;
+    const void* invokeCompiled;  // called as an invoker is, and given the ExecEnv in esi
     int32_t (*handleSignal)(int32_t signal, void* info, void* context);
     int32_t (*compileClass)(Object* clazz);
     int32_t (*compileClasses)(Object* names);
