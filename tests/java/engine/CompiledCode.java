@@ -133,6 +133,8 @@ public class CompiledCode {
             }
         }
         // expect: grow by 100000000 words: java.lang.StackOverflowError
+        // Its frames, and those of the calls into Java between them, fill several chunks of the Java stack.
+        System.out.println("nested compiled calls: " + nest(300)); // expect: nested compiled calls: 300
 
         command("method instanceMethod static"); // expect: method instanceMethod static: java.lang.IncompatibleClassChangeError: CompiledCodemethod instanceMethod()V used to be static
         command("method staticMethod instance"); // expect: method staticMethod instance: java.lang.IncompatibleClassChangeError: CompiledCodemethod staticMethod()V did not used to be static
@@ -163,5 +165,16 @@ public class CompiledCode {
         // expect: CompiledCode$Strict.caller at 1: getfield_quick
         // expect: opcode CompiledCode$Strict caller 1: nothing raised
         System.out.println("again " + strict.caller()); // expect: again 7
+    }
+
+    // Compiled, it calls nestInJava(depth - 1) until depth is 0, and answers how deep it went. Its locals make its frame
+    // larger than those of the calls into Java between, so that it is also the one to find a chunk full.
+    static int nest(int depth) {
+        long a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0, i = 0, j = 0;
+        return -1;
+    }
+
+    static int nestInJava(int depth) {
+        return nest(depth);
     }
 }

@@ -166,6 +166,13 @@ uint64_t growing(ExecEnv* ee, JavaFrame* frame) {
     return operands && operands == operandsOf(ee->currentFrame) && ee->currentFrame->method == frame->method;
 }
 
+uint64_t nesting(ExecEnv* ee, JavaFrame* frame) {
+    const int32_t depth = frame->locals[0].intValue;
+    if (depth == 0) return 0;
+    const uintptr_t below = callStatic(ee, testClassName, "nestInJava", "(I)I", depth - 1);
+    return ee->exceptionPending ? 0 : below + 1;
+}
+
 struct Compiled {
     const char* name;
     Body body;
@@ -179,6 +186,7 @@ constexpr Compiled kCompiled[] = {
     {"viaInterface", callingInterface},
     {"survive", keepingAcrossCollection},
     {"grow", growing},
+    {"nest", nesting},
 };
 
 const Compiled* compiledFor(const MethodBlock* method) {
@@ -298,6 +306,7 @@ probeInvokeCompiled:
     mov %%edi, %c[mode](%%esi)
 6:  mov %c[previous](%%ecx), %%ecx
     mov %%ecx, %c[current](%%esi)
+.Lprobe_result:
     movzwl %c[kind](%%ebx), %%ecx
     cmp $%c[single], %%ecx
     je .Lprobe_single
@@ -338,10 +347,10 @@ probeInvokeCompiled:
     mov 16(%%esp), %%ecx
     mov 20(%%esp), %%edi
     jmp .Lprobe_place
-.Lprobe_fail:                                   # with an exception pending
+.Lprobe_fail:                                   # with an exception pending, and a zero of the method's kind
     xor %%eax, %%eax
     xor %%edx, %%edx
-    jmp .Lprobe_leave
+    jmp .Lprobe_result
 
     .size probeInvokeCompiled, .-probeInvokeCompiled
     .popsection
