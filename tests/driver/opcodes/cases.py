@@ -150,6 +150,25 @@ def local_variables():
         yield Case(case.code, case.descriptor, case.rows, pushed=1)
     for (name, (model, result)), constant in itertools.product(doubles.items(), (-2.5, 1e300, math.nan)):
         yield modelled(f"ldc2_w {constant!r}, d{name}", "D", result, lambda left: model(left, constant))
+    # So are two doubles loaded one after the other for an operation, and a result that is stored next; the forms
+    # that are not fused after all must still run as written.
+    pairs = {name: model for name, (model, result) in doubles.items() if result == "D"}
+    for (name, model), (first, second) in itertools.product(pairs.items(), [("dload_0", "dload_2"), ("dload 0", "dload 2"), ("dload_0", "dload 2"), ("dload 0", "dload_2")]):
+        case = modelled(f"{first}, {second}, d{name}", "DD", "D", model)
+        yield Case(case.code, case.descriptor, case.rows, pushed=0)
+    stored = {"dload_0, dload_2, dsub, dstore_2, dload_2": 0, "dload_2, dsub, dstore_0, dload_0": 1,
+              "dsub, dstore_3, dload_3": None}
+    for code, pushed in stored.items():
+        case = modelled(code, "DD", "D", operator.sub)
+        yield Case(case.code, case.descriptor, case.rows, pushed=pushed)
+    for code, result, model in [("dload_0, dload_2, dcmpg", "I", lambda left, right: compare(left, right, 1)),
+                                ("dload_0, dload_2, pop2", "D", lambda left, right: left)]:
+        case = modelled(code, "DD", result, model)
+        yield Case(case.code, case.descriptor, case.rows, pushed=0)
+    for (name, model), code in itertools.product(pairs.items(), ("ldc2_w -2.5, dload_0, d{}, dstore_0, dload_0",
+                                                                  "ldc2_w -2.5, dload 0, d{}")):
+        case = modelled(code.format(name), "D", "D", lambda value: model(-2.5, value))
+        yield Case(case.code, case.descriptor, case.rows, pushed=0)
     for index, step in (255, -128), (255, 127), (300, -32768):
         yield Case(f"iinc {index} {step}, iload {index}", "(I)I", [((1 << 31) - 1, signed((1 << 31) - 1 + step, 32))],
                    prepare=f"istore {index}")

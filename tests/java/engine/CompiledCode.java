@@ -68,6 +68,14 @@ public class CompiledCode {
         return -1;
     }
 
+    static double halve(double x) {
+        return -1;
+    }
+
+    static float third(float x) {
+        return -1;
+    }
+
     public void instanceMethod() {}
 
     public static void staticMethod() {}
@@ -103,11 +111,11 @@ public class CompiledCode {
         } catch (IllegalStateException e) {
             System.out.println("caught from compiled code: " + e.getMessage()); // expect: caught from compiled code: thrown by compiled code
             System.out.println(e.getStackTrace()[0]); // expect: CompiledCode.fail(CompiledCode.java(Compiled Code))
-            System.out.println(e.getStackTrace()[1]); // expect: CompiledCode.main(CompiledCode.java:102)
+            System.out.println(e.getStackTrace()[1]); // expect: CompiledCode.main(CompiledCode.java:110)
             e.printStackTrace(System.out);
             // expect: java.lang.IllegalStateException: thrown by compiled code
             // expect: 	at CompiledCode.fail(CompiledCode.java(Compiled Code))
-            // expect: 	at CompiledCode.main(CompiledCode.java:102)
+            // expect: 	at CompiledCode.main(CompiledCode.java:110)
         }
         System.out.println("caught inside compiled code, by handler " + catchCallee()); // expect: caught inside compiled code, by handler 1
         System.out.println("callJava(20) = " + callJava(20)); // expect: callJava(20) = 41
@@ -122,6 +130,10 @@ public class CompiledCode {
         for (int i = 0; i < garbage.length; i += 2) garbage[i] = null;
         System.out.println("kept across a collection: " + survive()); // expect: kept across a collection: 499500
 
+        // A floating result is used at once, and after a further call.
+        double half = halve(5.0) + 1.0;
+        System.out.println("halve(5.0) + 1.0 = " + half + ", third(1.5f) * 2 = " + third(1.5f) * 2 + ", then " + halve(half));
+        // expect: halve(5.0) + 1.0 = 3.5, third(1.5f) * 2 = 1.0, then 1.75
         System.out.println("grow by 100 words: " + grow(100)); // expect: grow by 100 words: 1
         int[] tooMuch = {-1, 100000000};
         for (int i = 0; i < tooMuch.length; i++) {

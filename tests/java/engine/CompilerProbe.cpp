@@ -4,6 +4,7 @@
 // real compiler library would. Compiler.compileClasses(command) runs one call-back on its own and lets the program see
 // the outcome, usually a pending exception.
 
+#include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -159,6 +160,16 @@ uint64_t keepingAcrossCollection(ExecEnv* ee, JavaFrame* frame) {
     return static_cast<uint32_t>(sum);
 }
 
+// A double argument has its high word in the lower-numbered local.
+uint64_t halving(ExecEnv*, JavaFrame* frame) {
+    const uint64_t bits = uint64_t{frame->locals[0].bits} << 32 | frame->locals[1].bits;
+    return std::bit_cast<uint64_t>(std::bit_cast<double>(bits) / 2);
+}
+
+uint64_t thirding(ExecEnv*, JavaFrame* frame) {
+    return std::bit_cast<uint32_t>(std::bit_cast<float>(static_cast<uint32_t>(frame->locals[0].bits)) / 3);
+}
+
 // Asks for a move of this frame to a chunk with room for that many more words.
 uint64_t growing(ExecEnv* ee, JavaFrame* frame) {
     using Grow = StackSlot*(ExecEnv*, int32_t);
@@ -187,6 +198,8 @@ constexpr Compiled kCompiled[] = {
     {"survive", keepingAcrossCollection},
     {"grow", growing},
     {"nest", nesting},
+    {"halve", halving},
+    {"third", thirding},
 };
 
 const Compiled* compiledFor(const MethodBlock* method) {

@@ -5,8 +5,10 @@
 //      cacheB = the method    cacheA = its receiver, or its class    scratch = argument words    spare = 1 if static
 //
 // The callee, of whatever kind, returns with only the arguments left on the stack and the result where a C function
-// would have it. The call itself is made by a fragment in mmiReturnKindRows, chosen by call site and kind of result,
-// which then drops the arguments and pushes that result. Only the frame register survives a call.
+// would have it, except that a float comes in eax and a double in edx:eax: the x87 stack is for callers in C, which
+// the callee tells by its return address. The call itself is made by a fragment in mmiReturnKindRows, chosen by call
+// site and kind of result, which then drops the arguments and leaves that result in the cache, or pushes it for a
+// stub or a first run. Only the frame register survives a call.
 #include <bit>
 
 #include "diagnostics/tool_events.h"
@@ -222,15 +224,18 @@ void Emitter::callThroughRow(CallRow row, bool kindLoaded) {
 
 void Emitter::emitReturnKindRow(CallRow row, Opcode opcode, Code stubLoop) {
     Code* columns = mmiReturnKindRows[static_cast<size_t>(row)];
-    tos = Tos::Zero;
     for (size_t kind = static_cast<size_t>(ReturnKind::Void); kind < kReturnKindCount; kind++) {
+        tos = Tos::Zero;
         alignEntry();
         columns[kind] = here();
         call(FIELD(target, MethodBlock, invoker));
         mov(argumentWords, FRAME(argWords));
         lea(esp, ptr[esp + argumentWords * kWord]);
-        pushResult(static_cast<ReturnKind>(kind));
-        if (row == CallRow::FirstRun || row == CallRow::StubFirstRun) runDeferredQuickening();
+        // A stub's loop takes the result from the stack, and a first run calls out before it goes on.
+        const bool firstRun = row == CallRow::FirstRun || row == CallRow::StubFirstRun;
+        stubLoop == nullptr && !firstRun ? cacheResult(static_cast<ReturnKind>(kind))
+                                         : pushResult(static_cast<ReturnKind>(kind));
+        if (firstRun) runDeferredQuickening();
         mov(pc, FRAME(pc));
         raiseIfPendingAfterCall();
         if (stubLoop != nullptr) {
@@ -253,11 +258,28 @@ void Emitter::raiseIfPendingAfterCall() {
     jumpIf(Condition::NotEqual, mmiRaiseException);
 }
 
+// A callee returns to a call row as to C, but with a float in eax and a double in edx:eax; see leaveFrame.
 void Emitter::pushResult(ReturnKind kind) {
-    if (kind == ReturnKind::Long) push(edx);
-    if (kind == ReturnKind::Long || kind == ReturnKind::Word) push(eax);
-    if (kind == ReturnKind::Float) pushX87Top(Precision::Single);
-    if (kind == ReturnKind::Double) pushX87Top(Precision::Double);
+    if (kind == ReturnKind::Long || kind == ReturnKind::Double) push(edx);
+    if (kind != ReturnKind::Void) push(eax);
+}
+
+// The result words are left where the next handler looks for them first.
+void Emitter::cacheResult(ReturnKind kind) {
+    VM_ASSERT(tos == Tos::Zero);
+    if (kind == ReturnKind::Word || kind == ReturnKind::Float) {
+        mov(cacheA, eax);
+        tos = Tos::One;
+    } else if (kind == ReturnKind::Long || kind == ReturnKind::Double) {
+        tos = Tos::Two;
+    }
+}
+
+// Sets the flags so that Condition::Below holds when the address is within the handlers or the invokers: a return
+// there goes to a call row, whose caller has an MmiFrame. `free` may be the address itself.
+void Emitter::compareWithInterpreter(const Reg32& returnAddress, const Reg32& free) {
+    lea(free, ptr[returnAddress - addressOf(startOf(Section::Cold))]);
+    cmp(free, startOf(Section::NativeStubs) - startOf(Section::Cold));
 }
 
 void Emitter::runDeferredQuickening() {
@@ -335,13 +357,8 @@ void Emitter::leaveFrame(ReturnKind kind) {
     cmp(scratch, spare);
     rarely(Condition::Below, [&] { mov(FIELD(method, MethodBlock, countdown), scratch.cvt16()); });
 
-    if (kind == ReturnKind::Word) mov(eax, cacheA);
-    if (kind == ReturnKind::Float || kind == ReturnKind::Double) {
-        const Precision precision = kind == ReturnKind::Float ? Precision::Single : Precision::Double;
-        popFloating(xmm0, precision);
-        pushFloating(xmm0, precision);
-        fld(kind == ReturnKind::Float ? dword[esp] : qword[esp]);
-    }
+    // A double is in edx:eax already.
+    if (kind == ReturnKind::Word || kind == ReturnKind::Float) mov(eax, cacheA);
 
     // Only this frame may be keeping the method's class loaded, so the method is read before the frame is given up.
     const Reg32 extraLocals = method;
@@ -353,8 +370,17 @@ void Emitter::leaveFrame(ReturnKind kind) {
     const Reg32 returnAddress = locals;
     mov(returnAddress, dword[frame + kWord]);
     mov(scratch, FRAME(callerFrame));
-    lea(spare, ptr[returnAddress - addressOf(startOf(Section::Cold))]);
-    cmp(spare, startOf(Section::NativeStubs) - startOf(Section::Cold));
+    compareWithInterpreter(returnAddress, spare);
+    if (kind == ReturnKind::Float || kind == ReturnKind::Double) {
+        // A caller in C takes the result on the x87 stack. The frame's last words are no longer needed.
+        static_assert(offsetof(MmiFrame, countdown) == offsetof(MmiFrame, argWords) + kWord);
+        rarely(Condition::AboveOrEqual, [&] {
+            mov(FRAME(argWords), eax);
+            if (kind == ReturnKind::Float) return fld(FRAME(argWords));
+            mov(FRAME(countdown), edx);
+            fld(qword[frameAddress() + offsetof(MmiFrame, argWords)]);
+        });
+    }
     when(Condition::Below, [&] { sub(scratch, offsetof(MmiFrame, callerFrame)); });
     publishFrame(scratch);
 

@@ -174,12 +174,39 @@ void Emitter::postMethodEntry() {
 }
 
 // The library's invoker takes the call as it stands, the same registers, the arguments and the return address, and the
-// ExecEnv as a fourth word in esi.
+// ExecEnv as a fourth word in esi. Only a floating result for a call row is brought over from the x87 stack, after a
+// call with the arguments copied below a return address of this invoker's own; the hook keeps the frame register, and
+// so the caller's count of those words.
 void Emitter::emitCompiledInvoker() {
-    const Reg32 hook = locals;
+    const Reg32 hook = locals, left = pc;
     mov(hook, dword[&xeData.hooks.invokeCompiled]);
     test(hook, hook);
     when(Condition::NotEqual, [&] {
+        for (const Precision precision : {Precision::Single, Precision::Double}) {
+            const ReturnKind kind = precision == Precision::Single ? ReturnKind::Float : ReturnKind::Double;
+            cmp(FIELD(method, MethodBlock, returnKind), static_cast<uint32_t>(kind));
+            const ForwardJump otherKind = jumpAheadIf(Condition::NotEqual);
+            mov(left, dword[esp]);
+            compareWithInterpreter(left, left);
+            const ForwardJump fromC = jumpAheadIf(Condition::AboveOrEqual);
+            mov(left, argumentWords);
+            const Code copy = here();
+            sub(left, 1);
+            when(Condition::AboveOrEqual, [&] {
+                push(dword[esp + argumentWords * kWord]);  // each push brings the next lower word to this distance
+                jmp(copy);
+            });
+            loadExecEnv(pc);
+            call(hook);
+            mov(argumentWords, FRAME(argWords));
+            lea(esp, ptr[esp + argumentWords * kWord]);
+            pushX87Top(precision);
+            pop(eax);
+            if (precision == Precision::Double) pop(edx);
+            ret();
+            land(otherKind);
+            land(fromC);
+        }
         loadExecEnv(pc);
         jmp(hook);
     });
@@ -232,7 +259,7 @@ void Emitter::emitNativeInvoker(const Argument& body, ReturnKind kind, bool plai
     pop(scratch);
 
     auto returnWith = [&](ReturnKind loaded) {
-        loadNativeResult(result, loaded);
+        loadNativeResult(result, loaded, returnAddress, scratch);
         add(esp, kResultRoom);
         push(returnAddress);
         ret();
@@ -281,11 +308,10 @@ void Emitter::emitPlainNativeCall(TerseSignature signature, Target& throughBody)
     }
 
     completePlainNativeCall(nativeFrame);
-    if (signature != nullptr) {
-        loadNativeResult(saved, returnKindOf(resultTypeOf(signature)));
-    } else {
-        forEachResultType([&](TerseCode type) { loadNativeResult(saved, returnKindOf(type)); });
-    }
+    const Reg32 returnAddress = scratch;
+    mov(returnAddress, dword[saved + kEntryAbove]);
+    auto load = [&](TerseCode type) { loadNativeResult(saved, returnKindOf(type), returnAddress, returnAddress); };
+    signature != nullptr ? load(resultTypeOf(signature)) : forEachResultType(load);
     lea(esp, ptr[saved + kEntryAbove]);
     ret();
 }
@@ -525,11 +551,20 @@ void Emitter::storePlainNativeResult(TerseCode type, const Reg32& place) {
     mov(dword[place], eax);
 }
 
-void Emitter::loadNativeResult(const Reg32& address, ReturnKind kind) {
-    if (kind == ReturnKind::Word || kind == ReturnKind::Long) mov(eax, dword[address]);
-    if (kind == ReturnKind::Long) mov(edx, dword[address + kWord]);
-    if (kind == ReturnKind::Float) fld(dword[address]);
-    if (kind == ReturnKind::Double) fld(qword[address]);
+void Emitter::loadNativeResult(const Reg32& address, ReturnKind kind, const Reg32& returnAddress, const Reg32& free) {
+    const bool floating = kind == ReturnKind::Float || kind == ReturnKind::Double;
+    ForwardJump toX87, loaded;
+    if (floating) {
+        compareWithInterpreter(returnAddress, free);
+        toX87 = jumpAheadIf(Condition::AboveOrEqual);
+    }
+    if (kind != ReturnKind::Void) mov(eax, dword[address]);
+    if (kind == ReturnKind::Long || kind == ReturnKind::Double) mov(edx, dword[address + kWord]);
+    if (!floating) return;
+    loaded = jumpAhead();
+    land(toX87);
+    fld(kind == ReturnKind::Float ? dword[address] : qword[address]);
+    land(loaded);
 }
 
 // Once the countdown is used up, every call asks the compiler, which may replace the invoker word.

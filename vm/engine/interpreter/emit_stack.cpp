@@ -14,6 +14,7 @@ constexpr int kDoubleType = 3;
 // What a double that is loaded is fused with: the instructions that take it as their right operand.
 constexpr Opcode kDoubleOperations[] = {Opcode::dmul, Opcode::dadd, Opcode::dsub,
                                         Opcode::ddiv, Opcode::dcmpg, Opcode::dcmpl};
+constexpr size_t kArithmeticOperations = 4;  // the first ones, which give a double
 constexpr int kShortFormsPerType = 4;
 
 }  // namespace
@@ -99,18 +100,25 @@ void Emitter::storeLocal(const RegExp& address, int words) {
 }
 
 // A double that is the right operand of the next instruction's arithmetic or comparison goes straight into it, read
-// whole, and that instruction's handler is skipped. Where every handler must be seen to run there are no forecasts, and
-// no fusing. `load` pushes the double as usual; `locate` gives its address in memory, and may use `spare` and scratch.
+// whole, and that instruction's handler is skipped; so do two doubles that the next two instructions load and the one
+// after them operates on. Where every handler must be seen to run there are no forecasts, and no fusing. `load` pushes
+// the double as usual; `locate` gives its address in memory, and may use `spare` and scratch.
 template <typename Load, typename Locate>
 void Emitter::loadDoubleOperand(Load load, Locate locate) {
     // The fused forms follow the plain one, so that the plain one takes no branch.
-    ForwardJump fused[std::size(kDoubleOperations)];
+    const int length = lengthOf(opcode_);
+    ForwardJump fused[std::size(kDoubleOperations)], shortSecond, indexedSecond;
     if (forecasting_) {
-        movzx(opcodeRegister, operandByte(lengthOf(opcode_)));
+        movzx(opcodeRegister, operandByte(length));
         for (size_t index = 0; index < std::size(kDoubleOperations); index++) {
             cmp(opcodeRegister, opcodeByte(kDoubleOperations[index]));
             fused[index] = jumpAheadIf(Condition::Equal);
         }
+        cmp(opcodeRegister, opcodeByte(Opcode::dload));
+        indexedSecond = jumpAheadIf(Condition::Equal);
+        sub(opcodeRegister, opcodeByte(Opcode::dload_0));
+        cmp(opcodeRegister, kShortFormsPerType - 1);
+        shortSecond = jumpAheadIf(Condition::BelowOrEqual);
     }
     const Tos entry = tos;
     load();
@@ -121,14 +129,41 @@ void Emitter::loadDoubleOperand(Load load, Locate locate) {
         tos = entry;
         operateOnDouble(kDoubleOperations[index], locate());
     }
+
+    // The second local's index ends up negated in `spare`; a short form's is counted from its opcode.
+    for (const bool indexed : {false, true}) {
+        land(indexed ? indexedSecond : shortSecond);
+        tos = entry;
+        const int at = length + (indexed ? lengthOf(Opcode::dload) : lengthOf(Opcode::dload_0));
+        movsd(xmm0, locate());
+        movzx(spare, operandByte(length + (indexed ? 1 : 0)));
+        neg(spare);
+        const Address second = qword[locals + spare * kWord + (indexed ? 0 : opcodeByte(Opcode::dload_0) * kWord) - kWord];
+        ForwardJump operations[kArithmeticOperations];
+        for (size_t index = 0; index < kArithmeticOperations; index++) {
+            cmp(operandByte(at), opcodeByte(kDoubleOperations[index]));
+            operations[index] = jumpAheadIf(Condition::Equal);
+        }
+        load();
+        dispatchNext();
+        for (size_t index = 0; index < kArithmeticOperations; index++) {
+            land(operations[index]);
+            tos = entry;
+            const Opcode operation = kDoubleOperations[index];
+            (this->*arithmeticOn(operation))(xmm0, second);
+            finishDouble(at + lengthOf(operation), forecastAfter(operation, Tos::Zero), false);
+        }
+    }
+}
+
+Emitter::DoubleOperation Emitter::arithmeticOn(Opcode operation) {
+    return operation == Opcode::dmul   ? &CodeGenerator::mulsd
+           : operation == Opcode::dadd ? &CodeGenerator::addsd
+           : operation == Opcode::dsub ? &CodeGenerator::subsd
+                                       : &CodeGenerator::divsd;
 }
 
 void Emitter::operateOnDouble(Opcode operation, const Address& right) {
-    using Operation = void (CodeGenerator::*)(const Xmm&, const Xbyak::Operand&);
-    const Operation apply = operation == Opcode::dmul   ? &CodeGenerator::mulsd
-                            : operation == Opcode::dadd ? &CodeGenerator::addsd
-                            : operation == Opcode::dsub ? &CodeGenerator::subsd
-                                                        : &CodeGenerator::divsd;
     const int length = lengthOf(opcode_) + lengthOf(operation);
     if (tos == Tos::One) spill();
     if (operation == Opcode::dcmpl || operation == Opcode::dcmpg) {
@@ -139,9 +174,37 @@ void Emitter::operateOnDouble(Opcode operation, const Address& right) {
     }
     const bool inPlace = tos == Tos::Zero;
     inPlace ? readFloating(xmm0, esp, Precision::Double) : popFloating(xmm0, Precision::Double);
-    (this->*apply)(xmm0, right);
+    (this->*arithmeticOn(operation))(xmm0, right);
+    finishDouble(length, forecastAfter(operation, Tos::Zero), inPlace);
+}
+
+// Ends the handler of an operation whose double result is in xmm0, the instruction after it `length` bytes on. With
+// `inPlace`, the left operand is still on the stack, to be replaced by the result. A dstore that comes next, where
+// there are forecasts, takes the result into its local itself, and its handler is skipped.
+void Emitter::finishDouble(int length, Forecast likely, bool inPlace) {
+    const Tos entry = tos;
+    ForwardJump shortStore, indexedStore;
+    if (forecasting_) {
+        movzx(opcodeRegister, operandByte(length));
+        cmp(opcodeRegister, opcodeByte(Opcode::dstore));
+        indexedStore = jumpAheadIf(Condition::Equal);
+        sub(opcodeRegister, opcodeByte(Opcode::dstore_0));
+        cmp(opcodeRegister, kShortFormsPerType - 1);
+        shortStore = jumpAheadIf(Condition::BelowOrEqual);
+    }
     inPlace ? writeFloating(esp, xmm0, Precision::Double) : pushFloating(xmm0, Precision::Double);
-    dispatchAfter(length, forecastAfter(operation, Tos::Zero));
+    dispatchAfter(length, likely);
+    if (!forecasting_) return;
+    for (const bool indexed : {false, true}) {
+        land(indexed ? indexedStore : shortStore);
+        tos = entry;
+        if (inPlace) add(esp, sizeof(double));
+        if (indexed) movzx(opcodeRegister, operandByte(length + 1));
+        neg(opcodeRegister);
+        movsd(qword[locals + opcodeRegister * kWord - kWord], xmm0);
+        const Opcode store = indexed ? Opcode::dstore : Opcode::dstore_0;
+        dispatchAfter(length + lengthOf(store), forecastAfter(store, tos));
+    }
 }
 
 // Whole, so that the next read of the whole double is served from the store. What is in memory was stored whole too,

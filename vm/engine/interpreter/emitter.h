@@ -130,7 +130,10 @@ private:
     void storeLocal(const RegExp& address, int words);
     template <typename Load, typename Locate>
     void loadDoubleOperand(Load load, Locate locate);
+    using DoubleOperation = void (Xbyak::CodeGenerator::*)(const Xmm&, const Xbyak::Operand&);
+    static DoubleOperation arithmeticOn(Opcode operation);
     void operateOnDouble(Opcode operation, const Address& right);
+    void finishDouble(int length, Forecast likely, bool inPlace);
     void storeDoubleLocal(const RegExp& address);
     RegExp indexedLocal(const Reg32& index);
 
@@ -236,6 +239,8 @@ private:
     void callThroughRow(CallRow row, bool kindLoaded = false);
     static bool selectsByTable(Opcode opcode);
     void pushResult(ReturnKind kind);
+    void cacheResult(ReturnKind kind);
+    void compareWithInterpreter(const Reg32& returnAddress, const Reg32& free);
     void raiseIfPendingAfterCall();
     void runDeferredQuickening();
     void postMethodExit(ReturnKind kind);
@@ -270,7 +275,8 @@ private:
     template <typename Body>
     void forEachResultType(Body body);
     void storePlainNativeResult(TerseCode type, const Reg32& place);
-    void loadNativeResult(const Reg32& address, ReturnKind kind);
+    // For a floating result, the return address decides the convention; `free` may be the return address.
+    void loadNativeResult(const Reg32& address, ReturnKind kind, const Reg32& returnAddress, const Reg32& free);
     void emitCountingInvoker(const void* target, bool sparesReferenceHandler);
 
     const bool byteMoves_;
