@@ -30,13 +30,11 @@ void writeIfSet(ExecEnv* ee, DumpLineWriter write, const char* tag, const char* 
 void writeTraceSettings(ExecEnv* ee, DumpLineWriter write) {
     const TraceKeywords& keywords = dgData.keywords;
     if (dgData.traceActivated) write(ee, "2DGTRCACTIVATE", "  Trace activated\n");
-    if (dgData.traceSuspendFlags)
-        write(ee, "2DGTRCSUSPEND", "  Trace suspend flags:0x%08.8X\n", dgData.traceSuspendFlags);
+    if (dgData.traceSuspendFlags) write(ee, "2DGTRCSUSPEND", "  Trace suspend flags:0x%08.8X\n", dgData.traceSuspendFlags);
     if (keywords.initialization) write(ee, "2DGTRCJVMINIT", "  Initialization traced\n");
     write(ee, "2DGTRCTYPE", "  Trace: %sternal\n", keywords.external ? "Ex" : "In");
     writeIfSet(ee, write, "2DGTRCFILE", "  Filename: %s\n", keywords.output);
-    if (dgData.lostTraceRecords)
-        write(ee, "2DGTRCLOST", "  Number of lost trace records: %d\n", dgData.lostTraceRecords);
+    if (dgData.lostTraceRecords) write(ee, "2DGTRCLOST", "  Number of lost trace records: %d\n", dgData.lostTraceRecords);
     writeIfSet(ee, write, "2DGTRCPROPS", "  Property filename: %s\n", keywords.properties);
     write(ee, "2DGTRCBUFFERS", "  Buffer specification: %s\n", keywords.buffers ? keywords.buffers : "8k");
     uint32_t allocated = 0;

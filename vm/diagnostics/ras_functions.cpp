@@ -105,8 +105,7 @@ void rasThreadBody(Object*) {
 
     TraceLock lock;
     dgData.rasThreadsRunning--;
-    if (unlinkFirst(dgData.rasThreads,
-                    [&](const RasThreadRecord& each) { return std::strcmp(each.name, name) == 0; })) {
+    if (unlinkFirst(dgData.rasThreads, [&](const RasThreadRecord& each) { return std::strcmp(each.name, name) == 0; })) {
         sysFree(record->name);
         sysFree(record);
     }
@@ -139,12 +138,8 @@ int rasCreateThread(JNIEnv* env, RasThreadFunction function, void* argument, int
         jio_fprintf(stderr, "JVMDG206: Out of memory in rasCreateThread\n");
         return traced(kRasNoMemory);
     }
-    *record = {.eyecatcher = {'D', 'G', 'T', 'L'},
-               .size = sizeof(RasThreadRecord),
-               .name = record->name,
-               .function = function,
-               .argument = argument,
-               .kind = kind};
+    *record = {.eyecatcher = {'D', 'G', 'T', 'L'}, .size = sizeof(RasThreadRecord), .name = record->name,
+               .function = function, .argument = argument, .kind = kind};
 
     TraceLock lock;
     jio_snprintf(record->name, kThreadNameSize, "rasThread-%u", ++dgData.rasThreadsNamed);
@@ -312,9 +307,13 @@ int rasReleaseRasInfo(JNIEnv*, RasInfo* info) {
     }
 }
 
-int rasAddTraceListener(JNIEnv*, void* listener) { return ztServer().addListener(ztCurrentThread(), listener); }
+int rasAddTraceListener(JNIEnv*, void* listener) {
+    return ztServer().addListener(ztCurrentThread(), listener);
+}
 
-int rasRemoveTraceListener(JNIEnv*, void* listener) { return ztServer().removeListener(ztCurrentThread(), listener); }
+int rasRemoveTraceListener(JNIEnv*, void* listener) {
+    return ztServer().removeListener(ztCurrentThread(), listener);
+}
 
 int rasPassSignalToHost(JNIEnv*, int signal) {
     TRACE_FUNCTION(rasPassSignalToHost, signal);

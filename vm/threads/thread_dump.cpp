@@ -25,6 +25,24 @@ const char* stateLetters(int state) {
     }
 }
 
+// The methods that method trace saw the thread enter and not yet leave, kept under the callstack keyword. A deep one
+// shows its newest 50 and its oldest 49.
+void writeMethodTraceStack(ExecEnv* thread, DumpLineWriter write) {
+    constexpr int32_t kNewestShown = 50;
+    constexpr int32_t kOldestShown = 49;
+    const MethodTraceStack& stack = thread->methodTraceStack;
+    if (!stack.methods) return;
+    write(thread, "4XMTHREADSTCK", "        %s\n", "Stack trace (In-lined methods may not appear)");
+    for (int32_t position = stack.depth; position > 0; position--) {
+        if (position == stack.depth - kNewestShown && position > kOldestShown) {
+            write(thread, "4XMTHREADXS  ", "        ( %d entries skipped )\n", position - kOldestShown);
+            position = kOldestShown;
+        }
+        const MethodBlock* method = stack.methods[position];
+        write(thread, "4XMTHREADMETH", "        at %s.%s%s\n", method->clazz->name, method->name, method->signature);
+    }
+}
+
 void writeThreadInfo(ExecEnv* thread, DumpLineWriter write) {
     const JavaThread* object = JavaThread::from(thread->threadObject);
     char name[kNameSize];
@@ -46,6 +64,7 @@ void writeThreadInfo(ExecEnv* thread, DumpLineWriter write) {
         write(thread, "NULL", ": pending=%s", jvm.cl.clClassName2String(thread, clazz->name, className, sizeof className));
     }
     write(thread, "NULL", "\n");
+    if (state == kSysThreadRunnable) writeMethodTraceStack(thread, write);
 }
 
 struct ThreadDump {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/jni_env.h"
 #include "instance.h"
@@ -252,6 +255,53 @@ TEST_F(Machine, AFaultInAHeapWalkLeavesTheWorldAsItFoundIt) {
     for (const char* name : {"Heap lock", "Thread queue lock", "Monitor Cache lock"}) {
         EXPECT_EQ(hostThreads()->sysMonitorOwner(registeredMonitor(name)), nullptr) << name;
     }
+}
+
+// The full thread dump shows the call stack that method trace keeps: all of it up to 99 methods, beyond that the
+// newest 50 and the oldest 49 round a line that counts the rest.
+std::vector<std::string> methodLines;
+
+void collectMethodLines(ExecEnv*, const char* tag, const char* format, ...) {
+    if (std::string_view(tag).substr(0, 9) != "4XMTHREAD" || std::string_view(tag) == "4XMTHREADINFOEX") return;
+    char text[200];
+    va_list values;
+    va_start(values, format);
+    vsnprintf(text, sizeof text, format, values);
+    va_end(values);
+    methodLines.push_back(std::string(tag) + text);
+}
+
+TEST_F(Machine, AThreadDumpShowsTheEndsOfADeepMethodTraceStack) {
+    ClassBlock clazz{};
+    clazz.name = "Deep";
+    std::vector<std::string> names(200);
+    std::vector<MethodBlock> methods(200);
+    std::vector<MethodBlock*> stack(201);
+    for (int position = 1; position <= 200; position++) {
+        names[position - 1] = "m" + std::to_string(position);
+        methods[position - 1] = {};
+        methods[position - 1].clazz = &clazz;
+        methods[position - 1].name = names[position - 1].c_str();
+        methods[position - 1].signature = "()V";
+        stack[position] = &methods[position - 1];
+    }
+    const MethodTraceStack kept = ee->methodTraceStack;
+    const auto at = [](int position) { return "4XMTHREADMETH        at Deep.m" + std::to_string(position) + "()V\n"; };
+    for (const auto& [depth, skipped] : {std::pair{0, 0}, {99, 0}, {100, 1}, {150, 51}}) {
+        ee->methodTraceStack = {0, stack.data(), depth, 201};
+        methodLines.clear();
+        machine->xm.xmDumpThreads(ee, collectMethodLines);
+        std::vector<std::string> expected{"4XMTHREADSTCK        Stack trace (In-lined methods may not appear)\n"};
+        for (int position = depth; position > 0; position--) {
+            if (skipped && position == depth - 50) {
+                expected.push_back("4XMTHREADXS          ( " + std::to_string(skipped) + " entries skipped )\n");
+                position -= skipped;
+            }
+            expected.push_back(at(position));
+        }
+        EXPECT_EQ(methodLines, expected) << depth;
+    }
+    ee->methodTraceStack = kept;
 }
 
 TEST_F(Machine, PanicsAbortUnlessAnOutOfMemoryHookTakesThem) {
