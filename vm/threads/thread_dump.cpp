@@ -26,20 +26,24 @@ const char* stateLetters(int state) {
 }
 
 // The methods that method trace saw the thread enter and not yet leave, kept under the callstack keyword. A deep one
-// shows its newest 50 and its oldest 49.
+// shows its newest 50 and its oldest 49. The thread may have been stopped halfway through an entry, with the depth
+// raised before the array has grown or the method is stored, so the walk stays inside the array and passes over an
+// empty place.
 void writeMethodTraceStack(ExecEnv* thread, DumpLineWriter write) {
     constexpr int32_t kNewestShown = 50;
     constexpr int32_t kOldestShown = 49;
     const MethodTraceStack& stack = thread->methodTraceStack;
     if (!stack.methods) return;
     write(thread, "4XMTHREADSTCK", "        %s\n", "Stack trace (In-lined methods may not appear)");
-    for (int32_t position = stack.depth; position > 0; position--) {
-        if (position == stack.depth - kNewestShown && position > kOldestShown) {
+    const int32_t depth = stack.depth < stack.capacity ? stack.depth : stack.capacity - 1;
+    for (int32_t position = depth; position > 0; position--) {
+        if (position == depth - kNewestShown && position > kOldestShown) {
             write(thread, "4XMTHREADXS  ", "        ( %d entries skipped )\n", position - kOldestShown);
             position = kOldestShown;
         }
-        const MethodBlock* method = stack.methods[position];
-        write(thread, "4XMTHREADMETH", "        at %s.%s%s\n", method->clazz->name, method->name, method->signature);
+        if (const MethodBlock* method = stack.methods[position]) {
+            write(thread, "4XMTHREADMETH", "        at %s.%s%s\n", method->clazz->name, method->name, method->signature);
+        }
     }
 }
 

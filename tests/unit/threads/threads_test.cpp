@@ -301,6 +301,14 @@ TEST_F(Machine, AThreadDumpShowsTheEndsOfADeepMethodTraceStack) {
         }
         EXPECT_EQ(methodLines, expected) << depth;
     }
+
+    // Stopped halfway through an entry: the depth raised before the array grew, or before the method was stored.
+    stack[2] = nullptr;
+    ee->methodTraceStack = {0, stack.data(), 3, 3};
+    methodLines.clear();
+    machine->xm.xmDumpThreads(ee, collectMethodLines);
+    EXPECT_EQ(methodLines, (std::vector<std::string>{
+                               "4XMTHREADSTCK        Stack trace (In-lined methods may not appear)\n", at(1)}));
     ee->methodTraceStack = kept;
 }
 
