@@ -225,8 +225,7 @@ void stFlushAllocCacheBits(AllocCache& cache) {
     }
 }
 
-bool stFlushThreadAllocCacheChecked(ExecEnv* thread) {
-    AllocCache& cache = thread->allocCache;
+bool stFlushCacheChecked(AllocCache& cache) {
     const uintptr_t end = cache.base + cache.capacity;
     for (uintptr_t chunk = cache.base + cache.remaining; chunk < end;) {
         if (addressOf(headerAt(chunk)->object()) % kObjectAlignment != 0) return false;

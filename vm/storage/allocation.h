@@ -48,7 +48,8 @@ template <Refilling refilling, Contents contents>
 // Gives the objects carved so far their allocation bits. Either the cache's owner is stopped or it is the caller.
 void stFlushAllocCacheBits(AllocCache& cache);
 // The same for a stopped thread that goes on using its cache; false if the carved objects are damaged.
-bool stFlushThreadAllocCacheChecked(ExecEnv* thread);
+bool stFlushCacheChecked(AllocCache& cache);
+inline bool stFlushThreadAllocCacheChecked(ExecEnv* thread) { return stFlushCacheChecked(thread->allocCache); }
 // Before a mark.
 void prepareAllocCaches();
 

@@ -7,21 +7,39 @@
 
 namespace st {
 
-bool initializeTransientHeap(ExecEnv* ee, uint32_t initialSize);
+// ---- The ACS heap (system_heap.cpp) ----
+
 int stInitACSHeap(ExecEnv* ee);
+ClassObjectAllocator stAllocACSClassObject;
+
+// ---- The transient heap (transient_heap.cpp) ----
+
+bool initializeTransientHeap(ExecEnv* ee, uint32_t initialSize);
+// Makes the heap one free chunk between its bounds, rounded to cards.
+void layOutTransientHeap();
 void stCreateTransientPinnedCluster(ExecEnv* ee);
 // The filler from which pinned objects are carved, or null.
 Object* stTransientPinnedCluster();
 
-ClassObjectAllocator stAllocACSClassObject;
 ClassObjectAllocator stAllocTransientClassObject;
 template <bool Traced>
 Object* stAllocTransientObject(ExecEnv* ee, ClassBlock* clazz);
 template <bool Traced>
 Object* stAllocTransientArray(ExecEnv* ee, ArrayType type, int32_t length);
 void prepareThreadTransientCache(ExecEnv* thread);
+// For a walk: false if the carved objects are damaged.
+bool flushTransientCacheChecked(ExecEnv* thread);
 
+// Answers whether a free chunk of need + 12 bytes was added.
+bool stExpandTransientHeap(ExecEnv* ee, uint32_t need);
+// Gives memory back from the bottom: after a compaction down to the recorded size, keeping what `bytes` needs; for the
+// main heap, `bytes` in whole slices. Answers whether any was given back.
 bool stShrinkTransientHeap(ExecEnv* ee, uint32_t bytes, bool forMainHeap);
+// Lists the gaps between the allocated chunks; answers whether one has `need` bytes.
+bool stRebuildTransientFreeList(uint32_t need);
+// The free bytes after the last layout, less what shrinking gave back since.
+uint32_t transientFreeBaseline();
+
 void stCompactTransientPlan(ExecEnv* ee);
 bool stCompactTransientMove(ExecEnv* ee, uint32_t request);
 int stResetTransientHeap(ExecEnv* ee);

@@ -1,5 +1,7 @@
-// The system heap: objects that live as long as the machine, chiefly the class blocks of the boot loader. It is a chain
-// of segments from the default sub-pool, filled by bumping a pointer under the "System Heap lock".
+// The two heaps that are never collected. The system heap holds objects that live as long as the machine, chiefly the
+// class blocks of the boot loader; the ACS heap of a resettable machine holds the class objects of the classes that
+// outlive a reset. Each is a chain of segments from the default sub-pool, filled by bumping a pointer under the "System
+// Heap lock".
 #include "classes/class_model.h"
 #include "core/print.h"
 #include "diagnostics/tool_events.h"
@@ -14,12 +16,30 @@ namespace {
 
 constexpr uint32_t kSmallestBlock = 2 * kSliceSize;  // a block loses up to a slice to alignment
 constexpr uint32_t kLargestInitialSize = 8 * kMegabyte;
+constexpr uint32_t kAcsGrowth = 2 * kSliceSize;
+constexpr uint32_t kLargestInitialAcsSize = 4 * kMegabyte;
 constexpr uint32_t kRefusedChunkSize = 131044;
 constexpr uint32_t kFirstChunkOffset = sizeof(HeapSegment) + offsetof(ObjectHeader, mptr);
 constexpr uint32_t kSegmentTail = sizeof(uint32_t);
 
 // The objects of a shared heap cannot hold one machine's locks, and say so in their lock words.
 constexpr uint32_t kSharedObjectLockWord = ~ObjectHeader::kFlagsMask;
+
+// Makes the usable part of a block, whole slices, the heap's newest segment.
+void addSegment(SegmentedHeap& heap, uintptr_t block, uint32_t size, Slice slice, const char* name) {
+    const uintptr_t start = alignUp(block, kSliceSize);
+    const uintptr_t end = alignDown(block + size, kSliceSize);
+    setSlices(space.regionMap, start, end, slice);
+
+    auto* segment = pointerTo<HeapSegment>(start);
+    *segment = {start + kFirstChunkOffset, end - kSegmentTail, end, heap.newest};
+    if (heap.newest) {
+        heap.newest->top = heap.allocationPointer;
+        stVerboseGCPrintf("  <GC[%u]: Expanded %s Heap by %d bytes\n", collection.count, name,
+                          static_cast<int>(end - start));
+    }
+    heap = {segment->firstChunk, segment->top, end, heap.totalBytes + (end - start), segment};
+}
 
 void stExpandSystemHeap(ExecEnv* ee, uint32_t size) {
     TRACE_CALL(stExpandSystemHeap, size);
@@ -31,23 +51,36 @@ void stExpandSystemHeap(ExecEnv* ee, uint32_t size) {
                      static_cast<int>(size));
         panicNoMemory(message);
     }
-    const uintptr_t start = alignUp(block, kSliceSize);
-    const uintptr_t end = alignDown(block + size, kSliceSize);
-    setSlices(space.regionMap, start, end, Slice::System);
+    addSegment(stGlobal().systemHeap, block, size, Slice::System, "System");
+}
 
-    SegmentedHeap& heap = stGlobal().systemHeap;
-    auto* segment = pointerTo<HeapSegment>(start);
-    *segment = {start + kFirstChunkOffset, end - kSegmentTail, end, heap.newest};
-    if (heap.newest) {
-        heap.newest->top = heap.allocationPointer;
-        stVerboseGCPrintf("  <GC[%u]: Expanded System Heap by %d bytes\n", collection.count,
-                          static_cast<int>(end - start));
+// False only for the initial segment; a later one that cannot be had ends the machine.
+bool stExpandACSHeap(ExecEnv* ee, uint32_t size, bool initial) {
+    TRACE_CALL(stExpandACSHeap, size, initial);
+    size = largerOf(size, kAcsGrowth);
+    const uintptr_t block = addressOf(stSubpoolAlloc(ee, size, subpoolHandle(kDefaultSubpool)));
+    if (block == 0) {
+        if (initial) return false;
+        jio_fprintf(stderr, "Unable to allocate an ACS Heap area of %u bytes.\n", size);
+        panicNoMemory("JVMST010: Cannot allocate memory for ACS area");
     }
-    heap = {segment->firstChunk, segment->top, end, heap.totalBytes + (end - start), segment};
+    addSegment(stGlobal().acsHeap, block, size, Slice::Acs, "ACS");
+    return true;
 }
 
 uint32_t blockSizeFor(uint32_t chunkSize) {
     return alignUp(kFirstChunkOffset + chunkSize + kSegmentTail, kSliceSize) + kSliceSize;
+}
+
+bool fits(const SegmentedHeap& heap, uint32_t size) { return heap.limit - heap.allocationPointer >= size; }
+
+// The caller holds the System Heap lock.
+Object* carve(SegmentedHeap& heap, uintptr_t mptr, uint32_t size, ArrayType type) {
+    const uint32_t flags = typeFlagsFor(type) | (isSharedMode() ? kSharedObjectLockWord : 0);
+    Object* object = formatClearedObject(heap.allocationPointer, size, mptr, flags);
+    // A dump may walk up to the pointer without the lock.
+    storeRelease(heap.allocationPointer, heap.allocationPointer + size);
+    return object;
 }
 
 Object* stSystemHeapAlloc(ExecEnv* ee, uintptr_t mptr, uint32_t dataBytes, ArrayType type) {
@@ -60,11 +93,8 @@ Object* stSystemHeapAlloc(ExecEnv* ee, uintptr_t mptr, uint32_t dataBytes, Array
     {
         GlobalLock lock(ee, GlobalLockId::SystemHeap);
         SegmentedHeap& heap = stGlobal().systemHeap;
-        if (heap.limit - heap.allocationPointer < size) stExpandSystemHeap(ee, blockSizeFor(size));
-        const uint32_t flags = typeFlagsFor(type) | (isSharedMode() ? kSharedObjectLockWord : 0);
-        object = formatClearedObject(heap.allocationPointer, size, mptr, flags);
-        // A dump may walk up to the pointer without the lock.
-        storeRelease(heap.allocationPointer, heap.allocationPointer + size);
+        if (!fits(heap, size)) stExpandSystemHeap(ee, blockSizeFor(size));
+        object = carve(heap, mptr, size, type);
     }
     if (jvmpiWants(JvmpiEvent::ObjectAlloc)) jvmpiPostObjectAlloc(ee, object);
     return object;
@@ -87,6 +117,48 @@ int stInitSystemHeap(ExecEnv* ee) {
     }
     stExpandSystemHeap(ee, size);
     return JNI_OK;
+}
+
+int stInitACSHeap(ExecEnv* ee) {
+    TRACE_CALL(stInitACSHeap);
+    const uint32_t size = vmOptions.initialAcsHeapSize != 0 ? vmOptions.initialAcsHeapSize : kAcsGrowth;
+    if (size < kAcsGrowth) {
+        jio_fprintf(stderr, "The specified initial ACS Heap size is too small. (%u bytes required.)\n", kAcsGrowth);
+        return JNI_EINVAL;
+    }
+    if (size > kLargestInitialAcsSize) {
+        jio_fprintf(stderr, "The specified initial ACS Heap size is too large. It must not exceed %u bytes\n",
+                    kLargestInitialAcsSize);
+        return JNI_EINVAL;
+    }
+    if (!stExpandACSHeap(ee, size, true)) {
+        jio_fprintf(stderr, "Unable to allocate an initial ACS Heap area of %u bytes.\n", size);
+        return JNI_EINVAL;
+    }
+    return JNI_OK;
+}
+
+// A block of the usual size may lose so much to alignment that the chunk does not fit; a second, larger one always
+// holds it.
+Object* stAllocACSClassObject(ExecEnv* ee, uint32_t dataBytes, MethodTable* methodTable) {
+    TRACE_CALL(stAllocACSClassObject, dataBytes, methodTable);
+    const uint32_t size = chunkSizeFor(dataBytes);
+    TRACE(stAllocate, size);
+    if (size >= kRefusedChunkSize) {
+        jvm.xm.xmPanic(ee, kPanicFatal, "Illegal allocation request from the ACS Heap of x%p bytes",
+                       pointerTo<void>(size));
+    }
+    Object* object;
+    {
+        GlobalLock lock(ee, GlobalLockId::SystemHeap);
+        SegmentedHeap& heap = stGlobal().acsHeap;
+        if (!fits(heap, size)) stExpandACSHeap(ee, kAcsGrowth, false);
+        if (!fits(heap, size)) stExpandACSHeap(ee, blockSizeFor(size), false);
+        object = carve(heap, addressOf(methodTable), size, ArrayType::None);
+    }
+    if (jvmpiWants(JvmpiEvent::ObjectAlloc)) jvmpiPostObjectAlloc(ee, object);
+    TRACE(stObjectAllocated, collection.count, object, "*ClassClass*");
+    return object;
 }
 
 template <bool Traced>

@@ -36,33 +36,11 @@ int refuseUnbuiltOptions() {
 // ---- The reusable mode ----
 
 int openSharedMemory(uint32_t) { noReusableMode(); }
-bool initializeTransientHeap(ExecEnv*, uint32_t) { noReusableMode(); }
-int stInitACSHeap(ExecEnv*) { noReusableMode(); }
-void stCreateTransientPinnedCluster(ExecEnv*) { noReusableMode(); }
-Object* stTransientPinnedCluster() { return nullptr; }
-Object* stAllocACSClassObject(ExecEnv*, uint32_t, MethodTable*) { noReusableMode(); }
-Object* stAllocTransientClassObject(ExecEnv*, uint32_t, MethodTable*) { noReusableMode(); }
-void prepareThreadTransientCache(ExecEnv*) { noReusableMode(); }
-bool stShrinkTransientHeap(ExecEnv*, uint32_t, bool) { noReusableMode(); }
 void stCompactTransientPlan(ExecEnv*) { noReusableMode(); }
 bool stCompactTransientMove(ExecEnv*, uint32_t) { noReusableMode(); }
 int stResetTransientHeap(ExecEnv*) { noReusableMode(); }
 void visitTransientSlot(ExecEnv*, Object**) { noReusableMode(); }
 void checkTransientRefsOfThread(ExecEnv*, ExecEnv*) { noReusableMode(); }
-
-template <bool Traced>
-Object* stAllocTransientObject(ExecEnv*, ClassBlock*) {
-    noReusableMode();
-}
-template ObjectAllocator stAllocTransientObject<false>;
-template ObjectAllocator stAllocTransientObject<true>;
-
-template <bool Traced>
-Object* stAllocTransientArray(ExecEnv*, ArrayType, int32_t) {
-    noReusableMode();
-}
-template ArrayAllocator stAllocTransientArray<false>;
-template ArrayAllocator stAllocTransientArray<true>;
 
 }  // namespace st
 

@@ -153,13 +153,29 @@ uint32_t xeSetExecMode(ExecEnv* ee, uint32_t mode) { return std::exchange(ee->ex
 
 uint32_t xeGetExecMode(ExecEnv* ee) { return ee->execMode; }
 
+// Without a setting, the type is that of the newest method that is not of a system class: system code allocates for
+// whoever called it. The scratch area keeps the setting, so that of the two sets that follow a get, the first sets
+// the type and the second restores what was there.
 int32_t xeGetMethodType(ExecEnv* ee, FrameIterator* scratch) {
-    scratch->frame = ee;
-    return ee->methodType != 0 ? ee->methodType : kMethodTypeMiddleware;
+    *scratch = {FrameIterator::kJavaFrame, ee, static_cast<uint32_t>(ee->methodType)};
+    if (ee->methodType != 0) return ee->methodType;
+    for (FrameIterator frames = newestOf(ee); frames.frame; xeFrameNext(&frames)) {
+        const MethodBlock* method = xeFrameMethod(&frames);
+        if (!method || method->kind == LoaderShadowKind::System) continue;
+        return method->kind == LoaderShadowKind::Application ? kMethodTypeTransient : kMethodTypeMiddleware;
+    }
+    return kMethodTypeMiddleware;
 }
 
 void xeSetMethodType(FrameIterator* scratch, int32_t methodType) {
-    static_cast<ExecEnv*>(scratch->frame)->methodType = methodType;
+    constexpr auto kTypeSet = static_cast<FrameIterator::Kind>(~0u);
+    auto* ee = static_cast<ExecEnv*>(scratch->frame);
+    if (scratch->kind == kTypeSet) {
+        ee->methodType = static_cast<int32_t>(scratch->limit);
+        return;
+    }
+    scratch->kind = kTypeSet;
+    ee->methodType = methodType;
 }
 
 void xeSkipFrames(ExecEnv* ee, FrameIterator* iterator, int32_t count) {

@@ -164,6 +164,29 @@
     EVENT(269, stCensusStillThreaded) \
     EVENT(270, stHole) \
     EVENT(271, stHoleAtEnd) \
+    CALL(400, stInitACSHeap) \
+    CALL(402, stExpandACSHeap) \
+    CALL(404, stAllocACSClassObject) \
+    CALL(406, initializeTransientHeap) \
+    CALL(408, stAllocTransientObject) \
+    CALL(410, stAllocTransientArray) \
+    CALL(412, stAllocTransientClassObject) \
+    CALL(414, stTransientAlloc) \
+    CALL(416, stExpandTransientHeap) \
+    CALL(418, stShrinkTransientHeap) \
+    CALL(420, stManageTransientAllocFailure) \
+    CALL(422, stTransientForwardPass) \
+    CALL(424, stTransientMovePass) \
+    CALL(426, stResetTransientHeap) \
+    CALL(428, stFindTransientReferences) \
+    CALL(430, stPromoteTransientReferences) \
+    CALL(432, traceTransientHeapRefs) \
+    CALL(434, stCountTransientEntries) \
+    CALL(436, stCreateTransientPinnedCluster) \
+    CALL(438, stFetchExcludedFields) \
+    EVENT(440, stObjectPromoted) \
+    EVENT(441, stTransientHeapLaidOut) \
+    EVENT(442, stTransientCacheRefilled) \
     CALL(300, concurrentInit) \
     CALL(302, concurrentRetune) \
     CALL(304, initWorkPackets) \
