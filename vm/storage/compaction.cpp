@@ -191,7 +191,8 @@ void stCompactForwardPass(ExecEnv* ee) {
           placement.size, object->isArray() ? "array" : object->methodTable->clazz->name);
 }
 
-void moveObject(ObjectHeader* from, const Placement& placement) {
+// The transient heap's moves are not told to the profiler.
+void moveObject(ObjectHeader* from, const Placement& placement, MoveStatistics& moved = collection.moved) {
     ObjectHeader* to = headerAt(placement.chunk);
     const uint32_t oldSize = from->chunkSize();
     stUnthread(from, to->object());
@@ -202,11 +203,13 @@ void moveObject(ObjectHeader* from, const Placement& placement) {
         to->locknflags |= ObjectHeader::kHashSavedFlag;
         savedHashBase(to) = hashBaseOf(from->object());
     }
-    collection.moved.objects++;
-    collection.moved.bytes += oldSize;
-    collection.moved.addedBytes += placement.size - oldSize;
+    moved.objects++;
+    moved.bytes += oldSize;
+    moved.addedBytes += placement.size - oldSize;
     if (tp::stObjectMoved.isOn()) traceMove(from, placement, oldSize);
-    if (jvmpiWants(JvmpiEvent::ObjectMove)) jvmpiPostObjectMove(from->object(), to->object());
+    if (&moved == &collection.moved && jvmpiWants(JvmpiEvent::ObjectMove)) {
+        jvmpiPostObjectMove(from->object(), to->object());
+    }
 }
 
 // The free bytes counted here are what the large object area is sized by.
@@ -226,7 +229,66 @@ void stCompactMovePass() {
     });
 }
 
+// ---- The transient heap ----
+//
+// It is compacted towards its top, in the same run as the main heap: its passes go down the heap and take the same
+// decisions, an object being lifted into a hole above it, sliding up under the gap above it, or staying. The deciding
+// pass runs once the roots are threaded, the moving pass after the main heap's.
+
+template <typename Place>
+void decideTransientPlacements(HoleTable holes, Place place) {
+    uintptr_t gapEnd = transientHeap.limit;
+    forEachAllocatedChunkDownwards(transientHeap.base, transientHeap.limit, [&](ObjectHeader* header) {
+        const uintptr_t chunk = addressOf(header);
+        const uintptr_t end = chunk + header->chunkSize();
+        if (!isFixed(header)) {
+            const uint32_t size = stSizeAfterMove(header);
+            if (const uintptr_t hole = holes.take(size)) return place(header, Placement{hole, size, true});
+            if (gapEnd - size > chunk) return place(header, Placement{gapEnd -= size, size, false});
+        }
+        if (end < gapEnd) holes.record(end, gapEnd - end);
+        gapEnd = chunk;
+        place(header, Placement{chunk, header->chunkSize(), false});
+    });
+    holes.record(transientHeap.base, gapEnd - transientHeap.base);
+}
+
+void stTransientForwardPass(ExecEnv* ee) {
+    TRACE_CALL(stTransientForwardPass);
+    decideTransientPlacements(HoleTable([](uintptr_t, uint32_t) {}), [&](ObjectHeader* header,
+                                                                        const Placement& placement) {
+        stUnthread(header, headerAt(placement.chunk)->object());
+        if (placement.chunk == addressOf(header)) header->olink |= ObjectHeader::kUnmovable;
+        stThreadObjectFields(ee, header->object());
+    });
+}
+
+// The free list is rebuilt afterwards, so free space only needs its size words.
+void stTransientMovePass() {
+    TRACE_CALL(stTransientMovePass);
+    auto leaveFree = [](uintptr_t start, uint32_t size) { formatFreeSpace(start, start + size); };
+    decideTransientPlacements(HoleTable(leaveFree), [](ObjectHeader* header, const Placement& placement) {
+        if (placement.chunk == addressOf(header)) {
+            header->olink &= ~ObjectHeader::kUnmovable;
+        } else {
+            moveObject(header, placement, collection.movedTransient);
+        }
+    });
+}
+
 }  // namespace
+
+void stCompactTransientPlan(ExecEnv* ee) {
+    reset.compactedSinceReset = true;
+    stTransientForwardPass(ee);
+}
+
+bool stCompactTransientMove(ExecEnv* ee, uint32_t request) {
+    stTransientMovePass();
+    const bool satisfied = stRebuildTransientFreeList(request);
+    if (satisfied) stShrinkTransientHeap(ee, request, false);
+    return satisfied;
+}
 
 std::optional<bool> stCompactHeap(ExecEnv* ee, uint32_t request, HeapKind kind) {
     TRACE_CALL(stCompactHeap, request, kind);
@@ -235,7 +297,8 @@ std::optional<bool> stCompactHeap(ExecEnv* ee, uint32_t request, HeapKind kind) 
     collection.moved = collection.movedTransient = {};
     if (!vmOptions.partialCompactGC) incremental.icPending = 0;
     if (tp::stCompactionCensusSwitch.isOn()) stPreCompactionCheck(ee);
-    if (!stFindCompactionStart()) return {};
+    // Objects of the transient heap may refer to those of a main heap that is compact already.
+    if (!stFindCompactionStart() && !storage.resettable) return {};
 
     icDoseRoots(ee);
     stPotClearPinBits();

@@ -1,14 +1,17 @@
 // Walks over every object of the heaps, for tools and dumps.
 //
-// A walk visits the collection range of the main heap (chunk by chunk, objects by their allocation bits), then the
-// system heap, whose chunks are all objects. The objects that threads have carved from their allocation caches have no
-// allocation bits yet, so a walk first flushes every cache; a cache whose owner was stopped while carving is left
-// alone, and its newest objects are not visited. `stWalkHeap` stops the world itself unless it is stopped already, and
+// A walk visits the collection range of the main heap and the transient heap (chunk by chunk, objects by their
+// allocation bits), then the system and ACS heaps, whose chunks are all objects. The objects that threads have carved
+// from their allocation caches have no allocation bits yet, so a walk first flushes every cache; a cache whose owner
+// was stopped while carving is left alone, and its newest objects are not visited. `stWalkHeap` stops the world itself unless it is stopped already, and
 // puts everything back as it found it, also when a visitor faults.
+#include <array>
+
 #include "diagnostics/tool_events.h"
 
 #include "allocation.h"
 #include "collector.h"
+#include "reusable.h"
 #include "shared_memory.h"
 
 namespace st {
@@ -46,13 +49,14 @@ uint32_t carvedObjectCount(const AllocCache& cache) {
 uintptr_t flushThreadCaches(WalkMode mode) {
     uintptr_t badAddress = 0;
     forEachThread([&](ExecEnv* thread) {
-        AllocCache& cache = thread->allocCache;
-        if (badAddress != 0 || !isFlushable(cache)) return;
-        const uint32_t carved = carvedObjectCount(cache);
-        if (stFlushThreadAllocCacheChecked(thread)) {
-            walkCounters.cached += carved;
-        } else if (mode == WalkMode::Checked) {
-            badAddress = cache.base + cache.remaining + offsetof(ObjectHeader, mptr);
+        for (AllocCache* cache : {&thread->allocCache, &thread->transientAllocCache}) {
+            if (badAddress != 0 || !isFlushable(*cache)) continue;
+            const uint32_t carved = carvedObjectCount(*cache);
+            if (stFlushCacheChecked(*cache)) {
+                walkCounters.cached += carved;
+            } else if (mode == WalkMode::Checked) {
+                badAddress = cache->base + cache->remaining + offsetof(ObjectHeader, mptr);
+            }
         }
     });
     return badAddress;
@@ -71,15 +75,30 @@ void forEachSegment(const SegmentedHeap& heap, SegmentVisitor visit) {
     }
 }
 
+struct PermanentHeap {
+    const SegmentedHeap* heap;
+    uint32_t* counter;
+};
+
+// The ACS heap of a machine that has none has no segment.
+std::array<PermanentHeap, 2> permanentHeaps() {
+    return {{{&stGlobal().systemHeap, &walkCounters.system}, {&stGlobal().acsHeap, &walkCounters.acsClasses}}};
+}
+
 void walkPlain(ExecEnv* ee, HeapVisitor visit, void* argument) {
     forEachAllocatedChunk(collection.rangeBase, collection.rangeLimit, [&](ObjectHeader* header) {
         visitChunk(ee, addressOf(header), walkCounters.collected, visit, argument);
     });
-    forEachSegment(stGlobal().systemHeap, [&](uintptr_t chunk, uintptr_t top) {
-        for (; chunk < top; chunk += headerAt(chunk)->chunkSize()) {
-            visitChunk(ee, chunk, walkCounters.system, visit, argument);
-        }
-    });
+    if (hasTransientHeap()) {
+        forEachAllocatedChunk(transientHeap.base, transientHeap.limit, [&](ObjectHeader* header) {
+            visitChunk(ee, addressOf(header), walkCounters.transient, visit, argument);
+        });
+    }
+    for (auto [heap, counter] : permanentHeaps()) {
+        forEachSegment(*heap, [&](uintptr_t chunk, uintptr_t top) {
+            for (; chunk < top; chunk += headerAt(chunk)->chunkSize()) visitChunk(ee, chunk, *counter, visit, argument);
+        });
+    }
 }
 
 // A chunk that a checked walk may use.
@@ -106,9 +125,15 @@ uintptr_t walkCheckedArea(ExecEnv* ee, uintptr_t start, uintptr_t end, bool byAl
 uintptr_t walkChecked(ExecEnv* ee, HeapVisitor visit, void* argument) {
     uintptr_t stop = walkCheckedArea(ee, collection.rangeBase, collection.rangeLimit, true, walkCounters.collected,
                                      visit, argument);
-    forEachSegment(stGlobal().systemHeap, [&](uintptr_t chunk, uintptr_t top) {
-        if (stop == 0) stop = walkCheckedArea(ee, chunk, top, false, walkCounters.system, visit, argument);
-    });
+    if (stop == 0 && hasTransientHeap()) {
+        stop = walkCheckedArea(ee, transientHeap.base, transientHeap.limit, true, walkCounters.transient, visit,
+                               argument);
+    }
+    for (auto [heap, counter] : permanentHeaps()) {
+        forEachSegment(*heap, [&](uintptr_t chunk, uintptr_t top) {
+            if (stop == 0) stop = walkCheckedArea(ee, chunk, top, false, *counter, visit, argument);
+        });
+    }
     return stop;
 }
 

@@ -56,9 +56,6 @@ inline Object* followPromotion(Object* reference) {
     return stIsValidObject(nullptr, copy) ? copy : nullptr;
 }
 
-// Answers JNI_ERR, after a message, if the options ask for something that this machine cannot do.
-int refuseUnbuiltOptions();
-
 // ---- Heap walks for tools ----
 
 void stDumpProfilerHeap(ExecEnv* ee);

@@ -138,7 +138,6 @@ int stInit(JvmInstance*, GCFacade* facade) {
 
     stDefaultHeapSizes();
     if (int status = stCheckGCOptions()) return status;
-    if (int status = refuseUnbuiltOptions()) return status;
     initializeGCFacade(facade);
     concurrentInit(ee, stGlobal().concurrentLevel, stGlobal().concurrentBackgroundThreads);
 

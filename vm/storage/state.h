@@ -206,6 +206,7 @@ struct ResetState {
     bool promotionFailed;
     bool livenessByHeap;  // exactly the objects outside the transient heap count as live
     bool collectedSinceReset;
+    bool compactedSinceReset;
     Object* unfinalizedList;
 };
 
@@ -311,6 +312,20 @@ inline uintptr_t nextSetBit(const BitVector& vector, uintptr_t from, uintptr_t t
     return smallerOf(chunkOfBit(index, __builtin_ctz(bits)), to);
 }
 
+// The last chunk in [from, to) whose bit is set, or 0.
+inline uintptr_t previousSetBit(const BitVector& vector, uintptr_t from, uintptr_t to) {
+    if (from >= to) return 0;
+    const uint32_t first = bitWordIndex(from);
+    uint32_t index = bitWordIndex(to - 1);
+    uint32_t bits = vector.words[index] & (bitMask(to - 1) | (bitMask(to - 1) - 1));
+    while (bits == 0) {
+        if (index == first) return 0;
+        bits = vector.words[--index];
+    }
+    const uintptr_t chunk = chunkOfBit(index, 31 - __builtin_clz(bits));
+    return chunk >= from ? chunk : 0;
+}
+
 inline bool isAllocated(const void* object) { return testBit(allocBits, addressOf(object)); }
 inline bool isMarked(const void* object) { return testBit(markBits, addressOf(object)); }
 
@@ -324,6 +339,15 @@ void forEachAllocatedChunk(uintptr_t from, uintptr_t to, Visitor visit) {
         const uintptr_t end = chunk + headerAt(chunk)->chunkSize();
         visit(headerAt(chunk));
         chunk = nextSetBit(allocBits, end, to);
+    }
+}
+
+// The same from the top down. The visitor may move its object upwards.
+template <typename Visitor>
+void forEachAllocatedChunkDownwards(uintptr_t from, uintptr_t to, Visitor visit) {
+    for (uintptr_t chunk = previousSetBit(allocBits, from, to); chunk != 0;) {
+        visit(headerAt(chunk));
+        chunk = previousSetBit(allocBits, from, chunk);
     }
 }
 
