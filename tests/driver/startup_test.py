@@ -88,8 +88,6 @@ class StartupTest(harness.VmTest):
     def test_what_the_machine_cannot_do_fails_creation(self):
         for option, message in [
             ("-Xconcurrentbackground1000000000", "Bad number of concurrent background threads: 1000000000"),
-            ("-Xinitth1m", "-Xinitth is not supported: it needs the reusable mode\n"),
-            ("-Xinitacsh1m", "-Xinitacsh is not supported"),
             ("-Xss2047m", "system threads with stacks of 2146435072 bytes"),
             ("-Xgcthreads2147483647", "No room for 2147483649 system threads"),
             ("-Xnm100000000", "Bad number of monitors"),

@@ -98,6 +98,8 @@ void forgetDeadObjects(ExecEnv* ee) {
     stPotRemoveDead();
 }
 
+}  // namespace
+
 bool stSweepMainHeap(ExecEnv* ee, uint32_t request) {
     loa.reserveTouched = false;
     const bool satisfied = stParallelSweep(ee, request, HeapKind::Main);
@@ -105,6 +107,8 @@ bool stSweepMainHeap(ExecEnv* ee, uint32_t request) {
     loa.reserveUses = loa.reserveTouched ? loa.reserveUses + 1 : 0;
     return satisfied;
 }
+
+namespace {
 
 bool sweepHeaps(ExecEnv* ee, uint32_t request, HeapKind kind) {
     bool inTransientHeap = false;

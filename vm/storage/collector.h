@@ -54,6 +54,7 @@ bool stopTheWorld(ExecEnv* ee);
 bool stManageAllocFailure(ExecEnv* ee, uint32_t request, HeapKind kind, bool final = true);
 bool gc0(ExecEnv* ee, uint32_t request, bool clearSoftReferences, HeapKind kind);
 bool stMarkSweepCompact(ExecEnv* ee, uint32_t request, HeapKind kind);
+bool stSweepMainHeap(ExecEnv* ee, uint32_t request);
 
 inline bool hasCompacted() {
     return history.lastCompaction == collection.count || history.lastIncrementalCompaction == collection.count;

@@ -68,16 +68,6 @@ uintptr_t stThreadedMptr(const ObjectHeader* header) {
     return slotAt(link);
 }
 
-// A hashed object needs a spare word at its end.
-uint32_t stSizeAfterMove(ObjectHeader* header) {
-    const uint32_t size = header->chunkSize();
-    if ((header->olink & ObjectHeader::kHashed) == 0) return size;
-    const Object* object = header->object();
-    const uintptr_t mptr = stThreadedMptr(header);
-    const uint32_t dataBytes = object->isArray() ? arrayStorageSize(object->arrayType(), mptr)
-                                                 : pointerTo<MethodTable>(mptr)->clazz->instanceSize;
-    return largerOf(size, chunkSizeFor(dataBytes + sizeof(uint32_t)));
-}
 
 // ---- Deciding ----
 
@@ -288,6 +278,16 @@ bool stCompactTransientMove(ExecEnv* ee, uint32_t request) {
     const bool satisfied = stRebuildTransientFreeList(request);
     if (satisfied) stShrinkTransientHeap(ee, request, false);
     return satisfied;
+}
+
+uint32_t stSizeAfterMove(ObjectHeader* header) {
+    const uint32_t size = header->chunkSize();
+    if ((header->olink & ObjectHeader::kHashed) == 0) return size;
+    const Object* object = header->object();
+    const uintptr_t mptr = stThreadedMptr(header);
+    const uint32_t dataBytes = object->isArray() ? arrayStorageSize(object->arrayType(), mptr)
+                                                 : pointerTo<MethodTable>(mptr)->clazz->instanceSize;
+    return largerOf(size, chunkSizeFor(dataBytes + sizeof(uint32_t)));
 }
 
 std::optional<bool> stCompactHeap(ExecEnv* ee, uint32_t request, HeapKind kind) {

@@ -51,17 +51,6 @@ void followIfTransient(ExecEnv* ee, Object** slot) {
     if (sliceOf(*slot) == Slice::Transient) visitTransientSlot(ee, slot);
 }
 
-// The compactors find a class's slots through the class, so these need not be recorded.
-void markSlotTH(ExecEnv* ee, Object** slot, void* stack) {
-    if (reset.active) followIfTransient(ee, slot);
-    markAndPush(*static_cast<MarkStack*>(stack), *slot);
-}
-
-void markSlotTHAlways(ExecEnv* ee, Object** slot, void* stack) {
-    followIfTransient(ee, slot);
-    markAndPush(*static_cast<MarkStack*>(stack), *slot);
-}
-
 void setArrayType(Object* array, ArrayType type) {
     array->locknflags = (array->locknflags & ~ObjectHeader::kTypeMask) | typeFlagsFor(type);
 }
@@ -168,7 +157,10 @@ private:
 
     // The referent is the first of the reference fields.
     [[gnu::always_inline]] void scanReference(JavaReference* reference, const ClassBlock* clazz) {
-        noteSlot(&reference->referent);
+        if constexpr (loop == Loop::General) {
+            if (reset.promoting) followIfTransient(ee_, &reference->referent);
+            if (collection.kind != HeapKind::Transient) icRecordSlot(&reference->referent);
+        }
         const bool discovered = discoverReference(stack_, reference, clazz);
         markFields(reference, clazz->referenceOffsets + 1);
         if (!discovered) mark(reference->referent);
@@ -248,6 +240,17 @@ void markHelperTask(ExecEnv* ee, uint32_t index) {
 }
 
 }  // namespace
+
+// The compactors find a class's slots through the class, so these need not be recorded.
+void markSlotTH(ExecEnv* ee, Object** slot, void* stack) {
+    if (reset.active) followIfTransient(ee, slot);
+    markAndPush(*static_cast<MarkStack*>(stack), *slot);
+}
+
+void markSlotTHAlways(ExecEnv* ee, Object** slot, void* stack) {
+    followIfTransient(ee, slot);
+    markAndPush(*static_cast<MarkStack*>(stack), *slot);
+}
 
 void markAndPush(MarkStack& stack, Object* object) {
     if (setMarkBit(object, stack.markedBytes)) pushMarked(stack, object);

@@ -99,6 +99,10 @@ void markWithoutScan(Object* object);
 // False if the object had to be left to the overflow handling.
 bool pushMarked(MarkStack& stack, Object* object);
 void scanClassObject(ExecEnv* ee, MarkStack& stack, ClassBlock* clazz, bool restoreStatics);
+// Slot callbacks whose argument is the mark stack. During a reset the first follows, promotes or reports a reference
+// into the transient heap; the second does so at any time.
+void markSlotTH(ExecEnv* ee, Object** slot, void* stack);
+void markSlotTHAlways(ExecEnv* ee, Object** slot, void* stack);
 
 // Empties the stack.
 void processMarkStack(ExecEnv* ee, MarkStack& stack, Discovery discovery);
@@ -194,5 +198,7 @@ void processReferences(ExecEnv* ee);
 void wakeReferenceHandler(ExecEnv* ee);
 // The address of a static that must exist; `name` is interned.
 void* getStaticField(ExecEnv* ee, ClassBlock* clazz, const char* name, char signature);
+// Stores into a static of a system class, which in the shared modes tells the reset of the store.
+void putStaticRef(ExecEnv* ee, ClassBlock* clazz, Object** address, Object* value);
 
 }  // namespace st

@@ -75,12 +75,6 @@ void sortByKind(ExecEnv* ee, JavaReference* reference, ListsByKind& lists) {
     }
 }
 
-void putStaticRef(ExecEnv* ee, ClassBlock* clazz, Object** address, Object* value) {
-    *address = value;
-    if (!clazz->isShared() || contextStateOf(ee, clazz) != kStaticsWatched) return;
-    const uint32_t bit = clazz->sharedIndex - 1;
-    atomicOr(&ee->barrier.sharedClassCards[bit / 32], 1u << bit % 32);
-}
 
 void handOver(ExecEnv* ee, JavaReference* reference) {
     setNext(reference, *references.pending ? *references.pending : reference);
@@ -176,6 +170,13 @@ void processReferences(ExecEnv* ee) {
 
 void wakeReferenceHandler(ExecEnv* ee) {
     if (std::exchange(references.refsEnqueued, false)) jvm.lk.lkMonitorNotifyAll(ee, references.lock);
+}
+
+void putStaticRef(ExecEnv* ee, ClassBlock* clazz, Object** address, Object* value) {
+    *address = value;
+    if (!clazz->isShared() || contextStateOf(ee, clazz) != kStaticsWatched) return;
+    const uint32_t bit = clazz->sharedIndex - 1;
+    atomicOr(&ee->barrier.sharedClassCards[bit / 32], 1u << bit % 32);
 }
 
 void* getStaticField(ExecEnv* ee, ClassBlock* clazz, const char* name, char signature) {

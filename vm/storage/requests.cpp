@@ -56,6 +56,14 @@ void stWaitForReferenceProcessing(ExecEnv* ee) {
     while (areReferencesInFlight(ee)) pauseFor(ee, kResetPollMillis);
 }
 
+// The reset runs the application's finalizers with the other threads suspended, so none of them may be finalizing, or
+// hold the lock of the finalizer lists, when they are stopped.
+bool isFinalizationUnderWay(ExecEnv* ee) {
+    Object* lock = staticObject(ee, jvm.cl.classes.finalizer, jvm.cl.names.lock);
+    const sys_thread_t* owner = lock ? jvm.lk.lkGetObjectOwner(ee, lock) : nullptr;
+    return (owner && owner != ee->hostThread()) || areReferencesInFlight(ee);
+}
+
 // Marked threads keep running when the world is stopped.
 void stMarkExemptThreads(bool marked) {
     forEachThread([&](ExecEnv* thread) {
@@ -73,11 +81,18 @@ void makeRoomForNextUses(ExecEnv* ee, uint32_t used) {
     usedAtLastReset = usedBytes();
 }
 
+// Answers kTryAgain when the world had to be let go again.
+constexpr int kTryAgain = -1;
+
 int resetWithWorldStopped(ExecEnv* ee, uint32_t used) {
     if (!stopTheWorld(ee)) {
         stVerboseGCPrintf("   <GC(%u): failed to suspend threads for performResetGC >\n", collection.count);
         TRACE(stResetCannotSuspend);
         return 0;
+    }
+    if (isFinalizationUnderWay(ee)) {
+        jvm.xm.xmResumeAll(ee);
+        return kTryAgain;
     }
     prepareAllocCaches();
     stClearMarkBits(ee);
@@ -144,22 +159,25 @@ void stRequestGC(ExecEnv* ee, GCRequest reason) {
 
 int performResetGC(ExecEnv* ee) {
     TRACE_CALL(performResetGC);
-    if (collection.count > 0) stWaitForReferenceProcessing(ee);
     const uint32_t used = usedBytes();
+    for (bool again = false;; again = true) {
+        if (again) pauseFor(ee, kResetPollMillis);
+        stWaitForReferenceProcessing(ee);
+        HeapLock heapLock(ee);
+        stApplyVerboseGCSettings();
+        const uint32_t countBefore = collection.count;
+        storeRelease(reset.active, 1);
+        ScopeExit endReset([] { storeRelease(reset.active, 0); });
+        WorldLock worldLock(ee);
 
-    HeapLock heapLock(ee);
-    stApplyVerboseGCSettings();
-    const uint32_t countBefore = collection.count;
-    storeRelease(reset.active, 1);
-    ScopeExit endReset([] { storeRelease(reset.active, 0); });
-    WorldLock worldLock(ee);
-
-    stMarkExemptThreads(true);
-    const int result = resetWithWorldStopped(ee, used);
-    stMarkExemptThreads(false);
-    if (collection.count != countBefore) rotateVerboseLogIfDue();
-    wakeReferenceHandler(ee);
-    return result;
+        stMarkExemptThreads(true);
+        const int result = resetWithWorldStopped(ee, used);
+        stMarkExemptThreads(false);
+        if (result == kTryAgain) continue;
+        if (collection.count != countBefore) rotateVerboseLogIfDue();
+        wakeReferenceHandler(ee);
+        return result;
+    }
 }
 
 bool stIsResetGCActive() { return loadAcquire(reset.active) != 0; }

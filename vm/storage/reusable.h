@@ -35,18 +35,52 @@ bool stExpandTransientHeap(ExecEnv* ee, uint32_t need);
 // Gives memory back from the bottom: after a compaction down to the recorded size, keeping what `bytes` needs; for the
 // main heap, `bytes` in whole slices. Answers whether any was given back.
 bool stShrinkTransientHeap(ExecEnv* ee, uint32_t bytes, bool forMainHeap);
+// Gives the heap back the size that it had after the last reset, and lays it out; false if that failed, which makes
+// the machine unresettable.
+bool restoreTransientHeap(ExecEnv* ee);
 // Lists the gaps between the allocated chunks; answers whether one has `need` bytes.
 bool stRebuildTransientFreeList(uint32_t need);
 // The free bytes after the last layout, less what shrinking gave back since.
 uint32_t transientFreeBaseline();
 
+// ---- Compaction (compaction.cpp) ----
+
 void stCompactTransientPlan(ExecEnv* ee);
+// Answers whether a free chunk of `request` bytes exists afterwards.
 bool stCompactTransientMove(ExecEnv* ee, uint32_t request);
+
+// ---- The reset (transient_reset.cpp) and promotion (promotion.cpp) ----
+
+// The reasons that make a machine unresettable, as storage reports them.
+constexpr uint32_t kApplicationObjectReached = 0x1000d;
+constexpr uint32_t kMainHeapRefersToTransient = 0x1000e;
+constexpr uint32_t kStaticRefersToTransient = 0x1000f;
+constexpr uint32_t kRootRefersToTransient = 0x10010;
+constexpr uint32_t kPinnedObjectReached = 0x10011;
+constexpr uint32_t kTransientSizeNotRestored = 0x10012;
+constexpr uint32_t kExcludedFieldsFailed = 0x10018;
+constexpr uint32_t kClassObjectReached = 0x1001a;
+constexpr uint32_t kNoRoomToPromote = 0x1001c;
+constexpr uint32_t kOwnStackRefersToTransient = 0x1001e;
+constexpr uint32_t kStackRefersToTransient = 0x1001f;
+
+// Answers 1 when the heap was emptied, 0 when the machine became unresettable.
 int stResetTransientHeap(ExecEnv* ee);
+void checkTransientRefsOfThread(ExecEnv* ee, ExecEnv* thread);
 
 // For a slot that refers into the transient heap: forwards it, promotes its object, or reports it.
 void visitTransientSlot(ExecEnv* ee, Object** slot);
-void checkTransientRefsOfThread(ExecEnv* ee, ExecEnv* thread);
+void reportUnresettable(ExecEnv* ee, uint32_t reason, Object* object, const void* from);
+// The copy in the main heap, or the object itself when it cannot or may not move.
+Object* stPromoteObject(ExecEnv* ee, Object** from, Object* object);
+// True when some structure that survives the reset refers into the transient heap.
+bool stFindTransientReferences(ExecEnv* ee);
+// False when the machine became unresettable.
+bool stPromoteTransientReferences(ExecEnv* ee);
+// True when no main-heap object in a dirty card refers into the transient heap; the cards are cleaned then.
+bool stScanCardsForTransientRefs(ExecEnv* ee);
+// Traces from all roots, reporting every reference from the main heap to a live transient object. True if none.
+bool traceTransientHeapRefs(ExecEnv* ee);
 
 // A transient object that the reset has moved out has no allocation bit, and holds its new address. Answers the
 // reference as it should read now.

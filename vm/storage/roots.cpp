@@ -78,16 +78,13 @@ void scanThread(ExecEnv* ee, ExecEnv* thread) {
     if (!hasRoots(thread)) return;
     if (isConcurrentMarkingOn()) thread->stackScanned = 0;
 
-    if (!reset.checkingStacks || !thread->exemptAtReset) {
-        scanRegistersAndStack(thread, markStackRoot, "JVMST059: Cannot allocate memory in scanThread");
-    }
+    scanRegistersAndStack(thread, markStackRoot, "JVMST059: Cannot allocate memory in scanThread");
     if (!reset.active || thread->exceptionPending) markWord(thread->pendingException);
     markAndPush(rootStack(), thread->deferredStop);
     markAndPush(rootStack(), thread->undeliveredStop);
     for (const PrivilegedRecord* record = thread->privilegedRecord; record; record = record->previous) {
         markWord(record->caller);
     }
-    if (reset.checkingStacks) return checkTransientRefsOfThread(ee, thread);
     jvm.xe.xeScanThreadFrames(ee, thread, scanFrameDone, markExactRoot, markRootRange, 0, false);
 }
 

@@ -504,6 +504,29 @@ bool stShrinkTransientHeap(ExecEnv* ee, uint32_t bytes, bool forMainHeap) {
     return true;
 }
 
+// A heap that shrank below its recorded size takes the rest from the main heap when the reserve has no more.
+bool restoreTransientHeap(ExecEnv* ee) {
+    const uint32_t recorded = heap.initialBytes;
+    clearAllocAndMarkBits(heap.base, heap.limit);
+    if (heap.totalBytes < recorded) {
+        const uint32_t missing = recorded - heap.totalBytes;
+        uint32_t got = allocateToTransientHeap(missing);
+        if (got < missing) {
+            stShrinkHeap(ee, missing - got, 0);
+            got += allocateToTransientHeap(missing - got);
+        }
+        heap.base -= got;
+        if (got < missing) {
+            jvm.xm.xmSetUnresettable(ee, kTransientSizeNotRestored, "Insufficient nonsystem heap space");
+            return false;
+        }
+    } else {
+        heap.base += releaseFromTransientHeap(heap.totalBytes - recorded);
+    }
+    layOutTransientHeap();
+    return true;
+}
+
 uint32_t transientFreeBaseline() { return th.freeBaseline; }
 
 bool stRebuildTransientFreeList(uint32_t need) {

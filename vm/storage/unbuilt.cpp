@@ -16,14 +16,6 @@ constexpr char kReusableMode[] = "the reusable mode";
 // ---- The reusable mode ----
 
 int openSharedMemory(uint32_t) { noReusableMode(); }
-int stResetTransientHeap(ExecEnv*) { noReusableMode(); }
-void visitTransientSlot(ExecEnv*, Object**) { noReusableMode(); }
-void checkTransientRefsOfThread(ExecEnv*, ExecEnv*) { noReusableMode(); }
 
 }  // namespace st
-
-int32_t stCountTransientEntries(ExecEnv*) {
-    if (st::hasTransientHeap()) st::noReusableMode();
-    return 0;
-}
 

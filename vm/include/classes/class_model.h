@@ -94,6 +94,7 @@ struct FieldBlock {
 
     static constexpr uint16_t kTwoWords = 0x0001;
     static constexpr uint16_t kReference = 0x0002;
+    static constexpr uint16_t kExcludedFromPromotion = 0x0004;  // a reset does not follow this static
 
     bool isPublic() const { return (access & kAccPublic) != 0; }
     bool isStatic() const { return (access & kAccStatic) != 0; }

@@ -1,0 +1,333 @@
+// Storage's part of the reset of a resettable machine: it empties the transient heap. What survives the reset and
+// still reaches into the heap is promoted first, the finalizers of the use's objects run, references that would be
+// left dangling are forwarded, cleared or make the machine unresettable, and the heap is laid out empty at the size
+// that it had after the last reset.
+//
+// All of it runs on the resetting thread, with the Heap lock and the collector's locks held and every other thread
+// suspended; only the application's finalizers run with the locks released.
+#include "classes/class_model.h"
+#include "java_objects.h"
+
+#include "allocation.h"
+#include "collector.h"
+#include "free_lists.h"
+#include "heaps.h"
+#include "mark.h"
+#include "reusable.h"
+#include "tables.h"
+
+namespace st {
+namespace {
+
+ExecEnv* resettingThread;
+ExecEnv* scannedThread;
+
+bool isTransient(const void* reference) { return sliceOf(reference) == Slice::Transient; }
+bool hasMoved(const Object* reference) { return isTransient(reference) && !isAllocated(reference); }
+
+// ---- Thread stacks and JNI global references ----
+
+void checkWord(ExecEnv* ee, Object** slot) {
+    Object* value = *slot;
+    if (addressOf(value) % kObjectAlignment != 0 || !transientHeap.contains(value) || !isAllocated(value)) return;
+    const uint32_t reason = scannedThread == resettingThread ? kOwnStackRefersToTransient : kStackRefersToTransient;
+    reportUnresettable(ee, reason, value, slot);
+}
+
+// After promotion, a word that refers to a moved object takes its copy. One that still refers into the heap would be
+// left dangling.
+void fixRootWord(ExecEnv* ee, Object** slot) {
+    if (!transientHeap.contains(*slot)) return;
+    if (!isAllocated(*slot)) *slot = followPromotion(*slot);
+    if (isTransient(*slot)) reportUnresettable(ee, kRootRefersToTransient, *slot, slot);
+}
+
+void checkTransientRefSlot(ExecEnv* ee, Object** slot, int32_t, int32_t, int32_t) { checkWord(ee, slot); }
+
+void checkTransientRefsInRange(ExecEnv* ee, Object** first, Object** end, int32_t, int32_t, int32_t, int32_t) {
+    for (Object** slot = first; slot < end; slot++) reset.checkingStacks ? checkWord(ee, slot) : fixRootWord(ee, slot);
+}
+
+void traceTransientFrame(ExecEnv*, JavaFrame*) {}
+
+void checkAllStacks(ExecEnv* ee) {
+    reset.checkingStacks = true;
+    resettingThread = ee;
+    forEachThread([&](ExecEnv* thread) {
+        if (hasRoots(thread)) checkTransientRefsOfThread(ee, thread);
+    });
+    reset.checkingStacks = false;
+}
+
+void fixJniGlobalRefs(ExecEnv* ee) {
+    reset.fixingGlobalRefs = true;
+    jvm.xe.xeScanJniRefs(ee, ee, JniRefKind::Global, checkTransientRefsInRange, false);
+    reset.fixingGlobalRefs = false;
+}
+
+// A weak reference to an object that no copy stands for is simply cleared.
+void fixWeakGlobalRefs(ExecEnv* ee) {
+    const bool unresettable = jvm.xm.xmIsUnresettable(ee) != 0;
+    forEachWeakGlobalRef([](Object** referent) {
+        if (hasMoved(*referent)) *referent = followPromotion(*referent);
+    });
+    if (!unresettable) forEachWeakGlobalRef([](Object** referent) {
+        if (isTransient(*referent)) *referent = nullptr;
+    });
+}
+
+// The statics of the middleware classes are no roots of promotion, so they may only refer to copies.
+void fixMiddlewareStatics(ExecEnv* ee, ClassBlock* clazz) {
+    if (clazz->heapKind != LoaderShadowKind::Middleware || !hasContext(ee, clazz)) return;
+    for (FieldBlock& field : clazz->declaredFields()) {
+        if (!field.isStatic() || !field.isReference()) continue;
+        Object** slot = staticAddress<Object*>(ee, &field);
+        if (hasMoved(*slot)) *slot = followPromotion(*slot);
+        if (isTransient(*slot)) reportUnresettable(ee, kStaticRefersToTransient, *slot, slot);
+    }
+}
+
+template <typename Visitor>
+void forEachSharedClassStoredInto(ExecEnv* ee, Visitor visit) {
+    const uint32_t* cards = ee->barrier.sharedClassCards;
+    for (uint32_t word = 0; cards && cards[word] != ~0u; word++) {
+        for (uint32_t bits = cards[word]; bits != 0; bits &= bits - 1) {
+            ClassShadow* mirror = ee->classTables.mirrors[32 * word + __builtin_ctz(bits) + 1];
+            if (mirror && mirror->context.self) visit(mirror->context.self);
+        }
+    }
+}
+
+void clearSharedClassCards(ExecEnv* ee) {
+    uint32_t* cards = ee->barrier.sharedClassCards;
+    for (uint32_t word = 0; cards && cards[word] != ~0u; word++) cards[word] = 0;
+}
+
+void fixAllMiddlewareStatics(ExecEnv* ee) {
+    auto fix = [&](ClassBlock* clazz) { fixMiddlewareStatics(ee, clazz); };
+    if (isSharedMode()) {
+        forEachSharedClassStoredInto(ee, fix);
+    } else {
+        forEachClass(ee, stGetSystemClassList(), fix);
+    }
+    forEachClass(ee, stGetHeapClassList(), fix);
+}
+
+// ---- The finalizer lists ----
+
+// The statics of java/lang/ref/Finalizer, and the lists that its records form through their entry links.
+struct FinalizerLists {
+    ExecEnv* ee;
+    ClassBlock* clazz;
+    Object** unfinalized;
+    Object** unfinalizedApp;
+
+    static JavaFinalizer* entry(Object* record) { return JavaFinalizer::from(record); }
+
+    void store(Object** list, Object* head) const { putStaticRef(ee, clazz, list, head); }
+
+    static void unlink(Object*& head, Object* record) {
+        JavaFinalizer* links = entry(record);
+        if (links->previousEntry) entry(links->previousEntry)->nextEntry = links->nextEntry;
+        if (links->nextEntry) entry(links->nextEntry)->previousEntry = links->previousEntry;
+        if (head == record) head = links->nextEntry;
+        links->nextEntry = links->previousEntry = nullptr;
+    }
+
+    static void push(Object*& head, Object* record) {
+        entry(record)->nextEntry = head;
+        entry(record)->previousEntry = nullptr;
+        if (head) entry(head)->previousEntry = record;
+        head = record;
+    }
+
+    // Takes off `unfinalized` the records that the reset finalizes: those of the use's objects, and those that lie in
+    // the transient heap themselves.
+    Object* detach() const {
+        Object* head = *unfinalized;
+        Object* detached = nullptr;
+        for (Object* record = head; record;) {
+            Object* next = entry(record)->nextEntry;
+            if (isTransient(record) || isTransient(entry(record)->referent)) {
+                unlink(head, record);
+                push(detached, record);
+            }
+            record = next;
+        }
+        if (head != *unfinalized) store(unfinalized, head);
+        return detached;
+    }
+
+    // A record whose object lies in the main heap goes back to `unfinalized`, promoted if need be.
+    void returnMiddlewareRecords(ExecEnv* ee, Object*& detached) const {
+        Object* head = *unfinalized;
+        reset.promoting = true;
+        for (Object* record = detached; record;) {
+            Object* next = entry(record)->nextEntry;
+            Object*& referent = entry(record)->referent;
+            if (hasMoved(referent)) referent = followPromotion(referent);
+            if (referent && sliceOf(referent) == Slice::Main) {
+                Object* kept = record;
+                if (hasMoved(record)) {
+                    kept = followPromotion(record);
+                } else if (isTransient(record)) {
+                    kept = stPromoteObject(ee, nullptr, record);
+                }
+                if (kept && !isTransient(kept)) {
+                    unlink(detached, record);
+                    push(head, kept);
+                } else {
+                    jvm.xm.xmSetUnresettable(ee, kNoRoomToPromote, "Insufficient middleware heap space");
+                }
+            }
+            record = next;
+        }
+        reset.promoting = false;
+        if (head != *unfinalized) store(unfinalized, head);
+    }
+
+    // Puts the records that were not finalized back at the end of `unfinalized`.
+    void restore() const {
+        Object* rest = std::exchange(*unfinalizedApp, nullptr);
+        if (!rest) return;
+        Object* head = *unfinalized;
+        if (!head) return store(unfinalized, rest);
+        Object* last = head;
+        while (entry(last)->nextEntry) last = entry(last)->nextEntry;
+        entry(last)->nextEntry = rest;
+        entry(rest)->previousEntry = last;
+    }
+};
+
+FinalizerLists finalizerLists(ExecEnv* ee) {
+    ClassBlock* clazz = jvm.cl.classes.finalizer;
+    const WellKnownNames& names = jvm.cl.names;
+    return {ee, clazz, static_cast<Object**>(getStaticField(ee, clazz, names.unfinalized, 'L')),
+            static_cast<Object**>(getStaticField(ee, clazz, names.unfinalizedApp, 'L'))};
+}
+
+// Other threads stay suspended; the finalizers run on this one, without the locks, which they may need.
+void runAppFinalizers(ExecEnv* ee) {
+    constexpr char kMethod[] = "runAppFinalizers";
+    const char* name = jvm.cl.clFindUTF8String(ee, kMethod, sizeof(kMethod) - 1);
+    if (!name) return;
+    stUnlockWorldForGC(ee);
+    lkExitSystemMonitor(ee, systemMonitors.heap);
+    reset.runningAppFinalizers = true;
+    jvm.xe.xeRunStaticMethod(ee, jvm.cl.classes.finalizer, name, jvm.cl.names.returnsVoid);
+    reset.runningAppFinalizers = false;
+    lkEnterSystemMonitor(ee, systemMonitors.heap);
+    stLockWorldForGC(ee);
+}
+
+// ---- The passes ----
+
+struct PassOutcome {
+    bool finalizersRan;
+    bool cleanUp;  // the main heap was traced and must forget its dead
+};
+
+// Promotes from the surviving roots what the use left reachable, and fixes what refers to it.
+bool followReferences(ExecEnv* ee) {
+    if (reset.compactedSinceReset) {
+        stPromoteTransientReferences(ee);
+        traceTransientHeapRefs(ee);
+        cleanCards(mainHeap.base + sizeof(uint32_t), mainHeap.limit - sizeof(uint32_t));
+        reset.compactedSinceReset = false;
+        return true;
+    }
+    if (!stFindTransientReferences(ee)) return false;
+    return stPromoteTransientReferences(ee) && !stScanCardsForTransientRefs(ee);
+}
+
+PassOutcome resetPass(ExecEnv* ee, const FinalizerLists& lists) {
+    PassOutcome outcome{};
+    reset.unfinalizedList = *lists.unfinalized;
+    Object* detached = lists.detach();
+    reset.unfinalizedList = *lists.unfinalized;
+    lists.returnMiddlewareRecords(ee, detached);
+    reset.unfinalizedList = *lists.unfinalized;
+    if (*lists.unfinalizedApp != detached) lists.store(lists.unfinalizedApp, detached);
+    if (*lists.unfinalizedApp) {
+        runAppFinalizers(ee);
+        outcome.finalizersRan = true;
+    }
+
+    outcome.cleanUp = followReferences(ee);
+    fixJniGlobalRefs(ee);
+    fixWeakGlobalRefs(ee);
+    fixAllMiddlewareStatics(ee);
+    return outcome;
+}
+
+// The main heap was marked by the trace, so its dead can go as after a collection.
+void forgetDeadMiddleware(ExecEnv* ee) {
+    stProcessWeakGlobalRefs();
+    if (!isSharedMode()) stCleanInternTable();
+    stClearDeadLoaderCacheEntries(ee);
+    jvm.lk.lkMonitorCacheGC(ee);
+    stPotRemoveDead();
+    retargetPinnedReserve();
+    stSweepMainHeap(ee, 1);
+    stFillPinnedReserve(1);
+    reset.mainHeapSwept = true;
+}
+
+}  // namespace
+
+void checkTransientRefsOfThread(ExecEnv* ee, ExecEnv* thread) {
+    scannedThread = thread;
+    jvm.xe.xeScanThreadFrames(ee, thread, traceTransientFrame, checkTransientRefSlot, checkTransientRefsInRange, 0,
+                              false);
+}
+
+int stResetTransientHeap(ExecEnv* ee) {
+    TRACE_CALL(stResetTransientHeap);
+    checkAllStacks(ee);
+    if (jvm.xm.xmIsUnresettable(ee)) return 0;
+
+    const FinalizerLists lists = finalizerLists(ee);
+    PassOutcome outcome;
+    for (;;) {
+        outcome = resetPass(ee, lists);
+        if (jvm.xm.xmIsUnresettable(ee)) {
+            lists.restore();
+            return 0;
+        }
+        clearSharedClassCards(ee);
+        if (!outcome.finalizersRan) break;
+        prepareAllocCaches();
+        stClearMarkBits(ee);
+    }
+    reset.unfinalizedList = nullptr;
+    if (outcome.cleanUp) forgetDeadMiddleware(ee);
+
+    reset.livenessByHeap = true;
+    jvm.lk.lkMonitorCacheGC(ee);
+    reset.livenessByHeap = false;
+    stMarkUnloadableClasses(ee);
+    stUnloadClasses(ee);
+
+    forEachThread([](ExecEnv* thread) { thread->transientAllocCache.base = 0; });
+    if (!restoreTransientHeap(ee) || jvm.xm.xmIsUnresettable(ee)) return 0;
+    reset.collectedSinceReset = false;
+    return 1;
+}
+
+}  // namespace st
+
+int32_t stCountTransientEntries(ExecEnv* ee) {
+    using namespace st;
+    TRACE_CALL(stCountTransientEntries);
+    if (!hasTransientHeap()) return 0;
+    ClassBlock* clazz = jvm.cl.classes.finalizer;
+    Object* lock = *static_cast<Object**>(getStaticField(ee, clazz, jvm.cl.names.lock, 'L'));
+    Object** unfinalized = static_cast<Object**>(getStaticField(ee, clazz, jvm.cl.names.unfinalized, 'L'));
+    int32_t count = 0;
+    jvm.lk.lkMonitorEnter(ee, lock);
+    for (Object* record = *unfinalized; record; record = JavaFinalizer::from(record)->nextEntry) {
+        if (sliceOf(JavaFinalizer::from(record)->referent) == Slice::Transient) count++;
+    }
+    jvm.lk.lkMonitorExit(ee, lock);
+    return count;
+}
