@@ -152,6 +152,50 @@ public class Guest {
 }
 """
 
+# Linked nodes among garbage, reached from a system static and from a local, with identity hashes taken, checked after
+# collections that compact.
+LINKED_NODES = """
+import java.util.Hashtable;
+
+public class LinkedNodes {
+    static class Node {
+        Node next;
+        int[] data;
+        int id;
+    }
+
+    public static void main(String[] args) {
+        Node head = null;
+        Node[] byId = new Node[3000];
+        int[] hashes = new int[3000];
+        Hashtable every10th = new Hashtable();
+        System.getProperties().put("nodes", every10th);
+        for (int i = 0; i < byId.length; i++) {
+            for (int j = 0; j < 20; j++) new int[j * 3 + 1].hashCode();
+            Node node = byId[i] = new Node();
+            node.id = i;
+            node.data = new int[i % 50 + 1];
+            node.data[0] = 7 * i;
+            node.next = head;
+            head = node;
+            hashes[i] = System.identityHashCode(node);
+            if (i % 10 == 0) every10th.put(new Integer(i), node);
+        }
+        for (int round = 0; round < 3; round++) {
+            for (int k = 0; k < 5000; k++) new byte[k % 300].hashCode();
+            System.gc();
+        }
+        int bad = 0;
+        for (Node node = head; node != null; node = node.next) {
+            if (node.data[0] != 7 * node.id || byId[node.id] != node || hashes[node.id] != System.identityHashCode(node))
+                bad++;
+        }
+        for (int i = 0; i < byId.length; i += 10) if (every10th.get(new Integer(i)) != byId[i]) bad++;
+        System.out.println(bad == 0 ? "intact" : bad + " damaged");
+    }
+}
+"""
+
 REFUSED_OPTIONS = [
     ("-Xms512k", "The specified initial heap size is too small. (1048576 bytes required.)"),
     ("-Xms8m -Xmx4m", "Incompatible initial and maximum heap sizes specified:\n\n"
@@ -164,6 +208,8 @@ REFUSED_OPTIONS = [
     ("-Xgcpolicy:optavgpause -Xconcurrentbackground2", "Cannot specify JVM option -Xgcpolicy with option -Xconc"),
     ("-Xresettable -Xconcurrentlevel1", "Cannot specify JVM option -Xresettable with option -Xconcurrentlevel"),
     ("-Xresettable -Xgcpolicy:optavgpause", "Cannot specify JVM option -Xresettable with option -Xgcpolicy:optavgpause"),
+    ("-Xresettable -Xinitacsh131071", "The specified initial ACS Heap size is too small. (131072 bytes required.)"),
+    ("-Xresettable -Xinitacsh4194305", "The specified initial ACS Heap size is too large. It must not exceed 4194304"),
     ("-Xconmeter3", "Bad concurrent metering mode : -Xconmeter3"),
     ("-Xconcurrentlevel11", "JVMCI133: Bad concurrent GC level: -Xconcurrentlevel11"),
     ("-Xconcurrentlevel1 -Xconcurrentbackground65", "Bad number of concurrent background threads: 65 (at most 64)"),
@@ -361,6 +407,36 @@ class StorageTest(harness.VmTest):
         result = self.java("-verbose:gc", "-Xnoclassgc", "Unloader")
         self.check(result, out="still here\n")
         self.assertNotRegex(result.err, "freeing class|unloaded")
+
+
+    def test_a_resettable_machine_puts_the_use_in_the_transient_heap(self):
+        log = self.work("-Xresettable -Xinitacsh4194304 -Xmx16m -verbose:gc", "keep=2000 churn=200")
+        self.assertRegex(log, r"\n<TH_AF\[1\]: Transient heap Allocation Failure. need \d+ bytes, 0 ms since last TH_AF>\n"
+                              r"<TH_AF\[1\]: managing TH allocation failure, action=3 \(\d+/\d+\)>\n")
+        self.assertRegex(log, r"<GC\(\d+\): freed [1-9]\d* bytes from Transient Heap \d+% free")
+        # The heap grows by whole slices until it meets the main heap, and then it is collected.
+        sizes = re.findall(r"expanded transient heap (fully )?by (\d+) to (\d+) bytes", log)
+        self.assertTrue(sizes and sizes[-1][0] == "fully ", log)
+        for (_, _, before), (_, added, after) in zip(sizes, sizes[1:]):
+            self.assertEqual(int(before) + int(added), int(after))
+            self.assertEqual(int(added) % 65536, 0)
+        self.assertIn("action=2", log)
+
+    def test_transient_compaction_keeps_references_and_hashes(self):
+        self.compile(LINKED_NODES)
+        result = self.java("-Xresettable", "-Xmx6m", "-Xcompactgc", "-verbose:gc", "LinkedNodes")
+        self.check(result, out="intact\n")
+        self.assertRegex(result.err, r"<GC\(\d+\): TH moved [1-9]\d* objects, \d+ bytes, reason=7\b")
+
+    def test_a_full_transient_heap_is_reported_and_dumped(self):
+        self.compile(BRIM)
+        result = self.java("-Xresettable", "-Xmx16m", "Brim", env={"JAVA_DUMP_OPTS": "ONOUTOFMEMORY(JAVADUMP)"})
+        self.check(result, out_has="caught\n",
+                   err_has="JVMST110: Insufficient space in transient Javaheap to satisfy allocation request\n")
+        dump = next(self.dir.glob("javacore.*.txt")).read_text()
+        self.assertIn("1STGCMODES     Resettable GC: Yes\n", dump)
+        self.assertRegex(dump, r"1STTHBASE      Transient Heap Base: 0x[0-9A-F]{8}\n"
+                               r"1STTHLIM       Transient Heap Limit: 0x[0-9A-F]{8}\n")
 
 
 if __name__ == "__main__":
