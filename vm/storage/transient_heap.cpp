@@ -2,6 +2,8 @@
 // the top of the reserved range and grows down towards the main heap. Threads carve small objects from caches cut from
 // its free list, objects that must not move are carved from a pinned cluster, and the rest come from the free list,
 // first fit, under the Heap lock. A failed allocation first grows the heap, then collects it.
+#include <array>
+
 #include "classes/class_model.h"
 #include "core/print.h"
 #include "diagnostics/tool_events.h"
@@ -126,11 +128,14 @@ struct BitCount {
     uint32_t needed;
 };
 
+std::array<BitCount, 3> bitCountsFor(uint32_t heapBytes) {
+    return {{{"mark", th.markBitBytes, chunkBitBytesFor(heapBytes)},
+             {"alloc", th.allocBitBytes, chunkBitBytesFor(heapBytes)},
+             {"FR", th.frBitBytes, frBitBytesFor(heapBytes)}}};
+}
+
 void growBitCounts(uint32_t heapBytes) {
-    const BitCount counts[] = {{"mark", th.markBitBytes, chunkBitBytesFor(heapBytes)},
-                               {"alloc", th.allocBitBytes, chunkBitBytesFor(heapBytes)},
-                               {"FR", th.frBitBytes, frBitBytesFor(heapBytes)}};
-    for (const BitCount& count : counts) {
+    for (const BitCount& count : bitCountsFor(heapBytes)) {
         stVerboseGCPrintf("  <GC(%u): need to expand transient %s bits for %u-byte heap>\n", collection.count,
                           count.name, heapBytes);
         if (count.needed <= count.bytes) continue;
@@ -141,10 +146,7 @@ void growBitCounts(uint32_t heapBytes) {
 }
 
 void shrinkBitCounts(uint32_t heapBytes) {
-    const BitCount counts[] = {{"mark", th.markBitBytes, chunkBitBytesFor(heapBytes)},
-                               {"alloc", th.allocBitBytes, chunkBitBytesFor(heapBytes)},
-                               {"FR", th.frBitBytes, frBitBytesFor(heapBytes)}};
-    for (const BitCount& count : counts) {
+    for (const BitCount& count : bitCountsFor(heapBytes)) {
         stVerboseGCPrintf("  <GC(%u): may need to shrink transient %s bits for %u-byte heap>\n", collection.count,
                           count.name, heapBytes);
         if (count.needed >= count.bytes) continue;
