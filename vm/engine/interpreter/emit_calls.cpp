@@ -120,8 +120,9 @@ void Emitter::selectTarget(Opcode opcode) {
             return loadReceiver();
         case Opcode::invokestatic_quick:
             loadNamedMethod();
-            countArguments();
-            return mov(receiver, FIELD(target, MethodBlock, clazz));
+            mov(receiver, FIELD(target, MethodBlock, clazz));
+            unlessInitializedHere(receiver, offsetof(ClassBlock, sharedIndex), Opcode::invokestatic);
+            return countArguments();
         case Opcode::invokesuper_quick:
             mov(spare, FRAME(method));
             mov(spare, FIELD(spare, MethodBlock, clazz));

@@ -170,17 +170,23 @@ void Emitter::locateStatic() {
 
 // No card is marked: a concurrent collection scans the statics again in its final phase.
 void Emitter::defineStaticFieldAccess() {
+    auto initializedHere = [&](Opcode firstRun) {
+        unlessInitializedHere(field, offsetof(FieldBlock, sharedIndex), firstRun);
+    };
     for (const int words : {1, 2}) {
         define(words == 1 ? Opcode::getstatic_quick : Opcode::getstatic2_quick, [&] {
             loadFieldBlock();
+            initializedHere(Opcode::getstatic);
             reportFieldAccess(0);
             locateStatic();
             loadField(field, words);
             dispatchNext();
         });
         define(words == 1 ? Opcode::putstatic_quick : Opcode::putstatic2_quick, [&] {
-            words == 1 ? cacheOneWord() : cacheTwoWords();
             loadFieldBlock();
+            initializedHere(Opcode::putstatic);
+            words == 1 ? cacheOneWord() : cacheTwoWords();
+            loadFieldBlock();  // the cache may have taken its register
             reportFieldModification(words, false);
             locateStatic();
             storeField(field, words);

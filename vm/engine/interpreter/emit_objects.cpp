@@ -38,6 +38,7 @@ void Emitter::defineObjectCreation() {
         spill();
         loadUnsigned16(scratch);
         loadPoolEntry(scratch);
+        unlessInitializedHere(scratch, offsetof(ClassBlock, sharedIndex), Opcode::new_);
         savePc();
         callSlot(jvm.st.stAllocObject, {currentEnv, scratch});
         test(eax, eax);

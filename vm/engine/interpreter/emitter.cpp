@@ -217,6 +217,29 @@ void Emitter::dispatchAt(const Reg32& offset, Forecast likely) {
     jumpToHandler(likely);
 }
 
+// A shared class is initialised by each machine of a set, while the code that reaches it is quickened once for all
+// of them. The first-run forms initialise the class in this machine, or wait for the thread that is doing so.
+void Emitter::unlessInitializedHere(const Reg32& block, size_t sharedIndex, Opcode firstRun) {
+    cmp(dword[block + sharedIndex], 0);
+    rarely(Condition::NotEqual, [&] {
+        mov(spare, dword[block + sharedIndex]);
+        imul(spare, spare, sizeof(ClassShadowRecord));
+        push(block);
+        loadExecEnv(block);
+        add(spare, FIELD(block, ExecEnv, classTables.records));
+        test(dword[spare + offsetof(ClassShadowRecord, contextState)], ClassContext::kInitialized);
+        const ForwardJump initialized = jumpAheadIf(Condition::NotZero);
+        cmp(dword[spare + offsetof(ClassShadowRecord, initThread)], block);
+        const ForwardJump initializing = jumpAheadIf(Condition::Equal);
+        pop(block);
+        mov(opcodeRegister, opcodeByte(firstRun));
+        continueAsOpcode();
+        land(initialized);
+        land(initializing);
+        pop(block);
+    });
+}
+
 void Emitter::continueAsOpcode() {
     if (!debugging_) {
         noteCacheState();

@@ -91,6 +91,9 @@ private:
     void dispatchAt(const Reg32& offset, Forecast likely = {});
     // Runs the present instruction as the opcode in the opcode register, without a second single step or breakpoint.
     void continueAsOpcode();
+    // Runs the instruction's first-run form instead while this machine has not initialised the shared class whose
+    // index is the word `sharedIndex` of the block in `block`, which this keeps. Takes `spare`.
+    void unlessInitializedHere(const Reg32& block, size_t sharedIndex, Opcode firstRun);
 
     // Operands and the frame.
 

@@ -84,6 +84,17 @@ Opcode chooseInvokeForm(ExecEnv* ee, Opcode opcode, MethodBlock** method, Instru
     return opcode == Opcode::invokespecial ? chooseSpecialForm(ee, method, instruction) : Opcode::invokestatic_quick;
 }
 
+// Another machine of a set may have quickened a shared class's instruction, which keeps its operands. This machine
+// comes back to it through the first-run form until it has initialised the class itself.
+bool isQuickFormOf(Opcode found, Opcode expected) {
+    switch (expected) {
+        case Opcode::getstatic: return found == Opcode::getstatic_quick || found == Opcode::getstatic2_quick;
+        case Opcode::putstatic: return found == Opcode::putstatic_quick || found == Opcode::putstatic2_quick;
+        case Opcode::invokestatic: return found == Opcode::invokestatic_quick;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 MemberBlock* xeResolveMemberAtPC(ExecEnv* ee, ClassBlock* currentClass, uint8_t* pc, Opcode expected,
@@ -92,7 +103,8 @@ MemberBlock* xeResolveMemberAtPC(ExecEnv* ee, ClassBlock* currentClass, uint8_t*
     uint16_t index;
     {
         CodeLock lock(ee);
-        if (mmiOpcodeAt(ee, pc) != expected) return nullptr;
+        const Opcode found = mmiOpcodeAt(ee, pc);
+        if (found != expected && !isQuickFormOf(found, expected)) return nullptr;
         index = readOperandU16(pc + 1);
     }
     if (!resolveEntry(ee, currentClass, pool, index, tag)) return nullptr;
