@@ -1,5 +1,6 @@
 // Named mutexes and shared memory between processes: exclusion, a release by a non-holder, a holder that dies, and
 // a segment that another process maps at the same address.
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,29 +87,93 @@ TEST(NamedMutexNames, ThatNameNoObjectOrAreMalformedAreRefused) {
     EXPECT_EQ(host.vhal.vhReleaseNamedMutex(99), 0);
 }
 
-TEST(SharedMemory, AnotherProcessMapsTheSegmentAtItsAddressFromTheToken) {
-    uint32_t token = 0;
-    size_t obtained = 0;
-    auto* segment = static_cast<char*>(host.vhal.vhCreateSharedMemory(10000, 0, &token, &obtained));
-    ASSERT_NE(segment, nullptr);
-    EXPECT_EQ(obtained, 3 * 4096u);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(segment) % 4096, 0u);
-    EXPECT_EQ(token, reinterpret_cast<uintptr_t>(segment));
-    std::strcpy(segment, "from the creator");
-    EXPECT_EQ(inChild([&] {
-                  munmap(segment, obtained);  // a new process has nothing at that address yet
-                  auto* opened = static_cast<char*>(host.vhal.vhOpenSharedMemory(token));
-                  if (opened != segment || std::strcmp(opened, "from the creator") != 0) return 1;
-                  std::strcpy(opened, "from the other");
-                  return 0;
-              }),
-              0);
-    EXPECT_STREQ(segment, "from the other");
-    EXPECT_EQ(host.vhal.vhOpenSharedMemory(token), nullptr) << "the address is taken in this process";
-    EXPECT_EQ(host.vhal.vhOpenSharedMemory(token + 4096), nullptr) << "no segment of that token";
+std::string segmentPath(uint32_t token) {
     char name[64];
-    snprintf(name, sizeof(name), "/kyx-jvm-segment-%08x", token);
-    shm_unlink(name);
+    snprintf(name, sizeof(name), "/dev/shm/kyx-jvm-segment-%08x", token);
+    return name;
+}
+
+// Polls for a while: the names go once the last process of the set has ended.
+bool vanishes(const std::string& path) {
+    for (int tries = 0; tries < 200; tries++) {
+        if (access(path.c_str(), F_OK) != 0) return true;
+        usleep(25000);
+    }
+    return false;
+}
+
+TEST(SharedMemory, AnotherProcessMapsTheSegmentAtItsAddressFromTheToken) {
+    const pid_t creator = fork();
+    if (creator == 0) {
+        alarm(20);
+        uint32_t token = 0;
+        size_t obtained = 0;
+        auto* segment = static_cast<char*>(host.vhal.vhCreateSharedMemory(10000, 0, &token, &obtained));
+        if (!segment || obtained != 3 * 4096u) _exit(1);
+        if (reinterpret_cast<uintptr_t>(segment) != (token & ~4095u) || (token & 4095u) == 0) _exit(2);
+        std::strcpy(segment, "from the creator");
+        const int status = inChild([&] {
+            munmap(segment, obtained);  // a new process has nothing at that address yet
+            auto* opened = static_cast<char*>(host.vhal.vhOpenSharedMemory(token));
+            if (opened != segment || std::strcmp(opened, "from the creator") != 0) return 1;
+            std::strcpy(opened, "from the other");
+            return 0;
+        });
+        if (status != 0 || std::strcmp(segment, "from the other") != 0) _exit(4);
+        if (host.vhal.vhOpenSharedMemory(token) != nullptr) _exit(5);         // the address is taken here
+        if (host.vhal.vhOpenSharedMemory(token + 4096) != nullptr) _exit(6);  // no segment of that token
+        _exit(access(segmentPath(token).c_str(), F_OK) == 0 ? 0 : 7);
+    }
+    int status = 0;
+    waitpid(creator, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(SharedMemory, NothingOfASetOutlivesItsLastProcess) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::string mutexName = uniqueName("set-mutex");
+    const pid_t creator = fork();
+    if (creator == 0) {
+        alarm(20);
+        uint32_t token = 0;
+        size_t obtained = 0;
+        if (!host.vhal.vhCreateSharedMemory(10000, 0, &token, &obtained)) _exit(1);
+        if (host.vhal.vhCreateNamedMutex(mutexName.c_str()) == 0) _exit(2);
+        if (write(ends[1], &token, sizeof(token)) != sizeof(token)) _exit(3);
+        pause();  // until killed, so that nothing is closed or removed by the creator itself
+    }
+    close(ends[1]);
+    uint32_t token = 0;
+    ASSERT_EQ(read(ends[0], &token, sizeof(token)), static_cast<ssize_t>(sizeof(token)));
+    const std::string mutexPath = "/dev/shm/" + mutexName;
+    EXPECT_EQ(access(mutexPath.c_str(), F_OK), 0);
+
+    // A second process joins and outlives the creator.
+    int go[2], joined[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(joined), 0);
+    const pid_t member = fork();
+    if (member == 0) {
+        alarm(20);
+        if (!host.vhal.vhOpenSharedMemory(token) || write(joined[1], "j", 1) != 1) _exit(1);
+        char signal;
+        _exit(read(go[0], &signal, 1) == 1 ? 0 : 2);
+    }
+    char answer;
+    ASSERT_EQ(read(joined[0], &answer, 1), 1);
+    kill(creator, SIGKILL);
+    waitpid(creator, nullptr, 0);
+    usleep(200000);
+    EXPECT_EQ(access(segmentPath(token).c_str(), F_OK), 0) << "a member still lives";
+    ASSERT_EQ(write(go[1], "x", 1), 1);
+    int status = 0;
+    waitpid(member, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(vanishes(segmentPath(token)));
+    EXPECT_TRUE(vanishes(mutexPath));
+    EXPECT_EQ(host.vhal.vhOpenSharedMemory(token), nullptr);
 }
 
 }  // namespace
