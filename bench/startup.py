@@ -2,6 +2,7 @@
 
 import re
 import subprocess
+import time
 from pathlib import Path
 
 import harness
@@ -23,11 +24,38 @@ def with_class_path(length):
     return [harness.JAVA, "-cp", ":".join([f"m{n}" for n in range(length)] + ["."]), "Hello"]
 
 
+def seconds_to_first_line(command, cwd):
+    start = time.perf_counter()
+    with subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                          env=harness.environment()) as child:
+        if not child.stdout.readline().startswith(b"Hello"):
+            raise AssertionError(f"no Hello from {command}")
+        return time.perf_counter() - start
+
+
+def worker_over_standalone(bench, rounds=30):
+    """The time until Hello is printed, in a worker, whose master has loaded the boot classes already, and in a
+    machine of its own; the shutdown that follows is the same in both."""
+    with subprocess.Popen(bench.java("-Xjvmset", "HelloAndWait"), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, env=harness.environment(), text=True) as master:
+        token = re.search(r"-Xjvmset:worker=(\w+)", master.stderr.readline())[1]
+        master.stdout.readline()
+        commands = [bench.java("Hello"), bench.java(f"-Xjvmset:worker={token}", "Hello")]
+        best = [float("inf")] * len(commands)
+        for _ in range(rounds):
+            for position, command in enumerate(commands):
+                best[position] = min(best[position], seconds_to_first_line(command, bench.dir))
+        master.communicate("")
+    alone, worker = best
+    return worker / alone
+
+
 def measure(bench):
     bench.compile(harness.ROOT / "examples" / "Hello.java", "startup/HelloAndWait.java")
     ours, python = bench.times(bench.java("Hello"), [*peers.command("python3"), "-c", "pass"], rounds=30)
     bench.report("Hello: time over that of python3 -c pass", ours / python, at_most=2)
     bench.report("Hello: resident megabytes", resident_megabytes(bench.java("HelloAndWait")), at_most=20)
+    bench.report("Hello in a worker: time over that of a machine alone", worker_over_standalone(bench), at_most=0.8)
     bare, short, long = bench.times(with_class_path(0), with_class_path(1000), with_class_path(16000), rounds=10,
                                      cpu=True)
     per_element = ((long - bare) / 16000) / ((short - bare) / 1000)

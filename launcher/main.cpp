@@ -1,8 +1,10 @@
 // The java command. It knows the machine only by the invocation interface and JNI, so it also shows how to embed it:
 // load the library, create the machine, call into Java, detach, and wait for the remaining threads.
 #include <dlfcn.h>
+#include <sys/personality.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +73,19 @@ bool runMachine(CommandLine& line) {
     return succeeded;
 }
 
+// The processes of a machine set share blocks that hold addresses of the machine's code, so every one of them must
+// load its libraries where the others did. The launcher starts itself again without address randomisation for that.
+void loadLibrariesAtFixedAddresses(const CommandLine& line, char** argv) {
+    bool inSet = std::ranges::any_of(line.machineOptions, [](const std::string& option) {
+        return option == "-Xjvmset" || option.starts_with("-Xjvmset:");
+    });
+    int current = personality(0xffffffff);
+    if (!inSet || current < 0 || (current & ADDR_NO_RANDOMIZE) != 0) return;
+    if (personality(current | ADDR_NO_RANDOMIZE) < 0) return;
+    execv("/proc/self/exe", argv);
+    personality(current);  // the machine refuses a worker whose layout then differs from its master's
+}
+
 bool perform(CommandLine& line) {
     switch (line.action) {
         case Action::PrintHelp: return fputs(kUsage, stdout) >= 0;
@@ -85,6 +100,7 @@ int main(int argc, char** argv) {
     std::span words(argv, argc);
     std::optional<CommandLine> line = parseCommandLine(words.subspan(words.empty() ? 0 : 1));
     if (!line) return EXIT_FAILURE;
+    loadLibrariesAtFixedAddresses(*line, argv);
     publishCommandLine(words);
     return perform(*line) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

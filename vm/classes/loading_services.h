@@ -57,6 +57,7 @@ bool clHasSharedClassTable();
 
 // Answers 0 when the table is full.
 uint32_t clAllocSharedClassIndex(ExecEnv* ee, ClassBlock* clazz);
+void clFreeSharedClassIndex(ExecEnv* ee, ClassBlock* clazz);
 
 // Answers the class to use, which is an earlier one of that name if there is one.
 ClassBlock* clAddClassToNameSpace(ExecEnv* ee, NameSpace* nameSpace, ClassBlock* clazz);

@@ -12,6 +12,11 @@ namespace ci {
 
 // The full paths of the machine's library and of the running program. A path that cannot be found stays empty.
 void findMachineLibrary(PlatformText& path);
+// Eight hex digits that tell this build of the machine's library from any other, or "" when the linker left no mark.
+struct BuildStamp {
+    char text[9];
+};
+BuildStamp machineBuildStamp();
 void findLauncher(PlatformText& path);
 
 // Appends the directories in which the system looks for libraries, each after a path separator.

@@ -246,6 +246,22 @@ int debug(const Option& option) {
     return JNI_OK;
 }
 
+// A master prints the token with which its workers attach. A token that names no segment is refused when the worker
+// tries to attach, with the message for any segment that cannot be reached.
+int jvmSetMaster(const Option& option) {
+    option.run.instance->mode = InstanceMode::Master;
+    return JNI_OK;
+}
+
+int jvmSetWorker(const Option& option) {
+    char* end;
+    unsigned long token = strtoul(option.value, &end, 16);
+    bool wellFormed = *option.value != '\0' && *end == '\0' && token <= UINT32_MAX;
+    option.run.instance->mode = InstanceMode::Worker;
+    ciParsedOptions.workerToken = wellFormed ? static_cast<uint32_t>(token) : 0;
+    return JNI_OK;
+}
+
 int verify(const Option& option) {
     using enum VerifyMode;
     return choose(option, ciParsedOptions.verifyMode, {{"", All}, {":all", All}, {":remote", Remote}, {":none", None}});
@@ -399,6 +415,8 @@ constexpr Row kRows[] = {
     {"-Xbootclasspath/p:", kPrefix, prependBootClassPath},
     {"-Xbootclasspath:", kPrefix, replaceBootClassPath},
     {"-Xdebug", kExact, debug},
+    {"-Xjvmset:worker=", kPrefix, jvmSetWorker},
+    {"-Xjvmset", kExact, jvmSetMaster},
     {"-Xnoagent", kExact, noEffect},
     {"-Xnoclassgc", kExact, set<&Settings::classGCEnabled, false>},
     {"-Xfuture", kExact, set<&Settings::verifyMode, VerifyMode::All>},

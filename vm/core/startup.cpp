@@ -18,9 +18,10 @@ using namespace ci;
 
 namespace {
 
-// At most 53 characters: a master and its workers compare it.
+// With the build's stamp at most 53 characters: a master and its workers compare it, so that a worker of another
+// build is refused.
 constexpr char kVersionText[] = "Heirloom VM 1.4.2 (Linux x86, interpreted)";
-static_assert(sizeof(kVersionText) <= 54);
+static_assert(sizeof(kVersionText) + sizeof(BuildStamp::text) <= 54);
 
 char* platformCopy(const char* text) { return text ? strdup(text) : nullptr; }
 
@@ -188,7 +189,11 @@ int ciCreateJVM(JavaVMInitArgs* args) {
     } else if (int status = loadHost(args)) {
         return status;
     }
-    if (!assign(jvm.versionText, kVersionText) || !assign(jvm.buildTypeText, "")) return JNI_ENOMEM;
+    const BuildStamp stamp = machineBuildStamp();
+    const char* separator = *stamp.text ? " " : "";
+    if (!assign(jvm.versionText, kVersionText, separator, stamp.text) || !assign(jvm.buildTypeText, "")) {
+        return JNI_ENOMEM;
+    }
     if (int status = readOptions(args)) return status;
     // A debugger hears of field accesses made through JNI too, unless the checked functions were chosen.
     if (vmOptions.debugMode && jniCurrentTable == &jniLiveTable) jniCurrentTable = jvmdiBuildJniTable();

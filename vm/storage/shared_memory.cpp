@@ -6,6 +6,9 @@
 namespace st {
 namespace {
 
+// A master's segment must hold the classes of the boot class path, which start-up loads before any program runs, and
+// what its workers add. Only the pages that are touched take memory.
+constexpr uint32_t kMasterSegmentSize = 64 * kMegabyte;
 constexpr uint32_t kDefaultSegmentSize = kMegabyte;
 constexpr uint8_t kFreePage = 0;
 constexpr uint8_t kReservedPage = 0xFF;
@@ -13,9 +16,20 @@ constexpr uint8_t kReservedPage = 0xFF;
 // With it a worker attaches to its master's segment.
 uint32_t segmentToken = ~0u;
 
+constexpr char kBuildType[] = "INT";
+
 struct VersionStamp {
     char version[54];
     char buildType[4];
+
+    void write(const char* versionText) {
+        std::strncpy(version, versionText, sizeof(version) - 1);
+        std::memcpy(buildType, kBuildType, sizeof(kBuildType));
+    }
+    bool matches(const char* versionText) const {
+        return std::strncmp(version, versionText, sizeof(version)) == 0
+               && std::strncmp(buildType, kBuildType, sizeof(buildType)) == 0;
+    }
 };
 
 // The page map follows, and then the pages.
@@ -25,6 +39,9 @@ struct SegmentHeader {
     VersionStamp stamps[2];  // workers compare the second
 };
 static_assert(sizeof(SegmentHeader) == 35840);
+
+// Where this process has the machine's code, which every process of a set must have at the same address.
+uintptr_t machineLibraryAddress() { return reinterpret_cast<uintptr_t>(&stInitSharedStorage); }
 
 void adoptAnchorBlock(JvmInstance* instance, void* anchorBlock) {
     instance->sharedPropertyArea = static_cast<SharedPropertyArea*>(anchorBlock);
@@ -59,13 +76,37 @@ int createSegment(JvmInstance* instance, uint32_t size, uint32_t creationWord, u
     }
     std::memset(header, 0, sizeof(SegmentHeader));
     std::memcpy(header->eyecatcher, "STSHRMEM", sizeof(header->eyecatcher));
-    for (VersionStamp& stamp : header->stamps) {
-        std::strncpy(stamp.version, instance->versionText, sizeof(stamp.version) - 1);
-        std::strncpy(stamp.buildType, instance->buildTypeText, sizeof(stamp.buildType) - 1);
-    }
+    for (VersionStamp& stamp : header->stamps) stamp.write(instance->versionText);
     adoptAnchorBlock(instance, header->anchorBlock);
+    stGlobal().machineLibrary = machineLibraryAddress();
     layOutPages(stGlobal().segment, addressOf(header), obtained, pageSize);
+    jio_fprintf(stderr, "Workers join this machine with -Xjvmset:worker=%08X\n", *token);
     return JNI_OK;
+}
+
+// What a worker needs to know of the segment that its token names, before it takes it for its master's.
+struct MasterFacts {
+    SegmentHeader* header;
+    VersionStamp stamp;
+    uintptr_t machineLibrary;
+};
+
+// A bad token may name memory that ends early, or that is none of ours, so the segment is read under a guard.
+bool readSegment(uint32_t token, MasterFacts& facts) {
+    facts.header = nullptr;
+    int fault = callCatchingFaults(vmOptions.sigcatchEnabled, [&] {
+        auto* mapped = static_cast<SegmentHeader*>(vhOpenSharedMemory(token));
+        if (!mapped || std::memcmp(mapped->eyecatcher, "STSHRMEM", sizeof(mapped->eyecatcher)) != 0) return;
+        facts.stamp = mapped->stamps[1];
+        facts.machineLibrary = pointerTo<StGlobal>(addressOf(mapped->anchorBlock) + kAnchorStorageStart)->machineLibrary;
+        facts.header = mapped;
+    });
+    if (fault != 0) {
+        jio_fprintf(stderr, "JVMST066: Exception %d received during openSharedMemory with token %p \n", fault,
+                    pointerTo<void>(token));
+        facts.header = nullptr;
+    }
+    return facts.header != nullptr;
 }
 
 // Permanent sub-pools fill the segment from the bottom and temporary ones from the top. Answers the run's lowest map
@@ -98,6 +139,30 @@ int initializeSharedMemory(JvmInstance* instance, uint32_t size, uint32_t creati
     return JNI_OK;
 }
 
+int openSharedMemory(uint32_t token) {
+    constexpr char kNoAccess[] = "JVMST048: Could not establish access to shared storage in openSharedMemory\n";
+    MasterFacts master;
+    if (!readSegment(token, master)) {
+        jio_fprintf(stderr, kNoAccess);
+        return JNI_ENOMEM;
+    }
+    if (!master.stamp.matches(jvm.versionText)) {
+        jio_fprintf(stderr, "JVMST049: Worker and Master JVM versions differ\n");
+        jio_fprintf(stderr, "JVMST049: Worker JVM version is %s build type is %s\n", jvm.versionText, kBuildType);
+        jio_fprintf(stderr, "JVMST049: Master JVM version is %.*s build type is %.*s\n",
+                    static_cast<int>(sizeof(master.stamp.version)), master.stamp.version,
+                    static_cast<int>(sizeof(master.stamp.buildType)), master.stamp.buildType);
+        return JNI_ERR;
+    }
+    // Shared blocks hold addresses of the machine's code, which must then mean the same here.
+    if (master.machineLibrary != machineLibraryAddress()) {
+        jio_fprintf(stderr, kNoAccess);
+        return JNI_ENOMEM;
+    }
+    adoptAnchorBlock(&jvm, master.header->anchorBlock);
+    return JNI_OK;
+}
+
 void* allocatePages(ExecEnv* ee, uint32_t count, SubpoolRequest::Lifetime lifetime, uint32_t owner,
                     uint32_t fillLimit) {
     SharedSegment& segment = stGlobal().segment;
@@ -124,6 +189,7 @@ void releasePages(ExecEnv* ee, void* run, uint32_t count) {
 
 int stInitSharedStorage(JvmInstance* instance) {
     using namespace st;
-    if (instance->mode == InstanceMode::Worker) return openSharedMemory(segmentToken);
-    return initializeSharedMemory(instance, kDefaultSegmentSize, 0, &segmentToken);
+    if (instance->mode == InstanceMode::Worker) return openSharedMemory(vmOptions.workerToken);
+    const uint32_t size = instance->mode == InstanceMode::Master ? kMasterSegmentSize : kDefaultSegmentSize;
+    return initializeSharedMemory(instance, size, 0, &segmentToken);
 }

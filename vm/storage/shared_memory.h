@@ -58,7 +58,7 @@ struct StGlobal {
     int32_t concurrentLevel;
     int32_t concurrentBackgroundThreads;
     uint32_t maxSharedClasses;
-    uint32_t unused;
+    uintptr_t machineLibrary;  // where the creator has the machine's code, which its workers must have there too
     SegmentedHeap systemHeap;
     SegmentedHeap acsHeap;
     Slice* regionMap;

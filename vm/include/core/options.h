@@ -86,6 +86,7 @@ struct OptionSettings {
     bool wkpModeIsDefault = true;
     ArgEncoding argEncoding = ArgEncoding::File;
     bool resettable = false;  // -Xresettable: the host may reset the machine between uses
+    uint32_t workerToken = 0;  // -Xjvmset:worker=, the master's segment
 
     // Threads and signals
     int32_t monitorPoolSize = 0;  // -Xnm

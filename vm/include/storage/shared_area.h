@@ -31,6 +31,7 @@ struct SharedPropertyArea {
     SharedCompilerWords compiler;
     int32_t globalLockPid;  // the master's, from which every process of the set names the global locks' mutexes
     uint32_t resettable;    // set by a resettable master or alone machine; a worker takes it over
-    uint32_t reserved;
+    // Shared method blocks hold the addresses of invokers, so every process of a set has the interpreter here.
+    uintptr_t interpreterCode;
 };
 static_assert(sizeof(SharedPropertyArea) == kAnchorBlockSize);
