@@ -128,6 +128,13 @@ void writeText(const char* text) {
     writeText(dgData.lineSeparator);
 }
 
+// A label and a text of any length, as one line.
+void writeLabelled(const char* label, const char* text) {
+    writeText(label);
+    writeText(text);
+    writeText(dgData.lineSeparator);
+}
+
 bool localTime(int64_t millis, struct tm& fields) {
     const time_t seconds = static_cast<time_t>(millis / 1000);
     return localtime_r(&seconds, &fields) != nullptr;
@@ -146,7 +153,7 @@ void writeHeader() {
     }
     if (const char* const* properties = dgData.javaProperties) {
         writeLine("******************* SYSTEM PROPERTIES **********************");
-        for (const char* text = *properties; *text; text += std::strlen(text) + 1) writeLine("%s", text);
+        for (const char* text = *properties; *text; text += std::strlen(text) + 1) writeLabelled("", text);
         writeLine("****************END SYSTEM PROPERTIES **********************");
     }
     writeLine("[****************** END EVENT FILE HEADER *****************]");
@@ -204,8 +211,8 @@ void writeEvent(const EventRecord& event) {
     }
     writeLine("THREAD=%s (%x:%x)", event.threadName, static_cast<uint32_t>(event.thread >> 32),
               static_cast<uint32_t>(event.thread));
-    writeLine("CLASS=%s", event.eventClass ? event.eventClass : "");
-    writeLine("DESCRIPTION=%s", event.description ? event.description : "");
+    writeLabelled("CLASS=", event.eventClass ? event.eventClass : "");
+    writeLabelled("DESCRIPTION=", event.description ? event.description : "");
     if (event.stack) {
         writeLine("STACK=");
         writeText(event.stack);

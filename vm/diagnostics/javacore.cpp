@@ -61,7 +61,8 @@ PrintBuffer printBuffer;
 
 constexpr GlobalLockId kDumpGlobalLocks[] = {GlobalLockId::JitSpace, GlobalLockId::JitCodeTable};
 
-// What the prologue took, so that exactly that is given back.
+// What the prologue took, so that exactly that is given back. Only a thread that holds what it names writes it: a
+// dump that waits for the locks must not change what the dump that has them will give back.
 struct HeldLocks {
     sys_mon_t* monitors[4];
     int count;
@@ -143,23 +144,23 @@ bool obtainGlobalLock(ExecEnv* ee, GlobalLockId id, bool bounded) {
 }
 
 void takeDumpLocks(ExecEnv* ee, bool bounded) {
-    heldLocks.count = 0;
+    HeldLocks taken{};
     for (sys_mon_t* monitor : {systemMonitors.heap, systemMonitors.threadQueue, systemMonitors.monitorCache,
                                systemMonitors.monitorRegistry}) {
-        if (monitor && enterMonitor(ee, monitor, bounded)) heldLocks.monitors[heldLocks.count++] = monitor;
+        if (monitor && enterMonitor(ee, monitor, bounded)) taken.monitors[taken.count++] = monitor;
     }
     for (size_t index = 0; index < std::size(kDumpGlobalLocks); index++) {
-        heldLocks.globalLocks[index] = obtainGlobalLock(ee, kDumpGlobalLocks[index], bounded);
+        taken.globalLocks[index] = obtainGlobalLock(ee, kDumpGlobalLocks[index], bounded);
     }
+    heldLocks = taken;
 }
 
 void releaseDumpLocks(ExecEnv* ee) {
+    HeldLocks taken = std::exchange(heldLocks, {});
     for (size_t index = std::size(kDumpGlobalLocks); index > 0; index--) {
-        if (std::exchange(heldLocks.globalLocks[index - 1], false)) {
-            jvm.lk.lkLocalLockRelease(ee, kDumpGlobalLocks[index - 1]);
-        }
+        if (taken.globalLocks[index - 1]) jvm.lk.lkLocalLockRelease(ee, kDumpGlobalLocks[index - 1]);
     }
-    while (heldLocks.count > 0) lkExitSystemMonitor(ee, heldLocks.monitors[--heldLocks.count]);
+    while (taken.count > 0) lkExitSystemMonitor(ee, taken.monitors[--taken.count]);
 }
 
 // Like a collection, a dump must not stop a thread that is printing or tracing, but it holds those locks only round

@@ -70,10 +70,11 @@ void postMethodRecordWithObject(ExecEnv* ee, jint type, MethodBlock* method, Obj
     postHoldingObjects(ee, event);
 }
 
-// Method trace takes the method events for itself while it runs; then the agent hears none of them.
+// Method trace takes the method events for itself while it runs; then the agent hears none of them. It hears of
+// every method while it keeps the threads' call stacks.
 bool divertedToMethodTrace(ExecEnv* ee, MethodBlock* method, void* data, int isEntry) {
     if (!jvmpiMethodTraceFeeds) return false;
-    if (method && method->hasInternalFlag(MethodBlock::kTraced | MethodBlock::kTraceTrigger)) {
+    if (method && (method->hasInternalFlag(MethodBlock::kTraced | MethodBlock::kTraceTrigger) || jvm.dg.keepCallStacks)) {
         jvm.dg.dgTraceMethod(ee, method, data, isEntry);
     }
     return true;

@@ -236,7 +236,9 @@ void formatArguments(Formatter& out, ExecEnv* ee, const MethodBlock& method) {
 char* formatBuffer(ExecEnv* ee) {
     if (!ee->traceFormatBuffer) {
         ee->traceFormatBuffer = static_cast<char*>(sysMalloc(kFormatSize));
-        if (!ee->traceFormatBuffer) jvm.xm.xmPanic(ee, kPanicFatal, "JVMDG139: Cannot obtain memory for dgMethodfmt\n");
+        if (!ee->traceFormatBuffer) {
+            jvm.xm.xmPanic(ee, kPanicOutOfMemory, "JVMDG139: Cannot obtain memory for dgMethodfmt\n");
+        }
     }
     ee->traceFormatBuffer[0] = '\0';
     return ee->traceFormatBuffer;
@@ -358,6 +360,35 @@ void traceExit(ExecEnv* ee, MethodBlock& method, const void* result, bool values
     record(point, className, method.name);
 }
 
+// ---- The Java call stack ----
+
+// Under the callstack keyword each thread keeps the methods it is in, the newest last. Not every frame posts its exit
+// (an exception that a native leaves, a stopped thread), so an exit drops the entries above its own as well; an exit
+// whose entry was never recorded, such as that of a frame entered before method events were on, changes nothing.
+void enterCallStack(ExecEnv* ee, MethodBlock* method) {
+    constexpr int32_t kGrowth = 256;
+    MethodTraceStack& stack = ee->methodTraceStack;
+    if (++stack.depth >= stack.capacity) {
+        auto* methods = static_cast<MethodBlock**>(sysCalloc(stack.capacity + kGrowth, sizeof(MethodBlock*)));
+        if (!methods) jvm.xm.xmPanic(ee, kPanicOutOfMemory, "JVMDG157: Cannot obtain memory for Java stack trace\n");
+        if (stack.methods) std::copy_n(stack.methods, stack.capacity, methods);
+        sysFree(stack.methods);
+        stack.methods = methods;
+        stack.capacity += kGrowth;
+    }
+    stack.methods[stack.depth] = method;
+}
+
+void leaveCallStack(ExecEnv* ee, const MethodBlock* method) {
+    MethodTraceStack& stack = ee->methodTraceStack;
+    for (int32_t depth = stack.depth; depth > 0; depth--) {
+        if (stack.methods[depth] == method) {
+            stack.depth = depth - 1;
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 int dgProcessMethodSpecs(const char* specs) {
@@ -386,8 +417,13 @@ int dgProcessMethodSpecs(const char* specs) {
     return JNI_OK;
 }
 
+int dgKeepCallStacks() {
+    jvm.dg.keepCallStacks = 1;
+    return JNI_OK;
+}
+
 int dgMethodTraceInit() {
-    if (!firstSpec() && !jvm.dg.methodTriggersOn) return JNI_EINVAL;
+    if (!firstSpec() && !jvm.dg.methodTriggersOn && !jvm.dg.keepCallStacks) return JNI_EINVAL;
     jvmpiMethodTraceFeeds = true;
     auto* profiling = static_cast<JVMPI_Interface*>(jvmpi_interface());
     for (int event : {JVMPI_EVENT_METHOD_ENTRY, JVMPI_EVENT_METHOD_EXIT}) {
@@ -421,6 +457,8 @@ void dgTraceMethod(ExecEnv* ee, MethodBlock* method, void* data, int isEntry) {
     DG_DEBUG("dgTraceMethod %s %s.%s", isEntry ? "Entry" : "Exit", method->clazz->name, method->name);
     const bool triggers = method->hasInternalFlag(MethodBlock::kTraceTrigger);
     if (isEntry && triggers) dgCheckMethodTriggers(ee, method, true);
+    if (jvm.dg.keepCallStacks && isEntry) enterCallStack(ee, method);
+    if (jvm.dg.keepCallStacks && !isEntry) leaveCallStack(ee, method);
     if (method->hasInternalFlag(MethodBlock::kTraced)) {
         const bool values = method->hasInternalFlag(MethodBlock::kTraceValues) && !compilerRuns();
         if (isEntry) {

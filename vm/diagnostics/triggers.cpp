@@ -476,6 +476,35 @@ void provokeFault() {
     *static_cast<volatile int*>(nullptr) = 0;
 }
 
+// An action passes trace points, method calls and collections of its own: a text dump hits the points of dg, say. The
+// thread that performs one fires no trigger until it is done, so that no action starts inside itself, where it would
+// repeat without end or wait for locks that its outer run holds. Those hits spend no counts.
+constinit thread_local bool performingAction = false;
+
+void perform(ExecEnv* ee, int32_t number) {
+    constexpr uint32_t kTextDump = 1, kSystemDump = 2, kHeapDump = 8;
+    switch (static_cast<Action>(number)) {
+        case Action::None: return;
+        case Action::Suspend: dgData.suspendTrace(DgData::kSuspended); return;
+        case Action::Resume: dgData.resumeTrace(DgData::kSuspended); return;
+        case Action::SuspendThis: dgSuspendThisThread(ee); return;
+        case Action::ResumeThis: dgResumeThisThread(ee); return;
+        case Action::JavaDump: dgDumpHandler(ee, 0, nullptr, nullptr, kTextDump); return;
+        case Action::CoreDump:
+        case Action::SysDump: dgDumpHandler(ee, 0, nullptr, nullptr, kSystemDump); return;
+        case Action::HeapDump: dgDumpHandler(ee, 0, nullptr, nullptr, kHeapDump); return;
+        case Action::Snap:
+            dgTraceSnap(ee);
+            jio_fprintf(stderr, "JVMDG261: Trace Buffer snap requested by triggered trace action.\n");
+            return;
+        case Action::Abort:
+            dgShutdown(ee);
+            std::abort();
+        case Action::Segv: provokeFault(); return;
+    }
+    jio_fprintf(stderr, "JVMDG265: Unknown trigger action encountered (action=%d).\n", number);
+}
+
 }  // namespace
 
 int dgParseTrigger(const char* value) {
@@ -507,30 +536,14 @@ int dgParseTrigger(const char* value) {
 }
 
 void dgTriggerAction(ExecEnv* ee, int32_t number) {
-    constexpr uint32_t kTextDump = 1, kSystemDump = 2, kHeapDump = 8;
-    switch (static_cast<Action>(number)) {
-        case Action::None: return;
-        case Action::Suspend: dgData.suspendTrace(DgData::kSuspended); return;
-        case Action::Resume: dgData.resumeTrace(DgData::kSuspended); return;
-        case Action::SuspendThis: dgSuspendThisThread(ee); return;
-        case Action::ResumeThis: dgResumeThisThread(ee); return;
-        case Action::JavaDump: dgDumpHandler(ee, 0, nullptr, nullptr, kTextDump); return;
-        case Action::CoreDump:
-        case Action::SysDump: dgDumpHandler(ee, 0, nullptr, nullptr, kSystemDump); return;
-        case Action::HeapDump: dgDumpHandler(ee, 0, nullptr, nullptr, kHeapDump); return;
-        case Action::Snap:
-            dgTraceSnap(ee);
-            jio_fprintf(stderr, "JVMDG261: Trace Buffer snap requested by triggered trace action.\n");
-            return;
-        case Action::Abort:
-            dgShutdown(ee);
-            std::abort();
-        case Action::Segv: provokeFault(); return;
-    }
-    jio_fprintf(stderr, "JVMDG265: Unknown trigger action encountered (action=%d).\n", number);
+    if (performingAction) return;
+    performingAction = true;
+    perform(ee, number);
+    performingAction = false;
 }
 
 void dgCheckTriggers(ExecEnv* ee, TracePointId id) {
+    if (performingAction) return;
     const uint32_t number = id >> 8;
     for (GroupTrigger* group = groupTriggers; group; group = group->next) {
         for (const TpidTrigger* range = group->ranges; range; range = range->next) {
@@ -547,7 +560,7 @@ void dgCheckTriggers(ExecEnv* ee, TracePointId id) {
 // The entry action runs when the value falls through the threshold (for direction -1) and the exit action when it
 // rises back through it; a collection that crosses nothing does neither and spends nothing.
 void dgCheckThreshold(ExecEnv* ee, const char* type, int previous, int current) {
-    if (!type) return;
+    if (!type || performingAction) return;
     for (ThresholdTrigger* trigger = thresholdTriggers; trigger; trigger = trigger->next) {
         if (trigger->type == 0) continue;
         if (trigger->direction != -1 && trigger->direction != 1) {
@@ -590,6 +603,7 @@ void dgMarkTriggerMethods(ExecEnv*, ClassBlock* clazz) {
 // A trigger fires on the entry that spends its delay, and on every entry or exit after it while its match count
 // lasts. A trigger with an entry action spends its match count at entry; one with only an exit action at exit.
 void dgCheckMethodTriggers(ExecEnv* ee, MethodBlock* method, bool entry) {
+    if (performingAction) return;
     if (!methodTriggers) {
         jio_fprintf(stderr, "JVMDG264: Internal error.\n");
         return;
