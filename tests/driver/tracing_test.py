@@ -112,6 +112,7 @@ class Tracing(Working):
         self.assertEqual(components(self.work(option("print", "all"), option("suspend")).err), {"dg"})
 
     def test_bad_options_fail_creation(self):
+        self.write("no-methods.properties", "METHODS=\n")
         for arguments, variables, message in [
             (["-Dkyx.dg=DE=1"], {}, "JVMDG201: Keyword abbreviation too short\n"),
             (["-Dkyx.dg=XYZ=1"], {}, "JVMDG202: Invalid short form keyword\n"),
@@ -125,7 +126,7 @@ class Tracing(Working):
             ([option("methods", "a*b.c")], {}, "JVMDG130: Invalid wildcard in method trace\n"),
             ([option("methods", "a(.b")], {}, "JVMDG127: Misplaced parentheses in method trace specification\n"),
             ([option("methods", ",x")], {}, "JVMDG125: Null method trace specification\n"),
-            ([option("callstack")], {}, "The Java call stack of method trace is not supported"),
+            ([option("properties", "no-methods.properties")], {}, "JVMDG129: At least one method is required\n"),
             ([option("trigger", "tpid(1F-10,snap)")], {}, "JVMDG231: Invalid tpid range - start value cannot be "),
             ([option("trigger", "tpid(123456789,snap)")], {}, 'JVMDG225: Hex number too long or too short "123456789"'),
             ([option("trigger", "tpid(10,dance)")], {}, 'JVMDG229: Invalid trigger action "dance" selected.'),
@@ -205,6 +206,11 @@ class MethodTrace(harness.VmTest):
         self.assertRegex(echo, r'Ljava/lang/String; = 0x[0-9A-F]{8} \(' + shown + r'\) \(20 bytes truncated\), '
                                r"Long = 0x0000010000000000, Double = 2.5, Char = 0x0071 \('q'\)")
 
+    def test_an_empty_list_traces_every_method(self):
+        names = [name for _, name in self.traced("")]
+        self.assertIn('mtStaticEntry "Fib" "fib" "(I)I"', names)
+        self.assertTrue(any(name.startswith('mtStaticEntry "java/lang/') for name in names))
+
     def test_signatures_exclusions_and_exceptions(self):
         lines = self.traced("Fib.*,!Fib.fib,java/lang/Integer.parse*")
         names = [name for _, name in lines]
@@ -214,7 +220,57 @@ class MethodTrace(harness.VmTest):
         self.assertIn('mtStaticThrow "java/lang/Integer" "parseInt" "java/lang/NumberFormatException"', names)
 
 
+CALLS = """
+import java.lang.reflect.*;
+
+public class Calls {
+    static int depth(int n) { return n == 0 ? 0 : 1 + depth(n - 1); }
+    static int overflow(int n) { return overflow(n + 1) + 1; }
+    static void thrower() { throw new IllegalStateException("thrown"); }
+    public static void fail() { thrower(); }
+    static class Broken { static int value = 1 / depth(0); }
+
+    public static void main(String[] args) throws Exception {
+        System.out.println("depth " + depth(1000));
+        try { overflow(0); } catch (StackOverflowError e) { System.out.println("overflow"); }
+        try {
+            Calls.class.getMethod("fail", new Class[0]).invoke(null, new Object[0]);
+        } catch (InvocationTargetException e) {
+            System.out.println("reflection " + e.getTargetException().getMessage());
+        }
+        try { System.out.println(Broken.value); } catch (ExceptionInInitializerError e) { System.out.println("initializer"); }
+        try { System.arraycopy(new int[1], 0, new int[1], 5, 1); } catch (IndexOutOfBoundsException e) { System.out.println("native"); }
+        Thread spinner = new Thread() { public void run() { while (true) { depth(50); Thread.yield(); } } };
+        spinner.start();
+        Thread.sleep(50);
+        spinner.stop();
+        spinner.join();
+        Thread dying = new Thread() { public void run() { depth(10); thrower(); } };
+        dying.start();
+        dying.join();
+        System.out.println("depth " + depth(300));
+        System.exit(depth(3));
+    }
+}"""
+
+
+class CallStack(harness.VmTest):
+    def test_frames_that_end_by_exceptions_stops_and_overflows_leave_the_stack_sound(self):
+        self.compile(CALLS)
+        plain = self.java("Calls")
+        self.check(plain, out="depth 1000\noverflow\nreflection thrown\ninitializer\nnative\ndepth 300\n", status=3)
+        self.write("callstack.properties", "CALLSTACK\n")
+        for arguments in [[option("callstack")], [option("properties", "callstack.properties")]]:
+            with self.subTest(arguments[0]):
+                self.check(self.java(*arguments, "Calls"), out=plain.out, status=3)
+        traced = self.java(option("callstack"), option("methods", "Calls.depth()"), option("print", "mt"), "Calls")
+        self.check(traced, out=plain.out, status=3)
+        self.assertEqual(traced.err.count('mtStaticEntryValues "Calls" "depth" " Integer = 1000"'), 1)
+        self.assertEqual(traced.err.count('mtStaticReturnInt "Calls" "depth" 0x3e8'), 1)
+
+
 FREE_MEMORY = "143fb"  # the entry of JVM_FreeMemory, which Work calls once for each argument
+TRACE_LOCK = "101"  # dgTraceLock, which a text dump passes
 
 
 class Triggers(Working):
@@ -249,6 +305,19 @@ class Triggers(Working):
         self.check(self.java(option("trigger", "method(Fib.fib,,javadump,,2)"), "Fib"), out="102\n")
         self.assertEqual(len(self.files("javacore")), 3)
 
+    def test_an_action_that_passes_its_own_points_neither_repeats_nor_hangs(self):
+        # A text dump passes dgTraceLock, whose hit started a second dump inside the first; the inner one then gave
+        # back the locks that the outer one held, which kept them.
+        self.compile(TRACED)
+        result = self.java(option("trigger", f"method(Fib.main,javadump),tpid({TRACE_LOCK},javadump,,1)"), "Fib")
+        self.check(result, out="102\n")
+        self.assertEqual(result.err.count("JVMDG303"), 1)
+        self.assertEqual(len(self.files("javacore")), 1)
+        # Dumps that several threads take at once no longer lose the record of the locks they hold, so the run ends.
+        for action in "javadump", "heapdump", "snap":
+            with self.subTest(action):
+                self.check(self.java(option("trigger", f"group(dg,{action},,3)"), "Fib"), out="102\n")
+
     def test_free_heap_takes_the_entry_action_when_it_falls_and_the_exit_action_when_it_rises(self):
         self.compile(FILL)
         self.check(self.java("-Xmx16m", "-Xms16m", option("trigger", "threshold(heapfree,50,javadump,heapdump)"), "Fill"),
@@ -274,7 +343,12 @@ class EventLog(harness.VmTest):
             by_thread.setdefault(thread, []).append(int(number, 16))
         self.assertEqual(by_thread.pop("main"), [1])
         self.assertEqual(by_thread, {f"rasThread-{n}": [n * 100 + i for i in range(1, 26)] for n in range(1, 5)})
-        self.assertIn("at RasFunctions.main(RasFunctions.java:", events[[e[0] for e in events].index("1")][3])
+        _, _, description, stack = events[[e[0] for e in events].index("1")]
+        self.assertIn("at RasFunctions.main(RasFunctions.java:", stack)
+        long_text = "from the caller:"
+        while len(long_text) + 10 < 1200:
+            long_text += " %08d" % len(long_text)
+        self.assertEqual(description, long_text)
 
     def test_an_unwritable_log_falls_back_to_a_numbered_name(self):
         (self.dir / "events.log").mkdir()

@@ -118,21 +118,26 @@ void writeText(const char* text) {
     }
 }
 
+// A label and a text of any length, as one line. Others print on standard output and standard error as well, so
+// there the line goes out in one piece.
+void writeLabelled(const char* label, const char* text) {
+    if (output.stream) {
+        jio_fprintf(output.stream, "%s%s%s", label, text, dgData.lineSeparator);
+        return;
+    }
+    writeText(label);
+    writeText(text);
+    writeText(dgData.lineSeparator);
+}
+
+// For lines whose values are short.
 [[gnu::format(printf, 1, 2)]] void writeLine(const char* format, ...) {
     char line[512];
     va_list values;
     va_start(values, format);
     jio_vsnprintf(line, sizeof(line), format, values);
     va_end(values);
-    writeText(line);
-    writeText(dgData.lineSeparator);
-}
-
-// A label and a text of any length, as one line.
-void writeLabelled(const char* label, const char* text) {
-    writeText(label);
-    writeText(text);
-    writeText(dgData.lineSeparator);
+    writeLabelled(line, "");
 }
 
 bool localTime(int64_t millis, struct tm& fields) {

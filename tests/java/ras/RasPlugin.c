@@ -2,7 +2,8 @@
  * answer. Start-up's part runs in JVM_OnLoad; the rest when RasFunctions.java calls in. With the option "clock" it
  * arms the clock fault, with "nomemory" it forces allocation failures, and with "badsize" or "probe" it makes a bad
  * request of Kyx_GetInterface, each after the checks of start-up; with "events" each RAS thread posts 25 events to
- * the event log, numbered 100 times its argument plus 1 to 25, and the caller of RasFunctions one more, number 1. */
+ * the event log, numbered 100 times its argument plus 1 to 25, and the caller of RasFunctions one more, number 1, whose
+ * description, "from the caller:" and the offsets of blanks, runs to more than a thousand characters. */
 #include <pthread.h>
 #include <signal.h>
 #include <stdarg.h>
@@ -349,7 +350,12 @@ static void checkTrace(JNIEnv* env) {
 
 JNIEXPORT void JNICALL Java_RasFunctions_callIn(JNIEnv* env, jclass clazz) {
     (void)clazz;
-    if (postEvents) JVM_GetDGInterface()->PostEvent(env, "TestEvent", 1, "from the caller", 3);
+    if (postEvents) {
+        char description[1200] = "from the caller:";
+        size_t length = strlen(description);
+        while (length + 10 < sizeof(description)) length += (size_t)sprintf(description + length, " %08zu", length);
+        JVM_GetDGInterface()->PostEvent(env, "TestEvent", 1, description, 3);
+    }
     checkThreads(env);
     checkAreas(env);
     checkRasInfo(env);
