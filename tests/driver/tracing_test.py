@@ -230,7 +230,12 @@ public class Calls {
     public static void fail() { thrower(); }
     static class Broken { static int value = 1 / depth(0); }
 
+    static void marker() {}
+    static void inner() { marker(); }
+    static void outer() { inner(); }
+
     public static void main(String[] args) throws Exception {
+        outer();
         System.out.println("depth " + depth(1000));
         try { overflow(0); } catch (StackOverflowError e) { System.out.println("overflow"); }
         try {
@@ -249,6 +254,7 @@ public class Calls {
         dying.start();
         dying.join();
         System.out.println("depth " + depth(300));
+        marker();
         System.exit(depth(3));
     }
 }"""
@@ -267,6 +273,22 @@ class CallStack(harness.VmTest):
         self.check(traced, out=plain.out, status=3)
         self.assertEqual(traced.err.count('mtStaticEntryValues "Calls" "depth" " Integer = 1000"'), 1)
         self.assertEqual(traced.err.count('mtStaticReturnInt "Calls" "depth" 0x3e8'), 1)
+
+    def test_a_thread_dump_shows_the_kept_stack(self):
+        # The entry of marker takes a dump before its own entry is kept: the first three calls deep, the second after
+        # all that ends frames early.
+        self.compile(CALLS)
+        self.check(self.java(option("callstack"), option("trigger", "method(Calls.marker,javadump)"), "Calls"), status=3)
+        dumps = sorted(self.dir.glob("javacore.*"))
+        self.assertEqual(len(dumps), 2)
+        main = "at Calls.main([Ljava/lang/String;)V"
+        self.assertEqual(self.main_stack(dumps[0]), ["at Calls.inner()V", "at Calls.outer()V", main])
+        self.assertEqual(self.main_stack(dumps[1]), [main])
+
+    @staticmethod
+    def main_stack(dump):
+        thread = next(block for block in dump.read_text().split("3XMTHREADINFO") if block.lstrip().startswith('"main"'))
+        return re.findall(r"^4XMTHREADMETH\s+(.*)$", thread, re.MULTILINE)
 
 
 FREE_MEMORY = "143fb"  # the entry of JVM_FreeMemory, which Work calls once for each argument

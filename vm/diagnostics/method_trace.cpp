@@ -362,19 +362,21 @@ void traceExit(ExecEnv* ee, MethodBlock& method, const void* result, bool values
 
 // ---- The Java call stack ----
 
-// Under the callstack keyword each thread keeps the methods it is in, the newest last. Not every frame posts its exit
-// (an exception that a native leaves, a stopped thread), so an exit drops the entries above its own as well; an exit
-// whose entry was never recorded, such as that of a frame entered before method events were on, changes nothing.
+// Under the callstack keyword each thread keeps the methods it is in, the newest last, which its thread dump shows. A
+// record that does not add up must not stop the machine: an exit also drops the entries above its own, whose exits
+// never came, and an exit whose entry was never recorded, such as that of a frame entered before method events were
+// on, changes nothing.
 void enterCallStack(ExecEnv* ee, MethodBlock* method) {
     constexpr int32_t kGrowth = 256;
     MethodTraceStack& stack = ee->methodTraceStack;
     if (++stack.depth >= stack.capacity) {
         auto* methods = static_cast<MethodBlock**>(sysCalloc(stack.capacity + kGrowth, sizeof(MethodBlock*)));
         if (!methods) jvm.xm.xmPanic(ee, kPanicOutOfMemory, "JVMDG157: Cannot obtain memory for Java stack trace\n");
-        if (stack.methods) std::copy_n(stack.methods, stack.capacity, methods);
-        sysFree(stack.methods);
-        stack.methods = methods;
+        MethodBlock** old = stack.methods;
+        if (old) std::copy_n(old, stack.capacity, methods);
+        stack.methods = methods;  // a thread dump may read the stack of this thread at any time
         stack.capacity += kGrowth;
+        sysFree(old);
     }
     stack.methods[stack.depth] = method;
 }
