@@ -4,11 +4,11 @@
 //
 //      cacheB = the method    cacheA = its receiver, or its class    scratch = argument words    spare = 1 if static
 //
-// The callee, of whatever kind, returns with only the arguments left on the stack and the result where a C function
-// would have it, except that a float comes in eax and a double in edx:eax: the x87 stack is for callers in C, which
-// the callee tells by its return address. The call itself is made by a fragment in mmiReturnKindRows, chosen by call
-// site and kind of result, which then drops the arguments and leaves that result in the cache, or pushes it for a
-// stub or a first run. Only the frame register survives a call.
+// The callee, of whatever kind, returns with the arguments dropped and the result where a C function would have it,
+// except that a float comes in eax and a double in edx:eax. A caller in C, which the callee tells by its return
+// address, gets the arguments back and a floating result on the x87 stack. The call itself is made by a fragment in
+// mmiReturnKindRows, chosen by call site and kind of result, which then leaves that result in the cache, or pushes it
+// for a stub or a first run. Only the frame register survives a call.
 #include <bit>
 
 #include "diagnostics/tool_events.h"
@@ -230,8 +230,6 @@ void Emitter::emitReturnKindRow(CallRow row, Opcode opcode, Code stubLoop) {
         alignEntry();
         columns[kind] = here();
         call(FIELD(target, MethodBlock, invoker));
-        mov(argumentWords, FRAME(argWords));
-        lea(esp, ptr[esp + argumentWords * kWord]);
         // A stub's loop takes the result from the stack, and a first run calls out before it goes on.
         const bool firstRun = row == CallRow::FirstRun || row == CallRow::StubFirstRun;
         stubLoop == nullptr && !firstRun ? cacheResult(static_cast<ReturnKind>(kind))
@@ -274,6 +272,19 @@ void Emitter::cacheResult(ReturnKind kind) {
     } else if (kind == ReturnKind::Long || kind == ReturnKind::Double) {
         tos = Tos::Two;
     }
+}
+
+// Returns through the address at the stack's top; to a call row, whose frame counts the arguments, without them.
+void Emitter::returnToCaller(const Reg32& free, const Reg32& alsoFree) {
+    const Reg32 returnAddress = free, words = alsoFree;
+    mov(returnAddress, dword[esp]);
+    compareWithInterpreter(returnAddress, words);
+    when(Condition::Below, [&] {
+        mov(words, FRAME(argWords));
+        lea(esp, ptr[esp + words * kWord]);
+        mov(dword[esp], returnAddress);
+    });
+    ret();
 }
 
 // Sets the flags so that Condition::Below holds when the address is within the handlers or the invokers: a return
@@ -361,35 +372,51 @@ void Emitter::leaveFrame(ReturnKind kind) {
     // A double is in edx:eax already.
     if (kind == ReturnKind::Word || kind == ReturnKind::Float) mov(eax, cacheA);
 
+    // Stack walks must start at the caller before the stack is cut. Compiled code has no MmiFrame.
+    const Reg32 returnAddress = scratch;
+    mov(returnAddress, dword[frame + kWord]);
+    compareWithInterpreter(returnAddress, spare);
+    rarely(Condition::AboveOrEqual, [&] { leaveFrameForC(kind); });
+
+    // A call row goes on with the arguments gone, the return address in the place of the first. Returning with `ret`
+    // keeps the processor's prediction of returns in step.
+    const Reg32 callerFrame = pc;
+    mov(callerFrame, FRAME(callerFrame));
+    sub(callerFrame, offsetof(MmiFrame, callerFrame));
+    publishFrame(callerFrame);
+    lea(frame, ptr[callerFrame + offsetof(MmiFrame, callerFrame)]);
+    mov(dword[locals], returnAddress);
+    mov(esp, locals);
+    ret();
+}
+
+// The same for a caller in C or in compiled code, which takes a floating result on the x87 stack and drops the
+// arguments itself; the method is in pc, the return address in scratch.
+void Emitter::leaveFrameForC(ReturnKind kind) {
+    const Reg32 method = pc, returnAddress = scratch;
+    if (kind == ReturnKind::Float || kind == ReturnKind::Double) {
+        // The frame's last words are no longer needed.
+        static_assert(offsetof(MmiFrame, countdown) == offsetof(MmiFrame, argWords) + kWord);
+        mov(FRAME(argWords), eax);
+        if (kind == ReturnKind::Float) {
+            fld(FRAME(argWords));
+        } else {
+            mov(FRAME(countdown), edx);
+            fld(qword[frameAddress() + offsetof(MmiFrame, argWords)]);
+        }
+    }
+
     // Only this frame may be keeping the method's class loaded, so the method is read before the frame is given up.
-    const Reg32 extraLocals = method;
+    const Reg32 extraLocals = method, slot = locals;
     movzx(spare, FIELD(method, MethodBlock, argsSize));
     movzx(extraLocals, FIELD(method, MethodBlock, maxLocals));
     sub(extraLocals, spare);
-
-    // Stack walks must start at the caller before the stack is cut. Compiled code has no MmiFrame.
-    const Reg32 returnAddress = locals;
-    mov(returnAddress, dword[frame + kWord]);
-    mov(scratch, FRAME(callerFrame));
-    compareWithInterpreter(returnAddress, spare);
-    if (kind == ReturnKind::Float || kind == ReturnKind::Double) {
-        // A caller in C takes the result on the x87 stack. The frame's last words are no longer needed.
-        static_assert(offsetof(MmiFrame, countdown) == offsetof(MmiFrame, argWords) + kWord);
-        rarely(Condition::AboveOrEqual, [&] {
-            mov(FRAME(argWords), eax);
-            if (kind == ReturnKind::Float) return fld(FRAME(argWords));
-            mov(FRAME(countdown), edx);
-            fld(qword[frameAddress() + offsetof(MmiFrame, argWords)]);
-        });
-    }
-    when(Condition::Below, [&] { sub(scratch, offsetof(MmiFrame, callerFrame)); });
-    publishFrame(scratch);
-
-    // Returning with `ret` keeps the processor's prediction of returns in step.
-    lea(scratch, ptr[frame + extraLocals * kWord + kWord]);
+    mov(slot, FRAME(callerFrame));
+    publishFrame(slot);
+    lea(slot, ptr[frame + extraLocals * kWord + kWord]);
     mov(frame, FRAME(callerFrame));
-    mov(dword[scratch], returnAddress);
-    mov(esp, scratch);
+    mov(dword[slot], returnAddress);
+    mov(esp, slot);
     ret();
 }
 

@@ -80,7 +80,7 @@ void Emitter::returnIfEmpty() {
     cmp(operandByte(0), opcodeByte(Opcode::return_));
     rarely(Condition::Equal, [&] {
         cmp(dword[&jvmpiEventMask], 0);
-        when(Condition::Equal, [&] { ret(); });
+        when(Condition::Equal, [&] { returnToCaller(locals, spare); });
     });
 }
 
@@ -174,21 +174,23 @@ void Emitter::postMethodEntry() {
 }
 
 // The library's invoker takes the call as it stands, the same registers, the arguments and the return address, and the
-// ExecEnv as a fourth word in esi. Only a floating result for a call row is brought over from the x87 stack, after a
-// call with the arguments copied below a return address of this invoker's own; the hook keeps the frame register, and
-// so the caller's count of those words.
+// ExecEnv as a fourth word in esi, and returns as to C. A call row's call goes through this invoker instead, with the
+// arguments copied below a return address of its own, so that the result can be brought over: the hook keeps the
+// frame register, and so the caller's count of those words.
 void Emitter::emitCompiledInvoker() {
     const Reg32 hook = locals, left = pc;
     mov(hook, dword[&xeData.hooks.invokeCompiled]);
     test(hook, hook);
     when(Condition::NotEqual, [&] {
-        for (const Precision precision : {Precision::Single, Precision::Double}) {
-            const ReturnKind kind = precision == Precision::Single ? ReturnKind::Float : ReturnKind::Double;
-            cmp(FIELD(method, MethodBlock, returnKind), static_cast<uint32_t>(kind));
-            const ForwardJump otherKind = jumpAheadIf(Condition::NotEqual);
-            mov(left, dword[esp]);
-            compareWithInterpreter(left, left);
-            const ForwardJump fromC = jumpAheadIf(Condition::AboveOrEqual);
+        mov(left, dword[esp]);
+        compareWithInterpreter(left, left);
+        const ForwardJump fromC = jumpAheadIf(Condition::AboveOrEqual);
+        for (const ReturnKind kind : {ReturnKind::Float, ReturnKind::Double, ReturnKind::None}) {
+            ForwardJump otherKind;
+            if (kind != ReturnKind::None) {
+                cmp(FIELD(method, MethodBlock, returnKind), static_cast<uint32_t>(kind));
+                otherKind = jumpAheadIf(Condition::NotEqual);
+            }
             mov(left, argumentWords);
             const Code copy = here();
             sub(left, 1);
@@ -200,25 +202,27 @@ void Emitter::emitCompiledInvoker() {
             call(hook);
             mov(argumentWords, FRAME(argWords));
             lea(esp, ptr[esp + argumentWords * kWord]);
-            pushX87Top(precision);
-            pop(eax);
-            if (precision == Precision::Double) pop(edx);
-            ret();
-            land(otherKind);
-            land(fromC);
+            if (kind != ReturnKind::None) {
+                pushX87Top(kind == ReturnKind::Float ? Precision::Single : Precision::Double);
+                pop(eax);
+                if (kind == ReturnKind::Double) pop(edx);
+            }
+            returnToCaller(pc, locals);
+            if (kind != ReturnKind::None) land(otherKind);
         }
+        land(fromC);
         loadExecEnv(pc);
         jmp(hook);
     });
     callOut(mmiSignalNoCompiledCode, {currentEnv});
     xor_(scratch, scratch);
-    ret();
+    returnToCaller(pc, locals);
 }
 
 void Emitter::emitAbstractInvoker() {
     callOut(mmiThrowAbstractMethodError, {currentEnv, method});
     xor_(scratch, scratch);
-    ret();
+    returnToCaller(pc, locals);
 }
 
 // Linking replaces exactly the invoker that the call came through.
@@ -231,7 +235,7 @@ void Emitter::emitUnlinkedNativeInvoker() {
     when(Condition::NotZero, [&] { jmp(FIELD(method, MethodBlock, invoker)); });
     callOut(signalUnsatisfiedLink, {currentEnv, method});
     xor_(scratch, scratch);
-    ret();
+    returnToCaller(pc, locals);
 }
 
 // No frame is built and no argument copied. With ReturnKind::None the method's own kind is looked at after the call.
@@ -262,7 +266,7 @@ void Emitter::emitNativeInvoker(const Argument& body, ReturnKind kind, bool plai
         loadNativeResult(result, loaded, returnAddress, scratch);
         add(esp, kResultRoom);
         push(returnAddress);
-        ret();
+        returnToCaller(pc, scratch);
     };
     if (kind != ReturnKind::None) return returnWith(kind);
     for (const ReturnKind candidate : {ReturnKind::Word, ReturnKind::Long, ReturnKind::Float, ReturnKind::Double}) {
@@ -313,7 +317,7 @@ void Emitter::emitPlainNativeCall(TerseSignature signature, Target& throughBody)
     auto load = [&](TerseCode type) { loadNativeResult(saved, returnKindOf(type), returnAddress, returnAddress); };
     signature != nullptr ? load(resultTypeOf(signature)) : forEachResultType(load);
     lea(esp, ptr[saved + kEntryAbove]);
-    ret();
+    returnToCaller(scratch, spare);
 }
 
 // Leaves `code` holding the bound native code, or goes through the body: for a listening tool, a traced call, a

@@ -249,6 +249,9 @@ private:
     void postMethodExit(ReturnKind kind);
     void releaseMonitorAndRecord();
     void leaveFrame(ReturnKind kind);
+    void leaveFrameForC(ReturnKind kind);
+    // Uses the two registers.
+    void returnToCaller(const Reg32& free, const Reg32& alsoFree);
     void emitCallJava();
     void enterCallInFrame(Code exceptionExit);
     void emitStubLoop();
