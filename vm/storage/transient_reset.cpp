@@ -76,14 +76,21 @@ void fixWeakGlobalRefs(ExecEnv* ee) {
     });
 }
 
-// The statics of the middleware classes are no roots of promotion, so they may only refer to copies.
-void fixMiddlewareStatics(ExecEnv* ee, ClassBlock* clazz) {
-    if (clazz->heapKind != LoaderShadowKind::Middleware || !hasContext(ee, clazz)) return;
+// The statics of the middleware classes are no roots of promotion, so they may only refer to copies. A system class's
+// static that promotion was told not to follow would be left dangling, and is cleared.
+void fixStatics(ExecEnv* ee, ClassBlock* clazz) {
+    const bool isMiddleware = clazz->heapKind == LoaderShadowKind::Middleware;
+    if ((!isMiddleware && clazz->heapKind != LoaderShadowKind::System) || !hasContext(ee, clazz)) return;
     for (FieldBlock& field : clazz->declaredFields()) {
         if (!field.isStatic() || !field.isReference()) continue;
         Object** slot = staticAddress<Object*>(ee, &field);
         if (hasMoved(*slot)) *slot = followPromotion(*slot);
-        if (isTransient(*slot)) reportUnresettable(ee, kStaticRefersToTransient, *slot, slot);
+        if (!isTransient(*slot)) continue;
+        if (isMiddleware) {
+            reportUnresettable(ee, kStaticRefersToTransient, *slot, slot);
+        } else if ((field.internalFlags & FieldBlock::kExcludedFromPromotion) != 0) {
+            *slot = nullptr;
+        }
     }
 }
 
@@ -103,8 +110,8 @@ void clearSharedClassCards(ExecEnv* ee) {
     for (uint32_t word = 0; cards && cards[word] != ~0u; word++) cards[word] = 0;
 }
 
-void fixAllMiddlewareStatics(ExecEnv* ee) {
-    auto fix = [&](ClassBlock* clazz) { fixMiddlewareStatics(ee, clazz); };
+void fixAllStatics(ExecEnv* ee) {
+    auto fix = [&](ClassBlock* clazz) { fixStatics(ee, clazz); };
     if (isSharedMode()) {
         forEachSharedClassStoredInto(ee, fix);
     } else {
@@ -256,7 +263,7 @@ PassOutcome resetPass(ExecEnv* ee, const FinalizerLists& lists) {
     outcome.cleanUp = followReferences(ee);
     fixJniGlobalRefs(ee);
     fixWeakGlobalRefs(ee);
-    fixAllMiddlewareStatics(ee);
+    fixAllStatics(ee);
     return outcome;
 }
 
