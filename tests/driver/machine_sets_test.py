@@ -13,6 +13,8 @@ MEMBER = """
 import java.io.BufferedReader;
 import java.io.InputStreamReader;
 
+// System is a shared class, whose statics, and so the properties, each machine has for itself. Member is loaded by
+// each machine's own class path loader.
 public class Member {
     static String role;
 
