@@ -16,7 +16,8 @@ namespace {
 
 constexpr size_t kDescriptionSize = 100;
 
-// Where the heap print goes.
+// Where the heap print goes. `jio_fprintf` flushes every line, or in a stopped world writes it unbuffered, so nothing
+// here flushes the stream itself: a stopped thread may hold its lock.
 FILE* debugStream() { return stderr; }
 
 struct ChunkRange {
@@ -61,7 +62,6 @@ void printHeapRange(ChunkRange range) {
         jio_fprintf(debugStream(), "  *DH(%d)* %p %s x%p %s\n", collection.count, header, allocated ? "a" : "f",
                     pointerTo<void>(header->chunkSize()), allocated ? describe(header, text) : "");
     });
-    std::fflush(debugStream());
 }
 
 struct FreeChunkCount {
@@ -154,7 +154,6 @@ void stPostCompactionCheck(ExecEnv*) {
     forEachHeapRange(false, [&](ChunkRange range) { censusAfter(range, largeFree); });
     TRACE(stCensusLargeFreeChunks, largeFree.chunks, largeFree.bytes, largeFree.largest, largeFree.average());
     if (tp::stHoleSwitch.isOn()) forEachHeapRange(false, traceHoles);
-    std::fflush(debugStream());
 }
 
 }  // namespace st

@@ -1,4 +1,8 @@
 // The natives of the storage tests. They reach the heap verifier as the compiler library would, through the facade.
+#include <cstdio>
+
+#include <unistd.h>
+
 #include "instance.h"
 #include "storage/object.h"
 #include "threads/exec_env.h"
@@ -39,6 +43,13 @@ JNIEXPORT jint JNICALL Java_GraphChurn_readPinned(JNIEnv*, jclass, jlong element
 
 JNIEXPORT void JNICALL Java_GraphChurn_unpin(JNIEnv* env, jclass, jintArray array, jlong elements) {
     env->ReleaseIntArrayElements(array, reinterpret_cast<jint*>(~static_cast<uintptr_t>(elements)), JNI_ABORT);
+}
+
+// Holds the lock of standard error a while, as a native that prints there can when a collection stops it.
+JNIEXPORT void JNICALL Java_CensusBesideStandardError_holdStandardError(JNIEnv*, jclass, jint millis) {
+    flockfile(stderr);
+    usleep(static_cast<useconds_t>(millis) * 1000);
+    funlockfile(stderr);
 }
 
 JNIEXPORT jint JNICALL Java_Compaction_disguisedAddress(JNIEnv*, jclass, jobject object) {
