@@ -29,11 +29,8 @@ constexpr uintptr_t kProgressKept = 1;
 
 uint32_t savedLocalAllocationLimit = kDefaultLocalAllocationLimit;
 
-Object* fillerOf(const AllocCache& cache) { return Object::fromData(pointerTo<void>(cache.base)); }
 bool isTakenOver(const AllocCache& cache) { return (loadRelaxed(cache.busy) & AllocCache::kTakenOver) != 0; }
 uintptr_t blockStart(uintptr_t address) { return mainHeap.base + alignDown(address - mainHeap.base, kBlockSize); }
-
-void dropCache(AllocCache& cache) { cache.base = cache.remaining = cache.capacity = 0; }
 
 // The allocation bits of the chunks from `chunk` up to `end`, which lie in one block. Leaves `chunk` behind them.
 uint32_t collectBits(uintptr_t& chunk, uintptr_t end) {

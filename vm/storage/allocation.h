@@ -45,6 +45,11 @@ template <Refilling refilling, Contents contents>
     return object;
 }
 
+// A cache's chunk is a filler whose data are the cache.
+inline Object* fillerOf(const AllocCache& cache) { return Object::fromData(pointerTo<void>(cache.base)); }
+// The thread starts a new cache at its next allocation.
+inline void dropCache(AllocCache& cache) { cache.base = cache.remaining = cache.capacity = 0; }
+
 // Gives the objects carved so far their allocation bits. Either the cache's owner is stopped or it is the caller.
 void stFlushAllocCacheBits(AllocCache& cache);
 // The same for a stopped thread that goes on using its cache; false if the carved objects are damaged.

@@ -3,8 +3,8 @@
 // A walk visits the collection range of the main heap and the transient heap (chunk by chunk, objects by their
 // allocation bits), then the system and ACS heaps, whose chunks are all objects. The objects that threads have carved
 // from their allocation caches have no allocation bits yet, so a walk first flushes every cache; a cache whose owner
-// was stopped while carving is left alone, and its newest objects are not visited. `stWalkHeap` stops the world itself unless it is stopped already, and
-// puts everything back as it found it, also when a visitor faults.
+// was stopped while carving is left alone, and its newest objects are not visited. `stWalkHeap` stops the world itself
+// unless it is stopped already, and puts everything back as it found it, also when a visitor faults.
 #include <array>
 
 #include "diagnostics/tool_events.h"

@@ -23,9 +23,6 @@ namespace {
 bool findMode;     // the search runs, and stops at the first find
 bool foundInWord;  // set by the search's callback
 
-bool isTransient(const void* reference) { return sliceOf(reference) == Slice::Transient; }
-bool hasMoved(const Object* reference) { return isTransient(reference) && !isAllocated(reference); }
-
 // ---- Excluded statics ----
 
 // The list names fields separated by ';'. Only whole names count.
@@ -65,7 +62,8 @@ void stFetchExcludedFields(ExecEnv* ee, ClassBlock* clazz) {
                                   exception ? exception->methodTable->clazz->name : "?", clazz->name);
     }
     clazz->hasExcludedFields = 0;
-    if (!list) return reportFetchFailure(ee, "String not returned from kyxJVMGetExcludedFields in class %s", clazz->name);
+    if (!list)
+        return reportFetchFailure(ee, "String not returned from kyxJVMGetExcludedFields in class %s", clazz->name);
     char* text = jvm.dc.dcJavaString2UTF(ee, list, nullptr, 0);
     if (!text) return;
     for (FieldBlock& field : clazz->declaredFields()) {
@@ -124,20 +122,11 @@ bool classWordsReferToTransientHeap(ExecEnv* ee, ClassBlock* clazz) {
     return foundInWord;
 }
 
-// In the modes of a shared segment, the shared classes whose statics were stored into have their bits set.
 bool sharedClassesReferToTransientHeap(ExecEnv* ee) {
-    const uint32_t* cards = ee->barrier.sharedClassCards;
-    for (uint32_t word = 0; cards && cards[word] != ~0u; word++) {
-        for (uint32_t bits = cards[word]; bits != 0; bits &= bits - 1) {
-            ClassShadow* mirror = ee->classTables.mirrors[32 * word + __builtin_ctz(bits) + 1];
-            ClassBlock* clazz = mirror ? mirror->context.self : nullptr;
-            if (!clazz) continue;
-            if (clazz->heapKind == LoaderShadowKind::Application && classWordsReferToTransientHeap(ee, clazz))
-                return true;
-            if (staticsReferToTransientHeap(ee, clazz)) return true;
-        }
-    }
-    return false;
+    return findSharedClassStoredInto(ee, [&](ClassBlock* clazz) {
+        return (clazz->heapKind == LoaderShadowKind::Application && classWordsReferToTransientHeap(ee, clazz))
+               || staticsReferToTransientHeap(ee, clazz);
+    });
 }
 
 // Fixes the fields of a main-heap object that refer to moved objects; answers whether one still refers into the
@@ -274,8 +263,9 @@ bool stScanCardsForTransientRefs(ExecEnv* ee) {
     bool remains = false;
     for (uintptr_t card = mainHeap.base + kReferenceOffset; card < scanLimit; card += kCardSize) {
         if (*cards.cardOf(card) == kCardClean) continue;
-        forEachAllocatedChunk(card - kReferenceOffset, smallerOf(card + kCardSize - kReferenceOffset, scanLimit),
-                              [&](ObjectHeader* header) { remains = keepsTransientReference(header->object()) || remains; });
+        forEachAllocatedChunk(
+            card - kReferenceOffset, smallerOf(card + kCardSize - kReferenceOffset, scanLimit),
+            [&](ObjectHeader* header) { remains = keepsTransientReference(header->object()) || remains; });
         if (remains && findMode) return false;
     }
     if (remains) {

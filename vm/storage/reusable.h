@@ -3,6 +3,7 @@
 
 #include "state.h"
 
+#include "classes/class_model.h"
 #include "engine/java_stack.h"
 
 namespace st {
@@ -82,10 +83,28 @@ bool stScanCardsForTransientRefs(ExecEnv* ee);
 // Traces from all roots, reporting every reference from the main heap to a live transient object. True if none.
 bool traceTransientHeapRefs(ExecEnv* ee);
 
-// A transient object that the reset has moved out has no allocation bit, and holds its new address. Answers the
-// reference as it should read now.
+inline bool isTransient(const void* reference) { return sliceOf(reference) == Slice::Transient; }
+// A transient object that the reset has moved out has no allocation bit, and holds its new address.
+inline bool hasMoved(const Object* reference) { return isTransient(reference) && !isAllocated(reference); }
+
+// In the modes of a shared segment, the shared classes whose statics were stored into since the cards were cleared:
+// bit b of word w stands for the class with shared index 32w + b + 1. Stops at the first class for which `visit`
+// answers true, and answers whether there was one.
+template <typename Visitor>
+bool findSharedClassStoredInto(ExecEnv* ee, Visitor visit) {
+    const uint32_t* cards = ee->barrier.sharedClassCards;
+    for (uint32_t word = 0; cards && cards[word] != ~0u; word++) {
+        for (uint32_t bits = cards[word]; bits != 0; bits &= bits - 1) {
+            const ClassShadow* mirror = ee->classTables.mirrors[32 * word + __builtin_ctz(bits) + 1];
+            if (mirror && mirror->context.self && visit(mirror->context.self)) return true;
+        }
+    }
+    return false;
+}
+
+// Answers the reference as it should read now.
 inline Object* followPromotion(Object* reference) {
-    if (sliceOf(reference) != Slice::Transient || isAllocated(reference)) return reference;
+    if (!hasMoved(reference)) return reference;
     Object* copy = pointerTo<Object>(reference->mptr);
     return stIsValidObject(nullptr, copy) ? copy : nullptr;
 }

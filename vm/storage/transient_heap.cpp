@@ -42,15 +42,14 @@ TransientState th;
 
 Heap& heap = transientHeap;
 
-Object* fillerOf(const AllocCache& cache) { return Object::fromData(pointerTo<void>(cache.base)); }
-void dropCache(AllocCache& cache) { cache.base = cache.remaining = cache.capacity = 0; }
-
 Object* pinned(Object* object) {
     if (object) atomicOr(&object->header()->olink, ObjectHeader::kPinned);
     return object;
 }
 
-uint8_t* bitBytes(const BitVector& vector, uintptr_t chunk) { return reinterpret_cast<uint8_t*>(&bitWord(vector, chunk)); }
+uint8_t* bitBytes(const BitVector& vector, uintptr_t chunk) {
+    return reinterpret_cast<uint8_t*>(&bitWord(vector, chunk));
+}
 
 void clearAllocAndMarkBits(uintptr_t from, uintptr_t to) {
     std::memset(bitBytes(allocBits, from), 0, chunkBitBytesFor(to - from));
@@ -221,8 +220,7 @@ void postAllocation(ExecEnv* ee, Object* object) {
 // The growth that brings the free share to -Xminf once the request is served, within the expansion bounds.
 uint32_t expansionFor(uint32_t need) {
     const double ratio = settings.minFreeRatio;
-    const double growth =
-        (ratio * heap.totalBytes - (static_cast<double>(heap.freeBytes) - need)) / (1 - ratio) + 1;
+    const double growth = (ratio * heap.totalBytes - (static_cast<double>(heap.freeBytes) - need)) / (1 - ratio) + 1;
     uint64_t amount = growth > 0 ? static_cast<uint64_t>(smallerOf<double>(growth, UINT32_MAX)) : 0;
     if (settings.transientMaxExpansion != 0 && amount > settings.transientMaxExpansion) {
         amount = settings.transientMaxExpansion;

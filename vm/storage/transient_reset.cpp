@@ -22,9 +22,6 @@ namespace {
 ExecEnv* resettingThread;
 ExecEnv* scannedThread;
 
-bool isTransient(const void* reference) { return sliceOf(reference) == Slice::Transient; }
-bool hasMoved(const Object* reference) { return isTransient(reference) && !isAllocated(reference); }
-
 // ---- Thread stacks and JNI global references ----
 
 void checkWord(ExecEnv* ee, Object** slot) {
@@ -71,9 +68,10 @@ void fixWeakGlobalRefs(ExecEnv* ee) {
     forEachWeakGlobalRef([](Object** referent) {
         if (hasMoved(*referent)) *referent = followPromotion(*referent);
     });
-    if (!unresettable) forEachWeakGlobalRef([](Object** referent) {
-        if (isTransient(*referent)) *referent = nullptr;
-    });
+    if (!unresettable)
+        forEachWeakGlobalRef([](Object** referent) {
+            if (isTransient(*referent)) *referent = nullptr;
+        });
 }
 
 // The statics of the middleware classes are no roots of promotion, so they may only refer to copies. A system class's
@@ -94,17 +92,6 @@ void fixStatics(ExecEnv* ee, ClassBlock* clazz) {
     }
 }
 
-template <typename Visitor>
-void forEachSharedClassStoredInto(ExecEnv* ee, Visitor visit) {
-    const uint32_t* cards = ee->barrier.sharedClassCards;
-    for (uint32_t word = 0; cards && cards[word] != ~0u; word++) {
-        for (uint32_t bits = cards[word]; bits != 0; bits &= bits - 1) {
-            ClassShadow* mirror = ee->classTables.mirrors[32 * word + __builtin_ctz(bits) + 1];
-            if (mirror && mirror->context.self) visit(mirror->context.self);
-        }
-    }
-}
-
 void clearSharedClassCards(ExecEnv* ee) {
     uint32_t* cards = ee->barrier.sharedClassCards;
     for (uint32_t word = 0; cards && cards[word] != ~0u; word++) cards[word] = 0;
@@ -113,7 +100,10 @@ void clearSharedClassCards(ExecEnv* ee) {
 void fixAllStatics(ExecEnv* ee) {
     auto fix = [&](ClassBlock* clazz) { fixStatics(ee, clazz); };
     if (isSharedMode()) {
-        forEachSharedClassStoredInto(ee, fix);
+        findSharedClassStoredInto(ee, [&](ClassBlock* clazz) {
+            fix(clazz);
+            return false;
+        });
     } else {
         forEachClass(ee, stGetSystemClassList(), fix);
     }
@@ -315,7 +305,7 @@ int stResetTransientHeap(ExecEnv* ee) {
     stMarkUnloadableClasses(ee);
     stUnloadClasses(ee);
 
-    forEachThread([](ExecEnv* thread) { thread->transientAllocCache.base = 0; });
+    forEachThread([](ExecEnv* thread) { dropCache(thread->transientAllocCache); });
     if (!restoreTransientHeap(ee) || jvm.xm.xmIsUnresettable(ee)) return 0;
     reset.collectedSinceReset = false;
     return 1;
