@@ -12,7 +12,14 @@
 
 namespace {
 
+using namespace std::string_view_literals;
 using testing::IsSubstring;
+
+// public class p.A {}
+constexpr std::string_view kClassFile =
+    "\xCA\xFE\xBA\xBE\0\0\0\x30"
+    "\0\5" "\7\0\2" "\1\0\3p/A" "\7\0\4" "\1\0\x10java/lang/Object"
+    "\0\x21\0\1\0\3" "\0\0\0\0\0\0\0\0"sv;
 
 class NameSpaces : public testing::Test {
 protected:
@@ -143,6 +150,28 @@ TEST_F(NameSpaces, AConstraintLinksUpThroughTheNameSpacesBetweenAndStopsAtTheRoo
     clResolveNameSpaceEntry(ee, low);
     EXPECT_EQ(low->classBlock, jvm.cl.classes.classClass);
     EXPECT_EQ(between->classBlock, jvm.cl.classes.classClass);
+}
+
+TEST_F(NameSpaces, ALoaderThatTakesAnothersShadowTakesItsClassesToBeInitialisedAgain) {
+    Object* taker = newLoader();
+    Object* giver = newLoader();
+    LoaderShadow* takersOwn = clShadowOf(taker);
+    LoaderShadow* giversOwn = clShadowOf(giver);
+    jclass defined = env->DefineClass("p/A", newLocalRef(ee, giver), reinterpret_cast<const jbyte*>(kClassFile.data()),
+                                      kClassFile.size());
+    ASSERT_NE(defined, nullptr) << takeException();
+    ClassBlock* clazz = ClassBlock::from(objectOf(defined));
+    jvm.cl.clInitClass(ee, clazz);
+    ASSERT_TRUE(isInitialized(ee, clazz));
+
+    jvm.cl.clRegisterClassLoader(ee, taker, giver);
+    EXPECT_EQ(clShadowOf(taker), giversOwn);
+    EXPECT_EQ(clShadowOf(giver), takersOwn);
+    EXPECT_EQ(giversOwn->loader, taker);
+    EXPECT_TRUE(giversOwn->hasDefined(clazz)) << "the shadow stands for its new loader";
+    EXPECT_EQ(loaderOf(ee, clazz), taker);
+    EXPECT_EQ(clazz->nameSpaceLoader, taker);
+    EXPECT_FALSE(isInitialized(ee, clazz));
 }
 
 }  // namespace

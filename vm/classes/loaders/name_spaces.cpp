@@ -148,6 +148,10 @@ void clRegisterClassLoader(ExecEnv* ee, Object* loader, Object* other) {
         taken->loader = loader;
         given->loader = other;
         if (taken->nameSpace) given->nameSpace = taken->nameSpace;
+        // A shadow in no name space stands for its own loader.
+        for (LoaderShadow* shadow : {taken, given}) {
+            if (!shadow->nameSpace) shadow->nameSpaceLoader = shadow->loader;
+        }
     }
     if (taken->nameSpace) clResetNameSpaceLoader(ee, taken->nameSpace, loader);
 
