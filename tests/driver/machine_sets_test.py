@@ -178,6 +178,9 @@ class MachineSetTest(harness.VmTest):
         ]:
             with self.subTest(options=options):
                 self.check(self.java(*options, "-cp", ".", "Member", "refused"), status=1, err_has=message)
+        # A library loaded first puts the machine's code elsewhere than in its master.
+        moved = {"LD_PRELOAD": str(harness.HOME / "bin" / "libtrx.so")}
+        self.check(self.worker(token, "-cp", ".", "Member", "refused", env=moved), status=1, err_has="JVMST048")
         self.check(self.java("-Xjvmset", "-Xinitsh8388608", "-cp", ".", "Member", "master"), out="ready\n",
                    err_has="-Xjvmset:worker=")
         self.check(master.end(), out="")
