@@ -11,6 +11,7 @@
 #include <cstring>
 #include <algorithm>
 #include <ctime>
+#include <string>
 #include <utility>
 
 #include "core/jni_env.h"
@@ -104,8 +105,28 @@ struct Output {
 };
 Output output;
 
+// Standard output and standard error are shared with other printers, so what goes there is gathered and printed in
+// one piece, a header or an event at a time. A file is the writer's own.
+std::string* gathering = nullptr;
+
+class [[nodiscard]] WrittenWhole : NonCopyable {
+public:
+    WrittenWhole() {
+        if (output.stream) gathering = &text_;
+    }
+    ~WrittenWhole() {
+        gathering = nullptr;
+        if (!text_.empty()) jio_fprintf(output.stream, "%s", text_.c_str());
+    }
+
+private:
+    std::string text_;
+};
+
 void writeText(const char* text) {
-    if (output.stream) {
+    if (output.stream && gathering) {
+        *gathering += text;
+    } else if (output.stream) {
         jio_fprintf(output.stream, "%s", text);
     } else if (output.file >= 0) {
         size_t length = std::strlen(text);
@@ -118,13 +139,8 @@ void writeText(const char* text) {
     }
 }
 
-// A label and a text of any length, as one line. Others print on standard output and standard error as well, so
-// there the line goes out in one piece.
+// A label and a text of any length, as one line.
 void writeLabelled(const char* label, const char* text) {
-    if (output.stream) {
-        jio_fprintf(output.stream, "%s%s%s", label, text, dgData.lineSeparator);
-        return;
-    }
     writeText(label);
     writeText(text);
     writeText(dgData.lineSeparator);
@@ -146,6 +162,7 @@ bool localTime(int64_t millis, struct tm& fields) {
 }
 
 void writeHeader() {
+    const WrittenWhole whole;
     static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -203,6 +220,7 @@ void openOutput() {
 // ---- Writing the queue ----
 
 void writeEvent(const EventRecord& event) {
+    const WrittenWhole whole;
     writeLine("[EVENT 0x%x]", event.number);
     struct tm fields;
     char time[64] = "";
