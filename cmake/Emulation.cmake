@@ -1,8 +1,16 @@
 # Some 64-bit kernels refuse to run 32-bit programs. There, and only there, ours run under QEMU's user-mode emulator:
 # correctly, but many times slower.
 
-execute_process(COMMAND sh -c "/lib/ld-linux.so.2 --version" RESULT_VARIABLE refused OUTPUT_QUIET ERROR_QUIET)
+# The Windows form runs under Wine.
+
 set(HEIRLOOM_EMULATOR "")
+if(WIN32)
+    find_program(WINE wine REQUIRED)
+    set(HEIRLOOM_EMULATOR "${WINE}")
+    set(refused FALSE)
+else()
+    execute_process(COMMAND sh -c "/lib/ld-linux.so.2 --version" RESULT_VARIABLE refused OUTPUT_QUIET ERROR_QUIET)
+endif()
 if(refused)
     find_program(QEMU_I386 qemu-i386 REQUIRED)
     set(HEIRLOOM_EMULATOR "${QEMU_I386}")
@@ -16,7 +24,7 @@ file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/emulator" CONTENT "${HEIRLOOM_EMULA
 # and the program itself is NAME.i386.
 function(make_runnable target directory name)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY "${directory}")
-    if(HEIRLOOM_EMULATOR)
+    if(HEIRLOOM_EMULATOR AND NOT WIN32)
         set_target_properties(${target} PROPERTIES SUFFIX .i386)
         file(GENERATE OUTPUT "${directory}/${name}"
              CONTENT "#!/bin/sh\nexec '${HEIRLOOM_EMULATOR}' \"$(readlink -f \"$0\").i386\" \"$@\"\n"

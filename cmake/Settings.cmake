@@ -19,7 +19,41 @@ find_program(PYTHON3 python3 HINTS /usr/bin REQUIRED)
 
 add_compile_options(-msse2 -mfpmath=sse -fno-strict-aliasing -Wall -Wextra -Werror -Wno-missing-field-initializers)
 add_compile_definitions(_FILE_OFFSET_BITS=64)
-add_link_options(-Wl,-z,noexecstack -Wl,-z,text -Wl,--as-needed)
+if(WIN32)
+    # A DLL exports what is marked for export, and visibility means nothing to it. Every program and library carries
+    # its C and C++ runtime, so that a home needs no other DLL than the system's.
+    add_compile_options(-Wno-attributes -include "${PROJECT_SOURCE_DIR}/cmake/windows/c_library.h")
+    add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0602)
+    add_link_options(-static -Wl,--large-address-aware)
+    set(CMAKE_SHARED_LIBRARY_PREFIX "")
+    set(CMAKE_SHARED_MODULE_PREFIX "")
+else()
+    add_link_options(-Wl,-z,noexecstack -Wl,-z,text -Wl,--as-needed)
+endif()
+
+# Sources are found by their place. On Windows a file in a win32/ folder stands in for its namesake in the folder
+# above, and linux/ folders are left out; elsewhere the win32/ folders are.
+function(select_platform_sources variable base)
+    set(selected "")
+    foreach(source IN LISTS ${variable})
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${base}" OUTPUT_VARIABLE path)
+        cmake_path(GET path PARENT_PATH folder)
+        cmake_path(GET path FILENAME name)
+        cmake_path(GET folder FILENAME folder_name)
+        if(folder_name STREQUAL "win32")
+            if(WIN32)
+                list(APPEND selected "${source}")
+            endif()
+        elseif(folder_name STREQUAL "linux")
+            if(NOT WIN32)
+                list(APPEND selected "${source}")
+            endif()
+        elseif(NOT (WIN32 AND EXISTS "${folder}/win32/${name}"))
+            list(APPEND selected "${source}")
+        endif()
+    endforeach()
+    set(${variable} ${selected} PARENT_SCOPE)
+endfunction()
 
 set(HEIRLOOM_SANITIZE "" CACHE STRING "Sanitizers to build with, as -fsanitize= takes them")
 if(HEIRLOOM_SANITIZE)
@@ -50,4 +84,26 @@ function(install_in_home target)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${HEIRLOOM_HOME}/bin"
                                                LIBRARY_OUTPUT_DIRECTORY "${HEIRLOOM_HOME}/bin")
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--exclude-libs,ALL -Wl,--gc-sections)
+endfunction()
+
+# What a library exports. On Linux a version script keeps the C++ names in; a DLL exports what its sources mark, and
+# each stdcall export is given the decorated name `_Name@N` beside the `Name@N` that the linker makes of it. PARTS are
+# the object libraries that the target is made of; PLAIN the stdcall exports that callers find by their plain names.
+function(export_c_names target map)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PARTS;PLAIN")
+    if(WIN32)
+        set(definitions "${CMAKE_CURRENT_BINARY_DIR}/${target}_exports.def")
+        set(objects "$<TARGET_OBJECTS:${target}>")
+        foreach(part IN LISTS arg_PARTS)
+            list(APPEND objects "$<TARGET_OBJECTS:${part}>")
+        endforeach()
+        add_custom_command(TARGET ${target} PRE_LINK
+            COMMAND "${PYTHON3}" "${PROJECT_SOURCE_DIR}/cmake/decorated_exports.py" "${CMAKE_OBJDUMP}" "${definitions}"
+                    "--plain=$<JOIN:${arg_PLAIN},,>" ${objects}
+            COMMAND_EXPAND_LISTS VERBATIM)
+        target_link_options(${target} PRIVATE "${definitions}")
+    else()
+        target_link_options(${target} PRIVATE "-Wl,--version-script=${map}")
+        set_target_properties(${target} PROPERTIES LINK_DEPENDS "${map}")
+    endif()
 endfunction()

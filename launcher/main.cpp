@@ -1,53 +1,37 @@
 // The java command. It knows the machine only by the invocation interface and JNI, so it also shows how to embed it:
 // load the library, create the machine, call into Java, detach, and wait for the remaining threads.
-#include <dlfcn.h>
-#include <sys/personality.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
 #include "command_line.h"
 #include "jvm.h"
+#include "machine_library.h"
 #include "program.h"
 
 namespace {
 
 using Action = CommandLine::Action;
 
-// The machine lies beside the launcher, wherever the home has been moved.
-std::string machinePath() {
-    char launcher[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", launcher, sizeof launcher);
-    std::string path(launcher, length < 0 ? 0 : length);
-    return path.substr(0, path.rfind('/') + 1) + "heirloom/libjvm.so";
-}
-
-// Global, so that native libraries find the machine's exports without being linked to it.
 template <typename Function>
-Function* loadFromMachine(const char* name) {
-    void* machine = dlopen(machinePath().c_str(), RTLD_LAZY | RTLD_GLOBAL);
-    void* function = machine ? dlsym(machine, name) : nullptr;
-    if (!function) fprintf(stderr, "Error: cannot load the Java virtual machine: %s\n", dlerror());
-    return reinterpret_cast<Function*>(function);
+Function* loadFromMachine(const char* name, int argumentBytes) {
+    return reinterpret_cast<Function*>(findMachineEntry(name, argumentBytes));
 }
 
 // For the machine's dumps.
 void publishCommandLine(std::span<char*> words) {
     std::string text;
     for (const char* word : words) text.append(text.empty() ? "" : " ").append(word);
-    setenv("KYX_JAVA_COMMAND_LINE", text.c_str(), true);
+    setEnvironmentVariable("KYX_JAVA_COMMAND_LINE", text.c_str());
 }
 
 bool printExtraHelp() {
-    auto* print = loadFromMachine<decltype(GetXUsage)>("GetXUsage");
+    auto* print = loadFromMachine<decltype(GetXUsage)>("GetXUsage", sizeof(const char*));
     return print && print(nullptr) == 0;
 }
 
 bool createMachine(CommandLine& line, JavaVM*& vm, JNIEnv*& env) {
-    auto* create = loadFromMachine<decltype(JNI_CreateJavaVM)>("JNI_CreateJavaVM");
+    auto* create = loadFromMachine<decltype(JNI_CreateJavaVM)>("JNI_CreateJavaVM", 3 * sizeof(void*));
     if (!create) return false;
     std::vector<JavaVMOption> options;  // the machine may rewrite entries
     for (std::string& option : line.machineOptions) options.push_back({option.data(), nullptr});
@@ -73,17 +57,10 @@ bool runMachine(CommandLine& line) {
     return succeeded;
 }
 
-// The processes of a machine set share blocks that hold addresses of the machine's code, so every one of them must
-// load its libraries where the others did. The launcher starts itself again without address randomisation for that.
-void loadLibrariesAtFixedAddresses(const CommandLine& line, char** argv) {
-    bool inSet = std::ranges::any_of(line.machineOptions, [](const std::string& option) {
+bool isInMachineSet(const CommandLine& line) {
+    return std::ranges::any_of(line.machineOptions, [](const std::string& option) {
         return option == "-Xjvmset" || option.starts_with("-Xjvmset:");
     });
-    int current = personality(0xffffffff);
-    if (!inSet || current < 0 || (current & ADDR_NO_RANDOMIZE) != 0) return;
-    if (personality(current | ADDR_NO_RANDOMIZE) < 0) return;
-    execv("/proc/self/exe", argv);
-    personality(current);  // the machine refuses a worker whose layout then differs from its master's
 }
 
 bool perform(CommandLine& line) {
@@ -100,7 +77,7 @@ int main(int argc, char** argv) {
     std::span words(argv, argc);
     std::optional<CommandLine> line = parseCommandLine(words.subspan(words.empty() ? 0 : 1));
     if (!line) return EXIT_FAILURE;
-    loadLibrariesAtFixedAddresses(*line, argv);
+    if (isInMachineSet(*line)) loadLibrariesAtFixedAddresses(argv);
     publishCommandLine(words);
     return perform(*line) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

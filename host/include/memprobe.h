@@ -7,16 +7,16 @@
 // made fewer than N allocations.
 #pragma once
 
+#include "host_export.h"
+
 struct HpiMemoryTable;
 struct TraceComponentInfo;
 
-#pragma GCC visibility push(default)
 extern "C" {
 // The two entries that the machine finds by name.
-void memprobeInit();
-TraceComponentInfo* memprobeTraceInit(const void* rasInterface);
+HOST_EXPORT void memprobeInit();
+HOST_EXPORT TraceComponentInfo* memprobeTraceInit(const void* rasInterface);
 
 // Called by the porting library before it hands its memory table out.
-void memprobeWatch(HpiMemoryTable* table);
+HOST_EXPORT void memprobeWatch(HpiMemoryTable* table);
 }
-#pragma GCC visibility pop

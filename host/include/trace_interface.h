@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "host_export.h"
+
 // Component << 22 | index << 8 | active byte.
 using TracePointId = uint32_t;
 
@@ -216,4 +218,4 @@ struct ZtServerInterface {
 };
 static_assert(sizeof(ZtServerInterface) == 120);
 
-extern "C" [[gnu::visibility("default")]] int TRX_OnLoad(const ZtClientInterface*, const ZtServerInterface**);
+extern "C" HOST_EXPORT int TRX_OnLoad(const ZtClientInterface*, const ZtServerInterface**);

@@ -2,6 +2,7 @@
 // facts about the system, and the means that co-operating machines share.
 #pragma once
 
+#include "host_export.h"
 #include "hpi.h"
 
 struct TraceComponentInfo;
@@ -72,10 +73,9 @@ static_assert(offsetof(VhalBlock, vhGetPid) == 35 * sizeof(void*));
 static_assert(sizeof(VhalBlock) == 200);
 
 // The library's entries, which the machine finds by name. The first two answer 0 on success.
-#pragma GCC visibility push(default)
 extern "C" {
-int vhLoadHPI(HpiGetInterface* getInterface, const HpiCallbacks* callbacks);
-int vhInit(HpiGetInterface* getInterface, VhalBlock* block);
-void vhInitDg(const void* rasInterface, TraceComponentInfo** hpiComponent, TraceComponentInfo** vhalComponent);
+HOST_EXPORT int vhLoadHPI(HpiGetInterface* getInterface, const HpiCallbacks* callbacks);
+HOST_EXPORT int vhInit(HpiGetInterface* getInterface, VhalBlock* block);
+HOST_EXPORT void vhInitDg(const void* rasInterface, TraceComponentInfo** hpiComponent,
+                          TraceComponentInfo** vhalComponent);
 }
-#pragma GCC visibility pop

@@ -2,20 +2,18 @@
 // so that a snap shows what the thread did last.
 
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mman.h>
 
-#include <csignal>
 #include <cstring>
 #include <new>
 
 #include "engine.h"
+#include "system.h"
 #include "text.h"
 
 // Never unmapped: a record that its thread has released waits in the list for the next one.
 struct ZtThreadData {
     ZtThreadData* next = nullptr;
-    std::atomic<pid_t> owner;
+    std::atomic<trx::ThreadIdentity> owner;
     std::atomic<bool> busy = false;  // somebody is using the lines
     int callDepth = 0;
     size_t capacity = 0;
@@ -30,17 +28,18 @@ namespace {
 std::atomic<ZtThreadData*> records;
 
 // A thread's last points come after it has released its record, so it may have ended with another.
-bool isAbandoned(pid_t owner) { return owner == 0 || tgkill(getpid(), owner, 0) != 0; }
+bool isAbandoned(ThreadIdentity owner) { return owner == 0 || hasThreadEnded(owner); }
 
 ZtThreadData* claimRecord() {
     for (ZtThreadData* record = records; record; record = record->next) {
-        pid_t owner = record->owner;
-        if (isAbandoned(owner) && record->owner.compare_exchange_strong(owner, gettid())) return record;
+        ThreadIdentity owner = record->owner;
+        if (isAbandoned(owner) && record->owner.compare_exchange_strong(owner, currentThreadIdentity())) return record;
     }
     size_t size = settings.bufferSize;
-    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) return nullptr;
-    auto* record = new (memory) ZtThreadData{.next = records, .owner = gettid(), .capacity = size - sizeof(ZtThreadData)};
+    void* memory = mapZeroedPages(size);
+    if (memory == nullptr) return nullptr;
+    auto* record = new (memory)
+        ZtThreadData{.next = records, .owner = currentThreadIdentity(), .capacity = size - sizeof(ZtThreadData)};
     while (!records.compare_exchange_weak(record->next, record)) {
     }
     return record;
@@ -123,7 +122,7 @@ void snapBuffers() {
     if (!record) return;
 
     Line name;
-    (name << "snap.").number(getpid()) << ".trc";
+    (name << "snap.").number(processIdentity()) << ".trc";
     int file = open(name.terminated(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (file < 0) return;
     moveAllLines(file);

@@ -1,11 +1,14 @@
 // Turns a point that fired into a line, and sends it where its trace type says.
 
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/un.h>
+#endif
 
 #include <cstring>
 
 #include "engine.h"
+#include "system.h"
 #include "text.h"
 
 namespace trx {
@@ -62,6 +65,13 @@ size_t indentFor(ZtThread thread, TracePointKind kind) {
     return std::min<size_t>(kind == TracePointKind::Entry ? depth++ : depth, kDeepestIndent);
 }
 
+#ifdef _WIN32
+// The system's log of this kind is the debugger's output.
+void sendToSystemLog(std::string_view text) {
+    Line message;
+    OutputDebugStringA((message << "java: " << text).terminated());
+}
+#else
 void sendToSystemLog(std::string_view text) {
     int log = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (log < 0) return;
@@ -71,6 +81,7 @@ void sendToSystemLog(std::string_view text) {
     sendto(log, datagram, std::strlen(datagram), 0, reinterpret_cast<const sockaddr*>(&kAddress), sizeof(kAddress));
     close(log);
 }
+#endif
 
 void tellListeners(TracePointId id, const char* argumentTemplate, va_list values) {
     for (Listener listener : listeners) {
@@ -93,7 +104,7 @@ void recordPoint(ZtThread thread, TracePointId id, const char* argumentTemplate,
 
     Line line;
     appendTimeOfDay(line);
-    (line << " ").number(gettid()) << " ";
+    (line << " ").number(currentThreadIdentity()) << " ";
     bool indented = settings.indent && (id & kPrint);
     appendPoint(line, point.description(), indented ? indentFor(thread, point.description().kind) : 0);
     if ((id & (kMinimal | kMaximal)) == kMinimal) appendToBuffer(thread, line.ended());

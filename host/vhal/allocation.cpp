@@ -1,11 +1,13 @@
-// The memory table: blocks from the C library's heap, and reservations of address space.
+// The memory table: blocks from the C library's heap, and reservations of address space, on Linux and on Windows.
 //
 // A stopped thread may hold the heap's lock. So while the world is stopped each new block is a mapping of its own, and
 // heap blocks that are freed wait in a list. Neither needs a lock.
 #include "allocation.h"
 
 #include <malloc.h>
+#ifndef _WIN32
 #include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +20,56 @@ namespace host {
 namespace {
 
 constexpr uintptr_t kReservationAlignment = 64 * 1024;
+
+// ---- The system's calls ----
+
+#ifdef _WIN32
+void* mapReadWrite(size_t bytes) { return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE); }
+void unmapWhole(void* start, size_t) { VirtualFree(start, 0, MEM_RELEASE); }
+size_t heapBlockCapacity(void* block) { return _msize(block); }
+
+// A reservation is given back whole, so a range that is not one is only decommitted.
+bool unmapPages(void* start, size_t size) {
+    MEMORY_BASIC_INFORMATION region{};
+    if (VirtualQuery(start, &region, sizeof region) != sizeof region) return false;
+    if (region.AllocationBase == start) return VirtualFree(start, 0, MEM_RELEASE) != 0;
+    return VirtualFree(start, size, MEM_DECOMMIT) != 0;
+}
+
+// The system reserves on 64 KB boundaries by itself.
+void* reserveAligned(size_t size) { return VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS); }
+void adviseLargePages(void*, size_t) {}
+bool commitPages(void* start, size_t size) { return VirtualAlloc(start, size, MEM_COMMIT, PAGE_READWRITE) != nullptr; }
+bool decommitPages(void* start, size_t size) { return VirtualFree(start, size, MEM_DECOMMIT) != 0; }
+#else
+void* mapReadWrite(size_t bytes) {
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return memory == MAP_FAILED ? nullptr : memory;
+}
+
+void unmapWhole(void* start, size_t bytes) { munmap(start, bytes); }
+size_t heapBlockCapacity(void* block) { return malloc_usable_size(block); }
+bool unmapPages(void* start, size_t size) { return munmap(start, size) == 0; }
+
+// The mapping is padded so that an aligned range lies within it, and the padding given back.
+void* reserveAligned(size_t size) {
+    const size_t padded = size + kReservationAlignment - kPageSize;
+    void* memory = mmap(nullptr, padded, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED) return nullptr;
+    const uintptr_t start = alignUp(addressOf(memory), kReservationAlignment);
+    const uintptr_t end = addressOf(memory) + padded;
+    if (start > addressOf(memory)) munmap(memory, start - addressOf(memory));
+    if (end > start + size) munmap(pointerTo(start + size), end - start - size);
+    return pointerTo(start);
+}
+
+void adviseLargePages(void* start, size_t bytes) { madvise(start, bytes, MADV_HUGEPAGE); }
+bool commitPages(void* start, size_t size) { return mprotect(start, size, PROT_READ | PROT_WRITE) == 0; }
+
+bool decommitPages(void* start, size_t size) {
+    return madvise(start, size, MADV_DONTNEED) == 0 && mprotect(start, size, PROT_NONE) == 0;
+}
+#endif
 
 // Starts the first page of a mapped block. A heap block can have the same offset in its page, and then the bytes
 // before it can be read as well, but they do not make up this seal.
@@ -40,8 +92,8 @@ bool mayUseHeap() { return !heapIsOffLimits.load(std::memory_order_relaxed); }
 void* newMappedBlock(size_t bytes) {
     if (bytes > PTRDIFF_MAX) return nullptr;
     const size_t mappedBytes = alignUp(sizeof(MappedBlock) + bytes, kPageSize);
-    void* memory = mmap(nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) return nullptr;
+    void* memory = mapReadWrite(mappedBytes);
+    if (memory == nullptr) return nullptr;
     auto* header = static_cast<MappedBlock*>(memory);
     header->mappedBytes = mappedBytes;
     header->seal = header->expectedSeal();
@@ -75,7 +127,7 @@ void* sysCalloc(size_t count, size_t size) {
 
 void sysFree(void* block) {
     if (MappedBlock* header = headerIfMapped(block)) {
-        munmap(header, header->mappedBytes);
+        unmapWhole(header, header->mappedBytes);
     } else if (mayUseHeap()) {
         free(block);
     } else if (block != nullptr) {
@@ -88,7 +140,7 @@ void* sysRealloc(void* block, size_t bytes) {
     const MappedBlock* header = headerIfMapped(block);
     if (header == nullptr && mayUseHeap()) return realloc(block, blockSizeFor(bytes));
 
-    const size_t capacity = header ? header->mappedBytes - sizeof(MappedBlock) : malloc_usable_size(block);
+    const size_t capacity = header ? header->mappedBytes - sizeof(MappedBlock) : heapBlockCapacity(block);
     if (bytes <= capacity) return block;
     void* grown = sysMalloc(bytes);
     if (grown == nullptr) return nullptr;
@@ -125,24 +177,19 @@ struct Pages {
     }
 };
 
-bool unmap(Pages pages) { return pages.size() == 0 || munmap(pages.address(), pages.size()) == 0; }
+bool unmap(Pages pages) { return pages.size() == 0 || unmapPages(pages.address(), pages.size()); }
 
 void* sysMapMem(size_t bytes, size_t* mapped) {
     if (bytes == 0 || bytes > SIZE_MAX - 2 * kReservationAlignment) return Pages{}.reportIf(false, mapped);
     const size_t size = alignUp(bytes, kPageSize);
-    const size_t padded = size + kReservationAlignment - kPageSize;
-    void* memory = mmap(nullptr, padded, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (memory == MAP_FAILED) return Pages{}.reportIf(false, mapped);
-
-    const uintptr_t start = alignUp(addressOf(memory), kReservationAlignment);
-    unmap({addressOf(memory), start});
-    unmap({start + size, addressOf(memory) + padded});
-    return Pages{start, start + size}.reportIf(true, mapped);
+    void* start = reserveAligned(size);
+    if (start == nullptr) return Pages{}.reportIf(false, mapped);
+    return Pages{addressOf(start), addressOf(start) + size}.reportIf(true, mapped);
 }
 
 void* sysMapLargeMem(size_t bytes, size_t* mapped) {
     void* start = sysMapMem(bytes, mapped);
-    if (start != nullptr) madvise(start, bytes, MADV_HUGEPAGE);
+    if (start != nullptr) adviseLargePages(start, bytes);
     return start;
 }
 
@@ -153,13 +200,12 @@ void* sysUnmapMem(void* start, size_t bytes, size_t* unmapped) {
 
 void* sysCommitMem(void* start, size_t bytes, size_t* committed) {
     const Pages pages = Pages::covering(start, bytes);
-    return pages.reportIf(mprotect(pages.address(), pages.size(), PROT_READ | PROT_WRITE) == 0, committed);
+    return pages.reportIf(commitPages(pages.address(), pages.size()), committed);
 }
 
 void* sysDecommitMem(void* start, size_t bytes, size_t* released) {
     const Pages pages = Pages::within(start, bytes);
-    const bool succeeded = pages.size() != 0 && madvise(pages.address(), pages.size(), MADV_DONTNEED) == 0
-                           && mprotect(pages.address(), pages.size(), PROT_NONE) == 0;
+    const bool succeeded = pages.size() != 0 && decommitPages(pages.address(), pages.size());
     return pages.reportIf(succeeded, released);
 }
 

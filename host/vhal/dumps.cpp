@@ -3,12 +3,15 @@
 //
 // All of it may run while the world is stopped, and in a fatal signal's handler, where another thread may hold any lock
 // of the C library. So nothing here allocates, uses stdio or asks the C library for the local time: the offset of the
-// local time is read once when the library starts, and the process's mappings are read with raw system calls.
+// local time is read once when the library starts, and the process's mappings are read with raw system calls, or on
+// Windows by walking its address space with the memory queries, which take no lock of the heap's.
 #include "dumps.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -93,6 +96,35 @@ struct CodeMap {
 };
 CodeMap codeMap;  // one dump at a time: the machine's dump locks serialise the callers
 
+#ifdef _WIN32
+// The executable images of the process, found by walking its address space region by region.
+void readCodeMap() {
+    codeMap.count = 0;
+    size_t used = 0;
+    MEMORY_BASIC_INFORMATION region{};
+    for (uintptr_t address = 0; VirtualQuery(pointerTo(address), &region, sizeof region) == sizeof region;) {
+        const uintptr_t next = addressOf(region.BaseAddress) + region.RegionSize;
+        if (region.Type == MEM_IMAGE && region.AllocationBase == region.BaseAddress
+            && codeMap.count < CodeMap::kCapacity) {
+            const auto* base = static_cast<const char*>(region.AllocationBase);
+            const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+            const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+            char* name = codeMap.text + used;
+            const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(region.AllocationBase), name,
+                                                    static_cast<DWORD>(sizeof(codeMap.text) - used));
+            const char* shortName = length > 0 ? std::strrchr(name, '\\') : nullptr;
+            used += length + 1;
+            codeMap.ranges[codeMap.count++] = {addressOf(base), addressOf(base) + headers->OptionalHeader.SizeOfImage,
+                                               shortName    ? shortName + 1
+                                               : length > 0 ? name
+                                                            : "?"};
+        }
+        if (next <= address) break;
+        address = next;
+    }
+}
+
+#else
 uintptr_t parseHex(char*& cursor) {
     uintptr_t value = 0;
     for (;; cursor++) {
@@ -140,9 +172,13 @@ void readCodeMap() {
     }
 }
 
+#endif
+
 // A word that points just past a call instruction is taken for a return address.
 bool followsCall(uintptr_t address, const CodeRange& range) {
-    const auto byteAt = [&](uintptr_t back) { return address - back >= range.low ? *static_cast<const uint8_t*>(pointerTo(address - back)) : 0; };
+    const auto byteAt = [&](uintptr_t back) {
+        return address - back >= range.low ? *static_cast<const uint8_t*>(pointerTo(address - back)) : 0;
+    };
     return byteAt(5) == 0xE8 || byteAt(2) == 0xFF || byteAt(3) == 0xFF || byteAt(6) == 0xFF;
 }
 
@@ -152,11 +188,20 @@ void writeFrame(VhLineWriter writeLine, void* env, uintptr_t address, const Code
 
 }  // namespace
 
+#ifdef _WIN32
+void initDumps() {
+    TIME_ZONE_INFORMATION zone{};
+    const DWORD kind = GetTimeZoneInformation(&zone);
+    const long bias = zone.Bias + (kind == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias : 0);
+    localOffsetSeconds = kind == TIME_ZONE_ID_INVALID ? 0 : -bias * 60;
+}
+#else
 void initDumps() {
     const time_t now = time(nullptr);
     struct tm local;
     localOffsetSeconds = localtime_r(&now, &local) ? local.tm_gmtoff : 0;
 }
+#endif
 
 // stem.YYYYMMDD.HHMMSS.pid.count.extension in the working directory: a new name for every dump.
 char* sysDumpFileName(const char* stem, const char* extension, char* buffer, int size) {
@@ -166,11 +211,34 @@ char* sysDumpFileName(const char* stem, const char* extension, char* buffer, int
     name << stem << ".";
     name.number(now.tm_year + 1900, 4).number(now.tm_mon + 1, 2).number(now.tm_mday, 2) << ".";
     name.number(now.tm_hour, 2).number(now.tm_min, 2).number(now.tm_sec, 2) << ".";
-    name.number(getpid()) << ".";
+    name.number(processId()) << ".";
     name.number(dumpCounter.fetch_add(1) + 1, 4) << "." << extension;
     return name.isCut() ? nullptr : buffer;
 }
 
+#ifdef _WIN32
+// Only the system dump does anything here: it runs the dump tool, if one is named, through the command interpreter,
+// and waits for it.
+int sysDump(int, int kind, const char* text) {
+    constexpr int kSystemDump = 2;
+    if (kind != kSystemDump || text == nullptr || *text == '\0') return kSysError;
+    char command[4096];
+    Text line(command, sizeof command);
+    line << "cmd.exe /c " << text;
+    if (line.isCut()) return kSysError;
+    STARTUPINFOA startup{.cb = sizeof(STARTUPINFOA)};
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command, nullptr, nullptr, false, 0, nullptr, nullptr, &startup, &process)) {
+        return kSysError;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 1;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return status == 0 ? kSysOk : kSysError;
+}
+#else
 // Only the system dump does anything here: it runs the dump tool, if one is named, and waits for it.
 int sysDump(int, int kind, const char* text) {
     constexpr int kSystemDump = 2;
@@ -186,14 +254,17 @@ int sysDump(int, int kind, const char* text) {
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kSysOk : kSysError;
 }
+#endif
 
 void vhDumpSection(int, int, void*, void*, VhLineWriter writeLine, const char*, void* env) {
     const VhSystemInfo* info = vhGetSystemInfo();
     writeLine(env, "1VHALVERSION", "VHAL version %d.%d\n", kVhalVersion, kVhalModification);
-    writeLine(env, "1VHALPID", "Process id: %d\n", getpid());
+    writeLine(env, "1VHALPID", "Process id: %d\n", processId());
     writeLine(env, "1VHALCPUS", "Active processors: %d\n", info->activeProcessors);
     writeLine(env, "1VHALPAGESIZE", "Page size: %d\n", info->pageSize);
+#ifndef _WIN32
     writeLine(env, "1VHALSIGSTACK", "Signal stack size: %d\n", static_cast<int>(kSignalStackSize));
+#endif
 }
 
 // The words of the stack that look like return addresses, from the stopped thread's stack pointer up.

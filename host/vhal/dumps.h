@@ -9,6 +9,7 @@ namespace host {
 void initDumps();
 
 const VhSystemInfo* vhGetSystemInfo();
+int processId();
 
 int sysDump(int signal, int kind, const char* text);
 char* sysDumpFileName(const char* stem, const char* extension, char* buffer, int size);

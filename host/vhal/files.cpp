@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "files.h"
 #include "kernel.h"
 #include "tables.h"
 
@@ -91,38 +92,21 @@ int sysAvailable(int fd, int64_t* count) {
     return true;
 }
 
+}  // namespace
+
 bool isRegularFile(int fd) {
     struct stat status;
     return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// Callers read a whole file with one call, and some file systems hand a file out in pieces, so a regular file is read
-// to the count or to its end. A pipe or a terminal answers what it has, or the caller would wait for more.
-int sysRead(int fd, void* buffer, unsigned count) {
-    auto* bytes = static_cast<char*>(buffer);
-    ssize_t done = retryIfInterrupted([&] { return read(fd, bytes, count); });
-    if (done <= 0 || static_cast<unsigned>(done) == count || !isRegularFile(fd)) return static_cast<int>(done);
-    while (static_cast<unsigned>(done) < count) {
-        const ssize_t more = retryIfInterrupted([&] { return read(fd, bytes + done, count - done); });
-        if (more <= 0) break;  // a failure after some bytes shows at the next read
-        done += more;
-    }
-    return static_cast<int>(done);
+int readSome(int fd, void* buffer, unsigned count) {
+    return static_cast<int>(retryIfInterrupted([&] { return read(fd, buffer, count); }));
 }
 
 // A signal cuts a write to a pipe or terminal short, and the caller should not have to know about signals.
-int sysWrite(int fd, const void* buffer, unsigned count) {
-    unsigned done = 0;
-    do {
-        const ssize_t written =
-            retryIfInterrupted([&] { return write(fd, static_cast<const char*>(buffer) + done, count - done); });
-        if (written <= 0) return done > 0 ? static_cast<int>(done) : written;
-        done += written;
-    } while (done < count);
-    return static_cast<int>(done);
+int writeSome(int fd, const void* buffer, unsigned count) {
+    return static_cast<int>(retryIfInterrupted([&] { return write(fd, buffer, count); }));
 }
-
-}  // namespace
 
 HpiFileTable fileTable = {
     .sysNativePath = sysNativePath,

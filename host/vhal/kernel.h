@@ -2,9 +2,13 @@
 // while the world is stopped.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -46,6 +50,8 @@ inline int64_t readClock(clockid_t clock) {
     return now.tv_sec * kNanosPerSecond + now.tv_nsec;
 }
 
+using Futex = std::atomic<uint32_t>;
+
 // A moment on the monotonic clock, or never.
 class Deadline {
 public:
@@ -55,19 +61,57 @@ public:
     explicit Deadline(int64_t milliseconds) {
         constexpr int64_t kLongestWait = int64_t{INT32_MAX / 2} * 1000;
         if (milliseconds < 0 || milliseconds > kLongestWait) return;
-        const int64_t end = readClock(CLOCK_MONOTONIC) + milliseconds * kNanosPerMilli;
-        time_ = {static_cast<time_t>(end / kNanosPerSecond), static_cast<long>(end % kNanosPerSecond)};
+        end_ = readClock(CLOCK_MONOTONIC) + milliseconds * kNanosPerMilli;
         finite_ = true;
+#ifndef _WIN32
+        time_ = {static_cast<time_t>(end_ / kNanosPerSecond), static_cast<long>(end_ % kNanosPerSecond)};
+#endif
     }
 
+#ifdef _WIN32
+    // What is left, in the whole milliseconds that the system waits for, rounded up.
+    DWORD remaining() const {
+        if (!finite_) return INFINITE;
+        const int64_t left = end_ - readClock(CLOCK_MONOTONIC);
+        return left <= 0 ? 0 : static_cast<DWORD>((left + kNanosPerMilli - 1) / kNanosPerMilli);
+    }
+#else
     const timespec* time() const { return finite_ ? &time_ : nullptr; }
+#endif
 
 private:
-    timespec time_{};
+    int64_t end_ = 0;
     bool finite_ = false;
+#ifndef _WIN32
+    timespec time_{};
+#endif
 };
 
-using Futex = std::atomic<uint32_t>;
+#ifdef _WIN32
+
+// Sleeps while the word holds `expected`, and may return early. False once the deadline has passed.
+inline bool futexWait(Futex& word, uint32_t expected, const Deadline& deadline = {}) {
+    const DWORD error = GetLastError();
+    const DWORD milliseconds = deadline.remaining();
+    const bool woken = milliseconds != 0 && WaitOnAddress(&word, &expected, sizeof expected, milliseconds);
+    const bool inTime = woken || (milliseconds != 0 && GetLastError() != ERROR_TIMEOUT);
+    SetLastError(error);
+    return inTime;
+}
+
+// The word's memory may already have been freed: at worst somebody wakes early.
+inline void futexWake(Futex& word, int threads = INT_MAX) {
+    if (threads == 1) {
+        WakeByAddressSingle(&word);
+    } else {
+        WakeByAddressAll(&word);
+    }
+}
+
+// The system moves no sleeper from one word to another, so the sleeper is woken, and finds the other word itself.
+inline void futexRequeue(Futex& from, Futex&) { WakeByAddressSingle(&from); }
+
+#else
 
 // Sleeps while the word holds `expected`, and may return early. False once the deadline has passed.
 inline bool futexWait(Futex& word, uint32_t expected, const Deadline& deadline = {}) {
@@ -85,5 +129,7 @@ inline void futexWake(Futex& word, int threads = INT_MAX) {
 
 // Moves the thread that sleeps on `from`, if there is one, to sleep on `to`.
 inline void futexRequeue(Futex& from, Futex& to) { syscall(SYS_futex, &from, FUTEX_REQUEUE_PRIVATE, 0, 1, &to); }
+
+#endif
 
 }  // namespace host

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "linux/signal_entry.h"
 #include "sigchn.h"
-#include "signal_entry.h"
 #include "suspension.h"
 #include "tables.h"
 
@@ -35,15 +35,6 @@ constexpr SignalRow kSignals[] = {
     {"HUP", kSignalTerminate, SIGHUP},
 };
 
-std::atomic<SysSignalHandler> handlers[kSignalCount];
-std::atomic<SysFaultSorter> faultSorter;
-Futex notifiedSignals;  // one bit each
-
-constinit thread_local SysFaultGuard* innermostGuard = nullptr;
-constinit thread_local int caughtSignal = 0;
-constinit thread_local bool handlingFault = false;
-constinit thread_local bool handlingFatalSignal = false;
-
 const SignalRow* findRow(int SignalRow::*column, int number) {
     for (const SignalRow& row : kSignals) {
         if (row.*column == number) return &row;
@@ -51,13 +42,7 @@ const SignalRow* findRow(int SignalRow::*column, int number) {
     return nullptr;
 }
 
-bool isFault(int signal) {
-    return signal == kSignalSegmentViolation || signal == kSignalIllegalInstruction || signal == kSignalArithmetic;
-}
-
 bool isFatal(int signal) { return isFault(signal) || signal == kSignalAbort; }
-
-bool isHandlerValue(SysSignalHandler handler, intptr_t value) { return reinterpret_cast<intptr_t>(handler) == value; }
 
 struct sigaction actionOf(int systemNumber) {
     struct sigaction action = {};
@@ -66,40 +51,6 @@ struct sigaction actionOf(int systemNumber) {
 }
 
 // ---- Fault guards ----
-
-SysFaultGuard* guardFor(int signal) {
-    if (!isFault(signal)) return nullptr;
-    SysFaultGuard* guard = innermostGuard;
-    while (guard != nullptr && (guard->mask == 0 || guard->landing == nullptr)) guard = guard->outer;
-    return guard;
-}
-
-void sysExceptionSave(SysFaultGuard* guard) {
-    *guard = {.outer = innermostGuard};
-    innermostGuard = guard;
-}
-
-int sysExceptionCall(SysFaultGuard* guard, void (*routine)(void*), void* argument) {
-    const bool wasHandlingFault = handlingFault;
-    sigjmp_buf landing;
-    if (sigsetjmp(landing, true) != 0) {
-        guard->landing = nullptr;
-        innermostGuard = guard;
-        handlingFault = wasHandlingFault;
-        return 1;
-    }
-    guard->landing = &landing;
-    routine(argument);
-    guard->landing = nullptr;
-    return 0;
-}
-
-void sysExceptionResume(int signal) {
-    if (SysFaultGuard* guard = guardFor(signal)) {
-        caughtSignal = signal;
-        siglongjmp(*static_cast<sigjmp_buf*>(guard->landing), 1);
-    }
-}
 
 // ---- Delivery ----
 
@@ -170,22 +121,24 @@ void installForFoldedSignals(const SignalRow* first, const struct sigaction& act
 
 }  // namespace
 
-bool isHandlingFatalSignal() { return handlingFatalSignal; }
-
-int callHoldingFaults(void (*routine)(void*), void* argument) {
-    if (guardFor(kSignalSegmentViolation) == nullptr) {
-        routine(argument);
-        return 0;
+int sysExceptionCall(SysFaultGuard* guard, void (*routine)(void*), void* argument) {
+    const bool wasHandlingFault = handlingFault;
+    sigjmp_buf landing;
+    if (sigsetjmp(landing, true) != 0) {
+        guard->landing = nullptr;
+        innermostGuard = guard;
+        handlingFault = wasHandlingFault;
+        return 1;
     }
-    SysFaultGuard guard;
-    sysExceptionSave(&guard);
-    guard.mask = kSysAllFaults;
-    const bool faulted = sysExceptionCall(&guard, routine, argument) != 0;
-    innermostGuard = guard.outer;
-    return faulted ? caughtSignal : 0;
+    guard->landing = &landing;
+    routine(argument);
+    guard->landing = nullptr;
+    return 0;
 }
 
-void passFaultOn(int signal) { sysExceptionResume(signal); }
+void landAt(SysFaultGuard* guard) { siglongjmp(*static_cast<sigjmp_buf*>(guard->landing), 1); }
+
+void setFaultSorter(SysFaultSorter sorter) { faultSorter = sorter; }
 
 SysSignalHandler sysSignal(int signal, SysSignalHandler handler) {
     const auto refused = reinterpret_cast<SysSignalHandler>(kSysSignalRefused);
@@ -204,29 +157,6 @@ SysSignalHandler sysSignal(int signal, SysSignalHandler handler) {
 
 void sysSignalRaise(int signal) {
     if (const SignalRow* row = findRow(&SignalRow::machineNumber, signal)) raise(row->systemNumber);
-}
-
-int sysSignalNotify(int signal) {
-    if (signal < 0 || signal >= kSignalCount) return kSysError;
-    notifiedSignals |= 1u << signal;
-    futexWake(notifiedSignals);
-    return kSysOk;
-}
-
-int sysSignalWait() {
-    sys_thread_t* self = thisThread;
-    for (;;) {
-        if (const uint32_t notified = notifiedSignals) {
-            const int signal = std::countr_zero(notified);
-            if ((notifiedSignals.fetch_and(~(1u << signal)) >> signal & 1) != 0) return signal;
-        } else if (self == nullptr) {
-            futexWait(notifiedSignals, 0);
-        } else {
-            self->state = kSysThreadConditionWait;
-            sleepWhileEqual(self, notifiedSignals, 0);
-            self->state = kSysThreadRunnable;
-        }
-    }
 }
 
 void sysSignalChain(int, void* info, void* context) {
@@ -250,18 +180,5 @@ void surviveBrokenPipes() {
     action.sa_flags = signalEntryFlags();
     sigaction(SIGPIPE, &action, nullptr);
 }
-
-HpiExceptionTable exceptionTable = {
-    .sysExceptionSave = sysExceptionSave,
-    .sysExceptionMask = [](SysFaultGuard* guard, unsigned mask) { guard->mask = mask; },
-    .sysExceptionCall = sysExceptionCall,
-    .sysExceptionUnmask = [](SysFaultGuard* guard) { guard->mask = 0; },
-    .sysExceptionRestore = [](SysFaultGuard* guard) { innermostGuard = guard->outer; },
-    .sysExceptionFilter = [](int signal) -> int { return guardFor(signal) != nullptr; },
-    .sysExceptionCode = [] { return caughtSignal; },
-    .sysExceptionSetHandler = [](int signal, SysSignalHandler handler) { sysSignal(signal, handler); },
-    .sysExceptionSetSorter = [](SysFaultSorter sorter) { faultSorter = sorter; },
-    .sysExceptionResume = sysExceptionResume,
-};
 
 }  // namespace host

@@ -1,6 +1,8 @@
 // Signals, under the machine's own numbers.
 #pragma once
 
+#include <atomic>
+
 #include "hpi.h"
 
 namespace host {
@@ -24,5 +26,29 @@ bool isHandlingFatalSignal();
 
 // Makes a write to a closed pipe an error instead of the end of the process, unless the program has its own ideas.
 void surviveBrokenPipes();
+
+#ifdef _WIN32
+// What every thread that comes to the host does first.
+void setUpThisThread();
+#endif
+
+// Shared by fault_guards.cpp and each system's signals.cpp.
+extern std::atomic<SysSignalHandler> handlers[kSignalCount];
+extern std::atomic<SysFaultSorter> faultSorter;
+extern constinit thread_local SysFaultGuard* innermostGuard;
+extern constinit thread_local int caughtSignal;
+extern constinit thread_local bool handlingFault;        // in a handler of the machine's for a fault
+extern constinit thread_local bool handlingFatalSignal;  // or for any signal that ends the process
+
+bool isFault(int signal);
+bool isHandlerValue(SysSignalHandler handler, intptr_t value);
+// The innermost armed guard of this thread that takes the signal, or null.
+SysFaultGuard* guardFor(int signal);
+void sysExceptionResume(int signal);
+
+// Each system's: a guarded call, the landing in a guard after a fault, and where the sorter is kept.
+int sysExceptionCall(SysFaultGuard* guard, void (*routine)(void*), void* argument);
+[[noreturn]] void landAt(SysFaultGuard* guard);
+void setFaultSorter(SysFaultSorter sorter);
 
 }  // namespace host

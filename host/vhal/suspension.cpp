@@ -2,7 +2,9 @@
 //
 // A thread may not run while any of its `holds` is set. It publishes what it is doing in `activity`:
 //
-//     Running    anywhere. It has to be sent a signal, whose handler takes a snapshot and waits.
+//     Running    anywhere. It has to be stopped by the system's means (linux/stopping.cpp, win32/stopping.cpp): on
+//                Linux a signal, whose handler takes a snapshot and waits; on Windows the stopper suspends it and
+//                takes the snapshot from its saved registers.
 //     Asleep     inside one of the host's own waits, with a snapshot taken. It is as good as stopped, since it looks
 //                at its holds before it goes on. An idle thread therefore costs a collection no signal at all.
 //     Held       waiting for its holds to be lifted.
@@ -14,55 +16,54 @@
 // Holds change only under the thread list's lock, so no thread is ever stopped while it has that lock.
 #include "suspension.h"
 
-#include <gnu/libc-version.h>
-#include <link.h>
-#include <ucontext.h>
-
 #include <algorithm>
-#include <span>
 
 #include "allocation.h"
-#include "signal_entry.h"
 #include "signals.h"
 #include "stacks.h"
 
 namespace host {
 namespace {
 
-enum Hold : uint32_t { kHeldSinceCreation = 1, kHeldSingly = 2, kHeldWithTheWorld = 4 };
-enum Activity : uint32_t { kRunning, kAsleep, kHeld };
-
 sys_thread_t* worldStopper = nullptr;
 int worldStopDepth = 0;
-SysStackRange cLibraryCode;
 
-bool contains(SysStackRange range, uintptr_t address) { return address >= range.low && address < range.high; }
+// ---- The stopper's side, all under the list's lock ----
 
-// Programs that use real-time signals count up from the lowest, and debugging tools take the highest.
-int suspensionSignal() { return SIGRTMAX - 2; }
-
-// ---- The thread's side ----
-
-// The callers' values are in these four registers, or have been saved above the stack pointer.
-[[gnu::always_inline]] inline void takeSnapshot(Snapshot& snapshot) {
-    snapshot = {};
-    asm volatile("mov %%ebx, %0; mov %%esi, %1; mov %%edi, %2; mov %%ebp, %3; mov %%esp, %4"
-                 : "=m"(snapshot.registers[0]), "=m"(snapshot.registers[1]), "=m"(snapshot.registers[2]),
-                   "=m"(snapshot.registers[3]), "=m"(snapshot.stackPointer));
+void requestStop(sys_thread_t* thread, Hold hold) {
+    thread->holds |= hold;
+    if (thread->activity == kRunning) stopRunningThread(thread);
 }
 
-class [[nodiscard]] SnapshotPublished {
-public:
-    SnapshotPublished(sys_thread_t* self, const Snapshot& snapshot)
-        : self_(self), outer_(self->snapshot.load(std::memory_order_relaxed)) {
-        self->snapshot.store(&snapshot, std::memory_order_release);
-    }
-    ~SnapshotPublished() { self_->snapshot.store(outer_, std::memory_order_release); }
+void lift(sys_thread_t* thread, uint32_t holds) {
+    if ((thread->holds &= ~holds) != 0) return;
+    resumeStoppedThread(thread);
+    if (thread->activity == kHeld) futexWake(thread->holds);
+}
 
-private:
-    sys_thread_t* self_;
-    const Snapshot* outer_;
-};
+// The others run on while one thread is suspended, so it had better not hold a lock of the C library, the
+// allocator's above all. A thread found in that library's code is let go for a moment and stopped again.
+void stopOutsideGuardedCode(sys_thread_t* thread) {
+    constexpr int kAttempts = 1000;
+    for (int attempt = 1;; attempt++) {
+        requestStop(thread, kHeldSingly);
+        int patience = kEndlessPatience;
+        awaitStop(thread, patience);
+        const Snapshot* snapshot = stoppedSnapshot(thread);
+        const bool inside = snapshot != nullptr && isInGuardedCode(snapshot->instruction);
+        if (!inside || thread->holds != kHeldSingly || attempt == kAttempts) return;
+        lift(thread, kHeldSingly);
+        pauseBeforeStoppingAgain();
+    }
+}
+
+const Snapshot* snapshotIfStopped(const sys_thread_t* thread) {
+    return thread->holds != 0 ? stoppedSnapshot(thread) : nullptr;
+}
+
+}  // namespace
+
+// ---- The thread's side ----
 
 void resumeRunning(sys_thread_t* self) {
     for (self->activity = kRunning; self->holds != 0; self->activity = kRunning) {
@@ -74,101 +75,6 @@ void resumeRunning(sys_thread_t* self) {
 
         while (const uint32_t holds = self->holds) futexWait(self->holds, holds);
     }
-}
-
-// The kernel has saved all registers, the vector ones too, on the stack above this frame.
-void onSuspensionSignal(int, siginfo_t*, void* context) {
-    sys_thread_t* self = thisThread;
-    if (self == nullptr) return;
-    if (self->activity != kRunning) {
-        futexWake(self->activity);  // it fell asleep after the stopper had looked
-        return;
-    }
-    const greg_t* saved = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
-    Snapshot snapshot;
-    takeSnapshot(snapshot);
-    std::copy_n(&saved[REG_EDI], kRegisterCount, snapshot.registers);
-    snapshot.instruction = saved[REG_EIP];
-    SnapshotPublished published(self, snapshot);
-    resumeRunning(self);
-}
-
-// ---- The stopper's side, all under the list's lock ----
-
-void requestStop(sys_thread_t* thread, Hold hold) {
-    thread->holds |= hold;
-    if (thread->activity == kRunning) tgkill(getpid(), thread->kernelId, suspensionSignal());
-}
-
-constexpr int kResendMilliseconds = 100;
-constexpr int kEndlessPatience = -1;
-
-// A signal can be refused when the user's queue of them is full, so it is sent again after a while. Each resend uses
-// up one unit of a finite `patience`; answers false when none is left and the thread still runs.
-bool awaitStop(sys_thread_t* thread, int& patience) {
-    while (thread->activity == kRunning) {
-        if (futexWait(thread->activity, kRunning, Deadline(kResendMilliseconds))) continue;
-        if (patience == 0) return false;
-        if (patience > 0) patience--;
-        tgkill(getpid(), thread->kernelId, suspensionSignal());
-    }
-    return true;
-}
-
-void awaitStop(sys_thread_t* thread) {
-    int patience = kEndlessPatience;
-    awaitStop(thread, patience);
-}
-
-void lift(sys_thread_t* thread, uint32_t holds) {
-    if ((thread->holds &= ~holds) == 0 && thread->activity == kHeld) futexWake(thread->holds);
-}
-
-int findCLibraryCode(dl_phdr_info* object, size_t, void*) {
-    const uintptr_t knownFunction = reinterpret_cast<uintptr_t>(&gnu_get_libc_version);
-    for (const Elf32_Phdr& segment : std::span(object->dlpi_phdr, object->dlpi_phnum)) {
-        const uintptr_t start = object->dlpi_addr + segment.p_vaddr;
-        const SysStackRange range{start, start + segment.p_memsz};
-        if (segment.p_type == PT_LOAD && contains(range, knownFunction)) cLibraryCode = range;
-    }
-    return cLibraryCode.high != 0;
-}
-
-// The others run on while one thread is suspended, so it had better not hold a lock of the C library, the
-// allocator's above all. A thread found in that library's code is let go for a moment and stopped again.
-void stopOutsideCLibrary(sys_thread_t* thread) {
-    constexpr int kAttempts = 1000;
-    constexpr int kPauseMicroseconds = 20;
-    for (int attempt = 1;; attempt++) {
-        requestStop(thread, kHeldSingly);
-        awaitStop(thread);
-        const Snapshot* snapshot = thread->snapshot;
-        const bool inside = snapshot != nullptr && contains(cLibraryCode, snapshot->instruction);
-        if (!inside || thread->holds != kHeldSingly || attempt == kAttempts) return;
-        lift(thread, kHeldSingly);
-        usleep(kPauseMicroseconds);
-    }
-}
-
-const Snapshot* snapshotIfStopped(const sys_thread_t* thread) {
-    return thread->holds != 0 ? thread->snapshot.load() : nullptr;
-}
-
-}  // namespace
-
-bool installSuspensionHandler() {
-    dl_iterate_phdr(findCLibraryCode, nullptr);
-    struct sigaction action = {};
-    action.sa_sigaction = signalEntry<onSuspensionSignal>;
-    action.sa_flags = signalEntryFlags();
-    return sigaction(suspensionSignal(), &action, nullptr) == 0;
-}
-
-void unblockHostSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (const int signal : {suspensionSignal(), SIGSEGV, SIGBUS, SIGILL, SIGFPE}) sigaddset(&signals, signal);
-    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
 void holdUntilResumed(sys_thread_t* thread) {
@@ -211,7 +117,7 @@ int sysThreadSuspend(sys_thread_t* thread) {
         return kSysOk;
     }
     ThreadListLocked locked;
-    if ((thread->holds & kHeldSingly) == 0) stopOutsideCLibrary(thread);
+    if ((thread->holds & kHeldSingly) == 0) stopOutsideGuardedCode(thread);
     return kSysOk;
 }
 
@@ -234,7 +140,7 @@ void liftTheWorld() {
 // waits only a while, for all of them together: a thread that has blocked the signal, or that is itself stuck in a
 // handler, would never stop, and the process would hang instead of ending.
 int sysThreadSuspendAll() {
-    constexpr int kFatalPatience = 5000 / kResendMilliseconds;
+    constexpr int kFatalPatienceMilliseconds = 5000;
     ThreadListLocked locked;
     sys_thread_t* self = thisThread;
     if (self == nullptr || (worldStopper != nullptr && worldStopper != self)) return kSysError;
@@ -244,7 +150,7 @@ int sysThreadSuspendAll() {
     for (sys_thread_t* thread = firstThread; thread != nullptr; thread = thread->next) {
         if (thread != self && !thread->system) requestStop(thread, kHeldWithTheWorld);
     }
-    int patience = isHandlingFatalSignal() ? kFatalPatience : kEndlessPatience;
+    int patience = isHandlingFatalSignal() ? kFatalPatienceMilliseconds : kEndlessPatience;
     for (sys_thread_t* thread = firstThread; thread != nullptr; thread = thread->next) {
         if ((thread->holds & kHeldWithTheWorld) != 0 && !awaitStop(thread, patience)) {
             worldStopDepth = 0;
@@ -285,13 +191,20 @@ extern "C" [[gnu::used]] const uintptr_t* registersOfThread(sys_thread_t* thread
     return thread->ownRegisters;
 }
 
+// Windows's C symbols have an underscore in front.
+#ifdef _WIN32
+#define C_SYMBOL(name) "_" #name
+#else
+#define C_SYMBOL(name) #name
+#endif
+
 // Saves the registers before any compiled prologue can move the caller's values into a frame that is about to end.
 [[gnu::naked]] const uintptr_t* sysThreadRegs(sys_thread_t*, int*) {
     asm("pushal\n"
         "push %esp\n"
         "push 44(%esp)\n"  // count
         "push 44(%esp)\n"  // thread
-        "call registersOfThread\n"
+        "call " C_SYMBOL(registersOfThread) "\n"
         "add $44, %esp\n"
         "ret");
 }

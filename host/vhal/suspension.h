@@ -4,6 +4,47 @@
 
 namespace host {
 
+enum Hold : uint32_t { kHeldSinceCreation = 1, kHeldSingly = 2, kHeldWithTheWorld = 4 };
+enum Activity : uint32_t { kRunning, kAsleep, kHeld };
+
+inline bool contains(SysStackRange range, uintptr_t address) { return address >= range.low && address < range.high; }
+
+// The callers' values are in these four registers, or have been saved above the stack pointer.
+[[gnu::always_inline]] inline void takeSnapshot(Snapshot& snapshot) {
+    snapshot = {};
+    asm volatile("mov %%ebx, %0; mov %%esi, %1; mov %%edi, %2; mov %%ebp, %3; mov %%esp, %4"
+                 : "=m"(snapshot.registers[0]), "=m"(snapshot.registers[1]), "=m"(snapshot.registers[2]),
+                   "=m"(snapshot.registers[3]), "=m"(snapshot.stackPointer));
+}
+
+class [[nodiscard]] SnapshotPublished {
+public:
+    SnapshotPublished(sys_thread_t* self, const Snapshot& snapshot)
+        : self_(self), outer_(self->snapshot.load(std::memory_order_relaxed)) {
+        self->snapshot.store(&snapshot, std::memory_order_release);
+    }
+    ~SnapshotPublished() { self_->snapshot.store(outer_, std::memory_order_release); }
+
+private:
+    sys_thread_t* self_;
+    const Snapshot* outer_;
+};
+
+// Waits, as Held, while the thread has holds.
+void resumeRunning(sys_thread_t* self);
+
+// What each system does to stop a thread, in linux/stopping.cpp and win32/stopping.cpp, under the list's lock. A
+// thread that has a hold and runs is asked to stop, and awaited; a stopped thread goes on once its holds are lifted.
+void stopRunningThread(sys_thread_t* thread);
+// A finite `patience`, in milliseconds, is used up by the waits; false when none is left and the thread still runs.
+constexpr int kEndlessPatience = -1;
+bool awaitStop(sys_thread_t* thread, int& patience);
+void resumeStoppedThread(sys_thread_t* thread);
+const Snapshot* stoppedSnapshot(const sys_thread_t* thread);
+// Code whose locks the other threads need, where no thread may be left stopped on its own.
+bool isInGuardedCode(uintptr_t instruction);
+void pauseBeforeStoppingAgain();
+
 bool installSuspensionHandler();
 // For every thread that comes to the host: it may have inherited a mask that would make it impossible to stop.
 void unblockHostSignals();

@@ -1,4 +1,4 @@
-// The life of a thread, from creation or adoption to its end, and the thread table.
+// The life of a thread, from creation or adoption to its end.
 #include "thread.h"
 
 #include <pthread.h>
@@ -7,7 +7,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <new>
 
 #include "signals.h"
 #include "stacks.h"
@@ -15,40 +14,6 @@
 #include "tables.h"
 
 namespace host {
-
-constinit thread_local sys_thread_t* thisThread = nullptr;
-sys_thread_t* firstThread = nullptr;
-sys_mon_t threadListLock;
-
-ThreadListLocked::ThreadListLocked(sys_thread_t* self) : self_(self ? self : new (stranger_) sys_thread_t{}) {
-    sysMonitorEnter(self_, &threadListLock);
-}
-
-ThreadListLocked::~ThreadListLocked() { sysMonitorExit(self_, &threadListLock); }
-
-// A visitor that faults under the caller's guard leaves the list's lock free before the fault goes on to that guard.
-int sysThreadEnumerateOver(SysThreadVisitor visitor, void* argument) {
-    struct Walk {
-        SysThreadVisitor visitor;
-        void* argument;
-        int result;
-    } walk{visitor, argument, kSysOk};
-    int fault = 0;
-    {
-        ThreadListLocked locked;
-        fault = callHoldingFaults(
-            [](void* argument) {
-                Walk& walk = *static_cast<Walk*>(argument);
-                for (sys_thread_t* thread = firstThread; thread != nullptr && walk.result == kSysOk;
-                     thread = thread->next) {
-                    walk.result = walk.visitor(thread, walk.argument);
-                }
-            },
-            &walk);
-    }
-    if (fault != 0) passFaultOn(fault);
-    return walk.result;
-}
 
 namespace {
 
@@ -59,37 +24,8 @@ constexpr int kMaximumPriority = 10;
 // What the C library keeps at the top of a thread's stack.
 constexpr size_t kThreadLocalStorageRoom = 16 * 1024;
 
-size_t bytesInFront = 0;
-sys_mon_t queueMonitor;
 pthread_key_t adoptedThreadKey;
-sys_thread_t* lastThread = nullptr;
 int normalNiceness = 0;
-
-// ---- Blocks and the list ----
-
-sys_thread_t* newThreadBlock() {
-    auto* memory = static_cast<char*>(memoryTable.sysCalloc(1, bytesInFront + sizeof(sys_thread_t)));
-    if (memory == nullptr) return nullptr;
-    auto* thread = new (memory + bytesInFront) sys_thread_t{};
-    thread->niceness = normalNiceness;
-    return thread;
-}
-
-void freeThreadBlock(sys_thread_t* thread) { memoryTable.sysFree(reinterpret_cast<char*>(thread) - bytesInFront); }
-
-void addToList(sys_thread_t* thread) {
-    ThreadListLocked locked;
-    thread->previous = lastThread;
-    (lastThread ? lastThread->next : firstThread) = thread;
-    lastThread = thread;
-    holdIfWorldIsStopped(thread);
-}
-
-void removeFromList(sys_thread_t* thread) {
-    ThreadListLocked locked;
-    (thread->previous ? thread->previous->next : firstThread) = thread->next;
-    (thread->next ? thread->next->previous : lastThread) = thread->previous;
-}
 
 // ---- Priorities ----
 
@@ -110,6 +46,8 @@ void applyNiceness(const sys_thread_t* thread) {
         setpriority(PRIO_PROCESS, id, thread->niceness);
 }
 
+}  // namespace
+
 int sysThreadSetPriority(sys_thread_t* thread, int priority) {
     const int niceness = normalNiceness + kNormalPriority - std::clamp(priority, kMinimumPriority, kMaximumPriority);
     ThreadListLocked locked;
@@ -118,6 +56,8 @@ int sysThreadSetPriority(sys_thread_t* thread, int priority) {
     applyNiceness(thread);
     return kSysOk;
 }
+
+namespace {
 
 // ---- Created threads ----
 
@@ -168,8 +108,10 @@ bool startSystemThread(sys_thread_t* thread, size_t stackSize) {
     return started;
 }
 
+}  // namespace
+
 int sysThreadCreate(sys_thread_t** created, size_t stackSize, void (*start)(void*), void* argument) {
-    sys_thread_t* thread = newThreadBlock();
+    sys_thread_t* thread = newThreadBlock(normalNiceness);
     if (thread == nullptr) return kSysNoMemory;
     thread->start = start;
     thread->argument = argument;
@@ -182,6 +124,8 @@ int sysThreadCreate(sys_thread_t** created, size_t stackSize, void (*start)(void
     *created = thread;
     return kSysOk;
 }
+
+namespace {
 
 // ---- Adopted threads ----
 
@@ -206,9 +150,11 @@ void adoptedThreadEnds(void* argument) {
     retire(self);
 }
 
+}  // namespace
+
 int adoptThisThread(sys_thread_t** adopted, SysStackRange stack) {
     if (thisThread != nullptr || stack.high == 0) return kSysError;
-    sys_thread_t* self = newThreadBlock();
+    sys_thread_t* self = newThreadBlock(normalNiceness);
     if (self == nullptr) return kSysNoMemory;
     void* signalStack = mmap(nullptr, kSignalStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (signalStack == MAP_FAILED) {
@@ -227,17 +173,9 @@ int adoptThisThread(sys_thread_t** adopted, SysStackRange stack) {
     return kSysOk;
 }
 
-int sysThreadAlloc(sys_thread_t** adopted) { return adoptThisThread(adopted, stackOfThisThread()); }
-
-int sysThreadFree() {
-    sys_thread_t* self = thisThread;
-    if (self == nullptr || self->start != nullptr) return kSysError;
-    removeFromList(self);
-    thisThread = nullptr;
+void letAdoptedThreadGo(sys_thread_t* self) {
     pthread_setspecific(adoptedThreadKey, nullptr);
     dropSignalStack(self);
-    freeThreadBlock(self);
-    return kSysOk;
 }
 
 bool prepareProcess() {
@@ -249,79 +187,8 @@ bool prepareProcess() {
     return prepared;
 }
 
-int sysThreadBootstrap(sys_thread_t** thread, sys_mon_t** monitor, int roomInFront, size_t stackSize) {
-    if (!prepareProcess()) return kSysError;
-    sysThreadFree();  // a failed creation of the machine may be tried again
-    bytesInFront = alignUp(roomInFront, alignof(sys_thread_t));
-    *monitor = &queueMonitor;
-    return adoptThisThread(thread, resizeStackOfThisThread(stackSize));
-}
+void sysThreadYield() { sched_yield(); }
 
-// ---- Queries ----
-
-int sysThreadGetStatus(sys_thread_t* thread, sys_mon_t** awaited) {
-    if (awaited != nullptr) *awaited = thread->awaited;
-    int status = thread->state;
-    if (sysThreadIsInterrupted(thread, false)) status |= kSysThreadInterrupted;
-    if (isSuspendedSingly(thread)) status |= kSysThreadSuspended;
-    return status;
-}
-
-int sysThreadIsRunning(sys_thread_t* thread) {
-    return (sysThreadGetStatus(thread, nullptr) & ~kSysThreadInterrupted) == kSysThreadRunnable;
-}
-
-}  // namespace
-
-// A debugger may suspend a thread that waits for a monitor, and must not find it holding the monitor afterwards.
-// The ordinary operations see to that already, so the debugging entries are the same.
-HpiThreadTable threadTable = {
-    .sysThreadBootstrap = sysThreadBootstrap,
-    .sysThreadCreate = sysThreadCreate,
-    .sysThreadSelf = [] { return thisThread; },
-    .sysThreadYield = [] { sched_yield(); },
-    .sysThreadSuspend = sysThreadSuspend,
-    .sysThreadResume = sysThreadResume,
-    .sysThreadSetPriority = sysThreadSetPriority,
-    .sysThreadStackPointer = sysThreadStackPointer,
-    .sysThreadRegs = sysThreadRegs,
-    .sysThreadSuspendAll = sysThreadSuspendAll,
-    .sysThreadResumeAll = sysThreadResumeAll,
-    .sysThreadEnumerateOver = sysThreadEnumerateOver,
-    .sysThreadIsRunning = sysThreadIsRunning,
-    .sysThreadPostException = sysThreadPostException,
-    .sysThreadInterrupt = sysThreadInterrupt,
-    .sysThreadIsInterrupted = sysThreadIsInterrupted,
-    .sysThreadAlloc = sysThreadAlloc,
-    .sysThreadFree = sysThreadFree,
-    .sysThreadCPUTime = [] { return readClock(CLOCK_THREAD_CPUTIME_ID); },
-    .sysThreadGetStatus = sysThreadGetStatus,
-    .sysThreadInterruptEvent = []() -> void* { return thisThread ? &thisThread->wakeups : nullptr; },
-    .sysThreadNativeID = [](sys_thread_t* thread) { return pointerTo(thread->kernelId); },
-    .sysThreadSetDaemon = [](sys_thread_t* thread) { thread->daemon = true; },
-    .sysAdjustTimeSlice = [](int) { return kSysError; },
-    .sysMonitorSizeof = sysMonitorSizeof,
-    .sysMonitorInit = sysMonitorInit,
-    .sysMonitorDestroy = sysMonitorDestroy,
-    .sysMonitorEnter = sysMonitorEnter,
-    .sysMonitorEntered = sysMonitorEntered,
-    .sysMonitorExit = sysMonitorExit,
-    .sysMonitorNotify = sysMonitorNotify,
-    .sysMonitorNotifyAll = sysMonitorNotifyAll,
-    .sysMonitorWait = sysMonitorWait,
-    .sysMonitorInUse = sysMonitorInUse,
-    .sysMonitorOwner = sysMonitorOwner,
-    .sysMonitorGetInfo = sysMonitorGetInfo,
-    .sysMonitorEnterDebug = sysMonitorEnter,
-    .sysMonitorWaitDebug = sysMonitorWait,
-    .sysThreadStackBounds = [](sys_thread_t* thread, SysStackRange* bounds) { *bounds = thread->stack; },
-    .sysThreadStackMark = [](sys_thread_t* thread, void* address) { thread->stackMark = address; },
-    .sysThreadStackRanges = sysThreadStackRanges,
-    .sysMonitorWaitFor = sysMonitorWaitFor,
-    .sysMonitorTryEnter = sysMonitorTryEnter,
-    .sysMonitorResetStatistics = sysMonitorResetStatistics,
-    .sysMonitorDiscountPause = sysMonitorDiscountPause,
-    .sysThreadIsWalkable = sysThreadIsWalkable,
-};
+int64_t sysThreadCPUTime() { return readClock(CLOCK_THREAD_CPUTIME_ID); }
 
 }  // namespace host

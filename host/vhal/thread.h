@@ -1,6 +1,8 @@
 #pragma once
 
+#ifndef _WIN32
 #include <signal.h>
+#endif
 
 #include "monitor.h"
 
@@ -22,8 +24,13 @@ struct sys_thread_t {
     sys_thread_t* next;
     sys_thread_t* previous;
 
+#ifdef _WIN32
+    std::atomic<DWORD> kernelId;  // 0 until the thread has started
+    HANDLE handle;                // for suspension and the context; null until the thread has started
+#else
     std::atomic<pid_t> kernelId;  // 0 until the thread has started
-    void (*start)(void*);         // null for an adopted thread
+#endif
+    void (*start)(void*);  // null for an adopted thread
     void* argument;
     std::atomic<int> niceness;  // the one wanted; changes under `threadListLock`
     bool daemon;
@@ -31,7 +38,9 @@ struct sys_thread_t {
 
     SysStackRange stack;
     SysStackRange signalStack;
+#ifndef _WIN32
     stack_t displacedSignalStack;  // of an adopted thread
+#endif
     void* stackMark;
     int destructorRounds;
 
@@ -48,6 +57,10 @@ struct sys_thread_t {
     host::Futex holds;
     host::Futex activity;
     std::atomic<const host::Snapshot*> snapshot;  // null while running, before the start and after the end
+#ifdef _WIN32
+    bool suspendedBySystem;  // by the stopper, under the list's lock, which took this snapshot
+    host::Snapshot suspendedAt;
+#endif
     uintptr_t ownRegisters[host::kRegisterCount];
 };
 
@@ -71,5 +84,22 @@ private:
 };
 
 int sysThreadEnumerateOver(SysThreadVisitor visitor, void* argument);
+
+// Blocks and the list (thread_table.cpp). A block has the room that the machine asked for in front of it.
+extern size_t bytesInFront;
+sys_thread_t* newThreadBlock(int niceness);
+void freeThreadBlock(sys_thread_t* thread);
+void addToList(sys_thread_t* thread);
+void removeFromList(sys_thread_t* thread);
+
+// Each system's own, in thread.cpp or win32/thread.cpp. Adoption gives the calling thread a block and puts it in the
+// list; letting it go undoes what adoption did beyond that.
+bool prepareProcess();
+int adoptThisThread(sys_thread_t** adopted, SysStackRange stack);
+void letAdoptedThreadGo(sys_thread_t* self);
+int sysThreadCreate(sys_thread_t** thread, size_t stackSize, void (*start)(void*), void* argument);
+int sysThreadSetPriority(sys_thread_t* thread, int priority);
+void sysThreadYield();
+int64_t sysThreadCPUTime();
 
 }  // namespace host

@@ -1,9 +1,14 @@
 // The library's three entries, and the small operations of its block.
 #include "vhal.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sched.h>
+#endif
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 
 #include "dumps.h"
@@ -55,6 +60,18 @@ void atomicAnd(volatile void* word, uint32_t mask) { __sync_fetch_and_and(asWord
 
 }  // namespace
 
+#ifdef _WIN32
+const VhSystemInfo* vhGetSystemInfo() {
+    static VhSystemInfo info = {.pageSize = kPageSize};
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    const bool known = GetProcessAffinityMask(GetCurrentProcess(), &process, &system) != 0;
+    info.activeProcessors = known ? std::max(std::popcount(process), 1) : 1;
+    return &info;
+}
+
+int processId() { return static_cast<int>(GetCurrentProcessId()); }
+#else
 const VhSystemInfo* vhGetSystemInfo() {
     static VhSystemInfo info = {.pageSize = kPageSize};
     cpu_set_t affinity;
@@ -62,6 +79,9 @@ const VhSystemInfo* vhGetSystemInfo() {
     info.activeProcessors = known ? CPU_COUNT(&affinity) : std::max<int>(sysconf(_SC_NPROCESSORS_ONLN), 1);
     return &info;
 }
+
+int processId() { return getpid(); }
+#endif
 
 }  // namespace host
 
@@ -84,7 +104,7 @@ int vhInit(HpiGetInterface* getInterface, VhalBlock* block) {
     block->vhGetSystemInfo = vhGetSystemInfo;
     block->vhThreadQuery = [](sys_thread_t* thread) -> int { return thread->system; };
     block->vhThreadSet = [](sys_thread_t* thread, int marked) { thread->system = marked != 0; };
-    block->vhGetPid = []() -> int { return getpid(); };
+    block->vhGetPid = processId;
     block->vhFindSignal = vhFindSignal;
     block->vhDumpSection = vhDumpSection;
     block->vhDumpNativeStack = vhDumpNativeStack;

@@ -1,6 +1,10 @@
 // The command line of the compiler.
 #include <pthread.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <climits>
 #include <cstdio>
@@ -24,17 +28,29 @@ constexpr std::string_view kUsage = R"(Usage: javac [-d DIR] [-cp PATH] [-g] FIL
 
 [[noreturn]] void failUsage(std::string_view problem) { throw FatalError{describe(problem, "\n", kUsage)}; }
 
+// Windows has its drive letters before a colon.
+#ifdef _WIN32
+constexpr char kPathListSeparator = ';';
+#else
+constexpr char kPathListSeparator = ':';
+#endif
+
 // The library is in the Java home that this program is in.
 std::string coreLibraryPath() {
     char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+#ifdef _WIN32
+    const DWORD got = GetModuleFileNameA(nullptr, path, sizeof path);
+    const ssize_t length = got > 0 && got < sizeof path ? static_cast<ssize_t>(got) : -1;
+#else
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+#endif
     if (length < 0) throw FatalError{"cannot find the directory of this program"};
     return directoryOf(std::string(path, length)) + "/../lib/core.jar";
 }
 
 void appendPathList(std::vector<std::string>& paths, std::string_view list) {
     for (size_t start = 0; start <= list.size();) {
-        size_t end = std::min(list.find(':', start), list.size());
+        size_t end = std::min(list.find(kPathListSeparator, start), list.size());
         if (end > start) paths.emplace_back(list.substr(start, end - start));
         start = end + 1;
     }

@@ -47,14 +47,14 @@ struct ClDataArea {
     static constexpr size_t kForNameCacheSize = 30;
 
     FacadeHeader header;
-    void* (*zipOpen)(const char* path, char** message);
-    void* (*zipFindEntry)(void* archive, const char* name, jint* size, jint* nameLength);
-    jboolean (*zipReadEntry)(void* archive, void* entry, unsigned char* buffer, char* name);
+    void*(JNICALL* zipOpen)(const char* path, char** message);
+    void*(JNICALL* zipFindEntry)(void* archive, const char* name, jint* size, jint* nameLength);
+    jboolean(JNICALL* zipReadEntry)(void* archive, void* entry, unsigned char* buffer, char* name);
     ClassPathEntry** bootClassPath;  // ends with null
     uint32_t oldJavaMode;
     uint32_t bootstrapping;  // until the well-known classes are loaded
     uint32_t verboseClassDependencies;
-    int (*canonicalize)(char* path, char* buffer, int size);
+    int(JNICALL* canonicalize)(char* path, char* buffer, int size);
     LoaderShadow* bootShadow;
     LoaderShadow* shadows;
     MethodTable* classMethodTable;  // of java/lang/Class; null early in the bootstrap

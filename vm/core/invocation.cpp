@@ -40,17 +40,17 @@ jint jniAttachCurrentThread(void** env, void* args, bool daemon) {
 
 jint jniAttach(ExecEnv*& ee) { return jniAttachCurrentThread(reinterpret_cast<void**>(&ee), nullptr, false); }
 
-jint AttachCurrentThread(JavaVM*, void** env, void* args) {
+jint JNICALL AttachCurrentThread(JavaVM*, void** env, void* args) {
     TRACE_FUNCTION(AttachCurrentThread, args);
     return traced(jniAttachCurrentThread(env, args, false));
 }
 
-jint AttachCurrentThreadAsDaemon(JavaVM*, void** env, void* args) {
+jint JNICALL AttachCurrentThreadAsDaemon(JavaVM*, void** env, void* args) {
     TRACE_FUNCTION(AttachCurrentThreadAsDaemon, args);
     return traced(jniAttachCurrentThread(env, args, true));
 }
 
-jint DetachCurrentThread(JavaVM*) {
+jint JNICALL DetachCurrentThread(JavaVM*) {
     TRACE_FUNCTION(DetachCurrentThread);
     ExecEnv* ee = eeGetCurrentExecEnv();
     if (!ee || ee->lockIdent == 0) return traced(JNI_EDETACHED);
@@ -71,7 +71,7 @@ void runShutdownHooks(ExecEnv* ee) {
 }
 
 // Even a clean shutdown answers JNI_ERR, because the machine stays loaded.
-jint DestroyJavaVM(JavaVM* vm) {
+jint JNICALL DestroyJavaVM(JavaVM* vm) {
     TRACE_FUNCTION(DestroyJavaVM);
     ExecEnv* ee;
     if (jint status = vm->AttachCurrentThread(reinterpret_cast<void**>(&ee), nullptr); status < 0) {
@@ -86,7 +86,7 @@ jint DestroyJavaVM(JavaVM* vm) {
     return traced(JNI_ERR);
 }
 
-jint ejvmResetJavaVM(JavaVM*) {
+jint JNICALL ejvmResetJavaVM(JavaVM*) {
     TRACE_FUNCTION(ejvmResetJavaVM);
     ExecEnv* ee;
     if (jint status = jniAttach(ee)) return traced(status);
@@ -94,7 +94,7 @@ jint ejvmResetJavaVM(JavaVM*) {
     return traced(jvm.xm.xmResetJVM(ee) ? JNI_OK : JNI_ERR);
 }
 
-jint ejvmQueryVMState(JavaVM*, VMStateQuery* queries, jint count) {
+jint JNICALL ejvmQueryVMState(JavaVM*, VMStateQuery* queries, jint count) {
     TRACE_FUNCTION(ejvmQueryVMState, queries, count);
     ExecEnv* ee;
     if (jint status = jniAttach(ee)) return traced(status);
@@ -108,14 +108,14 @@ jint ejvmQueryVMState(JavaVM*, VMStateQuery* queries, jint count) {
     return traced(JNI_OK);
 }
 
-jint ejvmGetHeapAreas(JavaVM*, jint* count, void* buffer, jint bufferSize) {
+jint JNICALL ejvmGetHeapAreas(JavaVM*, jint* count, void* buffer, jint bufferSize) {
     TRACE_FUNCTION(ejvmGetHeapAreas, buffer, bufferSize);
     ExecEnv* ee;
     if (jint status = jniAttach(ee)) return traced(status);
     return traced(jvm.st.stGetHeapAreas(ee, count, static_cast<HeapArea*>(buffer), bufferSize > 0 ? bufferSize : 0));
 }
 
-jint GetEnv(JavaVM* vm, void** env, jint version);
+jint JNICALL GetEnv(JavaVM* vm, void** env, jint version);
 
 constexpr EjvmFunctions kExtensionFunctions = {ejvmResetJavaVM, ejvmQueryVMState, ejvmGetHeapAreas};
 
@@ -159,7 +159,7 @@ void* interfaceOfVersion(ExecEnv* ee, JavaVM* vm, jint version) {
     }
 }
 
-jint GetEnv(JavaVM* vm, void** env, jint version) {
+jint JNICALL GetEnv(JavaVM* vm, void** env, jint version) {
     TRACE_FUNCTION(GetEnv, version);
     ExecEnv* ee = eeGetCurrentExecEnv();
     *env = ee ? interfaceOfVersion(ee, vm, version) : nullptr;
@@ -200,7 +200,7 @@ JavaVM* jniGetJavaVM() { return &interfaces.vm; }
 
 bool jniIsVMCreated() { return jniVMCreated; }
 
-jint JNI_CreateJavaVM(JavaVM** vm, void** env, void* args) {
+JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** vm, void** env, void* args) {
     TRACE_FUNCTION(JNI_CreateJavaVM, args);
     if (jniVMCreated) return traced(JNI_EEXIST);
     *vm = nullptr;
@@ -217,14 +217,14 @@ jint JNI_CreateJavaVM(JavaVM** vm, void** env, void* args) {
     return traced(announceCreation(ee));
 }
 
-jint JNI_GetCreatedJavaVMs(JavaVM** vms, jsize capacity, jsize* count) {
+JNIEXPORT jint JNICALL JNI_GetCreatedJavaVMs(JavaVM** vms, jsize capacity, jsize* count) {
     TRACE_FUNCTION(JNI_GetCreatedJavaVMs, vms, capacity);
     if (count) *count = jniVMCreated ? 1 : 0;
     if (jniVMCreated && capacity > 0) vms[0] = jniGetJavaVM();
     return traced(JNI_OK);
 }
 
-jint JNI_GetDefaultJavaVMInitArgs(void* args) {
+JNIEXPORT jint JNICALL JNI_GetDefaultJavaVMInitArgs(void* args) {
     TRACE_FUNCTION(JNI_GetDefaultJavaVMInitArgs, args);
     if (!args) return traced(JNI_ERR);
     auto* defaults = static_cast<JDK1_1InitArgs*>(args);

@@ -138,6 +138,9 @@ int checkRoomForSystemThreads() {
                 threads, stackSize);
 }
 
+// The embedder's hook is called as JNI calls, the abort procedures as the machine calls its own.
+void callAbortHook() { vmOptions.abortHook(); }
+
 void ciSetThreadOptions(ExecEnv* ee) {
     TRACE_CALL(ciSetThreadOptions);
     jvm.xm.xmSetNativeStackSize(ee, vmOptions.nativeStackSize);
@@ -145,7 +148,7 @@ void ciSetThreadOptions(ExecEnv* ee) {
     if (vmOptions.printHook && !vmOptions.printHookWithheld) jvm.xm.xmSetPrintHook(ee, vmOptions.printHook);
     jioLockReady = true;
     if (vmOptions.exitHook) jvm.xm.xmSetExitHook(ee, vmOptions.exitHook);
-    if (vmOptions.abortHook) jvm.xm.xmAddAbortProc(ee, vmOptions.abortHook);
+    if (vmOptions.abortHook) jvm.xm.xmAddAbortProc(ee, callAbortHook);
 }
 
 // Comes last, because the options that switch tracing on take effect during creation.

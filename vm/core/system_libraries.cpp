@@ -64,7 +64,7 @@ bool xmloadJVMHelperLib(ExecEnv* ee, const char* name, char* options) {
     void* library = search.find(name, ciGetSystemInfo()->binDir, nullptr);
     if (!library) return fail(false, "JVMCI158: Can't load \"%s\", because %s\n", search.file, search.error);
 
-    using AgentEntry = jint (*)(JavaVM*, char* options, void* reserved);
+    using AgentEntry = jint(JNICALL*)(JavaVM*, char* options, void* reserved);
     auto onLoad = reinterpret_cast<AgentEntry>(findLibraryHook(library, "JVM_OnLoad", 12));
     if (!onLoad) return fail(false, "JVMCI160: Corrupted JVM helper library %s\n", name);
     if (onLoad(javaVMOf(jniEnvOf(ee)), options, nullptr) >= 0) return true;

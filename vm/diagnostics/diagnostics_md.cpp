@@ -1,8 +1,13 @@
-// What diagnostics itself needs of the platform before the host libraries are loaded.
+// What diagnostics itself needs of the platform before the host libraries are loaded, on Linux and on Windows.
 
-#include <dlfcn.h>
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <dlfcn.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -18,12 +23,20 @@ void dgWriteError(const char* format, ...) {
     std::vsnprintf(text, sizeof(text), format, values);
     va_end(values);
     const int callersError = errno;
+#ifdef _WIN32
+    _write(2, text, static_cast<unsigned>(std::strlen(text)));
+#else
     while (write(STDERR_FILENO, text, std::strlen(text)) < 0 && errno == EINTR) {
     }
+#endif
     errno = callersError;
 }
 
+#ifdef _WIN32
+char** dgProcessEnvironment() { return _environ; }
+#else
 char** dgProcessEnvironment() { return environ; }
+#endif
 
 FileReading dgReadFile(const char* path, char** contents, size_t* length) {
     ZtThread thread = ztCurrentThread();
@@ -49,10 +62,18 @@ int LoadTRX() {
         dgWriteError("%s %s\n", complaint, path);
         return JNI_ERR;
     };
+#ifdef _WIN32
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return fail("Unable to find TRX, path used");
+    HMODULE library = LoadLibraryA(path);
+    if (!library) return fail("Error loading:");
+    auto onLoad =
+        reinterpret_cast<decltype(&TRX_OnLoad)>(reinterpret_cast<void*>(GetProcAddress(library, "TRX_OnLoad")));
+#else
     if (access(path, F_OK) != 0) return fail("Unable to find TRX, path used");
     void* library = dlopen(path, RTLD_NOW);
     if (!library) return fail("Error loading:");
     auto onLoad = reinterpret_cast<decltype(&TRX_OnLoad)>(dlsym(library, "TRX_OnLoad"));
+#endif
     if (!onLoad) return fail("TRX_OnLoad entrypoint not found in:");
 
     if (int status = onLoad(&ztClient, &ztInterface.server)) {

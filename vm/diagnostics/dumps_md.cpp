@@ -2,7 +2,12 @@
 // without stdio. A dump may run while another thread, stopped or crashed, holds any of those locks.
 #include <fcntl.h>
 #include <time.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdarg>
@@ -17,11 +22,20 @@ long localOffsetSeconds;  // learnt while nothing is stopped
 
 }  // namespace
 
+#ifdef _WIN32
+void dgLearnLocalTime() {
+    TIME_ZONE_INFORMATION zone{};
+    const DWORD kind = GetTimeZoneInformation(&zone);
+    const long bias = zone.Bias + (kind == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias : 0);
+    localOffsetSeconds = kind == TIME_ZONE_ID_INVALID ? 0 : -bias * 60;
+}
+#else
 void dgLearnLocalTime() {
     const time_t now = time(nullptr);
     struct tm local;
     localOffsetSeconds = localtime_r(&now, &local) ? local.tm_gmtoff : 0;
 }
+#endif
 
 // gmtime_r takes no lock, unlike localtime_r, which reads the time zone under one.
 LocalTime dgLocalTime() {
@@ -37,9 +51,13 @@ void dgFormatLocalTime(char* buffer, size_t size, const char* prefix, const Loca
 }
 
 void dgSleepMillis(int milliseconds) {
+#ifdef _WIN32
+    Sleep(milliseconds);
+#else
     struct timespec rest = {milliseconds / 1000, milliseconds % 1000 * 1000000L};
     while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
     }
+#endif
 }
 
 void dgWriteOutput(const char* format, ...) {
@@ -50,7 +68,11 @@ void dgWriteOutput(const char* format, ...) {
     va_end(values);
     const int callersError = errno;
     for (const char* next = text; length > 0 && next < text + length;) {
+#ifdef _WIN32
+        const int written = _write(1, next, static_cast<unsigned>(text + length - next));
+#else
         const ssize_t written = write(STDOUT_FILENO, next, text + length - next);
+#endif
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) break;
         next += written;

@@ -1,11 +1,17 @@
-// The platform services that diagnostics lends to the trace engine. They work before the host libraries are loaded.
+// The platform services that diagnostics lends to the trace engine, on Linux and on Windows. They work before the host
+// libraries are loaded.
 
-#include <cpuid.h>
 #include <fcntl.h>
 #include <pthread.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#include <windows.h>
+#else
+#include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -33,6 +39,65 @@ struct ZtEvent {
 namespace {
 
 ProcessorInfo processorInfo;
+
+// The calls in which the two systems differ. Thread priorities are the system's own numbers.
+#ifdef _WIN32
+int currentThreadPriority() { return GetThreadPriority(GetCurrentThread()); }
+int setCurrentThreadPriority(int priority) { return SetThreadPriority(GetCurrentThread(), priority) ? 0 : -1; }
+void sleepMillis(uint32_t millis) { Sleep(millis); }
+int processId() { return _getpid(); }
+const char* errorName(int error) { return strerror(error); }
+int truncateFile(int file, int64_t length) { return _chsize_s(file, length) == 0 ? 0 : -1; }
+int syncFile(int file) { return _commit(file); }
+
+int sizeOfFile(int file, int64_t* size) {
+    struct _stati64 status;
+    const int result = _fstati64(file, &status);
+    if (result == 0) *size = status.st_size;
+    return result;
+}
+
+uint32_t processorCount() {
+    SYSTEM_INFO system{};
+    GetNativeSystemInfo(&system);
+    return system.dwNumberOfProcessors;
+}
+
+uint32_t pageSize() {
+    SYSTEM_INFO system{};
+    GetNativeSystemInfo(&system);
+    return system.dwPageSize;
+}
+
+constexpr pthread_mutex_t kRecursiveMutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER;
+#else
+// A higher priority is a lower niceness.
+int currentThreadPriority() { return -getpriority(PRIO_PROCESS, gettid()); }
+int setCurrentThreadPriority(int priority) { return setpriority(PRIO_PROCESS, gettid(), -priority); }
+
+void sleepMillis(uint32_t millis) {
+    timespec left = {static_cast<time_t>(millis / 1000), static_cast<long>(millis % 1000 * 1'000'000)};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+int processId() { return getpid(); }
+const char* errorName(int error) { return strerrorname_np(error); }
+int truncateFile(int file, int64_t length) { return ftruncate(file, length); }
+int syncFile(int file) { return fsync(file); }
+
+int sizeOfFile(int file, int64_t* size) {
+    struct stat status;
+    const int result = fstat(file, &status);
+    if (result == 0) *size = status.st_size;
+    return result;
+}
+
+uint32_t processorCount() { return static_cast<uint32_t>(sysconf(_SC_NPROCESSORS_ONLN)); }
+uint32_t pageSize() { return static_cast<uint32_t>(getpagesize()); }
+
+constexpr pthread_mutex_t kRecursiveMutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
+#endif
 uint64_t softwareCounter;
 
 // Under the debug keyword, reports one call of a service and its outcome.
@@ -70,7 +135,7 @@ public:
         do {
             result = static_cast<int>(call());
         } while (result < 0 && errno == EINTR);
-        if (result < 0) DG_DEBUG("ZT Client - %s ERROR in %s, errno=%d (%s)", callName, name_, errno, strerrorname_np(errno));
+        if (result < 0) DG_DEBUG("ZT Client - %s ERROR in %s, errno=%d (%s)", callName, name_, errno, errorName(errno));
         return answer(result);
     }
 
@@ -103,7 +168,7 @@ int64_t ztcGetTimeMicros(ZtThread thread) { return Service(__func__, thread).ans
 
 // ---- The process ----
 
-int ztcGetPid(ZtThread thread) { return Service(__func__, thread).answer(getpid()); }
+int ztcGetPid(ZtThread thread) { return Service(__func__, thread).answer(processId()); }
 
 const char* ztcGetEnv(ZtThread thread, const char* name) {
     return Service(__func__, thread, ", name=%s", name).answer(ciEnvironmentValueNamed(name));
@@ -167,18 +232,15 @@ int ztcThreadCreate(ZtThread thread, size_t stackSize, void* (*entry)(void*), vo
     return service.answerError(error);
 }
 
-// A higher priority is a lower niceness.
-int ztcGetThreadPriority(ZtThread thread) { return Service(__func__, thread).answer(-getpriority(PRIO_PROCESS, gettid())); }
+int ztcGetThreadPriority(ZtThread thread) { return Service(__func__, thread).answer(currentThreadPriority()); }
 
 int ztcThreadSetPriority(ZtThread thread, int priority) {
-    return Service(__func__, thread, ", priority=%d", priority).answer(setpriority(PRIO_PROCESS, gettid(), -priority));
+    return Service(__func__, thread, ", priority=%d", priority).answer(setCurrentThreadPriority(priority));
 }
 
 int ztcThreadSleep(ZtThread thread, uint32_t millis) {
     Service service(__func__, thread, ", millis=%u", millis);
-    timespec left = {static_cast<time_t>(millis / 1000), static_cast<long>(millis % 1000 * 1'000'000)};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    sleepMillis(millis);
     return service.answer(JNI_OK);
 }
 
@@ -222,7 +284,7 @@ int ztcEventPost(ZtThread thread, ZtEvent* event) {
 int ztcEventDestroy(ZtThread thread, ZtEvent* event) { return destroyRecord({__func__, thread}, event); }
 
 int ztcMutexInit(ZtThread thread, ZtMutex** mutex) {
-    return createRecord({__func__, thread}, mutex, {{'Z', 'T', 'M', 'S'}, PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP});
+    return createRecord({__func__, thread}, mutex, {{'Z', 'T', 'M', 'S'}, kRecursiveMutex});
 }
 
 int ztcMutexEnter(ZtThread thread, ZtMutex* mutex) {
@@ -258,18 +320,15 @@ int ztcFileWrite(ZtThread thread, int file, const void* buffer, size_t count) {
 }
 
 int ztcFileSetLength(ZtThread thread, int file, int64_t length) {
-    return fileService(__func__, thread, file).answerFileCall("ftruncate", [&] { return ftruncate(file, length); });
+    return fileService(__func__, thread, file).answerFileCall("ftruncate", [&] { return truncateFile(file, length); });
 }
 
 int ztcFileSize(ZtThread thread, int file, int64_t* size) {
-    struct stat status;
-    int result = fileService(__func__, thread, file).answerFileCall("fstat", [&] { return fstat(file, &status); });
-    if (result == 0) *size = status.st_size;
-    return result;
+    return fileService(__func__, thread, file).answerFileCall("fstat", [&] { return sizeOfFile(file, size); });
 }
 
 int ztcFileSync(ZtThread thread, int file) {
-    return fileService(__func__, thread, file).answerFileCall("fsync", [&] { return fsync(file); });
+    return fileService(__func__, thread, file).answerFileCall("fsync", [&] { return syncFile(file); });
 }
 
 // Texts need no conversion here.
@@ -338,15 +397,15 @@ const ZtClientInterface ztClient = {
 
 void ztcInit() {
     constexpr uint32_t kHasTimeStampCounter = 1u << 4;
-    uint32_t signature, unused, features;
-    __cpuid(1, signature, unused, unused, features);
+    uint32_t signature, ebx, ecx, features;
+    asm("cpuid" : "=a"(signature), "=b"(ebx), "=c"(ecx), "=d"(features) : "a"(1), "c"(0));
     processorInfo = {.header = {{'P', 'I', 'N', 'F'}, sizeof(ProcessorInfo), 1, 0},
                      .architecture = 1,
                      .wordSize = 32,
-                     .processorCount = static_cast<uint32_t>(sysconf(_SC_NPROCESSORS_ONLN)),
+                     .processorCount = processorCount(),
                      .subtype = processorSubtype(signature),
                      .timerKind = features & kHasTimeStampCounter ? ProcessorInfo::kTimeStampCounter : 0,
-                     .pageSize = static_cast<uint32_t>(getpagesize())};
+                     .pageSize = pageSize()};
 }
 
 jlong dgGetMicros(JNIEnv*, jclass) { return microsSinceEpoch(); }

@@ -1,26 +1,75 @@
 // The atomic primitives fill a page of their own, which is writable only while their prefixes are patched.
 #include "platform/atomic.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
+#endif
 
 int atomicMultiprocessor = 0;
 
+// How each system's assembler names a C symbol and switches between the code and the table of prefixes.
+#ifdef _WIN32
 asm(R"(
+    .macro enter_code
+    .section .text$atomic, "x"
+    .endm
+    .macro leave_code
+    .text
+    .endm
+    .macro enter_prefixes
+    .section .rdata$atomicPrefixes, "dr"
+    .endm
+    .macro leave_prefixes
+    .section .text$atomic, "x"
+    .endm
+    .macro label name
+_\name:
+    .endm
+    .macro global name
+    .globl _\name
+    .endm
+)");
+#else
+asm(R"(
+    .macro enter_code
     .pushsection _TEXT_AT, "ax", @progbits
-
-    .macro routine name
-    .balign 16
+    .endm
+    .macro leave_code
+    .popsection
+    .endm
+    .macro enter_prefixes
+    .pushsection .data.rel.ro.atomicPrefixes, "aw"
+    .endm
+    .macro leave_prefixes
+    .popsection
+    .endm
+    .macro label name
+\name:
+    .endm
+    .macro global name
     .globl \name
     .hidden \name
     .type \name, @function
-\name:
+    .endm
+)");
+#endif
+
+asm(R"(
+    enter_code
+
+    .macro routine name
+    .balign 16
+    global \name
+    label \name
     .endm
 
     .macro locked instruction:vararg
 1:  lock \instruction
-    .pushsection .data.rel.ro.atomicPrefixes, "aw"
+    enter_prefixes
     .long 1b
-    .popsection
+    leave_prefixes
     .endm
 
     .macro compare_and_swap name
@@ -42,13 +91,13 @@ asm(R"(
     ret
     .endm
 
-    .pushsection .data.rel.ro.atomicPrefixes, "aw"
+    enter_prefixes
     .balign 4
-atomicPrefixes:
-    .popsection
+    label atomicPrefixes
+    leave_prefixes
 
     .balign 4096
-atomicPage:
+    label atomicPage
     compare_and_swap atomicCompareAndSwap
     compare_and_swap atomicCompareAndSwapSecond
     combine atomicOr, or
@@ -56,7 +105,7 @@ atomicPage:
     combine atomicAdd, add
     .balign 4096
 
-    .popsection
+    leave_code
 )");
 
 #pragma GCC visibility push(hidden)
@@ -74,9 +123,17 @@ constexpr uint8_t kNoOperation = 0x90;
 // Where the system forbids the patch the prefixes stay as built, which is always correct.
 void setPrefixes(uint8_t prefix) {
     if (*atomicPrefixes[0] == prefix) return;
+#ifdef _WIN32
+    DWORD previous = 0;
+    if (!VirtualProtect(atomicPage, sizeof atomicPage, PAGE_EXECUTE_READWRITE, &previous)) return;
+    for (uint8_t* place : atomicPrefixes) *place = prefix;
+    VirtualProtect(atomicPage, sizeof atomicPage, previous, &previous);
+    FlushInstructionCache(GetCurrentProcess(), atomicPage, sizeof atomicPage);
+#else
     if (mprotect(atomicPage, sizeof atomicPage, PROT_READ | PROT_WRITE | PROT_EXEC) != 0) return;
     for (uint8_t* place : atomicPrefixes) *place = prefix;
     mprotect(atomicPage, sizeof atomicPage, PROT_READ | PROT_EXEC);
+#endif
 }
 
 }  // namespace

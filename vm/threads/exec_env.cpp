@@ -7,7 +7,7 @@
 #include "execution_state.h"
 #include "support/host_memory.h"
 
-constinit thread_local ExecEnv* eeOfThisThread = nullptr;
+THREAD_SLOT(ExecEnv*) eeOfThisThread THREAD_SLOT_INITIALLY(nullptr);
 
 struct ThreadDataNode {
     uint32_t key;

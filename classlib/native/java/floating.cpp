@@ -74,10 +74,34 @@ jstring toJavaText(JNIEnv* env, Real value) {
 }
 
 // Unlike from_chars, strtod rounds what is out of range to zero or infinity. An embedder may have set any locale.
+#ifdef _WIN32
+_locale_t plainLocale() {
+    static const _locale_t locale = _create_locale(LC_ALL, "C");
+    return locale;
+}
+
+double parseDouble(const char* text) { return _strtod_l(text, nullptr, plainLocale()); }
+
+// The runtime parses no float of its own, and a float through a double could be rounded twice.
+float parseFloat(const char* text) {
+    float value = 0;
+    const char* end = text + strlen(text);
+    const char* start = text;
+    while (start < end && (*start == ' ' || *start == '+')) start++;
+    const auto [stop, error] = std::from_chars(start, end, value);
+    if (error == std::errc::result_out_of_range) return static_cast<float>(parseDouble(text));
+    return error == std::errc() ? value : static_cast<float>(parseDouble(text));
+}
+#else
 locale_t plainLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
     return locale;
 }
+
+double parseDouble(const char* text) { return strtod_l(text, nullptr, plainLocale()); }
+
+float parseFloat(const char* text) { return strtof_l(text, nullptr, plainLocale()); }
+#endif
 
 }  // namespace
 
@@ -87,12 +111,12 @@ NATIVE(jstring, java_lang_Float, toString)(JNIEnv* env, jclass, jfloat value) { 
 
 NATIVE(jdouble, java_lang_Double, parseChecked)(JNIEnv* env, jclass, jstring string) {
     PlatformText text(env, string);
-    return text ? strtod_l(text.get(), nullptr, plainLocale()) : 0;
+    return text ? parseDouble(text.get()) : 0;
 }
 
 NATIVE(jfloat, java_lang_Float, parseChecked)(JNIEnv* env, jclass, jstring string) {
     PlatformText text(env, string);
-    return text ? strtof_l(text.get(), nullptr, plainLocale()) : 0;
+    return text ? parseFloat(text.get()) : 0;
 }
 
 NATIVE(jlong, java_lang_Double, doubleToRawLongBits)(JNIEnv*, jclass, jdouble value) {

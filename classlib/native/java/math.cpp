@@ -1,23 +1,30 @@
 // The natives of Math.
-#include <fpu_control.h>
-
 #include <cmath>
+#include <cstdint>
 
 #include "common/natives.h"
 
 namespace {
 
+constexpr uint16_t kExtendedPrecision = 0x0300;  // the x87 precision field at 64 bits
+
+uint16_t x87ControlWord() {
+    uint16_t word;
+    asm volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+void setX87ControlWord(uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
+
 // Java code runs with the x87 rounding to 53 bits, but the C library's functions owe their last digits to all 64.
 template <typename... Arguments>
 double withExtendedPrecision(double (*function)(Arguments...), Arguments... values) {
-    fpu_control_t javaMode;
-    _FPU_GETCW(javaMode);
-    fpu_control_t extendedMode = javaMode | _FPU_EXTENDED;
-    _FPU_SETCW(extendedMode);
+    const uint16_t javaMode = x87ControlWord();
+    setX87ControlWord(javaMode | kExtendedPrecision);
     // The compiler does not know that the mode matters; volatile keeps the call between the two changes.
     auto* volatile target = function;
     volatile double result = target(values...);
-    _FPU_SETCW(javaMode);
+    setX87ControlWord(javaMode);
     return result;
 }
 

@@ -1,18 +1,8 @@
 // The natives of System, Runtime, Shutdown and Compiler.
-#include <pwd.h>
-#include <sys/utsname.h>
-#include <unistd.h>
-
-#include <climits>
-
 #include "common/text.h"
+#include "java/host_properties.h"
 
 namespace {
-
-struct Property {
-    const char* key;
-    const char* value;
-};
 
 constexpr Property kFixedProperties[] = {
     {"java.version", "1.4.2"},
@@ -21,63 +11,9 @@ constexpr Property kFixedProperties[] = {
     {"java.specification.name", "Java Platform API Specification"},
     {"java.specification.vendor", "Kyx Corporation"},
     {"java.specification.version", "1.4"},
-    {"java.io.tmpdir", "/tmp"},
-    {"file.encoding", "UTF-8"},
-    {"file.separator", "/"},
-    {"path.separator", ":"},
-    {"line.separator", "\n"},
     {"os.arch", "x86"},
     {"user.language", "en"},
 };
-
-struct Account {
-    const char* name;
-    const char* home;
-};
-
-// The environment is asked first, because the user database can be slow.
-Account findAccount(passwd& entry, std::span<char> entryTexts) {
-    Account account{getenv("USER"), getenv("HOME")};
-    if (account.name && account.home) return account;
-    passwd* found = nullptr;
-    getpwuid_r(getuid(), &entry, entryTexts.data(), entryTexts.size(), &found);
-    if (!account.name) account.name = found ? found->pw_name : "?";
-    if (!account.home) account.home = found ? found->pw_dir : "?";
-    return account;
-}
-
-bool putAll(JNIEnv* env, jobject table, std::span<const Property> properties) {
-    jmethodID put =
-        env->GetMethodID(env->GetObjectClass(table), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
-    if (!put) return false;
-    for (const Property& property : properties) {
-        jstring key = newString(env, property.key);
-        jstring value = key ? newString(env, property.value) : nullptr;
-        if (!value) return false;
-        env->CallObjectMethod(table, put, key, value);
-        if (env->ExceptionCheck()) return false;
-        env->DeleteLocalRef(key);
-        env->DeleteLocalRef(value);
-    }
-    return true;
-}
-
-bool putHostProperties(JNIEnv* env, jobject table) {
-    utsname system{};
-    uname(&system);
-    passwd entry;
-    char entryTexts[1024];
-    Account account = findAccount(entry, entryTexts);
-    char directory[PATH_MAX];
-    const Property properties[] = {
-        {"os.name", system.sysname},
-        {"os.version", system.release},
-        {"user.name", account.name},
-        {"user.home", account.home},
-        {"user.dir", getcwd(directory, sizeof directory) ? directory : "/"},
-    };
-    return putAll(env, table, properties);
-}
 
 // JNI may assign the final fields that Java code cannot.
 void setStream(JNIEnv* env, jclass system, const char* name, const char* signature, jobject stream) {
@@ -94,9 +30,25 @@ void callFinalizerClass(JNIEnv* env, const char* name) {
 
 }  // namespace
 
+bool putProperties(JNIEnv* env, jobject table, std::span<const Property> properties) {
+    jmethodID put =
+        env->GetMethodID(env->GetObjectClass(table), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
+    if (!put) return false;
+    for (const Property& property : properties) {
+        jstring key = newString(env, property.key);
+        jstring value = key ? newString(env, property.value) : nullptr;
+        if (!value) return false;
+        env->CallObjectMethod(table, put, key, value);
+        if (env->ExceptionCheck()) return false;
+        env->DeleteLocalRef(key);
+        env->DeleteLocalRef(value);
+    }
+    return true;
+}
+
 // The machine comes last, so that its -D options win.
 NATIVE(jobject, java_lang_System, initProperties)(JNIEnv* env, jclass, jobject table) {
-    if (!putAll(env, table, kFixedProperties) || !putHostProperties(env, table)) return nullptr;
+    if (!putProperties(env, table, kFixedProperties) || !putHostProperties(env, table)) return nullptr;
     return JVM_InitProperties(env, table);
 }
 

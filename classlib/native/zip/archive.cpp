@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -188,6 +192,19 @@ Problem Archive::read(const Entry& entry, uint8_t* out) const {
     }
     return crc32(0, out, entry.size) == entry.checksum ? nullptr : "wrong checksum";
 }
+
+#ifdef _WIN32
+// Reads at a position of its own, which leaves the file's for other readers, as pread does.
+ssize_t pread(int fd, void* out, size_t size, uint64_t position) {
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(position);
+    place.OffsetHigh = static_cast<DWORD>(position >> 32);
+    DWORD count = 0;
+    const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (ReadFile(file, out, static_cast<DWORD>(size), &count, &place)) return count;
+    return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+}
+#endif
 
 bool Archive::readAt(uint64_t position, void* out, size_t size) const {
     for (size_t done = 0; done < size;) {

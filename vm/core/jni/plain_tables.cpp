@@ -43,7 +43,7 @@ int jniSetFunctionTable(ExecEnv*, int traced) {
     return 0;
 }
 
-void jni_FatalError(JNIEnv* env, const char* message) {
+void JNICALL jni_FatalError(JNIEnv* env, const char* message) {
     constexpr int32_t kFrameLimit = 100;
     TRACE(jni_FatalError, message);
     jio_fprintf(stderr, "ZIREZ161: FATAL ERROR in native method: %s\n", message ? message : "(null)");

@@ -82,9 +82,14 @@ void Assembler::setIf(Condition condition, const Xbyak::Reg8& flag) {
     db(kRegisterOperand | flag.getIdx());
 }
 
-// Emits the segment prefix, so the operand belongs in the very next instruction.
+// Emits the segment prefix, so the operand belongs in the very next instruction. Windows keeps a thread's words
+// beneath %fs, Linux beneath %gs.
 Address Assembler::threadLocal(const void* variable) {
+#ifdef _WIN32
+    putSeg(fs);
+#else
     putSeg(gs);
+#endif
     return dword[RegExp(static_cast<size_t>(mmiThreadLocalOffset(variable)))];
 }
 

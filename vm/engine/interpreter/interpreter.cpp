@@ -19,7 +19,7 @@ MmiEntryPoints mmiEntryPoints;
 MmiCodeRanges mmiCodeRanges = {3};
 const void* mmiResumeAtHandler;
 
-constinit thread_local ExceptionRegistrationRecord* mmiChainHead = nullptr;
+THREAD_SLOT(ExceptionRegistrationRecord*) mmiChainHead THREAD_SLOT_INITIALLY(nullptr);
 
 namespace {
 

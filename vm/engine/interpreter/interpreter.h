@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/interpreter.h"
+#include "platform/thread_slot.h"
 
 // Handlers by opcode, one table for each number of operand words held in registers. Filled once at start-up.
 extern const uint8_t* mmiDispatchTos0[kOpcodeCount];
@@ -15,7 +16,7 @@ constexpr uint32_t kSingleStepPrologueSize = 38;
 constexpr int kFirstWideLoadFamily = 6;
 
 // The thread's newest CatchFrame record; null outside mmiCallJava.
-extern constinit thread_local ExceptionRegistrationRecord* mmiChainHead;
+extern THREAD_SLOT(ExceptionRegistrationRecord*) mmiChainHead;
 
 // The emitted routines that C++ needs to find.
 struct MmiEntryPoints {

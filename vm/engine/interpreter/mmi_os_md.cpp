@@ -1,6 +1,9 @@
-// What the interpreter needs of the processor and the operating system.
-#include <cpuid.h>
+// What the interpreter needs of the processor and the operating system, Linux or Windows.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
+#endif
 #include <x86gprintrin.h>
 
 #include "instance.h"
@@ -26,39 +29,68 @@ bool canToggleFlag(uint32_t flag) {
 int mmiGetCpuFamily() {
     if (!canToggleFlag(kAlignmentCheckFlag)) return 3;
     if (!canToggleFlag(kIdentificationFlag)) return 4;
-    uint32_t signature, ebx, ecx, edx;
-    __cpuid(1, signature, ebx, ecx, edx);
+    uint32_t signature, ebx, ecx = 0, edx;
+    asm("cpuid" : "=a"(signature), "=b"(ebx), "+c"(ecx), "=d"(edx) : "a"(1));
     return static_cast<int>(signature >> 8 & 0xF);
 }
 
-// Shared method blocks hold the addresses of invokers, so the machines of a set have the interpreter at one address:
-// a master puts it below the shared segment if it can, and its workers where the master has it.
-uint8_t* mmiReserveCode(size_t bytes) {
-    constexpr int kFlags = MAP_PRIVATE | MAP_ANONYMOUS;
-    SharedPropertyArea* area = jvm.sharedPropertyArea;
-    void* code = MAP_FAILED;
-    if (jvm.mode == InstanceMode::Worker) {
-        void* wanted = pointerTo<void>(area->interpreterCode);
-        code = mmap(wanted, bytes, PROT_READ | PROT_WRITE, kFlags | MAP_FIXED_NOREPLACE, -1, 0);
-        if (code != MAP_FAILED && code != wanted) {
-            munmap(code, bytes);
-            code = MAP_FAILED;
-        }
-    } else if (jvm.mode == InstanceMode::Master) {
-        const uintptr_t below = alignDown(addressOf(area), kPageSize) - alignUp(bytes, kPageSize);
-        code = mmap(pointerTo<void>(below), bytes, PROT_READ | PROT_WRITE, kFlags | MAP_FIXED_NOREPLACE, -1, 0);
-        if (code == MAP_FAILED) code = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, kFlags, -1, 0);
-        if (code != MAP_FAILED) area->interpreterCode = addressOf(code);
-    } else {
-        code = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, kFlags, -1, 0);
-    }
-    return code == MAP_FAILED ? nullptr : static_cast<uint8_t*>(code);
+#ifdef _WIN32
+namespace {
+
+// Read and write, at `wanted` or, for null, anywhere; null when that cannot be had.
+void* mapCode(void* wanted, size_t bytes) {
+    return VirtualAlloc(wanted, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
+
+}  // namespace
+
+bool mmiSealCode(uint8_t* code, size_t bytes) {
+    DWORD previous = 0;
+    return VirtualProtect(code, bytes, PAGE_EXECUTE_READ, &previous)
+           && FlushInstructionCache(GetCurrentProcess(), code, bytes);
+}
+
+// From %fs, where the thread's block keeps its slots.
+intptr_t mmiThreadLocalOffset(const void* variable) {
+    return static_cast<intptr_t>(static_cast<const ThreadSlotWord*>(variable)->offset());
+}
+#else
+namespace {
+
+void* mapCode(void* wanted, size_t bytes) {
+    const int flags = MAP_PRIVATE | MAP_ANONYMOUS | (wanted != nullptr ? MAP_FIXED_NOREPLACE : 0);
+    void* code = mmap(wanted, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
+    if (code == MAP_FAILED) return nullptr;
+    if (wanted == nullptr || code == wanted) return code;
+    munmap(code, bytes);
+    return nullptr;
+}
+
+}  // namespace
 
 bool mmiSealCode(uint8_t* code, size_t bytes) { return mprotect(code, bytes, PROT_READ | PROT_EXEC) == 0; }
 
 intptr_t mmiThreadLocalOffset(const void* variable) {
     return static_cast<const char*>(variable) - static_cast<char*>(__builtin_thread_pointer());
+}
+#endif
+
+// Shared method blocks hold the addresses of invokers, so the machines of a set have the interpreter at one address:
+// a master puts it below the shared segment if it can, and its workers where the master has it.
+uint8_t* mmiReserveCode(size_t bytes) {
+    SharedPropertyArea* area = jvm.sharedPropertyArea;
+    void* code = nullptr;
+    if (jvm.mode == InstanceMode::Worker) {
+        code = mapCode(pointerTo<void>(area->interpreterCode), bytes);
+    } else if (jvm.mode == InstanceMode::Master) {
+        const uintptr_t below = alignDown(addressOf(area), kPageSize) - alignUp(bytes, kPageSize);
+        code = mapCode(pointerTo<void>(below), bytes);
+        if (code == nullptr) code = mapCode(nullptr, bytes);
+        if (code != nullptr) area->interpreterCode = addressOf(code);
+    } else {
+        code = mapCode(nullptr, bytes);
+    }
+    return static_cast<uint8_t*>(code);
 }
 
 int32_t mmiRegisterSignalMd(ExecEnv*, int32_t, void*) { return -1; }

@@ -4,6 +4,12 @@
 
 #include <cstdint>
 
+#ifdef _WIN32
+#define kLibraryPathVariable "PATH"
+#else
+#define kLibraryPathVariable "LD_LIBRARY_PATH"
+#endif
+
 // Each row is the enumerator, the variable's name and who reads it for what.
 // clang-format off
 #define CI_ENVIRONMENT_VARIABLES(VARIABLE)                                                                             \
@@ -11,7 +17,7 @@
     VARIABLE(JavaCommandLine, "KYX_JAVA_COMMAND_LINE")           /* core: the command line for the text dump      */ \
     VARIABLE(AlternativeHome, "_ALT_JAVA_HOME_DIR")              /* core: java.home instead of the library's home */ \
     VARIABLE(JavaCompiler, "JAVA_COMPILER")                      /* core: the java.compiler property              */ \
-    VARIABLE(LibraryPath, "LD_LIBRARY_PATH")                     /* core: where system libraries are looked for   */ \
+    VARIABLE(LibraryPath, kLibraryPathVariable)                  /* core: where system libraries are looked for   */ \
     VARIABLE(LocaleAll, "LC_ALL")                                /* core: the language of the messages, first ... */ \
     VARIABLE(LocaleMessages, "LC_MESSAGES")                      /* ... then ...                                  */ \
     VARIABLE(Language, "LANG")                                   /* ... and last                                  */ \

@@ -24,7 +24,7 @@ extern JNIFunctionTable jniLiveTable;
 int jniSetFunctionTable(ExecEnv* ee, int traced);
 
 // Prints the message and the Java stack of the environment's thread, and aborts.
-[[noreturn]] void jni_FatalError(JNIEnv* env, const char* message);
+[[noreturn]] void JNICALL jni_FatalError(JNIEnv* env, const char* message);
 
 inline ExecEnv* eeGetFromJNIEnv(JNIEnv* env) { return reinterpret_cast<ExecEnv*>(env); }
 inline JNIEnv* jniEnvOf(ExecEnv* ee) { return reinterpret_cast<JNIEnv*>(ee); }

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 
-using PrintHook = int (*)(FILE* stream, const char* format, va_list arguments);
-using ExitHook = void (*)(int status);
-using AbortHook = void (*)();
+#include "jni.h"
+
+using PrintHook = int(JNICALL*)(FILE* stream, const char* format, va_list arguments);
+using ExitHook = void(JNICALL*)(int status);
+using AbortHook = void(JNICALL*)();
 
 enum class GCPolicy : uint32_t { None, OptAvgPause, OptThruput };
 enum class VerifyMode : uint32_t { None, Remote, All };  // Remote spares the boot loader's classes

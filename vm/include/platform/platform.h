@@ -3,16 +3,23 @@
 
 #include <cstddef>
 
-constexpr char kFileSeparator = '/';
-constexpr char kPathSeparator = ':';
-constexpr char kFileSeparatorText[] = "/";
-constexpr char kPathSeparatorText[] = ":";
-constexpr char kLineSeparatorText[] = "\n";
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+constexpr char kFileSeparator = kWindows ? '\\' : '/';
+constexpr char kPathSeparator = kWindows ? ';' : ':';
+constexpr char kFileSeparatorText[] = {kFileSeparator, '\0'};
+constexpr char kPathSeparatorText[] = {kPathSeparator, '\0'};
+constexpr const char* kLineSeparatorText = kWindows ? "\r\n" : "\n";
 
 // The flags of `sysOpen` that open a file only for reading (vm/core/files_md.cpp checks them).
 constexpr int kOpenForReading = 0;
 
-constexpr char kLibraryPrefix[] = "lib";
-constexpr char kLibrarySuffix[] = ".so";
+constexpr const char* kLibraryPrefix = kWindows ? "" : "lib";
+constexpr const char* kLibrarySuffix = kWindows ? ".dll" : ".so";
 
-constexpr size_t kMaxPathLength = 4096;  // with the terminator
+// With the terminator. Windows allows longer names than its own MAX_PATH.
+constexpr size_t kMaxPathLength = kWindows ? 1024 : 4096;

@@ -49,8 +49,8 @@ DumpSectionWriter dcDumpRoutine;
 // The class library's converters, each looked up when it is first needed.
 struct DcStaticBlock {
     FacadeHeader header;
-    const char* (*stringPlatformCharsEntry)(JNIEnv* env, jstring string, jboolean* isCopy);
-    jstring (*newStringPlatformEntry)(JNIEnv* env, const char* text);
+    const char*(JNICALL* stringPlatformCharsEntry)(JNIEnv* env, jstring string, jboolean* isCopy);
+    jstring(JNICALL* newStringPlatformEntry)(JNIEnv* env, const char* text);
 };
 static_assert(sizeof(DcStaticBlock) == 24);
 

@@ -5,6 +5,7 @@
 // comment says otherwise. Each component may name words of its own in the reserved stretches.
 #pragma once
 
+#include "platform/thread_slot.h"
 #include "storage/alloc_cache.h"
 #include "types.h"
 
@@ -151,7 +152,7 @@ static_assert(offsetof(ExecEnv, nativeStackMarked) == 102 * 4);
 static_assert(sizeof(ExecEnv) == 480);
 
 // Set when the host adopts or starts a thread, and cleared when it lets the thread go.
-extern constinit thread_local ExecEnv* eeOfThisThread __attribute__((visibility("hidden"), tls_model("initial-exec")));
+extern THREAD_SLOT(ExecEnv*) eeOfThisThread __attribute__((visibility("hidden"), tls_model("initial-exec")));
 
 // Null on a thread that the machine does not know, and on every thread before `xmInitMainThread`.
 inline ExecEnv* eeGetCurrentExecEnv() { return eeOfThisThread; }

@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "jni.h"
+
 #include "diagnostics/diagnostics.h"
 #include "facade.h"
 #include "support/basics.h"
@@ -54,8 +56,8 @@ constexpr int kPanicFatalToo = 2;
 constexpr int kPanicWithArgumentList = 3;  // the one value after the format is a va_list
 
 using XmPanicPrintHook = void (*)(const char* text);
-using XmExitHook = void (*)(int exitCode);
-using XmPrintHook = int (*)(FILE* stream, const char* format, va_list values);
+using XmExitHook = void(JNICALL*)(int exitCode);  // an embedder's, as JNI calls it
+using XmPrintHook = int(JNICALL*)(FILE* stream, const char* format, va_list values);
 
 // Aborts the process. It returns only for kPanicOutOfMemory, and only when an out-of-memory hook is set.
 void xmPanic(ExecEnv* ee, int reason, const char* format, ...);

@@ -6,12 +6,17 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.Random;
 
-/** The name of a file or directory, kept without doubled or trailing separators. */
+/**
+ * The name of a file or directory, kept without doubled or trailing separators. On Windows a name may begin with a
+ * drive (C:\) or a server (\\host), and either slash separates, but it is kept with backslashes.
+ */
 public class File implements Serializable, Comparable {
-    public static final char separatorChar = '/';
-    public static final String separator = "/";
-    public static final char pathSeparatorChar = ':';
-    public static final String pathSeparator = ":";
+    public static final char separatorChar = systemCharacter("file.separator", '/');
+    public static final String separator = String.valueOf(separatorChar);
+    public static final char pathSeparatorChar = systemCharacter("path.separator", ':');
+    public static final String pathSeparator = String.valueOf(pathSeparatorChar);
+
+    private static final boolean WINDOWS = separatorChar == '\\';
 
     // The kinds of file and of access; the native code has the same values.
     private static final int MISSING = 0;
@@ -34,28 +39,78 @@ public class File implements Serializable, Comparable {
         return (parent.endsWith(separator) ? parent : parent.concat(separator)).concat(child);
     }
 
+    private static char systemCharacter(String property, char otherwise) {
+        String value = System.getProperty(property);
+        return value == null || value.length() == 0 ? otherwise : value.charAt(0);
+    }
+
     private static String normalize(String path) {
-        for (int at; (at = path.indexOf("//")) >= 0;) path = path.substring(0, at).concat(path.substring(at + 1));
-        return path.length() > 1 && path.endsWith(separator) ? path.substring(0, path.length() - 1) : path;
+        if (WINDOWS) path = windowsForm(path);
+        String doubled = separator + separator;
+        // The pair that begins a server's name stays.
+        for (int at; (at = path.indexOf(doubled, 1)) >= 0;) {
+            path = path.substring(0, at).concat(path.substring(at + 1));
+        }
+        if (path.startsWith(doubled) && !WINDOWS) path = path.substring(1);
+        return path.length() > prefixLength(path) && path.endsWith(separator) && path.length() > 1
+                ? path.substring(0, path.length() - 1)
+                : path;
+    }
+
+    /** Backslashes, and no slash in front of a drive, as a URL has it. */
+    private static String windowsForm(String path) {
+        path = path.replace('/', '\\');
+        return path.length() >= 3 && path.charAt(0) == '\\' && isDrive(path, 1) ? path.substring(1) : path;
+    }
+
+    private static boolean isDrive(String path, int at) {
+        if (path.length() < at + 2 || path.charAt(at + 1) != ':') return false;
+        char letter = Character.toUpperCase(path.charAt(at));
+        return letter >= 'A' && letter <= 'Z';
+    }
+
+    /** The length of the root at the start of a name: / or \, C:\ or C:, or the pair of backslashes of a server. */
+    private static int prefixLength(String path) {
+        if (!WINDOWS) return path.startsWith(separator) ? 1 : 0;
+        if (isDrive(path, 0)) return path.length() > 2 && path.charAt(2) == separatorChar ? 3 : 2;
+        if (path.startsWith("\\\\")) return 2;
+        return path.startsWith(separator) ? 1 : 0;
     }
 
     // The name
 
     public String getPath() { return path; }
 
-    public String getName() { return path.substring(path.lastIndexOf(separatorChar) + 1); }
+    public String getName() {
+        return path.substring(Math.max(path.lastIndexOf(separatorChar), prefixLength(path) - 1) + 1);
+    }
 
     public String getParent() {
+        int prefix = prefixLength(path);
         int slash = path.lastIndexOf(separatorChar);
-        return slash < 0 || path.length() == 1 ? null : path.substring(0, Math.max(slash, 1));
+        if (path.length() <= prefix) return null;
+        if (slash < prefix) return prefix > 0 ? path.substring(0, prefix) : null;
+        return path.substring(0, slash);
     }
 
     public File getParentFile() { return getParent() == null ? null : new File(getParent()); }
 
-    public boolean isAbsolute() { return path.startsWith(separator); }
+    /** On Windows a name needs a drive and its root, or a server, to be absolute. */
+    public boolean isAbsolute() {
+        int prefix = prefixLength(path);
+        return WINDOWS ? prefix == 3 || path.startsWith("\\\\") : prefix == 1;
+    }
 
+    /** \name is on the drive of the working directory, and D:name in the working directory if that is on D:. */
     public String getAbsolutePath() {
-        return isAbsolute() ? path : new File(System.getProperty("user.dir"), path).path;
+        if (isAbsolute()) return path;
+        String directory = System.getProperty("user.dir");
+        if (WINDOWS && prefixLength(path) == 1) return new File(directory.substring(0, 2) + path).path;
+        if (WINDOWS && prefixLength(path) == 2) {
+            boolean sameDrive = directory.regionMatches(true, 0, path, 0, 2);
+            return new File(sameDrive ? directory : path + separator, path.substring(2)).path;
+        }
+        return new File(directory, path).path;
     }
 
     public File getAbsoluteFile() { return new File(getAbsolutePath()); }
@@ -64,8 +119,12 @@ public class File implements Serializable, Comparable {
 
     public File getCanonicalFile() throws IOException { return new File(getCanonicalPath()); }
 
+    /** A URL's path always has slashes, and one in front of a drive. */
     public URL toURL() throws MalformedURLException {
-        return new URL("file", "", isDirectory() ? join(getAbsolutePath(), "") : getAbsolutePath());
+        String absolute = isDirectory() ? join(getAbsolutePath(), "") : getAbsolutePath();
+        if (WINDOWS) absolute = absolute.replace(separatorChar, '/');
+        if (!absolute.startsWith("/")) absolute = "/".concat(absolute);
+        return new URL("file", "", absolute);
     }
 
     public int compareTo(File other) { return path.compareTo(other.path); }
@@ -133,7 +192,16 @@ public class File implements Serializable, Comparable {
         return (File[]) accepted.toArray(new File[accepted.size()]);
     }
 
-    public static File[] listRoots() { return new File[] {new File(separator)}; }
+    /** Each drive that exists, on Windows. */
+    public static File[] listRoots() {
+        if (!WINDOWS) return new File[] {new File(separator)};
+        List roots = new ArrayList();
+        for (char letter = 'A'; letter <= 'Z'; letter++) {
+            File root = new File(letter + ":" + separator);
+            if (root.isDirectory()) roots.add(root);
+        }
+        return (File[]) roots.toArray(new File[roots.size()]);
+    }
 
     // Creating and removing
 

@@ -9,7 +9,7 @@
 namespace jni {
 
 template <TracedCall Points, auto Live>
-auto checkedLookup(JNIEnv* env, jclass clazz, const char* name, const char* signature) {
+auto JNICALL checkedLookup(JNIEnv* env, jclass clazz, const char* name, const char* signature) {
     CheckedCall<Points> call(env, clazz, name, signature);
     checked_jni_CheckClass(env, clazz);
     return call.returns((jniLiveTable.*Live)(env, clazz, name, signature));
@@ -25,14 +25,14 @@ constexpr auto* checked_jni_GetStaticFieldID =
 // Virtual and static calls.
 
 template <TracedCall Points, auto Live, typename T, typename Target, typename Source>
-T checked_jni_CallMethodWith(JNIEnv* env, Target target, jmethodID method, Source arguments) {
+T JNICALL checked_jni_CallMethodWith(JNIEnv* env, Target target, jmethodID method, Source arguments) {
     CheckedCall<Points> call(env, target, method);
     checkTarget(env, target);
     return call.returnsResultOf([&] { return (jniLiveTable.*Live)(env, target, method, arguments); });
 }
 
 template <TracedCall Points, auto Live, typename T, typename Target>
-T checked_jni_CallMethod(JNIEnv* env, Target target, jmethodID method, ...) {
+T JNICALL checked_jni_CallMethod(JNIEnv* env, Target target, jmethodID method, ...) {
     VariadicList arguments;
     va_start(arguments.list, method);
     return checked_jni_CallMethodWith<Points, Live, T>(env, target, method, arguments.list);
@@ -41,35 +41,36 @@ T checked_jni_CallMethod(JNIEnv* env, Target target, jmethodID method, ...) {
 // Making an object is checked and traced just as a static call is.
 
 template <TracedCall Points, auto Live, typename T>
-constexpr T (*checked_jni_NewObject)(JNIEnv*, jclass, jmethodID, ...) = checked_jni_CallMethod<Points, Live, T>;
+constexpr T(JNICALL* checked_jni_NewObject)(JNIEnv*, jclass, jmethodID, ...) = checked_jni_CallMethod<Points, Live, T>;
 
 template <TracedCall Points, auto Live, typename T, typename Source>
-T checked_jni_NewObjectWith(JNIEnv* env, jclass clazz, jmethodID constructor, Source arguments) {
+T JNICALL checked_jni_NewObjectWith(JNIEnv* env, jclass clazz, jmethodID constructor, Source arguments) {
     return checked_jni_CallMethodWith<Points, Live, T>(env, clazz, constructor, arguments);
 }
 
 template <TracedCall Points, auto Live, typename T, typename Source>
-T checked_jni_CallNonvirtualMethodWith(JNIEnv* env, jobject object, jclass clazz, jmethodID method, Source arguments) {
+T JNICALL checked_jni_CallNonvirtualMethodWith(JNIEnv* env, jobject object, jclass clazz, jmethodID method,
+                                               Source arguments) {
     CheckedCall<Points> call(env, clazz, object, method);
     checked_jni_CheckRef(env, object);
     return call.returnsResultOf([&] { return (jniLiveTable.*Live)(env, object, clazz, method, arguments); });
 }
 
 template <TracedCall Points, auto Live, typename T>
-T checked_jni_CallNonvirtualMethod(JNIEnv* env, jobject object, jclass clazz, jmethodID method, ...) {
+T JNICALL checked_jni_CallNonvirtualMethod(JNIEnv* env, jobject object, jclass clazz, jmethodID method, ...) {
     VariadicList arguments;
     va_start(arguments.list, method);
     return checked_jni_CallNonvirtualMethodWith<Points, Live, T>(env, object, clazz, method, arguments.list);
 }
 
-inline jint checked_jni_RegisterNatives(JNIEnv* env, jclass clazz, const JNINativeMethod* methods, jint count) {
+inline jint JNICALL checked_jni_RegisterNatives(JNIEnv* env, jclass clazz, const JNINativeMethod* methods, jint count) {
     const CheckedFrame frame(env);
     const jint status = jniLiveTable.RegisterNatives(env, clazz, methods, count);
     fire<true, tp::checked_jni_RegisterNatives>(clazz, methods, count, status);
     return status;
 }
 
-inline jint checked_jni_UnregisterNatives(JNIEnv* env, jclass clazz) {
+inline jint JNICALL checked_jni_UnregisterNatives(JNIEnv* env, jclass clazz) {
     const CheckedFrame frame(env);
     const jint status = jniLiveTable.UnregisterNatives(env, clazz);
     fire<true, tp::checked_jni_UnregisterNatives>(clazz, status);
@@ -79,14 +80,14 @@ inline jint checked_jni_UnregisterNatives(JNIEnv* env, jclass clazz) {
 // Fields. A value that is stored is not examined.
 
 template <TracedCall Points, auto Live, typename T, typename Target = jobject>
-T checked_jni_GetField(JNIEnv* env, Target target, jfieldID field) {
+T JNICALL checked_jni_GetField(JNIEnv* env, Target target, jfieldID field) {
     CheckedCall<Points> call(env, target, field);
     checkField(env, target, field, Type<T>::kSignature);
     return call.returns((jniLiveTable.*Live)(env, target, field));
 }
 
 template <TracedCall Points, auto Live, typename T, typename Target = jobject>
-void checked_jni_SetField(JNIEnv* env, Target target, jfieldID field, T value) {
+void JNICALL checked_jni_SetField(JNIEnv* env, Target target, jfieldID field, T value) {
     CheckedCall<Points> call(env, target, field, value);
     checkField(env, target, field, Type<T>::kSignature);
     (jniLiveTable.*Live)(env, target, field, value);

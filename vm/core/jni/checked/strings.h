@@ -6,25 +6,25 @@
 
 namespace jni {
 
-inline jstring checked_jni_NewString(JNIEnv* env, const jchar* chars, jsize length) {
+inline jstring JNICALL checked_jni_NewString(JNIEnv* env, const jchar* chars, jsize length) {
     CheckedCall<tp::checked_jni_NewString> call(env, length, Units<jchar>{chars, length});
     return call.returns(jniLiveTable.NewString(env, chars, length));
 }
 
-inline jstring checked_jni_NewStringUTF(JNIEnv* env, const char* text) {
+inline jstring JNICALL checked_jni_NewStringUTF(JNIEnv* env, const char* text) {
     CheckedCall<tp::checked_jni_NewStringUTF> call(env, text);
     return call.returns(jniLiveTable.NewStringUTF(env, text));
 }
 
 template <TracedCall Points, auto Live>
-jsize checkedMeasure(JNIEnv* env, jstring string) {
+jsize JNICALL checkedMeasure(JNIEnv* env, jstring string) {
     CheckedCall<Points> call(env, string);
     checkString(env, string);
     return call.returns((jniLiveTable.*Live)(env, string));
 }
 
 template <TracedCall Points, auto Live, InCriticalRegion Critical = InCriticalRegion::Forbidden>
-auto checkedGetChars(JNIEnv* env, jstring string, jboolean* isCopy) {
+auto JNICALL checkedGetChars(JNIEnv* env, jstring string, jboolean* isCopy) {
     CheckedCall<Points, Critical> call(env, string);
     checkString(env, string);
     const auto* chars = (jniLiveTable.*Live)(env, string, isCopy);
@@ -32,7 +32,7 @@ auto checkedGetChars(JNIEnv* env, jstring string, jboolean* isCopy) {
 }
 
 template <TracedCall Points, auto Live, typename Unit>
-void checkedReleaseChars(JNIEnv* env, jstring string, const Unit* chars) {
+void JNICALL checkedReleaseChars(JNIEnv* env, jstring string, const Unit* chars) {
     CheckedCall<Points> call(env, string, chars);
     checkString(env, string);
     (jniLiveTable.*Live)(env, string, chars);
@@ -53,20 +53,21 @@ constexpr auto* checked_jni_ReleaseStringChars =
 constexpr auto* checked_jni_ReleaseStringUTFChars =
     checkedReleaseChars<tp::checked_jni_ReleaseStringUTFChars, &JNIFunctionTable::ReleaseStringUTFChars, char>;
 
-inline void checked_jni_ReleaseStringCritical(JNIEnv* env, jstring string, const jchar* chars) {
+inline void JNICALL checked_jni_ReleaseStringCritical(JNIEnv* env, jstring string, const jchar* chars) {
     CheckedCall<tp::checked_jni_ReleaseStringCritical, InCriticalRegion::Allowed> call(env, string, chars);
     checkString(env, string);
     if (chars != StringContents(string).chars()) reportMisuse(env, "Passed wrong C string to ReleaseStringCritical");
     jniLiveTable.ReleaseStringCritical(env, string, chars);
 }
 
-inline void checked_jni_GetStringRegion(JNIEnv* env, jstring string, jsize start, jsize length, jchar* buffer) {
+inline void JNICALL checked_jni_GetStringRegion(JNIEnv* env, jstring string, jsize start, jsize length, jchar* buffer) {
     CheckedCall<tp::checked_jni_GetStringRegion> call(env, string, start, length);
     checkString(env, string);
     jniLiveTable.GetStringRegion(env, string, start, length, buffer);
 }
 
-inline void checked_jni_GetStringUTFRegion(JNIEnv* env, jstring string, jsize start, jsize length, char* buffer) {
+inline void JNICALL checked_jni_GetStringUTFRegion(JNIEnv* env, jstring string, jsize start, jsize length,
+                                                   char* buffer) {
     CheckedCall<tp::checked_jni_GetStringUTFRegion> call(env, string, start, length);
     checkString(env, string);
     jniLiveTable.GetStringUTFRegion(env, string, start, length, buffer);

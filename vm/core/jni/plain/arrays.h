@@ -45,19 +45,19 @@ void copyRegion(ExecEnv* ee, jarray handle, jsize start, jsize length, Copy copy
 }
 
 template <bool Traced>
-jsize jni_GetArrayLength(JNIEnv* env, jarray array) {
+jsize JNICALL jni_GetArrayLength(JNIEnv* env, jarray array) {
     Call<Traced, tp::jni_GetArrayLength> call(env, array);
     return call.returns(static_cast<jsize>(objectOf(array)->length));
 }
 
 template <bool Traced>
-jobjectArray jni_NewObjectArray(JNIEnv* env, jsize length, jclass elementClass, jobject initial) {
+jobjectArray JNICALL jni_NewObjectArray(JNIEnv* env, jsize length, jclass elementClass, jobject initial) {
     Call<Traced, tp::jni_NewObjectArray> call(env, elementClass, length, initial);
     return call.returns(newLocalRef<jobjectArray>(call.ee(), newObjectArray(call.ee(), length, elementClass, initial)));
 }
 
 template <bool Traced>
-jobject jni_GetObjectArrayElement(JNIEnv* env, jobjectArray handle, jsize index) {
+jobject JNICALL jni_GetObjectArrayElement(JNIEnv* env, jobjectArray handle, jsize index) {
     Call<Traced, tp::jni_GetObjectArrayElement> call(env, handle, index);
     const Object* array = objectOf(handle);
     const bool exists = checkRegion(call.ee(), index, 1, array->length, kArrayIndexException);
@@ -67,7 +67,7 @@ jobject jni_GetObjectArrayElement(JNIEnv* env, jobjectArray handle, jsize index)
 }
 
 template <bool Traced>
-void jni_SetObjectArrayElement(JNIEnv* env, jobjectArray handle, jsize index, jobject value) {
+void JNICALL jni_SetObjectArrayElement(JNIEnv* env, jobjectArray handle, jsize index, jobject value) {
     Call<Traced, tp::jni_SetObjectArrayElement> call(env, handle, index, value);
     Object* array = objectOf(handle);
     Object* element = objectOf(value);
@@ -79,7 +79,7 @@ void jni_SetObjectArrayElement(JNIEnv* env, jobjectArray handle, jsize index, jo
 }
 
 template <bool Traced, TracedCall Points, typename T>
-ArrayOf<T> jni_NewArray(JNIEnv* env, jsize length) {
+ArrayOf<T> JNICALL jni_NewArray(JNIEnv* env, jsize length) {
     Call<Traced, Points> call(env, length);
     Object* array = jvm.st.stAllocArray(call.ee(), Type<T>::kArrayType, length);
     if (!array) xeSignalOutOfMemory(call.ee(), "JVMCI008:OutOfMemoryError, stAllocArray for jni_NewArray failed");
@@ -87,7 +87,7 @@ ArrayOf<T> jni_NewArray(JNIEnv* env, jsize length) {
 }
 
 template <bool Traced>
-void* jni_GetArrayElements(JNIEnv* env, jarray handle, jboolean* isCopy) {
+void* JNICALL jni_GetArrayElements(JNIEnv* env, jarray handle, jboolean* isCopy) {
     Call<Traced, tp::jni_GetArrayElements> call(env, handle);
     reportCopy(isCopy, JNI_FALSE);
     const Object* array = objectOf(handle);
@@ -97,27 +97,27 @@ void* jni_GetArrayElements(JNIEnv* env, jarray handle, jboolean* isCopy) {
 
 // There is nothing to write back or discard. After a commit the caller goes on using the elements.
 template <bool Traced>
-void jni_ReleaseArrayElements(JNIEnv* env, jarray array, void* elements, jint mode) {
+void JNICALL jni_ReleaseArrayElements(JNIEnv* env, jarray array, void* elements, jint mode) {
     Call<Traced, tp::jni_ReleaseArrayElements> call(env, array, elements, mode);
     if (elements && mode != JNI_COMMIT) unpinOrDie(env, elements);
 }
 
 template <bool Traced>
-void jni_GetArrayRegion(JNIEnv* env, jarray array, jsize start, jsize length, void* buffer) {
+void JNICALL jni_GetArrayRegion(JNIEnv* env, jarray array, jsize start, jsize length, void* buffer) {
     Call<Traced, tp::jni_GetArrayRegion> call(env, array, start, length, buffer);
     copyRegion(call.ee(), array, start, length,
                [buffer](const void* elements, size_t bytes) { std::memmove(buffer, elements, bytes); });
 }
 
 template <bool Traced>
-void jni_SetArrayRegion(JNIEnv* env, jarray array, jsize start, jsize length, const void* buffer) {
+void JNICALL jni_SetArrayRegion(JNIEnv* env, jarray array, jsize start, jsize length, const void* buffer) {
     Call<Traced, tp::jni_SetArrayRegion> call(env, array, start, length, buffer);
     copyRegion(call.ee(), array, start, length,
                [buffer](void* elements, size_t bytes) { std::memmove(elements, buffer, bytes); });
 }
 
 template <bool Traced>
-void* jni_GetPrimitiveArrayCritical(JNIEnv* env, jarray handle, jboolean* isCopy) {
+void* JNICALL jni_GetPrimitiveArrayCritical(JNIEnv* env, jarray handle, jboolean* isCopy) {
     Call<Traced, tp::jni_GetPrimitiveArrayCritical> call(env, handle);
     Object* array = objectOf(handle);
     void* elements = enterCriticalRegion(call.ee(), array) ? array->data() : nullptr;
@@ -126,7 +126,7 @@ void* jni_GetPrimitiveArrayCritical(JNIEnv* env, jarray handle, jboolean* isCopy
 }
 
 template <bool Traced>
-void jni_ReleasePrimitiveArrayCritical(JNIEnv* env, jarray array, void* elements, jint mode) {
+void JNICALL jni_ReleasePrimitiveArrayCritical(JNIEnv* env, jarray array, void* elements, jint mode) {
     Call<Traced, tp::jni_ReleasePrimitiveArrayCritical> call(env, array, elements, mode);
     leaveCriticalRegion(env, objectOf(array));
 }

@@ -23,7 +23,7 @@ jlong addressOfBuffer(JNIEnv* env, const DirectBufferSupport& support, jobject b
 }
 
 template <bool Traced>
-jobject jni_NewDirectByteBuffer(JNIEnv* env, void* address, jlong capacity) {
+jobject JNICALL jni_NewDirectByteBuffer(JNIEnv* env, void* address, jlong capacity) {
     CallTrace<Traced, tp::jni_NewDirectByteBuffer> call(address, capacity);
     const DirectBufferSupport* support = jniInitDirectBufferSupport(env);
     if (!support) {
@@ -41,7 +41,7 @@ jobject jni_NewDirectByteBuffer(JNIEnv* env, void* address, jlong capacity) {
 }
 
 template <bool Traced>
-void* jni_GetDirectBufferAddress(JNIEnv* env, jobject buffer) {
+void* JNICALL jni_GetDirectBufferAddress(JNIEnv* env, jobject buffer) {
     CallTrace<Traced, tp::jni_GetDirectBufferAddress> call(buffer);
     const DirectBufferSupport* support = jniInitDirectBufferSupport(env);
     if (!support) {
@@ -53,7 +53,7 @@ void* jni_GetDirectBufferAddress(JNIEnv* env, jobject buffer) {
 }
 
 template <bool Traced>
-jlong jni_GetDirectBufferCapacity(JNIEnv* env, jobject buffer) {
+jlong JNICALL jni_GetDirectBufferCapacity(JNIEnv* env, jobject buffer) {
     CallTrace<Traced, tp::jni_GetDirectBufferCapacity> call(buffer);
     const DirectBufferSupport* support = jniInitDirectBufferSupport(env);
     if (!support) {

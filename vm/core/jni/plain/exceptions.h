@@ -10,7 +10,7 @@
 namespace jni {
 
 template <bool Traced>
-jint jni_Throw(JNIEnv* env, jthrowable throwable) {
+jint JNICALL jni_Throw(JNIEnv* env, jthrowable throwable) {
     Call<Traced, tp::jni_Throw> call(env, throwable);
     if (!jvm.cl.clIsInstanceOf(call.ee(), objectOf(throwable), jvm.cl.classes.throwable)) {
         jni_FatalError(env, "throw an object that is not an instance of java/lang/Throwable");
@@ -28,7 +28,7 @@ inline jstring newMessageString(JNIEnv* env, const char* message) {
 
 // The look-up fails while an exception is pending, so this never replaces one.
 template <bool Traced>
-jint jni_ThrowNew(JNIEnv* env, jclass clazz, const char* message) {
+jint JNICALL jni_ThrowNew(JNIEnv* env, jclass clazz, const char* message) {
     CallTrace<Traced, tp::jni_ThrowNew> call(clazz, message);
     if (jni_EnsureLocalCapacity<Traced>(env, 2) < 0) return call.returns(JNI_ENOMEM);
 
@@ -43,7 +43,7 @@ jint jni_ThrowNew(JNIEnv* env, jclass clazz, const char* message) {
     return call.returns(result);
 }
 
-inline jthrowable jni_ExceptionOccurred(JNIEnv* env) {
+inline jthrowable JNICALL jni_ExceptionOccurred(JNIEnv* env) {
     ExecEnv* ee = eeGetFromJNIEnv(env);
     if (!ee->exceptionPending) return nullptr;
     const JniBracket bracket(ee);
@@ -52,7 +52,7 @@ inline jthrowable jni_ExceptionOccurred(JNIEnv* env) {
     return result;
 }
 
-inline void jni_ExceptionDescribe(JNIEnv* env) {
+inline void JNICALL jni_ExceptionDescribe(JNIEnv* env) {
     ExecEnv* ee = eeGetFromJNIEnv(env);
     if (!ee->exceptionPending) return;
     const JniBracket bracket(ee);
@@ -62,7 +62,7 @@ inline void jni_ExceptionDescribe(JNIEnv* env) {
 }
 
 template <bool Traced>
-void jni_ExceptionClear(JNIEnv* env) {
+void JNICALL jni_ExceptionClear(JNIEnv* env) {
     const JniBracket bracket(env);
     TRACE_IF(Traced, jni_ExceptionClear);
     ExecEnv* ee = bracket.ee();
@@ -71,7 +71,7 @@ void jni_ExceptionClear(JNIEnv* env) {
 }
 
 template <bool Traced>
-jboolean jni_ExceptionCheck(JNIEnv* env) {
+jboolean JNICALL jni_ExceptionCheck(JNIEnv* env) {
     CallTrace<Traced, tp::jni_ExceptionCheck> call;
     return call.returnsFlag(eeGetFromJNIEnv(env)->exceptionPending);
 }

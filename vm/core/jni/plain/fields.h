@@ -34,19 +34,19 @@ void storeField(FieldBits<T>& cell, T value) {
 }
 
 template <bool Traced>
-jfieldID jni_GetFieldID(JNIEnv* env, jclass clazz, const char* name, const char* signature) {
+jfieldID JNICALL jni_GetFieldID(JNIEnv* env, jclass clazz, const char* name, const char* signature) {
     CallTrace<Traced, tp::jni_GetFieldID> call(clazz, name, signature);
     return call.returns(fieldIdOf(jniResolveFieldID(env, clazz, name, signature, false)));
 }
 
 template <bool Traced>
-jfieldID jni_GetStaticFieldID(JNIEnv* env, jclass clazz, const char* name, const char* signature) {
+jfieldID JNICALL jni_GetStaticFieldID(JNIEnv* env, jclass clazz, const char* name, const char* signature) {
     CallTrace<Traced, tp::jni_GetStaticFieldID> call(clazz, name, signature);
     return call.returns(fieldIdOf(jniResolveFieldID(env, clazz, name, signature, true)));
 }
 
 template <bool Traced, TracedCall Points, typename T>
-T jni_GetField(JNIEnv* env, jobject handle, jfieldID field) {
+T JNICALL jni_GetField(JNIEnv* env, jobject handle, jfieldID field) {
     Call<Traced, Points> call(env, handle, field);
     const Object* object = objectOf(handle);
     const T value = loadField<T>(call.ee(), object->fieldAt<FieldBits<T>>(fieldBlockOf(field)->location));
@@ -55,7 +55,7 @@ T jni_GetField(JNIEnv* env, jobject handle, jfieldID field) {
 }
 
 template <bool Traced, TracedCall Points, typename T>
-void jni_SetField(JNIEnv* env, jobject handle, jfieldID id, T value) {
+void JNICALL jni_SetField(JNIEnv* env, jobject handle, jfieldID id, T value) {
     Call<Traced, Points> call(env, handle, id, value);
     Object* object = objectOf(handle);
     const FieldBlock* field = fieldBlockOf(id);
@@ -70,14 +70,14 @@ void jni_SetField(JNIEnv* env, jobject handle, jfieldID id, T value) {
 }
 
 template <bool Traced, TracedCall Points, typename T>
-T jni_GetStaticField(JNIEnv* env, jclass clazz, jfieldID field) {
+T JNICALL jni_GetStaticField(JNIEnv* env, jclass clazz, jfieldID field) {
     Call<Traced, Points> call(env, clazz, field);
     return call.returns(loadField<T>(call.ee(), *staticAddress<FieldBits<T>>(call.ee(), fieldBlockOf(field))));
 }
 
 // Statics have no cards: a concurrent collection scans the classes again at its end.
 template <bool Traced, TracedCall Points, typename T>
-void jni_SetStaticField(JNIEnv* env, jclass clazz, jfieldID field, T value) {
+void JNICALL jni_SetStaticField(JNIEnv* env, jclass clazz, jfieldID field, T value) {
     Call<Traced, Points> call(env, clazz, field, value);
     storeField(*staticAddress<FieldBits<T>>(call.ee(), fieldBlockOf(field)), value);
 }

@@ -6,7 +6,7 @@
 namespace jni {
 
 template <bool Traced>
-jint jni_PushLocalFrame(JNIEnv* env, jint capacity) {
+jint JNICALL jni_PushLocalFrame(JNIEnv* env, jint capacity) {
     CallTrace<Traced, tp::jni_PushLocalFrame> call(capacity);
     ExecEnv* ee = eeGetFromJNIEnv(env);
     JavaFrame* current = ee->currentFrame;
@@ -16,7 +16,7 @@ jint jni_PushLocalFrame(JNIEnv* env, jint capacity) {
 }
 
 template <bool Traced>
-jobject jni_PopLocalFrame(JNIEnv* env, jobject result) {
+jobject JNICALL jni_PopLocalFrame(JNIEnv* env, jobject result) {
     Call<Traced, tp::jni_PopLocalFrame> call(env, result);
     ExecEnv* ee = call.ee();
     Object* carried = objectOf(result);
@@ -26,26 +26,26 @@ jobject jni_PopLocalFrame(JNIEnv* env, jobject result) {
 }
 
 template <bool Traced>
-jint jni_EnsureLocalCapacity(JNIEnv* env, jint count) {
+jint JNICALL jni_EnsureLocalCapacity(JNIEnv* env, jint count) {
     CallTrace<Traced, tp::jni_EnsureLocalCapacity> call(count);
     return call.returns(jvm.xe.xeEnsureLocalCapacity(eeGetFromJNIEnv(env), count));
 }
 
 template <bool Traced>
-jobject jni_NewLocalRef(JNIEnv* env, jobject reference) {
+jobject JNICALL jni_NewLocalRef(JNIEnv* env, jobject reference) {
     Call<Traced, tp::jni_NewLocalRef> call(env, reference);
     return call.returns(newLocalRef(call.ee(), objectOf(reference)));
 }
 
 template <bool Traced>
-void jni_DeleteLocalRef(JNIEnv* env, jobject reference) {
+void JNICALL jni_DeleteLocalRef(JNIEnv* env, jobject reference) {
     Call<Traced, tp::jni_DeleteLocalRef> call(env, reference);
     jvm.xe.xeDeleteLocalRef(call.ee(), call.ee()->currentFrame, reference);
 }
 
 // A weak reference whose object has died gives null too, which is no failure.
 template <bool Traced>
-jobject jni_NewGlobalRef(JNIEnv* env, jobject reference) {
+jobject JNICALL jni_NewGlobalRef(JNIEnv* env, jobject reference) {
     Call<Traced, tp::jni_NewGlobalRef> call(env, reference);
     if (!reference) TRACE(jni_NewGlobalRefOfNull);
     Object* object = objectOf(reference);
@@ -58,20 +58,20 @@ jobject jni_NewGlobalRef(JNIEnv* env, jobject reference) {
 }
 
 template <bool Traced>
-void jni_DeleteGlobalRef(JNIEnv* env, jobject reference) {
+void JNICALL jni_DeleteGlobalRef(JNIEnv* env, jobject reference) {
     Call<Traced, tp::jni_DeleteGlobalRef> call(env, reference);
     jvm.ci.ciDeleteGlobalRef(call.ee(), reference);
 }
 
 template <bool Traced>
-jweak jni_NewWeakGlobalRef(JNIEnv* env, jobject reference) {
+jweak JNICALL jni_NewWeakGlobalRef(JNIEnv* env, jobject reference) {
     Call<Traced, tp::jni_NewWeakGlobalRef> call(env, reference);
     return call.returns(jvm.ci.ciNewWeakGlobalRef(call.ee(), objectOf(reference)));
 }
 
 // Null is what NewWeakGlobalRef makes of null, so it can be deleted like any other result.
 template <bool Traced>
-void jni_DeleteWeakGlobalRef(JNIEnv* env, jweak reference) {
+void JNICALL jni_DeleteWeakGlobalRef(JNIEnv* env, jweak reference) {
     Call<Traced, tp::jni_DeleteWeakGlobalRef> call(env, reference);
     if (reference && !jvm.ci.ciDeleteWeakGlobalRef(call.ee(), reference)) {
         jni_FatalError(env, "Illegal ref passed to DeleteWeakGlobalRef");
@@ -79,7 +79,7 @@ void jni_DeleteWeakGlobalRef(JNIEnv* env, jweak reference) {
 }
 
 template <bool Traced>
-jboolean jni_IsSameObject(JNIEnv* env, jobject first, jobject second) {
+jboolean JNICALL jni_IsSameObject(JNIEnv* env, jobject first, jobject second) {
     Call<Traced, tp::jni_IsSameObject> call(env, first, second);
     // Were the first compared straight from memory, a collection in between could move it.
     Object* object = objectOf(first);

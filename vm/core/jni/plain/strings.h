@@ -28,13 +28,13 @@ inline Object* newString(ExecEnv* ee, const jchar* chars, jsize length) {
 }
 
 template <bool Traced>
-jstring jni_NewString(JNIEnv* env, const jchar* chars, jsize length) {
+jstring JNICALL jni_NewString(JNIEnv* env, const jchar* chars, jsize length) {
     Call<Traced, tp::jni_NewString> call(env, length, Units<jchar>{chars, length});
     return call.returns(newLocalRef<jstring>(call.ee(), newString(call.ee(), chars, length)));
 }
 
 template <bool Traced>
-jstring jni_NewStringUTF(JNIEnv* env, const char* text) {
+jstring JNICALL jni_NewStringUTF(JNIEnv* env, const char* text) {
     Call<Traced, tp::jni_NewStringUTF> call(env, text);
     Object* string = text ? jvm.dc.dcUTF2JavaString(call.ee(), text, true) : nullptr;
     if (text && !string) xeSignalOutOfMemory(call.ee(), "JVMCI005:OutOfMemoryError, dcUTF2JavaString failed");
@@ -42,13 +42,13 @@ jstring jni_NewStringUTF(JNIEnv* env, const char* text) {
 }
 
 template <bool Traced>
-jsize jni_GetStringLength(JNIEnv* env, jstring string) {
+jsize JNICALL jni_GetStringLength(JNIEnv* env, jstring string) {
     Call<Traced, tp::jni_GetStringLength> call(env, string);
     return call.returns(StringContents(string).count());
 }
 
 template <bool Traced>
-jsize jni_GetStringUTFLength(JNIEnv* env, jstring string) {
+jsize JNICALL jni_GetStringUTFLength(JNIEnv* env, jstring string) {
     Call<Traced, tp::jni_GetStringUTFLength> call(env, string);
     const StringContents contents(string);
     const size_t size = jvm.dc.dcUnicode2UTFLength(call.ee(), contents.chars(), contents.count());
@@ -56,7 +56,7 @@ jsize jni_GetStringUTFLength(JNIEnv* env, jstring string) {
 }
 
 template <bool Traced>
-const jchar* jni_GetStringChars(JNIEnv* env, jstring string, jboolean* isCopy) {
+const jchar* JNICALL jni_GetStringChars(JNIEnv* env, jstring string, jboolean* isCopy) {
     Call<Traced, tp::jni_GetStringChars> call(env, string);
     const StringContents contents(string);
     reportCopy(isCopy, JNI_TRUE);
@@ -72,13 +72,13 @@ const jchar* jni_GetStringChars(JNIEnv* env, jstring string, jboolean* isCopy) {
 // Nothing is copied back: strings are immutable, and others may share the array. The copy ends in a zero, so it can be
 // traced as a text.
 template <bool Traced>
-void jni_ReleaseStringChars(JNIEnv* env, jstring string, const jchar* chars) {
+void JNICALL jni_ReleaseStringChars(JNIEnv* env, jstring string, const jchar* chars) {
     Call<Traced, tp::jni_ReleaseStringChars> call(env, string, reinterpret_cast<const char*>(chars));
     if (chars) sysFree(const_cast<jchar*>(chars));
 }
 
 template <bool Traced>
-const char* jni_GetStringUTFChars(JNIEnv* env, jstring string, jboolean* isCopy) {
+const char* JNICALL jni_GetStringUTFChars(JNIEnv* env, jstring string, jboolean* isCopy) {
     Call<Traced, tp::jni_GetStringUTFChars> call(env, string);
     const StringContents contents(string);
     const char* text = jvm.dc.dcUnicode2UTF(call.ee(), contents.chars(), contents.count(), nullptr, 0);
@@ -88,13 +88,13 @@ const char* jni_GetStringUTFChars(JNIEnv* env, jstring string, jboolean* isCopy)
 }
 
 template <bool Traced>
-void jni_ReleaseStringUTFChars(JNIEnv*, jstring string, const char* text) {
+void JNICALL jni_ReleaseStringUTFChars(JNIEnv*, jstring string, const char* text) {
     CallTrace<Traced, tp::jni_ReleaseStringUTFChars> call(string, text);
     if (text) sysFree(const_cast<char*>(text));
 }
 
 template <bool Traced>
-void jni_GetStringRegion(JNIEnv* env, jstring string, jsize start, jsize length, jchar* buffer) {
+void JNICALL jni_GetStringRegion(JNIEnv* env, jstring string, jsize start, jsize length, jchar* buffer) {
     Call<Traced, tp::jni_GetStringRegion> call(env, string, start, length);
     const StringContents contents(string);
     if (checkRegion(call.ee(), start, length, contents.count(), kStringIndexException)) {
@@ -103,7 +103,7 @@ void jni_GetStringRegion(JNIEnv* env, jstring string, jsize start, jsize length,
 }
 
 template <bool Traced>
-void jni_GetStringUTFRegion(JNIEnv* env, jstring string, jsize start, jsize length, char* buffer) {
+void JNICALL jni_GetStringUTFRegion(JNIEnv* env, jstring string, jsize start, jsize length, char* buffer) {
     Call<Traced, tp::jni_GetStringUTFRegion> call(env, string, start, length);
     const StringContents contents(string);
     // Without a buffer the conversion would allocate one that nobody frees.
@@ -113,7 +113,7 @@ void jni_GetStringUTFRegion(JNIEnv* env, jstring string, jsize start, jsize leng
 }
 
 template <bool Traced>
-const jchar* jni_GetStringCritical(JNIEnv* env, jstring string, jboolean* isCopy) {
+const jchar* JNICALL jni_GetStringCritical(JNIEnv* env, jstring string, jboolean* isCopy) {
     Call<Traced, tp::jni_GetStringCritical> call(env, string);
     const StringContents contents(string);
     reportCopy(isCopy, JNI_FALSE);
@@ -124,7 +124,7 @@ const jchar* jni_GetStringCritical(JNIEnv* env, jstring string, jboolean* isCopy
 }
 
 template <bool Traced>
-void jni_ReleaseStringCritical(JNIEnv* env, jstring string, const jchar* chars) {
+void JNICALL jni_ReleaseStringCritical(JNIEnv* env, jstring string, const jchar* chars) {
     const StringContents contents(string);
     Call<Traced, tp::jni_ReleaseStringCritical> call(env, string, contents.shownAs(chars));
     if (contents.array()) leaveCriticalRegion(env, contents.array());

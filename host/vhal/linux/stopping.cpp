@@ -1,0 +1,91 @@
+// How Linux stops a running thread: with a signal, whose handler takes the snapshot and waits for its holds.
+#include <gnu/libc-version.h>
+#include <link.h>
+#include <pthread.h>
+#include <ucontext.h>
+
+#include <algorithm>
+#include <span>
+
+#include "../suspension.h"
+#include "signal_entry.h"
+
+namespace host {
+namespace {
+
+SysStackRange cLibraryCode;
+
+// Programs that use real-time signals count up from the lowest, and debugging tools take the highest.
+int suspensionSignal() { return SIGRTMAX - 2; }
+
+// The kernel has saved all registers, the vector ones too, on the stack above this frame.
+void onSuspensionSignal(int, siginfo_t*, void* context) {
+    sys_thread_t* self = thisThread;
+    if (self == nullptr) return;
+    if (self->activity != kRunning) {
+        futexWake(self->activity);  // it fell asleep after the stopper had looked
+        return;
+    }
+    const greg_t* saved = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
+    Snapshot snapshot;
+    takeSnapshot(snapshot);
+    std::copy_n(&saved[REG_EDI], kRegisterCount, snapshot.registers);
+    snapshot.instruction = saved[REG_EIP];
+    SnapshotPublished published(self, snapshot);
+    resumeRunning(self);
+}
+
+int findCLibraryCode(dl_phdr_info* object, size_t, void*) {
+    const uintptr_t knownFunction = reinterpret_cast<uintptr_t>(&gnu_get_libc_version);
+    for (const Elf32_Phdr& segment : std::span(object->dlpi_phdr, object->dlpi_phnum)) {
+        const uintptr_t start = object->dlpi_addr + segment.p_vaddr;
+        const SysStackRange range{start, start + segment.p_memsz};
+        if (segment.p_type == PT_LOAD && contains(range, knownFunction)) cLibraryCode = range;
+    }
+    return cLibraryCode.high != 0;
+}
+
+}  // namespace
+
+void stopRunningThread(sys_thread_t* thread) { tgkill(getpid(), thread->kernelId, suspensionSignal()); }
+
+// A signal can be refused when the user's queue of them is full, so it is sent again after a while.
+bool awaitStop(sys_thread_t* thread, int& patience) {
+    constexpr int kResendMilliseconds = 100;
+    while (thread->activity == kRunning) {
+        if (futexWait(thread->activity, kRunning, Deadline(kResendMilliseconds))) continue;
+        if (patience == 0) return false;
+        if (patience > 0) patience = std::max(patience - kResendMilliseconds, 0);
+        tgkill(getpid(), thread->kernelId, suspensionSignal());
+    }
+    return true;
+}
+
+// The thread stops itself, and goes on by itself when it sees its holds lifted.
+void resumeStoppedThread(sys_thread_t*) {}
+
+const Snapshot* stoppedSnapshot(const sys_thread_t* thread) { return thread->snapshot.load(); }
+
+bool isInGuardedCode(uintptr_t instruction) { return contains(cLibraryCode, instruction); }
+
+void pauseBeforeStoppingAgain() {
+    constexpr int kPauseMicroseconds = 20;
+    usleep(kPauseMicroseconds);
+}
+
+bool installSuspensionHandler() {
+    dl_iterate_phdr(findCLibraryCode, nullptr);
+    struct sigaction action = {};
+    action.sa_sigaction = signalEntry<onSuspensionSignal>;
+    action.sa_flags = signalEntryFlags();
+    return sigaction(suspensionSignal(), &action, nullptr) == 0;
+}
+
+void unblockHostSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : {suspensionSignal(), SIGSEGV, SIGBUS, SIGILL, SIGFPE}) sigaddset(&signals, signal);
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
+}  // namespace host

@@ -1,0 +1,50 @@
+// Where a thread's stacks lie, on Windows: a reservation that is committed downwards through a guard page.
+#include "../stacks.h"
+
+#include <algorithm>
+
+#include "../kernel.h"
+
+namespace host {
+namespace {
+
+constexpr size_t kLargestStack = 1024 * 1024 * 1024;
+
+// Under the guard page the system keeps pages of its own, which the thread can never use.
+constexpr size_t kSystemReserve = 3 * kPageSize;
+
+}  // namespace
+
+size_t stackSizeFor(size_t requested) {
+    if (requested == 0) requested = kSysDefaultStackSize;
+    return alignUp(std::clamp(requested, kSysMinimumStackSize, kLargestStack), kPageSize) + kSysStackReserve;
+}
+
+SysStackRange stackOfThisThread() {
+    ULONG_PTR low = 0;
+    ULONG_PTR high = 0;
+    GetCurrentThreadStackLimits(&low, &high);
+    return {low + kSystemReserve, high};
+}
+
+// The first thread's reservation was fixed when the program was linked: it can only be cut down.
+SysStackRange resizeStackOfThisThread(size_t requested) {
+    const size_t size = stackSizeFor(requested);
+    const uintptr_t here = addressOf(__builtin_frame_address(0));
+    SysStackRange stack = stackOfThisThread();
+    if (stack.high != 0 && here - stack.low > size) stack.low = alignUp(here - size, kPageSize);
+    return stack;
+}
+
+uintptr_t lowestMappedAddress(SysStackRange stack) {
+    uintptr_t lowest = alignDown(stack.high - 1, kPageSize);
+    MEMORY_BASIC_INFORMATION region{};
+    while (lowest >= stack.low + kPageSize
+           && VirtualQuery(pointerTo(lowest - kPageSize), &region, sizeof region) == sizeof region
+           && region.State == MEM_COMMIT && (region.Protect & PAGE_GUARD) == 0) {
+        lowest = std::max<uintptr_t>(addressOf(region.BaseAddress), stack.low);
+    }
+    return lowest;
+}
+
+}  // namespace host

@@ -1,0 +1,43 @@
+#include "../machine_library.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string machinePath() {
+    char launcher[MAX_PATH * 4];
+    const DWORD length = GetModuleFileNameA(nullptr, launcher, sizeof launcher);
+    std::string path(launcher, length < sizeof launcher ? length : 0);
+    return path.substr(0, path.find_last_of("\\/") + 1) + "heirloom\\jvm.dll";
+}
+
+void complain(const char* what) {
+    char reason[512] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(), 0, reason,
+                   sizeof reason, nullptr);
+    fprintf(stderr, "Error: cannot load the Java virtual machine: %s%s\n", what, reason);
+}
+
+}  // namespace
+
+// The machine's exports are stdcall functions under their decorated names.
+void* findMachineEntry(const char* name, int argumentBytes) {
+    HMODULE machine = LoadLibraryA(machinePath().c_str());
+    if (machine == nullptr) {
+        complain("");
+        return nullptr;
+    }
+    const std::string decorated = "_" + std::string(name) + "@" + std::to_string(argumentBytes);
+    void* function = reinterpret_cast<void*>(GetProcAddress(machine, decorated.c_str()));
+    if (function == nullptr) complain((decorated + ": ").c_str());
+    return function;
+}
+
+void setEnvironmentVariable(const char* name, const char* value) { _putenv_s(name, value); }
+
+// The libraries are linked at fixed preferred addresses, and loaded there when those are free.
+void loadLibrariesAtFixedAddresses(char**) {}
