@@ -29,29 +29,51 @@ char* sysNativePath(char* path) {
     return path;
 }
 
-int sysFileType(const char* path) {
+// The machine's texts are UTF-8, and reach the system through its wide calls. A path that is no UTF-8 is taken in
+// the system's own code page, as the system gave it out. It lies on the stack, since a dump opens files while the
+// world is stopped.
+struct WidePath {
+    explicit WidePath(const char* path) {
+        const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, text, kMaxLength);
+        valid = length > 0 || MultiByteToWideChar(CP_ACP, 0, path, -1, text, kMaxLength) > 0;
+    }
+
+    static constexpr int kMaxLength = 4096;
+    wchar_t text[kMaxLength];
+    bool valid;
+};
+
+int wideFileType(const wchar_t* path) {
     struct _stati64 status;
-    if (_stati64(path, &status) != 0) return kSysError;
+    if (_wstati64(path, &status) != 0) return kSysError;
     if ((status.st_mode & _S_IFMT) == _S_IFREG) return kSysFileRegular;
     return (status.st_mode & _S_IFMT) == _S_IFDIR ? kSysFileDirectory : kSysFileOther;
 }
 
-int sysOpen(const char* path, int flags, int permissions) {
-    if (sysFileType(path) == kSysFileDirectory) {
+int wideOpen(const wchar_t* path, int flags, int permissions) {
+    if (wideFileType(path) == kSysFileDirectory) {
         errno = EISDIR;
         return -1;
     }
-    return _open(path, flags | _O_BINARY | _O_NOINHERIT, permissions);
+    return _wopen(path, flags | _O_BINARY | _O_NOINHERIT, permissions);
+}
+
+int sysFileType(const char* path) {
+    const WidePath wide(path);
+    return wide.valid ? wideFileType(wide.text) : kSysError;
+}
+
+int sysOpen(const char* path, int flags, int permissions) {
+    const WidePath wide(path);
+    if (!wide.valid) {
+        errno = ENOENT;
+        return -1;
+    }
+    return wideOpen(wide.text, flags, permissions);
 }
 
 int sysUcsOpen(const uint16_t* path, int flags, int permissions) {
-    const auto* wide = reinterpret_cast<const wchar_t*>(path);
-    struct _stati64 status;
-    if (_wstati64(wide, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR) {
-        errno = EISDIR;
-        return -1;
-    }
-    return _wopen(wide, flags | _O_BINARY | _O_NOINHERIT, permissions);
+    return wideOpen(reinterpret_cast<const wchar_t*>(path), flags, permissions);
 }
 
 int sysFileSizeFD(int fd, int64_t* size) {
