@@ -2,6 +2,8 @@
 #include "vhal.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #else
 #include <sched.h>
@@ -71,6 +73,11 @@ const VhSystemInfo* vhGetSystemInfo() {
 }
 
 int processId() { return static_cast<int>(GetCurrentProcessId()); }
+
+// Java code writes the line ends of the platform itself, which the runtime must not double.
+void prepareStandardStreams() {
+    for (const int fd : {0, 1, 2}) _setmode(fd, _O_BINARY);
+}
 #else
 const VhSystemInfo* vhGetSystemInfo() {
     static VhSystemInfo info = {.pageSize = kPageSize};
@@ -81,12 +88,15 @@ const VhSystemInfo* vhGetSystemInfo() {
 }
 
 int processId() { return getpid(); }
+
+void prepareStandardStreams() {}
 #endif
 
 }  // namespace host
 
 int vhLoadHPI(HpiGetInterface* getInterface, const HpiCallbacks* callbacks) {
     if (callbacks != nullptr) host::machine = *callbacks;
+    host::prepareStandardStreams();
     memprobeWatch(&host::memoryTable);
     *getInterface = host::getInterface;
     return kSysOk;

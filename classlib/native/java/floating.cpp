@@ -80,18 +80,21 @@ _locale_t plainLocale() {
     return locale;
 }
 
-double parseDouble(const char* text) { return _strtod_l(text, nullptr, plainLocale()); }
-
-// The runtime parses no float of its own, and a float through a double could be rounded twice.
-float parseFloat(const char* text) {
-    float value = 0;
+// The runtime's strtod knows no "Infinity" and parses no float of its own, and a float through a double could be
+// rounded twice. So from_chars reads the number, and strtod only what is out of range.
+template <typename T>
+T parseNumber(const char* text) {
     const char* end = text + strlen(text);
     const char* start = text;
-    while (start < end && (*start == ' ' || *start == '+')) start++;
-    const auto [stop, error] = std::from_chars(start, end, value);
-    if (error == std::errc::result_out_of_range) return static_cast<float>(parseDouble(text));
-    return error == std::errc() ? value : static_cast<float>(parseDouble(text));
+    while (start < end && (static_cast<unsigned char>(*start) <= ' ' || *start == '+')) start++;
+    T value = 0;
+    if (std::from_chars(start, end, value).ec == std::errc()) return value;
+    return static_cast<T>(_strtod_l(text, nullptr, plainLocale()));
 }
+
+double parseDouble(const char* text) { return parseNumber<double>(text); }
+
+float parseFloat(const char* text) { return parseNumber<float>(text); }
 #else
 locale_t plainLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);

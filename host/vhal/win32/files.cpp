@@ -53,6 +53,7 @@ int wideFileType(const wchar_t* path) {
 int wideOpen(const wchar_t* path, int flags, int permissions) {
     if (wideFileType(path) == kSysFileDirectory) {
         errno = EISDIR;
+        SetLastError(0);  // so that the error's text is the runtime's
         return -1;
     }
     return _wopen(path, flags | _O_BINARY | _O_NOINHERIT, permissions);
@@ -67,6 +68,7 @@ int sysOpen(const char* path, int flags, int permissions) {
     const WidePath wide(path);
     if (!wide.valid) {
         errno = ENOENT;
+        SetLastError(0);
         return -1;
     }
     return wideOpen(wide.text, flags, permissions);
