@@ -1,5 +1,8 @@
 import java.lang.reflect.*;
 
+// A resettable machine finds the caller of a reflective call in its own way, and must check access all the same.
+// options:
+// options: -Xresettable
 public class ReflectiveAccess {
     private byte small;
     private char letter = '\uffff';

@@ -97,8 +97,8 @@ jobject JVM_InvokeMethod(JNIEnv* env, jobject method, jobject receiver, jobjectA
     ExecEnv* ee = eeGetFromJNIEnv(env);
     JavaMethod* reflected = JavaMethod::from(requireObject(ee, method));
     if (!reflected) return nullptr;
-    // Method.invoke is never counted as a caller, so depth 0 is whoever called it.
-    ClassBlock* caller = jvm.xe.xeGetCallerClass(ee, jvm.cl.clIsOldReflectionMode(ee) ? 1 : 0);
+    // Method.invoke is never counted as a caller, so depth 0 is whoever called it, in either reflection mode.
+    ClassBlock* caller = callerBeyond(ee, 0, jvm.cl.classes.method);
     MethodBlock* target = jvm.cl.clInvokeMethod(ee, objectOf(receiver), reflected, caller);
     if (!target) return nullptr;
     Object* result = invokeReflected(ee, objectOf(receiver), target, objectOf(arguments), reflected->parameterTypes,
