@@ -65,8 +65,14 @@ struct CheckedHeap {
 
 // ---- Objects ----
 
+// During a reset, a transient object that was promoted has lost its allocation bit, and objects that the reset has not
+// reached yet still refer to it.
 bool isValidReference(const void* reference) {
-    return !reference || (stIsValidObject(nullptr, reference) && (isPermanent(reference) || isAllocated(reference)));
+    if (!reference) return true;
+    if (!stIsValidObject(nullptr, reference)) return false;
+    return isPermanent(reference) || isAllocated(reference)
+           || (reset.active && sliceOf(reference) == Slice::Transient
+               && stIsValidObject(nullptr, pointerTo<Object>(reinterpret_cast<const Object*>(reference)->mptr)));
 }
 
 void stCheckClassReference(ExecEnv*, Object** slot, void* clazz) {
