@@ -23,7 +23,6 @@ namespace {
 constexpr uint32_t kFirstPinnedClusterLength = 16 * kKilobyte;
 constexpr uint32_t kPinnedClusterLength = 2 * kKilobyte;
 constexpr uint32_t kPinnedRequestLimit = 512;
-constexpr uint32_t kSmallestCacheBlock = 2 * kDefaultMinFreeChunk;
 
 // The expansion and the collection of an allocation failure, as verbose output numbers them.
 enum class TransientAction : int { Collect = 2, Expand = 3 };
@@ -163,7 +162,7 @@ int64_t refillCache(AllocCache& cache) {
     FreeList& list = heap.freeList;
     FreeChunk* head = list.head;
     if (!head) return -1;
-    const uint32_t most = largerOf(settings.transientCacheSize, kSmallestCacheBlock);
+    const uint32_t most = settings.transientCacheSize;
     uintptr_t block = head->start();
     uint32_t blockSize = head->size;
     if (head->size > most) {
