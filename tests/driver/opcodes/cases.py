@@ -153,7 +153,7 @@ def local_variables():
     # So are two doubles loaded one after the other for an operation, and a result that is stored next; the forms
     # that are not fused after all must still run as written.
     pairs = {name: model for name, (model, result) in doubles.items() if result == "D"}
-    for (name, model), (first, second) in itertools.product(pairs.items(), [("dload_0", "dload_2"), ("dload 0", "dload 2"), ("dload_0", "dload 2"), ("dload 0", "dload_2")]):
+    for (name, model), first, second in itertools.product(pairs.items(), ("dload_0", "dload 0"), ("dload_2", "dload 2")):
         case = modelled(f"{first}, {second}, d{name}", "DD", "D", model)
         yield Case(case.code, case.descriptor, case.rows, pushed=0)
     stored = {"dload_0, dload_2, dsub, dstore_2, dload_2": 0, "dload_2, dsub, dstore_0, dload_0": 1,

@@ -132,7 +132,8 @@ public class CompiledCode {
 
         // A floating result is used at once, and after a further call.
         double half = halve(5.0) + 1.0;
-        System.out.println("halve(5.0) + 1.0 = " + half + ", third(1.5f) * 2 = " + third(1.5f) * 2 + ", then " + halve(half));
+        System.out.println("halve(5.0) + 1.0 = " + half + ", third(1.5f) * 2 = " + third(1.5f) * 2
+                           + ", then " + halve(half));
         // expect: halve(5.0) + 1.0 = 3.5, third(1.5f) * 2 = 1.0, then 1.75
         System.out.println("grow by 100 words: " + grow(100)); // expect: grow by 100 words: 1
         int[] tooMuch = {-1, 100000000};

@@ -138,7 +138,8 @@ void Emitter::loadDoubleOperand(Load load, Locate locate) {
         movsd(xmm0, locate());
         movzx(spare, operandByte(length + (indexed ? 1 : 0)));
         neg(spare);
-        const Address second = qword[locals + spare * kWord + (indexed ? 0 : opcodeByte(Opcode::dload_0) * kWord) - kWord];
+        const int fromOpcode = indexed ? 0 : opcodeByte(Opcode::dload_0) * kWord;
+        const Address second = qword[locals + spare * kWord + fromOpcode - kWord];
         ForwardJump operations[kArithmeticOperations];
         for (size_t index = 0; index < kArithmeticOperations; index++) {
             cmp(operandByte(at), opcodeByte(kDoubleOperations[index]));
@@ -151,7 +152,7 @@ void Emitter::loadDoubleOperand(Load load, Locate locate) {
             tos = entry;
             const Opcode operation = kDoubleOperations[index];
             (this->*arithmeticOn(operation))(xmm0, second);
-            finishDouble(at + lengthOf(operation), forecastAfter(operation, Tos::Zero), false);
+            finishDouble(at + lengthOf(operation), false);
         }
     }
 }
@@ -170,18 +171,18 @@ void Emitter::operateOnDouble(Opcode operation, const Address& right) {
         movsd(xmm1, right);
         popFloating(xmm0, Precision::Double);
         compareFloating(Precision::Double, operation == Opcode::dcmpg);
-        return dispatchAfter(length, forecastAfter(operation, tos));
+        return dispatchAfter(length);
     }
     const bool inPlace = tos == Tos::Zero;
     inPlace ? readFloating(xmm0, esp, Precision::Double) : popFloating(xmm0, Precision::Double);
     (this->*arithmeticOn(operation))(xmm0, right);
-    finishDouble(length, forecastAfter(operation, Tos::Zero), inPlace);
+    finishDouble(length, inPlace);
 }
 
 // Ends the handler of an operation whose double result is in xmm0, the instruction after it `length` bytes on. With
 // `inPlace`, the left operand is still on the stack, to be replaced by the result. A dstore that comes next, where
 // there are forecasts, takes the result into its local itself, and its handler is skipped.
-void Emitter::finishDouble(int length, Forecast likely, bool inPlace) {
+void Emitter::finishDouble(int length, bool inPlace) {
     const Tos entry = tos;
     ForwardJump shortStore, indexedStore;
     if (forecasting_) {
@@ -193,7 +194,7 @@ void Emitter::finishDouble(int length, Forecast likely, bool inPlace) {
         shortStore = jumpAheadIf(Condition::BelowOrEqual);
     }
     inPlace ? writeFloating(esp, xmm0, Precision::Double) : pushFloating(xmm0, Precision::Double);
-    dispatchAfter(length, likely);
+    dispatchAfter(length);
     if (!forecasting_) return;
     for (const bool indexed : {false, true}) {
         land(indexed ? indexedStore : shortStore);
@@ -203,7 +204,7 @@ void Emitter::finishDouble(int length, Forecast likely, bool inPlace) {
         neg(opcodeRegister);
         movsd(qword[locals + opcodeRegister * kWord - kWord], xmm0);
         const Opcode store = indexed ? Opcode::dstore : Opcode::dstore_0;
-        dispatchAfter(length + lengthOf(store), forecastAfter(store, tos));
+        dispatchAfter(length + lengthOf(store));
     }
 }
 

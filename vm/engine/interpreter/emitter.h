@@ -1,7 +1,7 @@
 // Writes the interpreter. There is no dispatch loop: every handler ends by loading the next opcode and jumping through
 // the table of the cache state that it leaves. An opcode is defined once, by a function that is run for each of the
-// three states in which it can be entered; the emit_*.cpp files hold these definitions, a family each. The likeliest
-// next handlers are reached without the table; see forecasts.h.
+// three states in which it can be entered; the emit_*.cpp files hold these definitions, a family each. Where many
+// places share one dispatch, the likeliest next handlers are reached without the table; see forecasts.h.
 //
 // An instruction that names a constant-pool entry starts in its class-file form, whose handler asks C++ to resolve the
 // entry and to rewrite the instruction in place into a quick form. Branches and switches are rewritten too, once
@@ -87,7 +87,7 @@ private:
     void jumpToHandler(Forecast likely);
     // To the instruction `length` bytes on.
     void dispatchAfter(int length, Forecast likely = {});
-    void dispatchNext() { dispatchAfter(lengthOf(opcode_), forecastAfter(opcode_, tos)); }
+    void dispatchNext() { dispatchAfter(lengthOf(opcode_)); }
     void dispatchAt(const Reg32& offset, Forecast likely = {});
     // Runs the present instruction as the opcode in the opcode register, without a second single step or breakpoint.
     void continueAsOpcode();
@@ -136,7 +136,7 @@ private:
     using DoubleOperation = void (Xbyak::CodeGenerator::*)(const Xmm&, const Xbyak::Operand&);
     static DoubleOperation arithmeticOn(Opcode operation);
     void operateOnDouble(Opcode operation, const Address& right);
-    void finishDouble(int length, Forecast likely, bool inPlace);
+    void finishDouble(int length, bool inPlace);
     void storeDoubleLocal(const RegExp& address);
     RegExp indexedLocal(const Reg32& index);
 

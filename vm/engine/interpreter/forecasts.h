@@ -1,9 +1,10 @@
-// What usually comes next in compiled Java code.
+// What usually comes next in compiled Java code, where many places share one dispatch.
 //
-// A jump through a dispatch table takes the processor several cycles even when it foresees the target, which is longer
-// than most handlers work. A conditional jump that it foresees costs next to nothing. So a handler first compares the
-// next opcode with a few likely ones, and jumps straight to the handler that the table would have given. A forecast
-// thus changes only the speed. It pays when it is right about two times in five.
+// The jump at the end of a handler is foreseen well by the processor, which tells its targets apart by what ran
+// before; guesses there cost more than they save. Where every method's entry, every return to one kind of call site
+// or every target of one kind of branch meets in one jump, the processor foresees it less well. There a handler
+// first compares the next opcode with a few likely ones, and jumps straight to the handler that the table would have
+// given. A forecast thus changes only the speed.
 #pragma once
 
 #include "assembler.h"
@@ -16,8 +17,6 @@ struct Forecast {
     Opcode guesses[3] = {};
 };
 
-// For a handler that falls through to the next instruction, and leaves the cache in that state.
-Forecast forecastAfter(Opcode opcode, Tos state);
 Forecast forecastAfterCall(ReturnKind result);
 
 inline constexpr Forecast kAtMethodEntry = {Opcode::hardware, Opcode::aload_0, Opcode::iload_0};
