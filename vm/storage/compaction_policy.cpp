@@ -87,7 +87,9 @@ Reason whenNothingElseApplies(uint32_t request) {
                                                                                        : Reason::None;
 }
 
-bool isCompactionRuledOut() { return vmOptions.noCompactGC || collection.compactionForbidden || isProfilerDumping(); }
+bool isCompactionRuledOut() {
+    return vmOptions.noCompactGC || collection.compactionForbidden || isProfilerDumping() || reset.forwarding;
+}
 
 Reason stCompactionReason(bool requestMet, uint32_t request) {
     if (isCompactionRuledOut() || reset.promotionFailed) return Reason::None;

@@ -14,6 +14,8 @@ namespace st {
 namespace {
 
 constexpr int kResetPollMillis = 10;
+// A thread that finalizes or holds the finalizer lists' lock for this long fails the reset.
+constexpr int kMostResetAttempts = 1000;
 
 int lastFreePercent = 100;  // as told to the "heapfree" trigger
 uint32_t usedAtLastReset;
@@ -160,8 +162,8 @@ void stRequestGC(ExecEnv* ee, GCRequest reason) {
 int performResetGC(ExecEnv* ee) {
     TRACE_CALL(performResetGC);
     const uint32_t used = usedBytes();
-    for (bool again = false;; again = true) {
-        if (again) pauseFor(ee, kResetPollMillis);
+    for (int attempt = 0; attempt < kMostResetAttempts; attempt++) {
+        if (attempt > 0) pauseFor(ee, kResetPollMillis);
         stWaitForReferenceProcessing(ee);
         HeapLock heapLock(ee);
         stApplyVerboseGCSettings();
@@ -178,6 +180,8 @@ int performResetGC(ExecEnv* ee) {
         wakeReferenceHandler(ee);
         return result;
     }
+    TRACE(stResetCannotSuspend);
+    return 0;
 }
 
 bool stIsResetGCActive() { return loadAcquire(reset.active) != 0; }

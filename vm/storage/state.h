@@ -207,6 +207,7 @@ struct ResetState {
     bool livenessByHeap;  // exactly the objects outside the transient heap count as live
     bool collectedSinceReset;
     bool compactedSinceReset;
+    bool forwarding;  // promoted transient objects hold their copies' references, which a compaction would overwrite
     Object* unfinalizedList;
 };
 

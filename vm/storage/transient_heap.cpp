@@ -523,6 +523,7 @@ bool restoreTransientHeap(ExecEnv* ee) {
         heap.base += releaseFromTransientHeap(heap.totalBytes - recorded);
     }
     layOutTransientHeap();
+    clearFrBits(heap.base, heap.limit);
     return true;
 }
 

@@ -280,6 +280,8 @@ void checkTransientRefsOfThread(ExecEnv* ee, ExecEnv* thread) {
 
 int stResetTransientHeap(ExecEnv* ee) {
     TRACE_CALL(stResetTransientHeap);
+    reset.forwarding = true;
+    ScopeExit laidOut([] { reset.forwarding = false; });
     checkAllStacks(ee);
     if (jvm.xm.xmIsUnresettable(ee)) return 0;
 
