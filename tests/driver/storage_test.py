@@ -196,6 +196,35 @@ public class LinkedNodes {
 }
 """
 
+# A loader whose classes a master could share: in a resettable machine their class objects go to the ACS heap. It
+# defines many classes from one, renamed.
+SHAREABLE = """
+import java.io.*;
+
+public class Shareable extends ClassLoader implements com.kyx.jvm.classloader.Shareable {
+    public static void main(String[] args) throws Exception {
+        InputStream in = new FileInputStream("C000.class");
+        byte[] template = new byte[in.available()];
+        in.read(template);
+        in.close();
+        Shareable loader = new Shareable();
+        int sum = 0;
+        for (int i = 0; i < 600; i++) {
+            String name = "D" + (char) ('0' + i / 100) + (char) ('0' + i / 10 % 10) + (char) ('0' + i % 10);
+            byte[] bytes = (byte[]) template.clone();
+            for (int at = 0; at + 4 <= bytes.length; at++) {
+                if (new String(bytes, at, 4, "ISO-8859-1").equals("C000")) name.getBytes(0, 4, bytes, at);
+            }
+            sum += loader.defineClass(name, bytes, 0, bytes.length).getField("value").getInt(null);
+        }
+        System.gc();
+        System.out.println(sum);
+    }
+}
+"""
+
+TEMPLATE_CLASS = "public class C000 { public static int value = 7; }\n"
+
 REFUSED_OPTIONS = [
     ("-Xms512k", "The specified initial heap size is too small. (1048576 bytes required.)"),
     ("-Xms8m -Xmx4m", "Incompatible initial and maximum heap sizes specified:\n\n"
@@ -437,6 +466,14 @@ class StorageTest(harness.VmTest):
         self.assertIn("1STGCMODES     Resettable GC: Yes\n", dump)
         self.assertRegex(dump, r"1STTHBASE      Transient Heap Base: 0x[0-9A-F]{8}\n"
                                r"1STTHLIM       Transient Heap Limit: 0x[0-9A-F]{8}\n")
+
+    def test_the_class_objects_of_a_shareable_loader_go_to_the_acs_heap(self):
+        self.compile(TEMPLATE_CLASS, SHAREABLE)
+        result = self.java("-Xresettable", "-verbose:gc", "Shareable")
+        self.check(result, out="4200\n")
+        self.assertGreaterEqual(len(re.findall(r"<GC\[\d+\]: Expanded ACS Heap by (65536|131072) bytes\n", result.err)), 1)
+        self.check(self.java("-verbose:gc", "Shareable"), out="4200\n")
+        self.assertNotIn("ACS", self.java("-verbose:gc", "Shareable").err)
 
 
 if __name__ == "__main__":
