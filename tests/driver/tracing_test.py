@@ -292,6 +292,25 @@ class CallStack(harness.VmTest):
 
 
 FREE_MEMORY = "143fb"  # the entry of JVM_FreeMemory, which Work calls once for each argument
+
+RACE = """
+public class Race extends Thread {
+    static final int THREADS = 8, HITS = 20000;
+
+    static void hit() { Runtime.getRuntime().freeMemory(); }
+
+    public void run() {
+        for (int i = 0; i < HITS; i++) hit();
+    }
+
+    public static void main(String[] args) throws Exception {
+        Race[] racers = new Race[THREADS];
+        for (int i = 0; i < THREADS; i++) racers[i] = new Race();
+        for (int i = 0; i < THREADS; i++) racers[i].start();
+        for (int i = 0; i < THREADS; i++) racers[i].join();
+        System.out.println(THREADS * HITS);
+    }
+}"""
 TRACE_LOCK = "101"  # dgTraceLock, which a text dump passes
 
 
@@ -339,6 +358,32 @@ class Triggers(Working):
         for action in "javadump", "heapdump", "snap":
             with self.subTest(action):
                 self.check(self.java(option("trigger", f"group(dg,{action},,3)"), "Fib"), out="102\n")
+
+    def test_hits_on_several_threads_at_once_fire_exactly_as_often_as_the_counts_say(self):
+        # Eight threads make 160000 hits between them. When two threads took a count down at once, one step was lost,
+        # and a count of 300 gave up to 308 snaps.
+        self.compile(RACE)
+        for clause, snaps in ((f"tpid({FREE_MEMORY},snap,,300)", 300), ("method(Race.hit,snap,,,300)", 300),
+                              (f"tpid({FREE_MEMORY},snap,159800)", 200), ("method(Race.hit,snap,,159800)", 201)):
+            with self.subTest(clause):
+                result = self.java(option("trigger", clause), "Race")
+                self.check(result, out="160000\n")
+                self.assertEqual(result.err.count("JVMDG261"), snaps)
+
+    def test_the_end_of_the_machine_waits_for_the_dumps_under_way(self):
+        # The collector's helpers pass points of dg on their way out as the machine ends, and then take dumps: the end
+        # of the process cut such a dump off, or came before it was written at all.
+        self.compile("public class Short { public static void main(String[] args) { System.out.println(3); } }")
+        for run in range(8):
+            with self.subTest(run=run):
+                result = self.java(option("trigger", "group(dg,javadump,,3)"), "Short")
+                self.check(result, out="3\n")
+                dumps = []
+                for name in self.files("javacore"):
+                    dumps.append((self.dir / name).read_text())
+                    (self.dir / name).unlink()
+                self.assertEqual((result.err.count("JVMDG303"), result.err.count("JVMDG304")), (len(dumps), len(dumps)))
+                self.assertTrue(all(dump.endswith("END OF DUMP -------------------------------------\n") for dump in dumps))
 
     def test_free_heap_takes_the_entry_action_when_it_falls_and_the_exit_action_when_it_rises(self):
         self.compile(FILL)

@@ -20,6 +20,12 @@ bool dgDumpIsBounded;
 
 namespace {
 
+// A dump that waits for a lock that the ending thread holds, as a panic may, would otherwise keep the process alive.
+constexpr int kDumpWaitMillis = 30000;
+uint32_t dumpsUnderWay;
+constinit thread_local uint32_t dumpsUnderWayHere;
+constinit thread_local bool requestedShutdown;
+
 constexpr int kRequest = 0;  // the signal of a dump that a trigger or a tool asks for
 
 struct Event {
@@ -208,4 +214,31 @@ void dgDumpHandler(ExecEnv* ee, int signal, void* info, void* context, uint32_t 
     takeJavaDump(event, info, context);
     printProcessed(event);
     dgDumpIsBounded = false;
+}
+
+// The count goes up before the request is looked at, and shutdown stores its request before it reads the count, so
+// either the dump sees the request or shutdown sees the dump.
+bool dgBeginDump() {
+    __atomic_fetch_add(&dumpsUnderWay, 1, __ATOMIC_SEQ_CST);
+    if (__atomic_load_n(&dgData.shutdownRequested, __ATOMIC_SEQ_CST) != 0 && !requestedShutdown) {
+        __atomic_fetch_sub(&dumpsUnderWay, 1, __ATOMIC_SEQ_CST);
+        return false;
+    }
+    dumpsUnderWayHere++;
+    return true;
+}
+
+void dgEndDump() {
+    dumpsUnderWayHere--;
+    __atomic_fetch_sub(&dumpsUnderWay, 1, __ATOMIC_SEQ_CST);
+}
+
+void dgAwaitDumps() {
+    constexpr int kStepMillis = 10;
+    requestedShutdown = true;
+    for (int waited = 0; __atomic_load_n(&dumpsUnderWay, __ATOMIC_SEQ_CST) > dumpsUnderWayHere
+                         && waited < kDumpWaitMillis;
+         waited += kStepMillis) {
+        dgSleepMillis(kStepMillis);
+    }
 }

@@ -171,6 +171,7 @@ void dgGenerateHeapdump(ExecEnv* ee, int, int, void*, void*) {
         dgWriteError("JVMDG314: Set JAVA_DUMP_OPTS to request a SYSDUMP if diagnostic information is required\n");
         return;
     }
+    if (!dgBeginDump()) return;
     if (ciEnvironmentValue(EnvironmentVariable::TextHeapDump)) {
         dgPrintDumpMessage(dgDumpIsBounded, "JVMDG320: Requested old-style text heapdump\n");
         textMode = true;
@@ -181,6 +182,7 @@ void dgGenerateHeapdump(ExecEnv* ee, int, int, void*, void*) {
         writeOneDump(ee);
     }
     textMode = false;
+    dgEndDump();
 }
 
 int rasJniHeapDump(JNIEnv* env) {

@@ -166,8 +166,10 @@ void dgNotifyVMInitDone(ExecEnv*) {
 int dgShutdown(ExecEnv*) {
     TRACE_CALL(dgShutdown);
     storeRelease(dgData.shutdownRequested, 1);
+    fullFence();  // before the count of dumps under way is read
     dgWakeEventWriter(eeGetCurrentExecEnv());
     dgAwaitEventWriter();
+    dgAwaitDumps();
     return ztServer().terminate(ztCurrentThread(), &ztEngineHandle);
 }
 

@@ -313,6 +313,44 @@ PrintBuffer takeOverBuffer() {
     return taken;
 }
 
+void writeJavacore(ExecEnv* ee, int signal, void* info, void* context) {
+    const bool bounded = isFatalSignal(signal);
+    char threadText[kThreadTextSize];
+    describeCaller(ee, threadText);
+    dgFormatLocalTime(titleTime, sizeof(titleTime), "Date:                 ", dgLocalTime());
+    dgPrintDumpMessage(bounded, "JVMDG303: JVM Requesting Java core file\n");
+
+    takeDumpLocks(ee, bounded);
+    if (!allocatePrintBuffer()) {
+        releaseDumpLocks(ee);
+        dgPrintDumpMessage(bounded, "JVMDG305: Java core not written, unable to allocate memory for print buffer.\n");
+        return;
+    }
+    printBuffer.atLineStart = true;
+    const bool suspendedHere = !jvm.xm.xmAllThreadsSuspended(ee) && suspendOthers(ee, bounded);
+    dgSleepMillis(1000);
+
+    char fileName[kFileNameSize] = "";
+    dgData.dumpFileName = sysDumpFileName("javacore", "txt", fileName, sizeof(fileName));
+    const bool named = dgData.dumpFileName != nullptr && fileName[0] != '\0';
+    if (!named) jio_snprintf(fileName, sizeof(fileName), "javacore.txt");
+
+    writeSections(signal, info, context, threadText, ee);
+    writeEndSection(ee, dgJavacoreLine);
+    if (suspendedHere && jvm.xm.xmAllThreadsSuspended(ee)) jvm.xm.xmResumeAll(ee);
+
+    const PrintBuffer taken = takeOverBuffer();
+    releaseDumpLocks(ee);
+    if (named && writeLinesToFile(fileName, taken.base, taken.used)) {
+        dgPrintDumpMessage(bounded, "JVMDG304: Java core file written to %s\n", fileName);
+    } else {
+        reportWriteError(named ? "JVMDG308" : "JVMDG294");
+        writeToStandardError(taken.base, taken.used);
+    }
+    unmapBuffer(taken.base, taken.capacity);
+    dgData.dumpFileName = nullptr;
+}
+
 }  // namespace
 
 void dgJavacoreLine(ExecEnv*, const char* tag, const char* format, ...) {
@@ -380,41 +418,9 @@ void dgGenerateJavacore(ExecEnv* ee, int, int signal, void* info, void* context)
         dgWriteError("JVMDG311: Set JAVA_DUMP_OPTS to request a SYSDUMP if diagnostic information is required\n");
         return;
     }
-    const bool bounded = isFatalSignal(signal);
-    char threadText[kThreadTextSize];
-    describeCaller(ee, threadText);
-    dgFormatLocalTime(titleTime, sizeof(titleTime), "Date:                 ", dgLocalTime());
-    dgPrintDumpMessage(bounded, "JVMDG303: JVM Requesting Java core file\n");
-
-    takeDumpLocks(ee, bounded);
-    if (!allocatePrintBuffer()) {
-        releaseDumpLocks(ee);
-        dgPrintDumpMessage(bounded, "JVMDG305: Java core not written, unable to allocate memory for print buffer.\n");
-        return;
-    }
-    printBuffer.atLineStart = true;
-    const bool suspendedHere = !jvm.xm.xmAllThreadsSuspended(ee) && suspendOthers(ee, bounded);
-    dgSleepMillis(1000);
-
-    char fileName[kFileNameSize] = "";
-    dgData.dumpFileName = sysDumpFileName("javacore", "txt", fileName, sizeof(fileName));
-    const bool named = dgData.dumpFileName != nullptr && fileName[0] != '\0';
-    if (!named) jio_snprintf(fileName, sizeof(fileName), "javacore.txt");
-
-    writeSections(signal, info, context, threadText, ee);
-    writeEndSection(ee, dgJavacoreLine);
-    if (suspendedHere && jvm.xm.xmAllThreadsSuspended(ee)) jvm.xm.xmResumeAll(ee);
-
-    const PrintBuffer taken = takeOverBuffer();
-    releaseDumpLocks(ee);
-    if (named && writeLinesToFile(fileName, taken.base, taken.used)) {
-        dgPrintDumpMessage(bounded, "JVMDG304: Java core file written to %s\n", fileName);
-    } else {
-        reportWriteError(named ? "JVMDG308" : "JVMDG294");
-        writeToStandardError(taken.base, taken.used);
-    }
-    unmapBuffer(taken.base, taken.capacity);
-    dgData.dumpFileName = nullptr;
+    if (!dgBeginDump()) return;
+    writeJavacore(ee, signal, info, context);
+    dgEndDump();
 }
 
 int rasJniJavaDump(JNIEnv* env) {

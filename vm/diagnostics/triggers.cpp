@@ -8,8 +8,8 @@
 //
 // A clause fires once its delay is spent, as often as its match count allows (-1: always). The engine arms the points
 // of a tpid or group clause by setting their trigger bit, and the trace entry passes such points here. The chains
-// are built at start-up and never change; the counters are updated without a lock, so concurrent hits may lose a
-// decrement.
+// are built at start-up and never change. Each hit changes a counter in one atomic step, so hits on several threads at
+// once fire no more actions than the match count allows.
 
 #include <cctype>
 #include <cstdarg>
@@ -461,15 +461,25 @@ int parseClause(std::string_view clause) {
 
 // ---- Firing ----
 
+// Takes one from a delay above 0 and returns what it was; 0 when there was none left to take.
+uint32_t spendDelay(uint32_t& delay) {
+    uint32_t seen = loadRelaxed(delay);
+    while (seen > 0 && !__atomic_compare_exchange_n(&delay, &seen, seen - 1, true, __ATOMIC_RELAXED, __ATOMIC_RELAXED)) {
+    }
+    return seen;
+}
+
+// False once the count is used up; a count of -1 never is.
+bool spendMatch(int32_t& matches) {
+    int32_t seen = loadRelaxed(matches);
+    while (seen > 0 && !__atomic_compare_exchange_n(&matches, &seen, seen - 1, true, __ATOMIC_RELAXED, __ATOMIC_RELAXED)) {
+    }
+    return seen != 0;
+}
+
 // A hit spends the delay first, then the match count.
 bool spendHit(uint32_t& delay, int32_t& matches) {
-    if (delay > 0) {
-        delay--;
-        return false;
-    }
-    if (matches == 0) return false;
-    if (matches > 0) matches--;
-    return true;
+    return spendDelay(delay) == 0 && spendMatch(matches);
 }
 
 void provokeFault() {
@@ -572,15 +582,10 @@ void dgCheckThreshold(ExecEnv* ee, const char* type, int previous, int current) 
         const bool rises = previous < value && value <= current;
         const bool entering = trigger->direction == -1 ? falls : rises;
         const bool leaving = trigger->direction == -1 ? rises : falls;
-        if (trigger->delay > 0) {
-            if (leaving) trigger->delay--;
-            continue;
-        }
-        if (trigger->matches == 0 || (!entering && !leaving)) continue;
-        if (entering) {
+        if (leaving ? spendDelay(trigger->delay) != 0 : loadRelaxed(trigger->delay) > 0) continue;
+        if (entering && loadRelaxed(trigger->matches) != 0) {
             dgTriggerAction(ee, static_cast<int32_t>(trigger->entryAction));
-        } else {
-            if (trigger->matches > 0) trigger->matches--;
+        } else if (leaving && spendMatch(trigger->matches)) {
             dgTriggerAction(ee, static_cast<int32_t>(trigger->exitAction));
         }
     }
@@ -610,11 +615,11 @@ void dgCheckMethodTriggers(ExecEnv* ee, MethodBlock* method, bool entry) {
     }
     for (MethodTrigger* trigger = methodTriggers; trigger; trigger = trigger->next) {
         if (!selects(*trigger, *method->clazz, *method)) continue;
-        if (entry && trigger->delay > 0) trigger->delay--;
-        if (trigger->delay != 0 || trigger->matches == 0) continue;
+        const uint32_t delay = entry ? spendDelay(trigger->delay) : loadRelaxed(trigger->delay);
+        if (delay > 1 || (!entry && delay != 0)) continue;
         const Action action = entry ? trigger->entryAction : trigger->exitAction;
         const bool spends = entry ? trigger->entryAction != Action::None : trigger->entryAction == Action::None;
-        if (spends && trigger->matches > 0) trigger->matches--;
-        if (action != Action::None) dgTriggerAction(ee, static_cast<int32_t>(action));
+        const bool fires = spends ? spendMatch(trigger->matches) : loadRelaxed(trigger->matches) != 0;
+        if (fires && action != Action::None) dgTriggerAction(ee, static_cast<int32_t>(action));
     }
 }
