@@ -58,6 +58,25 @@ bool suspendOther(ExecEnv* ee, ExecEnv* target) {
     return suspended;
 }
 
+// A reset stops the world and then runs Java code on its own thread: the application's finalizers and the classes'
+// lists of excluded fields. Their natives may need a lock of the C library, which a thread that the world's stop
+// caught at any instruction could hold. So for the reset each thread that the stop will hold is first suspended on
+// its own, which the host does only outside that library, and the stop then keeps it there. The caller holds all of
+// the machine's locks, so no thread is suspended while it holds one of them.
+int holdOutsideCLibrary(sys_thread_t* thread, void* resetting) {
+    ExecEnv* target = ExecEnv::of(thread);
+    const bool keepsRunning = target->exemptAtReset || (target->creationFlags & kThreadNotStopped) != 0;
+    const bool alreadySuspended = (sysThreadGetStatus(thread, nullptr) & kSysThreadSuspended) != 0;
+    if (thread == resetting || keepsRunning || alreadySuspended) return kSysOk;
+    target->heldForReset = sysThreadSuspend(thread) == kSysOk;
+    return kSysOk;
+}
+
+int releaseSingleHold(sys_thread_t* thread, void*) {
+    if (std::exchange(ExecEnv::of(thread)->heldForReset, 0)) sysThreadResume(thread);
+    return kSysOk;
+}
+
 }  // namespace
 
 // ---- Deferral ----
@@ -171,9 +190,13 @@ int xmResumeThread(ExecEnv* target) {
     return wasSelfSuspended || wasSuspendedByAnother;
 }
 
-int xmSuspendAll(ExecEnv*) {
+int xmSuspendAll(ExecEnv* ee) {
     TRACE_CALL(xmSuspendAll);
-    if (sysThreadSuspendAll() != kSysOk) return 0;
+    const bool outermostForReset = jvm.st.stIsResetGCActive() && !xmAllThreadsSuspended(ee);
+    if (outermostForReset) sysThreadEnumerateOver(holdOutsideCLibrary, ee->hostThread());
+    const int status = sysThreadSuspendAll();
+    if (outermostForReset) sysThreadEnumerateOver(releaseSingleHold, nullptr);
+    if (status != kSysOk) return 0;
     vhCompareAndSwap(&xmData.allThreadsSuspended, 0, 1);
     return 1;
 }

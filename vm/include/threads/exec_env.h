@@ -116,7 +116,8 @@ struct ExecEnv {
 
     uint32_t markedBytes;
     uint32_t stackScanned;
-    uint32_t reservedD[2];
+    uint32_t heldForReset;  // suspended singly while the reset stops the world; see xmSuspendAll
+    uint32_t reservedD;
     uint32_t nativeStackMarked;  // non-zero while the thread runs the machine's code and not a native's
     uint32_t exemptAtReset;
     ExecEnv* creator;
