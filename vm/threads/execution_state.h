@@ -104,3 +104,5 @@ bool xmStartSignalDispatcher(ExecEnv* ee, DispatcherPhase phase);
 // reset.cpp
 
 void xmClearSharedResettable();
+// The loader of the next use, and all that it makes, live in the transient heap; its finalizer runs at the reset.
+bool xmMakeSystemClassLoaderForUse(ExecEnv* ee);

@@ -175,7 +175,7 @@ ResetOutcome reset(ExecEnv* ee, std::optional<JniBracket>& stackMark) {
 
     // The new loader's Java code runs from here, with the host's frames below this one.
     stackMark.emplace(ee);
-    if (!jvm.cl.clReinitSystemClassLoader(ee)) {
+    if (!xmMakeSystemClassLoaderForUse(ee)) {
         reportInternalError(ee);
         return LoaderNotRestored;
     }
@@ -237,6 +237,15 @@ int xmIsUnresettable(ExecEnv*) {
 }
 
 // ---- The reset ----
+
+bool xmMakeSystemClassLoaderForUse(ExecEnv* ee) {
+    FrameIterator scratch;
+    const int32_t methodType = jvm.xe.xeGetMethodType(ee, &scratch);
+    jvm.xe.xeSetMethodType(&scratch, kMethodTypeTransient);
+    const bool made = jvm.cl.clReinitSystemClassLoader(ee);
+    jvm.xe.xeSetMethodType(&scratch, methodType);
+    return made;
+}
 
 void xmRegisterTidyupClass(ExecEnv* ee, ClassBlock* clazz) {
     TRACE_CALL(xmRegisterTidyupClass, clazz->name);

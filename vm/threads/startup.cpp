@@ -57,6 +57,13 @@ bool startThreads(ExecEnv* ee) {
     return jvm.st.stInitLate(ee) || failWithException(ee, "GC: Failed to load the reference classes\n");
 }
 
+// The class library's own loaders come with the first system class loader, and so belong to the middleware. In a
+// resettable machine the first use then gets a loader of its own, as every later use does.
+bool initializeSystemClassLoader(ExecEnv* ee) {
+    if (!jvm.cl.clInitSystemClassLoader(ee)) return false;
+    return !xmIsResettable(ee) || (jvm.cl.clRemoveSystemClassLoader(ee) && xmMakeSystemClassLoaderForUse(ee));
+}
+
 // The first three messages have no line end: the exception's text follows.
 bool initializeClassLibrary(ExecEnv* ee) {
     if (!jvm.cl.clBootstrapSystemClasses(ee)) {
@@ -67,7 +74,7 @@ bool initializeClassLibrary(ExecEnv* ee) {
     if (xmIsResettable(ee) && !jvm.cl.clBootstrapCharacterEncoding(ee)) {
         return failWithException(ee, "JVMXM009: Error occurred while initializing extra classes");
     }
-    return jvm.cl.clInitSystemClassLoader(ee) || failWithException(ee, "");
+    return initializeSystemClassLoader(ee) || failWithException(ee, "");
 }
 
 bool startCompilerAndDiagnostics(ExecEnv* ee) {

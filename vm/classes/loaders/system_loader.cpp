@@ -17,6 +17,16 @@ bool runStatic(ExecEnv* ee, ClassBlock* clazz, const char* name) {
     return !ee->exceptionPending;
 }
 
+// The classes of the system class loader and of its ancestors are trusted.
+bool trustSystemLoader(ExecEnv* ee) {
+    for (Object* loader = clData.systemClassLoader; loader; loader = clParentOf(loader)) {
+        LoaderShadow* shadow = clRequireShadow(ee, loader);
+        if (!shadow) return false;
+        shadow->flags |= LoaderShadow::kTrusted;
+    }
+    return true;
+}
+
 }  // namespace
 
 Object* clGetSystemClassLoader(ExecEnv*) { return clData.systemClassLoader; }
@@ -25,12 +35,7 @@ int clInitSystemClassLoader(ExecEnv* ee) {
     TRACE_CALL(clInitSystemClassLoader);
     if (!fetchSystemLoader(ee)) return 0;
     if (!clData.systemClassLoader) return 1;
-
-    for (Object* loader = clData.systemClassLoader; loader; loader = clParentOf(loader)) {
-        LoaderShadow* shadow = clRequireShadow(ee, loader);
-        if (!shadow) return 0;
-        shadow->flags |= LoaderShadow::kTrusted;
-    }
+    if (!trustSystemLoader(ee)) return 0;
     return jvm.xm.xmIsResettable(ee) || promoteLoaderCaches(ee);
 }
 
@@ -44,6 +49,7 @@ int clRemoveSystemClassLoader(ExecEnv* ee) {
 
 int clReinitSystemClassLoader(ExecEnv* ee) {
     TRACE_CALL(clReinitSystemClassLoader);
+    // The loader of the next use is trusted as the first one was.
     return runStatic(ee, clFindSystemClass(ee, kLauncherClass, true), "reinitializeSystemClassLoader")
-           && fetchSystemLoader(ee);
+           && fetchSystemLoader(ee) && trustSystemLoader(ee);
 }
