@@ -90,7 +90,7 @@ struct JavaThread : JavaView<JavaThread> {
     int32_t started;
     Object* target;
     Object* group;
-    uint32_t unused12;
+    Object* contextClassLoader;
     Object* inheritedAccessControlContext;
     uint32_t unused14[2];
     int64_t stackSize;  // 0 for the default

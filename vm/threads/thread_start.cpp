@@ -202,6 +202,8 @@ int xmAllocThreadObject(ExecEnv* ee, const char* name, int priority, uint32_t st
     if (JavaThread* thread = JavaThread::from(object)) {
         thread->daemon = 1;
         thread->priority = priority;
+        // A thread of the machine's own outlives every use, so it must not keep the loader of the use that it began in.
+        if (xmIsResettable(ee)) thread->contextClassLoader = nullptr;
         if (xmCreateThread(ee, thread, stackSize, priority, body, creationFlags)) return 1;
     }
     TRACE(xmSystemThreadFailed, name);
