@@ -1,0 +1,134 @@
+// Reuses one resettable machine for use after use. The argument names the scenario; the application's classes are in
+// the current directory, and the middleware class in ./boot.
+#include <atomic>
+#include <cstdio>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "ejvm.h"
+#include "host_checks.h"
+
+namespace {
+
+constexpr int kFinalizablePerUse = 5;  // Use.FINALIZABLE
+
+// Counted by the finalizers of Use, which the machine may run on any of its threads.
+std::atomic<int> finalized = 0;
+
+bool start() {
+    return createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m"}) == JNI_OK;
+}
+
+jint reset() {
+    const EjvmInterface** extensions = nullptr;
+    CHECK(vm->GetEnv(reinterpret_cast<void**>(&extensions), EJVM_VERSION) == JNI_OK);
+    return (*extensions)->functions.resetJavaVM(vm);
+}
+
+// Each use has a Use class of its own, from the system class loader that the last reset made. A local reference to it
+// would outlive the use, so none is kept.
+void runUse(const char* method) {
+    jclass use = env->FindClass("Use");
+    CHECK(use != nullptr);
+    if (!use) return;
+    auto count = +[](JNIEnv*, jclass) { finalized++; };
+    JNINativeMethod native = {const_cast<char*>("finalized"), const_cast<char*>("()V"), reinterpret_cast<void*>(count)};
+    CHECK(env->RegisterNatives(use, &native, 1) == 0);
+    env->CallStaticVoidMethod(use, env->GetStaticMethodID(use, method, "()V"));
+    env->DeleteLocalRef(use);
+}
+
+long residentKilobytes() {
+    long pages = 0;
+    if (FILE* statm = fopen("/proc/self/statm", "r")) {
+        long size = 0;
+        CHECK(fscanf(statm, "%ld %ld", &size, &pages) == 2);
+        fclose(statm);
+    }
+    return pages * 4;
+}
+
+void runManyUses() {
+    CHECK(start());
+    long afterTenUses = 0;
+    for (int use = 1; use <= 100; use++) {
+        runUse("work");
+        CHECK(!env->ExceptionCheck());
+        if (reset() != JNI_OK || finalized != use * kFinalizablePerUse) {
+            fprintf(stderr, "use %d: reset failed or %d finalizers ran\n", use, finalized.load());
+            failedChecks = 1;
+            return;
+        }
+        if (use == 10) afterTenUses = residentKilobytes();
+    }
+    const long growth = residentKilobytes() - afterTenUses;
+    if (growth * 10 >= afterTenUses) fprintf(stderr, "grew by %ld of %ld KB\n", growth, afterTenUses);
+    CHECK(growth * 10 < afterTenUses);
+    printf("%d finalized\n", finalized.load());
+}
+
+// A use that leaves a trace makes that reset fail and every later one, after a use that leaves none. A machine that
+// cannot be reset is not to be used again.
+void leaveTrace(const char* method) {
+    CHECK(start());
+    runUse("work");
+    CHECK(reset() == JNI_OK);
+    runUse(method);
+    CHECK(!env->ExceptionCheck());
+    CHECK(reset() == JNI_ERR);
+    CHECK(reset() == JNI_ERR);
+    puts("unresettable");
+}
+
+// Runs Middleware.state() and prints what it answers.
+void printMiddlewareState() {
+    jclass middleware = env->FindClass("Middleware");
+    auto state = static_cast<jstring>(
+        env->CallStaticObjectMethod(middleware, env->GetStaticMethodID(middleware, "state", "()Ljava/lang/String;")));
+    const char* text = env->GetStringUTFChars(state, nullptr);
+    puts(text);
+    env->ReleaseStringUTFChars(state, text);
+    env->DeleteLocalRef(state);
+    env->DeleteLocalRef(middleware);
+}
+
+// A middleware class is tidied at each reset and initialised again at its next use; its refusal fails the reset.
+void tidyMiddleware() {
+    CHECK(start());
+    printMiddlewareState();
+    CHECK(reset() == JNI_OK);
+    printMiddlewareState();
+    CHECK(reset() == JNI_OK);
+    printMiddlewareState();
+    jclass middleware = env->FindClass("Middleware");
+    env->CallStaticVoidMethod(middleware, env->GetStaticMethodID(middleware, "refuseTidyup", "()V"));
+    env->DeleteLocalRef(middleware);
+    CHECK(reset() == JNI_ERR);
+    printMiddlewareState();
+}
+
+// An exception left pending on the thread that asks fails the reset.
+void resetWithExceptionPending() {
+    CHECK(start());
+    runUse("fail");
+    CHECK(env->ExceptionCheck());
+    CHECK(reset() == JNI_ERR);
+    env->ExceptionClear();
+    CHECK(reset() == JNI_ERR);
+    puts("unresettable");
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+    std::string_view scenario = argv[1];
+    if (scenario == "uses") runManyUses();
+    if (scenario == "system-static") leaveTrace("leaveInSystemStatic");
+    if (scenario == "thread") leaveTrace("leaveThread");
+    if (scenario == "middleware") tidyMiddleware();
+    if (scenario == "exception") resetWithExceptionPending();
+    fflush(stdout);
+    // A live application thread would keep DestroyJavaVM waiting.
+    _exit(failedChecks);
+}
