@@ -29,6 +29,14 @@ public class Introspector {
     private static final Map cache = new WeakHashMap();
     private static String[] searchPath = {};
 
+    /** A resettable machine calls this before each reset, after which the use's classes are gone. */
+    private static boolean kyxJVMTidyUp() {
+        synchronized (cache) {
+            cache.clear();
+        }
+        return true;
+    }
+
     private final Class beanClass;
     private final BeanInfo explicit;
     private final BeanInfo superInfo;

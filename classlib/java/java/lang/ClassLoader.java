@@ -75,8 +75,14 @@ public abstract class ClassLoader {
         return systemLoader;
     }
 
-    /** Called by the machine as it resets: the next use gets a loader of its own, made by the launcher. */
-    static void removeSystemClassLoader() { systemLoader = null; }
+    /**
+     * Called by the machine as it resets: the next use gets a loader of its own, made by the launcher. The thread that
+     * asked for the reset goes on with the next use, which must not see the thread locals of this one.
+     */
+    static void removeSystemClassLoader() {
+        systemLoader = null;
+        Thread.currentThread().forgetThreadLocals();
+    }
 
     /** Depth 0 is this method, 1 the method that calls it, and so on; null beyond the oldest frame. */
     static native Class getCallerClass(int depth);

@@ -87,6 +87,11 @@ public class Thread implements Runnable {
         }
     }
 
+    void forgetThreadLocals() {
+        locals = null;
+        inheritableLocals = null;
+    }
+
     /** Called by the machine on the ending thread. */
     private void __KyxThread_exit() {
         group.remove(this);

@@ -9,6 +9,14 @@ public abstract class ResourceBundle {
     /** By loader, and then by name. A bundle can keep its loader alive, and is therefore held softly. */
     private static final Map cache = new WeakHashMap();
 
+    /** A resettable machine calls this before each reset, after which the use's loaders and bundles are gone. */
+    private static boolean kyxJVMTidyUp() {
+        synchronized (cache) {
+            cache.clear();
+        }
+        return true;
+    }
+
     protected ResourceBundle parent;
 
     private Locale locale;

@@ -16,6 +16,16 @@ public class Proxy implements Serializable {
     private static final Map generatedClasses = new WeakHashMap();
     private static int nextNumber;
 
+    /**
+     * A resettable machine calls this before each reset, after which the use's loaders and proxy classes are gone. It
+     * holds the class's monitor meanwhile, which guards the two maps.
+     */
+    private static boolean kyxJVMTidyUp() {
+        classesByLoader.clear();
+        generatedClasses.clear();
+        return true;
+    }
+
     protected InvocationHandler h;
 
     protected Proxy(InvocationHandler handler) { h = handler; }
