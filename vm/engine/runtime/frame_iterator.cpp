@@ -154,8 +154,10 @@ uint32_t xeSetExecMode(ExecEnv* ee, uint32_t mode) { return std::exchange(ee->ex
 uint32_t xeGetExecMode(ExecEnv* ee) { return ee->execMode; }
 
 // Without a setting, the type is that of the newest method that is not of a system class: system code allocates for
-// whoever called it. The scratch area keeps the setting, so that of the two sets that follow a get, the first sets
-// the type and the second restores what was there.
+// whoever called it. With only system code on the stack, a thread of the use, which the reset counts, is called by
+// the program that embeds the machine, for that use, once the machine has been created; the machine's own threads and
+// its start-up allocate for the middleware. The scratch area keeps the setting, so that of the two sets that follow a
+// get, the first sets the type and the second restores what was there.
 int32_t xeGetMethodType(ExecEnv* ee, FrameIterator* scratch) {
     *scratch = {FrameIterator::kJavaFrame, ee, static_cast<uint32_t>(ee->methodType)};
     if (ee->methodType != 0) return ee->methodType;
@@ -164,7 +166,8 @@ int32_t xeGetMethodType(ExecEnv* ee, FrameIterator* scratch) {
         if (!method || method->kind == LoaderShadowKind::System) continue;
         return method->kind == LoaderShadowKind::Application ? kMethodTypeTransient : kMethodTypeMiddleware;
     }
-    return kMethodTypeMiddleware;
+    const bool ofTheUse = ee->resettable && (ee->countedUser || ee->countedDaemon) && jvm.javaVM;
+    return ofTheUse ? kMethodTypeTransient : kMethodTypeMiddleware;
 }
 
 void xeSetMethodType(FrameIterator* scratch, int32_t methodType) {
