@@ -2,11 +2,16 @@
 
 import harness
 
-# A use, as a host runs it: 10 MB of garbage, and finalizable objects both reachable and not.
+# A use, as a host runs it: 10 MB of garbage, finalizable objects both reachable and not, and what the class library
+# keeps for a use in its caches and in the thread's locals.
 USE = """
+import java.lang.reflect.*;
+import java.util.*;
+
 public class Use {
     static final int FINALIZABLE = 5;
     static Object kept;
+    static final ThreadLocal local = new ThreadLocal();
 
     static native void finalized();
 
@@ -15,9 +20,28 @@ public class Use {
         long a, b, c, d;
     }
 
+    public static final class Texts extends ResourceBundle {
+        protected Object handleGetObject(String key) { return "text of " + key; }
+        public Enumeration getKeys() { return new Vector().elements(); }
+    }
+
+    public static final class Bean {
+        private int size;
+        public int getSize() { return size; }
+        public void setSize(int size) { this.size = size; }
+    }
+
     protected void finalize() { finalized(); }
 
-    public static void work() {
+    public static void work() throws Exception {
+        local.set(new Node());
+        ResourceBundle.getBundle("Use$Texts").getString("greeting");
+        java.beans.Introspector.getBeanInfo(Bean.class);
+        InvocationHandler handler = new InvocationHandler() {
+            public Object invoke(Object proxy, Method method, Object[] arguments) { return null; }
+        };
+        ((Runnable) Proxy.newProxyInstance(Use.class.getClassLoader(), new Class[] {Runnable.class}, handler)).run();
+
         Node list = null;
         for (int i = 0; i < 100000; i++) {
             Node node = new Node();
@@ -30,12 +54,12 @@ public class Use {
         for (int i = 1; i < FINALIZABLE; i++) new Use();
     }
 
-    public static void leaveInSystemStatic() {
+    public static void leaveInSystemStatic() throws Exception {
         work();
         System.getProperties().put("left behind", new Use());
     }
 
-    public static void leaveThread() {
+    public static void leaveThread() throws Exception {
         work();
         new Thread() {
             public void run() {
@@ -66,30 +90,25 @@ public class Middleware {
 }
 """
 
-# Threads, finalizers, a collection and an exception, as any program has them.
+# Threads, a collection, class loading and an exception, as any program has them. Finalizers are left out: in a
+# resettable machine those of the application's objects run at the next reset.
 PROGRAM = """
 public class Program {
-    static int finalized;
-
-    protected void finalize() { synchronized (Program.class) { finalized++; } }
-
     public static void main(String[] args) throws Exception {
         final StringBuffer seen = new StringBuffer();
         Thread worker = new Thread() { public void run() { seen.append("worker ran"); } };
         worker.start();
         worker.join();
-        for (int i = 0; i < 1000; i++) new Program();
         byte[][] kept = new byte[100][];
         for (int i = 0; i < 2000; i++) kept[i % 100] = new byte[10000];
         System.gc();
-        System.runFinalization();
         try {
             Object absent = null;
             absent.hashCode();
         } catch (NullPointerException caught) {
             seen.append(", caught");
         }
-        System.out.println(seen + ", " + (finalized > 0 ? "finalized" : "nothing finalized"));
+        System.out.println(seen + ", " + Class.forName("Program$1").getName() + ", " + kept.length);
         System.exit(3);
     }
 }
@@ -119,7 +138,7 @@ class ResetTest(harness.VmTest):
         self.compile(PROGRAM)
         for options in [], ["-Xresettable"]:
             with self.subTest(options):
-                self.check(self.java(*options, "Program"), status=3, out="worker ran, caught, finalized\n", err="")
+                self.check(self.java(*options, "Program"), status=3, out="worker ran, caught, Program$1, 100\n", err="")
 
 
 if __name__ == "__main__":
