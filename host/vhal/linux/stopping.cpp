@@ -2,6 +2,7 @@
 #include <gnu/libc-version.h>
 #include <link.h>
 #include <pthread.h>
+#include <sys/auxv.h>
 #include <ucontext.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@ namespace host {
 namespace {
 
 SysStackRange cLibraryCode;
+SysStackRange systemCallGate;  // the kernel's page through which the C library makes its system calls
 
 // Programs that use real-time signals count up from the lowest, and debugging tools take the highest.
 int suspensionSignal() { return SIGRTMAX - 2; }
@@ -35,14 +37,18 @@ void onSuspensionSignal(int, siginfo_t*, void* context) {
     resumeRunning(self);
 }
 
+// A system without the gate page has the C library make its system calls itself.
 int findCLibraryCode(dl_phdr_info* object, size_t, void*) {
     const uintptr_t knownFunction = reinterpret_cast<uintptr_t>(&gnu_get_libc_version);
+    const uintptr_t gate = getauxval(AT_SYSINFO_EHDR);
     for (const Elf32_Phdr& segment : std::span(object->dlpi_phdr, object->dlpi_phnum)) {
         const uintptr_t start = object->dlpi_addr + segment.p_vaddr;
         const SysStackRange range{start, start + segment.p_memsz};
-        if (segment.p_type == PT_LOAD && contains(range, knownFunction)) cLibraryCode = range;
+        if (segment.p_type != PT_LOAD) continue;
+        if (contains(range, knownFunction)) cLibraryCode = range;
+        if (gate != 0 && contains(range, gate)) systemCallGate = range;
     }
-    return cLibraryCode.high != 0;
+    return cLibraryCode.high != 0 && (gate == 0 || systemCallGate.high != 0);
 }
 
 }  // namespace
@@ -66,7 +72,11 @@ void resumeStoppedThread(sys_thread_t*) {}
 
 const Snapshot* stoppedSnapshot(const sys_thread_t* thread) { return thread->snapshot.load(); }
 
-bool isInGuardedCode(uintptr_t instruction) { return contains(cLibraryCode, instruction); }
+// A thread in a system call is inside the library that made it, which may hold a lock across the call, as it does while
+// it writes a stream.
+bool isInGuardedCode(uintptr_t instruction) {
+    return contains(cLibraryCode, instruction) || contains(systemCallGate, instruction);
+}
 
 void pauseBeforeStoppingAgain() {
     constexpr int kPauseMicroseconds = 20;
