@@ -14,6 +14,9 @@ public final class Launcher {
     private static ClassPath bootClassPath;
     /** Outlives the resets of a resettable machine, as the classes that it has loaded do. */
     private static ClassLoader extensionLoader;
+    /** The standard and the customized loader of the current use, which a reset takes back from every thread. */
+    private static ClassLoader standardLoader;
+    private static ClassLoader customizedLoader;
 
     private Launcher() {}
 
@@ -50,14 +53,25 @@ public final class Launcher {
 
     public static synchronized ClassLoader createApplicationLoader() {
         if (extensionLoader == null) extensionLoader = new ExtClassLoader();
-        return new AppClassLoader(extensionLoader);
+        return standardLoader = new AppClassLoader(extensionLoader);
     }
 
     /**
-     * Called by the machine as it resets, after the class loader has forgotten the application's loader. The thread
-     * that asked for the reset goes on with the next use, and must not hand the old loader on to its threads.
+     * Called by the machine as it resets, after the class loader has forgotten the application's loader. The threads
+     * that outlive the use, the one that asked for the reset among them, must not keep that loader as their context.
      */
-    static void removeSystemClassLoader() { Thread.currentThread().setContextClassLoader(null); }
+    static synchronized void removeSystemClassLoader() {
+        ThreadGroup root = Thread.currentThread().getThreadGroup();
+        while (root.getParent() != null) root = root.getParent();
+        Thread[] threads = new Thread[root.activeCount()];
+        for (int i = root.enumerate(threads) - 1; i >= 0; i--) {
+            ClassLoader context = threads[i].getContextClassLoader();
+            if (context != null && (context == standardLoader || context == customizedLoader)) {
+                threads[i].setContextClassLoader(null);
+            }
+        }
+        standardLoader = customizedLoader = null;
+    }
 
     /** Called by the machine at the end of a reset: makes the next use's loader and gives it to the calling thread. */
     static void reinitializeSystemClassLoader() { ClassLoader.getSystemClassLoader(); }
@@ -69,7 +83,7 @@ public final class Launcher {
         try {
             Class type = Class.forName(className, true, standard);
             Constructor constructor = type.getConstructor(new Class[] {ClassLoader.class});
-            return (ClassLoader) constructor.newInstance(new Object[] {standard});
+            return customizedLoader = (ClassLoader) constructor.newInstance(new Object[] {standard});
         } catch (Exception failure) {
             throw new Error("cannot create the system class loader " + className, failure);
         }
