@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <string_view>
+#include <thread>
 
 #include <unistd.h>
 
@@ -15,6 +16,11 @@ constexpr int kFinalizablePerUse = 5;  // Use.FINALIZABLE
 
 // Counted by the finalizers of Use, which the machine may run on any of its threads.
 std::atomic<int> finalized = 0;
+
+// The finalizers also write here, as does a thread of the host's that is attached as a daemon and never stops: a
+// reset that stopped it while it held the stream's lock would hang in the finalizer.
+FILE* sink;
+std::atomic<bool> usesOver = false;
 
 bool start() {
     return createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m"}) == JNI_OK;
@@ -32,7 +38,10 @@ void runUse(const char* method) {
     jclass use = env->FindClass("Use");
     CHECK(use != nullptr);
     if (!use) return;
-    auto count = +[](JNIEnv*, jclass) { finalized++; };
+    auto count = +[](JNIEnv*, jclass) {
+        finalized++;
+        fprintf(sink, "finalized\n");
+    };
     JNINativeMethod native = {const_cast<char*>("finalized"), const_cast<char*>("()V"), reinterpret_cast<void*>(count)};
     CHECK(env->RegisterNatives(use, &native, 1) == 0);
     env->CallStaticVoidMethod(use, env->GetStaticMethodID(use, method, "()V"));
@@ -49,8 +58,17 @@ long residentKilobytes() {
     return pages * 4;
 }
 
+void writeUntilUsesAreOver() {
+    JNIEnv* own;
+    CHECK(vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&own), nullptr) == JNI_OK);
+    while (!usesOver) fprintf(sink, "busy\n");
+    CHECK(vm->DetachCurrentThread() == JNI_OK);
+}
+
 void runManyUses() {
     CHECK(start());
+    sink = fopen("/dev/null", "w");
+    std::thread writer(writeUntilUsesAreOver);
     long afterTenUses = 0;
     for (int use = 1; use <= 100; use++) {
         runUse("work");
@@ -58,10 +76,13 @@ void runManyUses() {
         if (reset() != JNI_OK || finalized != use * kFinalizablePerUse) {
             fprintf(stderr, "use %d: reset failed or %d finalizers ran\n", use, finalized.load());
             failedChecks = 1;
-            return;
+            break;
         }
         if (use == 10) afterTenUses = residentKilobytes();
     }
+    usesOver = true;
+    writer.join();
+    if (failedChecks) return;
     const long growth = residentKilobytes() - afterTenUses;
     if (growth * 10 >= afterTenUses) fprintf(stderr, "grew by %ld of %ld KB\n", growth, afterTenUses);
     CHECK(growth * 10 < afterTenUses);
