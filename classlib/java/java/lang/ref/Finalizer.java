@@ -125,8 +125,36 @@ final class Finalizer extends FinalReference {
         return object != null && object.getClass().getName().equals("java.lang.ClassLoader$Finalizer");
     }
 
-    /** Called by the machine during a reset, with all other threads stopped. */
+    /**
+     * Called by the machine during a reset, with all other threads stopped. A loader's finalizer takes its classes
+     * away, which the finalizers of their objects may still need, so the use's loaders are finalized last.
+     */
     static void runAppFinalizers() {
+        Finalizer loaders = setLoadersAside();
         while (unfinalizedApp != null) unfinalizedApp.runFinalizer();
+        while (loaders != null) {
+            Finalizer first = loaders;
+            loaders = first.next;
+            first.runFinalizer();
+        }
+    }
+
+    /** Moves the records of the loaders from the use's list to a list of their own, and answers that. */
+    private static Finalizer setLoadersAside() {
+        synchronized (lock) {
+            Finalizer loaders = null;
+            for (Finalizer record = unfinalizedApp, next; record != null; record = next) {
+                next = record.next;
+                if (!isHeldBySystem(record.referent)) continue;
+                if (unfinalizedApp == record) unfinalizedApp = next;
+                if (record.prev != null) record.prev.next = next;
+                if (next != null) next.prev = record.prev;
+                record.prev = null;
+                record.next = loaders;
+                if (loaders != null) loaders.prev = record;
+                loaders = record;
+            }
+            return loaders;
+        }
     }
 }
