@@ -67,7 +67,7 @@ public abstract class ClassLoader {
 
     public static ClassLoader getSystemClassLoader() {
         // The machine makes the first call, on the main thread, before any other code could.
-        if (systemLoader == null) {
+        if (systemLoader == null && Launcher.mayMakeSystemClassLoader()) {
             systemLoader = Launcher.createApplicationLoader();
             systemLoader = Launcher.customize(systemLoader);
             Thread.currentThread().setContextClassLoader(systemLoader);

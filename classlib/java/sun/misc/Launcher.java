@@ -17,6 +17,11 @@ public final class Launcher {
     /** The standard and the customized loader of the current use, which a reset takes back from every thread. */
     private static ClassLoader standardLoader;
     private static ClassLoader customizedLoader;
+    /**
+     * True while a reset of the machine is under way, from the removal of the system class loader to the making of
+     * the next. The use's finalizers run meanwhile, and must not make a loader that would outlive them.
+     */
+    private static boolean resetting;
 
     private Launcher() {}
 
@@ -61,6 +66,7 @@ public final class Launcher {
      * that outlive the use, the one that asked for the reset among them, must not keep that loader as their context.
      */
     static synchronized void removeSystemClassLoader() {
+        resetting = true;
         ThreadGroup root = Thread.currentThread().getThreadGroup();
         while (root.getParent() != null) root = root.getParent();
         Thread[] threads = new Thread[root.activeCount()];
@@ -74,7 +80,15 @@ public final class Launcher {
     }
 
     /** Called by the machine at the end of a reset: makes the next use's loader and gives it to the calling thread. */
-    static void reinitializeSystemClassLoader() { ClassLoader.getSystemClassLoader(); }
+    static void reinitializeSystemClassLoader() {
+        setResetting(false);
+        ClassLoader.getSystemClassLoader();
+    }
+
+    private static synchronized void setResetting(boolean underWay) { resetting = underWay; }
+
+    /** Until the reset has made the next use's loader, there is no system class loader. */
+    public static synchronized boolean mayMakeSystemClassLoader() { return !resetting; }
 
     /** The loader that the property "java.system.class.loader" puts in front of the standard one, or else that one. */
     public static ClassLoader customize(ClassLoader standard) {
