@@ -31,7 +31,11 @@ public class Use {
         public void setSize(int size) { this.size = size; }
     }
 
-    protected void finalize() { finalized(); }
+    // The reset runs it between two uses, when there is no system class loader and it must not make one.
+    protected void finalize() {
+        ClassLoader.getSystemClassLoader();
+        finalized();
+    }
 
     public static void work() throws Exception {
         local.set(new Node());

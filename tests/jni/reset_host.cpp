@@ -23,7 +23,8 @@ FILE* sink;
 std::atomic<bool> usesOver = false;
 
 bool start() {
-    return createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m"}) == JNI_OK;
+    sink = fopen("/dev/null", "w");
+    return sink && createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m"}) == JNI_OK;
 }
 
 jint reset() {
@@ -67,7 +68,6 @@ void writeUntilUsesAreOver() {
 
 void runManyUses() {
     CHECK(start());
-    sink = fopen("/dev/null", "w");
     std::thread writer(writeUntilUsesAreOver);
     long afterTenUses = 0;
     for (int use = 1; use <= 100; use++) {
