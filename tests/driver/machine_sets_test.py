@@ -171,6 +171,7 @@ class MachineSetTest(harness.VmTest):
             ([f"-Xjvmset:worker={token}", "-Xdebug"], "JVMCI037"),
             ([f"-Xjvmset:worker={token}", "-Xbootclasspath/a:x"], "JVMCI035: Cannot override bootclasspath in Worker"),
             ([f"-Xjvmset:worker={token}", "-esa"], "JVMCI068: Cannot set system assertion status in Worker JVM\n"),
+            ([f"-Xjvmset:worker={token}", "-Xresettable"], "JVMXM002: Cannot set resettable mode in a Worker JVM\n"),
             ([f"-Xjvmset:worker={token}", "-Xinitsh1m"], "Cannot specify ST JVM option -Xinitsh for a worker JVM\n"),
             ([f"-Xjvmset:worker={token}", "-Xgcpolicy:optavgpause"], "Cannot specify ST JVM option -Xgcpolicy"),
             (["-Xjvmset", "-Xinitsh131071"], "The specified initial System Heap size is too small. (131072 bytes"),
