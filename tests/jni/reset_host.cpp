@@ -24,7 +24,8 @@ std::atomic<bool> usesOver = false;
 
 bool start() {
     sink = fopen("/dev/null", "w");
-    return sink && createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m"}) == JNI_OK;
+    return sink
+           && createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m"}) == JNI_OK;
 }
 
 jint reset() {

@@ -10,8 +10,8 @@
 #include "core/jni_env.h"
 #include "diagnostics/tool_events.h"
 #include "engine/java_stack.h"
-#include "storage/shared_area.h"
 #include "execution_state.h"
+#include "storage/shared_area.h"
 
 struct XmValueNode {
     void* value;
@@ -105,28 +105,32 @@ void reportPendingException(ExecEnv* ee) {
 
 // ---- The steps of a reset ----
 
+// A class without a Tidyup method counts as tidied.
+bool runTidyup(ExecEnv* ee, ClassBlock* clazz) {
+    const WellKnownNames& names = jvm.cl.names;
+    MethodBlock* tidyup = jvm.cl.clFindStaticMethod(ee, clazz, names.tidyUp, names.returnsBoolean);
+    if (!tidyup) return true;
+    ObjectLock lock(ee, clazz->asObject());
+    return jvm.xe.xeRunJavaMethod(ee, clazz, nullptr, nullptr, tidyup, false) != 0 && !ee->exceptionPending;
+}
+
 // A class whose Tidyup answers false, or throws, stays as it is; the rest are initialised again at their next use.
 bool runTidyupMethods(ExecEnv* ee) {
-    const WellKnownNames& names = jvm.cl.names;
     bool succeeded = true;
     while (auto reference = static_cast<jobject>(xmPop(ee, &xmData.tidyupClasses))) {
         ClassBlock* clazz = ClassBlock::from(objectOf(reference));
-        bool tidied = true;
-        if (MethodBlock* tidyup = jvm.cl.clFindStaticMethod(ee, clazz, names.tidyUp, names.returnsBoolean)) {
-            ObjectLock lock(ee, clazz->asObject());
-            tidied = jvm.xe.xeRunJavaMethod(ee, clazz, nullptr, nullptr, tidyup, false) != 0 && !ee->exceptionPending;
-        }
+        const bool tidied = runTidyup(ee, clazz);
+        jweak weak = tidied ? jvm.ci.ciNewWeakGlobalRef(ee, clazz->asObject()) : nullptr;
+        jvm.ci.ciDeleteGlobalRef(ee, reference);
         if (!tidied) {
             xmSetUnresettable(ee, kTidyupFailed, "A middleware Tidyup method has failed");
             succeeded = false;
-        } else if (jweak weak = jvm.ci.ciNewWeakGlobalRef(ee, clazz->asObject())) {
+        } else if (weak) {
             xmPush(ee, &xmData.reinitClasses, weak);
         } else {
             reportInternalError(ee);
-            jvm.ci.ciDeleteGlobalRef(ee, reference);
             return false;
         }
-        jvm.ci.ciDeleteGlobalRef(ee, reference);
     }
     return succeeded;
 }
