@@ -225,6 +225,53 @@ public class Shareable extends ClassLoader implements com.kyx.jvm.classloader.Sh
 
 TEMPLATE_CLASS = "public class C000 { public static int value = 7; }\n"
 
+# A system class, on the boot class path: its statics outlive the resets. Promotion does not follow `b`.
+KEEPER = """
+public class Keeper {
+    public static Object kept;
+    public static int hash;
+    public static Object b;
+    public static Object c;
+
+    static String kyxJVMGetExcludedFields() { return "bc;b"; }
+}
+"""
+
+# Each use is a class of its own, from the loader of that use.
+USE = """
+import java.util.Vector;
+
+public class Use {
+    static class Thing {}
+
+    static int[] ownData = new int[1 << 18];
+
+    public static String keep() {
+        Vector list = new Vector();
+        for (int i = 0; i < 100; i++) list.add("item " + i);
+        Object[] kept = {new StringBuffer("text"), list, list, new int[] {1, 2, 3}};
+        Keeper.kept = kept;
+        Keeper.hash = System.identityHashCode(kept);
+        Keeper.b = new StringBuffer("excluded");
+        Keeper.c = new StringBuffer("followed");
+        for (int i = 0; i < 40000; i++) new int[25].hashCode();
+        return check();
+    }
+
+    public static String check() {
+        Object[] kept = (Object[]) Keeper.kept;
+        Vector list = (Vector) kept[1];
+        return kept[0] + " " + list.size() + " " + list.get(99) + " " + (kept[2] == list) + " " + ((int[]) kept[3])[2]
+               + " " + (Keeper.hash == System.identityHashCode(kept)) + " b=" + Keeper.b + " c=" + Keeper.c;
+    }
+
+    public static String leaveApplicationObject() {
+        Keeper.kept = new Thing();
+        return null;
+    }
+}
+"""
+
 REFUSED_OPTIONS = [
     ("-Xms512k", "The specified initial heap size is too small. (1048576 bytes required.)"),
     ("-Xms8m -Xmx4m", "Incompatible initial and maximum heap sizes specified:\n\n"
@@ -478,6 +525,21 @@ class StorageTest(harness.VmTest):
         self.assertGreaterEqual(len(re.findall(r"<GC\[\d+\]: Expanded ACS Heap by (65536|131072) bytes\n", result.err)), 1)
         self.check(self.java("-verbose:gc", "Shareable"), out="4200\n")
         self.assertNotIn("ACS", self.java("-verbose:gc", "Shareable").err)
+
+
+    def reset_host(self, scenario):
+        self.compile(KEEPER, into="boot")
+        self.compile(USE, class_path="boot")
+        return self.host("transient", scenario)
+
+    def test_a_reset_promotes_what_a_system_static_reaches(self):
+        kept = "text 100 item 99 true 3 true"
+        self.check(self.reset_host("promotion"), err="",
+                   out=f"keep: {kept} b=excluded c=followed\nreset done\n"
+                       f"check: {kept} b=null c=followed\nreset done\ncheck: {kept} b=null c=followed\n")
+
+    def test_an_application_object_in_a_system_static_makes_every_reset_fail(self):
+        self.check(self.reset_host("application-object"), err="", out="reset failed\nreset failed\n")
 
 
 if __name__ == "__main__":

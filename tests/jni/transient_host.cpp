@@ -1,0 +1,88 @@
+// What a reset does to the objects of a use. The application's classes are in the current directory, and Keeper, a
+// system class whose statics outlive the resets, in ./boot. The argument names the scenario; what the uses report is
+// printed.
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+#include "ejvm.h"
+#include "host_checks.h"
+
+namespace {
+
+// As the extensions' getHeapAreas describes each heap.
+struct HeapArea {
+    uint32_t kind;
+    uint32_t detail;
+    uint64_t freeBytes;
+    uint64_t totalBytes;
+};
+constexpr uint32_t kTransientHeap = 1;
+constexpr uint64_t kKeptPerUse = 1 << 20;
+
+const EjvmFunctions& extensions() {
+    const EjvmInterface** interface = nullptr;
+    CHECK(vm->GetEnv(reinterpret_cast<void**>(&interface), EJVM_VERSION) == JNI_OK);
+    return (*interface)->functions;
+}
+
+HeapArea transientHeap() {
+    HeapArea areas[8];
+    jint count = 0;
+    CHECK(extensions().getHeapAreas(vm, &count, areas, sizeof(areas)) == JNI_OK);
+    for (const HeapArea& area : std::span(areas, count)) {
+        if (area.kind == kTransientHeap) return area;
+    }
+    return {};
+}
+
+uint64_t bytesInUse(const HeapArea& heap) { return heap.totalBytes - heap.freeBytes; }
+
+// Each use keeps a megabyte in a static of its own class, which goes with the use, and makes the heap grow. The reset
+// gives the heap back the size that it had at start-up.
+void reset(uint64_t initialSize) {
+    const uint64_t before = bytesInUse(transientHeap());
+    const jint status = extensions().resetJavaVM(vm);
+    const HeapArea after = transientHeap();
+    const bool emptied = before >= kKeptPerUse && bytesInUse(after) < kKeptPerUse / 4;
+    printf("reset %s%s\n", status != JNI_OK ? "failed" : emptied ? "done" : "done, transient heap not emptied",
+           status == JNI_OK && after.totalBytes != initialSize ? ", not at its initial size" : "");
+}
+
+void runUse(const char* method) {
+    jclass use = env->FindClass("Use");
+    CHECK(use != nullptr);
+    if (!use) return;
+    auto report = static_cast<jstring>(
+        env->CallStaticObjectMethod(use, env->GetStaticMethodID(use, method, "()Ljava/lang/String;")));
+    CHECK(!env->ExceptionCheck());
+    if (report) {
+        const char* text = env->GetStringUTFChars(report, nullptr);
+        printf("%s: %s\n", method, text);
+        env->ReleaseStringUTFChars(report, text);
+        env->DeleteLocalRef(report);
+    }
+    env->DeleteLocalRef(use);
+}
+
+}  // namespace
+
+int main(int count, char** arguments) {
+    if (count != 2) return 2;
+    if (createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m"}) != JNI_OK) return 1;
+    const std::string_view scenario = arguments[1];
+    const uint64_t initialSize = transientHeap().totalBytes;
+    if (scenario == "promotion") {
+        runUse("keep");
+        reset(initialSize);
+        runUse("check");
+        reset(initialSize);
+        runUse("check");
+    } else if (scenario == "application-object") {
+        runUse("leaveApplicationObject");
+        reset(initialSize);
+        reset(initialSize);
+    }
+    fflush(stdout);
+    return failedChecks;
+}
