@@ -70,10 +70,10 @@ typedef unsigned int RasTracePointId;
 typedef void (*RasTraceListener)(RasTracePointId id, const char* argumentTemplate, va_list values);
 
 /* A dump exit answers 0 to let the dump go on, anything else to take it over. */
-typedef int (*RasDumpExit)(JNIEnv* env, void** threadWord, int signal);
+typedef int(JNICALL* RasDumpExit)(JNIEnv* env, void** threadWord, int signal);
 
 /* Writes one line of a text dump: a tag, then a format and its values. */
-typedef void (*RasDumpLineWriter)(JNIEnv* env, const char* tag, const char* format, ...);
+typedef void(JNICALL* RasDumpLineWriter)(JNIEnv* env, const char* tag, const char* format, ...);
 
 typedef struct JvmRasInterface {
     RasTableHeader header;

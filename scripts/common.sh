@@ -68,6 +68,7 @@ build_home() {
 # Arguments are further targets.
 build_home_and_tests() {
     require_build_packages "${test_packages[@]}"
+    [ "$preset" != windows ] || HEIRLOOM_PRESET=release "$root/scripts/build"
     quietly cmake -S "$root" --preset "$preset" -DHEIRLOOM_TESTS=ON
     quietly cmake --build "$build_dir" --target all "$@"
 }

@@ -77,6 +77,9 @@ inline int mkdir(const char* path, int) { return _mkdir(path); }
 #define NAME_MAX 255
 #endif
 
+#define flockfile _lock_file
+#define funlockfile _unlock_file
+
 // Calls here are not interrupted by signals.
 #define TEMP_FAILURE_RETRY(expression) (expression)
 #define O_NONBLOCK 0

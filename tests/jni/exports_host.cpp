@@ -1,6 +1,11 @@
 // The exports that the class library does not call. The class Fixture is in the current directory.
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <unistd.h>
+#endif
 
 #include <cmath>
 #include <cstring>
@@ -51,7 +56,9 @@ sockaddr* asAddress(sockaddr_in& address) { return reinterpret_cast<sockaddr*>(&
 
 jint boundSocket(jint type, sockaddr_in& address) {
     jint fd = JVM_Socket(AF_INET, type, 0);
-    address = {AF_INET, 0, {htonl(INADDR_LOOPBACK)}};
+    address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof(address);
     CHECK(bind(fd, asAddress(address), length) == 0 && getsockname(fd, asAddress(address), &length) == 0);
     return fd;

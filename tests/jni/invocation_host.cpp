@@ -91,14 +91,16 @@ void failToCreate() {
     CHECK(createMachine({}) == JNI_ERR);
 }
 
+jint JNICALL printHook(FILE*, const char* format, va_list arguments) {
+    printf("hook: ");
+    return vprintf(format, arguments);
+}
+
+void JNICALL exitHook(jint status) { printf("exit hook: %d\n", status); }
+
 void useHooks() {
-    auto print = +[](FILE*, const char* format, va_list arguments) {
-        printf("hook: ");
-        return vprintf(format, arguments);
-    };
-    auto exit = +[](jint status) { printf("exit hook: %d\n", status); };
-    JavaVMOption options[] = {{const_cast<char*>("vfprintf"), reinterpret_cast<void*>(print)},
-                              {const_cast<char*>("exit"), reinterpret_cast<void*>(exit)},
+    JavaVMOption options[] = {{const_cast<char*>("vfprintf"), reinterpret_cast<void*>(printHook)},
+                              {const_cast<char*>("exit"), reinterpret_cast<void*>(exitHook)},
                               {const_cast<char*>("-Xargencoding:foo"), nullptr},
                               {const_cast<char*>("-verbose:class"), nullptr}};
     JavaVMInitArgs args = {JNI_VERSION_1_2, std::size(options), options, JNI_FALSE};

@@ -61,17 +61,25 @@ void registerSignals() {
 
 void say(std::string_view line) { CHECK(write(STDOUT_FILENO, line.data(), line.size()) > 0); }
 
+void JNICALL sayAborting() { say("abort hook\n"); }
+void JNICALL faultWhileAborting() { *reinterpret_cast<volatile int*>(getpid() & 0xFF0) = 0; }
+void JNICALL abortWhileAborting() { abort(); }
+
 // The program's own handler is chained, the abort hook runs, and the process still ends by the signal.
 void crash(std::string_view how) {
     signal(SIGSEGV, [](int) { say("own handler\n"); });
-    void (*onAbort)() = [] { say("abort hook\n"); };
-    if (how == "faulting-hook") onAbort = [] { *reinterpret_cast<volatile int*>(getpid() & 0xFF0) = 0; };
-    if (how == "aborting-hook") onAbort = abort;
+    void(JNICALL * onAbort)() = sayAborting;
+    if (how == "faulting-hook") onAbort = faultWhileAborting;
+    if (how == "aborting-hook") onAbort = abortWhileAborting;
 
     JavaVMOption option = {const_cast<char*>("abort"), reinterpret_cast<void*>(onAbort)};
     JavaVMInitArgs args = {JNI_VERSION_1_4, 1, &option, JNI_FALSE};
     CHECK(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) == JNI_OK);
+#ifdef _WIN32
+    if (how == "sent") raise(SIGSEGV);
+#else
     if (how == "sent") kill(getpid(), SIGSEGV);
+#endif
     if (how == "abort") abort();
     if (how != "sent") *reinterpret_cast<volatile int*>(getpid() & 0xFF0) = 0;
     sleep(10);

@@ -14,12 +14,16 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 BUILD = Path(os.environ.get("HEIRLOOM_BUILD", ROOT / "build"))
 HOME = BUILD / "home"
-JAVA = HOME / "bin" / "java"
-JAVAC = HOME / "bin" / "javac"
+# The Windows form's programs are run by Wine, which the build names as its emulator.
+WINDOWS = (HOME / "bin" / "java.exe").exists()
+PROGRAM_SUFFIX = ".exe" if WINDOWS else ""
+JAVA = HOME / "bin" / f"java{PROGRAM_SUFFIX}"
+JAVAC = HOME / "bin" / f"javac{PROGRAM_SUFFIX}"
 HOST_PROGRAMS = BUILD / "tests" / "bin"
 NATIVE_LIBRARIES = BUILD / "tests" / "lib"
 
-# The command prefix for a 32-bit program; empty where the kernel runs them itself. What the build made needs none.
+# The command prefix for a 32-bit program; empty where the kernel runs them itself. What the build made needs none,
+# but for the Windows form's.
 EMULATOR = (BUILD / "emulator").read_text().split()
 EMULATOR_REMARK = re.compile(r"^qemu: uncaught target signal .*\n", re.MULTILINE)
 
@@ -55,11 +59,23 @@ class Result:
 def environment(extra=None):
     """The caller's environment, without the settings that would change what the machine does."""
     inherited = {name: value for name, value in os.environ.items() if not name.startswith(("KYX_", "CLASSPATH"))}
-    return {**inherited, "LD_LIBRARY_PATH": str(NATIVE_LIBRARIES), **(extra or {})}
+    libraries = {"WINEPATH": str(NATIVE_LIBRARIES), "WINEDEBUG": "-all"} if WINDOWS else {}
+    return {**inherited, "LD_LIBRARY_PATH": str(NATIVE_LIBRARIES), **libraries, **(extra or {})}
+
+
+def windows_program(command):
+    """A program of the Windows form, named with or without its suffix, goes to Wine."""
+    for at, word in enumerate(command):
+        path = Path(word)
+        if path.parent.is_relative_to(BUILD) and (path.suffix == ".exe" or path.with_suffix(".exe").exists()):
+            return [*command[:at], *EMULATOR, str(path.with_suffix(".exe")), *command[at + 1:]]
+    return command
 
 
 def run(command, cwd=None, env=None, stdin="", timeout=TIME_LIMIT):
     command = [str(word) for word in command]
+    if WINDOWS:
+        command = windows_program(command)
     shown = shlex.join([f"{name}={value}" for name, value in (env or {}).items()] + command)
     try:
         ended = subprocess.run(command, cwd=cwd, env=environment(env), timeout=timeout, capture_output=True,
@@ -68,6 +84,8 @@ def run(command, cwd=None, env=None, stdin="", timeout=TIME_LIMIT):
     except subprocess.TimeoutExpired as expired:
         ended, status = expired, None
     out, err = ((stream or b"").decode(errors="replace") for stream in (ended.stdout, ended.stderr))
+    if WINDOWS:
+        out, err = out.replace("\r\n", "\n"), err.replace("\r\n", "\n")
     return Result(shown, status, out, EMULATOR_REMARK.sub("", err))
 
 

@@ -133,7 +133,7 @@ int dgInitHpiTrace() {
     return JNI_OK;
 }
 
-extern "C" JNIEXPORT void* JVM_GetDGInterface() {
+extern "C" JNIEXPORT void* JNICALL JVM_GetDGInterface() {
     DG_DEBUG("JVM_GetDGInterface entered");
     return &rasJniInterface;
 }

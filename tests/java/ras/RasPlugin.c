@@ -328,6 +328,11 @@ static void checkDumpRoutine(JNIEnv* env) {
         strstr(section, exitLines) != NULL && strstr(section, "RAS plug-in") == NULL);
 }
 
+/* Windows knows the signal as the console's break. */
+#ifdef _WIN32
+#define SIGQUIT SIGBREAK
+#endif
+
 static void checkDumpExit(void) {
     int waited;
     exitBTakesOver = 1;
