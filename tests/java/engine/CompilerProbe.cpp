@@ -242,12 +242,23 @@ namespace {
 // method's first engine word with the ExecEnv and the frame, pops the frame, which may have moved to another chunk
 // meanwhile, and leaves the result where a C function's would. Only ebp must survive. It calls C only to grow the stack
 // or for a method without a body. The statement's operands bring the layouts from the machine's headers.
+// Windows's assembler knows neither the types nor the sizes of symbols, and its C names begin with an underscore.
+#ifdef _WIN32
+#define PROBE_ENTER_CODE ".section .text$probe_trampoline, \"x\"\n"
+#define PROBE_SYMBOL(name) "_" #name
+#define PROBE_DECLARE(name) ""
+#define PROBE_LEAVE_CODE(name) ".text\n"
+#else
+#define PROBE_ENTER_CODE ".pushsection .text.probe_trampoline, \"ax\", @progbits\n"
+#define PROBE_SYMBOL(name) #name
+#define PROBE_DECLARE(name) ".type " #name ", @function\n"
+#define PROBE_LEAVE_CODE(name) ".size " #name ", .-" #name "\n.popsection\n"
+#endif
+
 [[gnu::used]] void defineTrampoline() {
-    asm volatile(R"(
-    .pushsection .text.probe_trampoline, "ax", @progbits
+    asm volatile(PROBE_ENTER_CODE R"(
     .p2align 4
-    .type probeInvokeCompiled, @function
-probeInvokeCompiled:
+    )" PROBE_DECLARE(probeInvokeCompiled) PROBE_SYMBOL(probeInvokeCompiled) R"(:
     push %%ebp
     mov %%esp, %%ebp
     and $-16, %%esp
@@ -341,7 +352,7 @@ probeInvokeCompiled:
 
 .Lprobe_no_body:
     mov %%esi, 0(%%esp)
-    call probeSignalNoBody
+    call )" PROBE_SYMBOL(probeSignalNoBody) R"(
     jmp .Lprobe_fail
 .Lprobe_grow:                                   # probeGrowStack(ee, &chunk, &place, words)
     sub %%edi, %%edx
@@ -354,7 +365,7 @@ probeInvokeCompiled:
     lea 20(%%esp), %%eax
     mov %%eax, 8(%%esp)
     mov %%edx, 12(%%esp)
-    call probeGrowStack
+    call )" PROBE_SYMBOL(probeGrowStack) R"(
     test %%al, %%al
     jz .Lprobe_fail
     mov 16(%%esp), %%ecx
@@ -365,9 +376,7 @@ probeInvokeCompiled:
     xor %%edx, %%edx
     jmp .Lprobe_result
 
-    .size probeInvokeCompiled, .-probeInvokeCompiled
-    .popsection
-)" ::[body] "i"(offsetof(MethodBlock, engineWords)),
+)" PROBE_LEAVE_CODE(probeInvokeCompiled) ::[body] "i"(offsetof(MethodBlock, engineWords)),
       [maxLocals] "i"(offsetof(MethodBlock, maxLocals)), [maxStack] "i"(offsetof(MethodBlock, maxStack)),
       [args] "i"(offsetof(MethodBlock, argsSize)), [kind] "i"(offsetof(MethodBlock, returnKind)),
       [current] "i"(offsetof(ExecEnv, currentFrame)), [activation] "i"(offsetof(ExecEnv, activation)),

@@ -49,7 +49,11 @@ inline constexpr uint16_t opcodeLength[kOpcodeCount] = {
 };
 
 // The name of every opcode; exported for tools.
+#ifdef _WIN32
+extern "C" __declspec(dllexport) const char* const opnames[kOpcodeCount];
+#else
 extern "C" __attribute__((visibility("default"))) const char* const opnames[kOpcodeCount];
+#endif
 
 constexpr uint8_t opcodeByte(Opcode opcode) { return static_cast<uint8_t>(opcode); }
 
