@@ -7,6 +7,7 @@
 #include "free_lists.h"
 #include "heaps.h"
 #include "mark.h"
+#include "reusable.h"
 #include "shared_memory.h"
 #include "tables.h"
 #include "verbose.h"
@@ -368,9 +369,13 @@ void checkThreads() {
     });
 }
 
+// Both of a thread's caches: the objects carved from either have no allocation bits until then.
 bool flushAllCaches() {
     bool sound = true;
-    forEachThread([&](ExecEnv* thread) { sound = sound && stFlushThreadAllocCacheChecked(thread); });
+    forEachThread([&](ExecEnv* thread) {
+        sound = sound && stFlushThreadAllocCacheChecked(thread)
+                && (!hasTransientHeap() || flushTransientCacheChecked(thread));
+    });
     return sound;
 }
 

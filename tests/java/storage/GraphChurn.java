@@ -3,6 +3,7 @@
 // options: -Xms2m -Xmx8m -Xgcthreads1
 // options: -Xms7m -Xmx8m -Xgcthreads4 -Xcompactgc
 // options: -Xms128m -Xmx128m -Xgcthreads3 -Xpartialcompactgc -Dcollections=12
+// options: -Xresettable -Xms2m -Xmx8m -Xgcthreads1
 // expect-error: Heap verification has found no errors
 import java.lang.ref.WeakReference;
 import java.util.Random;
