@@ -17,6 +17,8 @@ import java.io.InputStreamReader;
 // each machine's own class path loader.
 public class Member {
     static String role;
+    // Array classes of a shared class that the master makes, and that a worker then uses and builds on.
+    static Object arrays;
 
     public static void main(String[] arguments) throws Exception {
         String own = arguments[0];
@@ -31,6 +33,7 @@ public class Member {
     // Interns on each line of its input until the input ends.
     static void serve() throws Exception {
         BufferedReader commands = new BufferedReader(new InputStreamReader(System.in));
+        arrays = new java.util.Vector[1][1];
         System.out.println("ready");
         for (int round = 0; commands.readLine() != null; round++) {
             for (int i = 0; i < 1000; i++) ("master " + round + " " + i).intern();
@@ -55,6 +58,11 @@ public class Member {
             }
         }
         check(own.equals(role) && own.equals(System.getProperty("member.role")));
+        arrays = new java.util.Vector[1][1];
+        if (!arrays.getClass().getName().equals("[[Ljava.util.Vector;")
+            || java.util.Vector[][][].class.getComponentType() != arrays.getClass()) {
+            throw new Error("the master's array classes are not this machine's");
+        }
         System.out.println(own + " made " + checks + " checks");
     }
 

@@ -6,8 +6,13 @@ namespace {
 
 constexpr size_t kMaxArrayDepth = 255;
 
+// Another machine of a set may have made a shared array class, or its component, of which this one then has no
+// mirror yet. Null stays null.
+ClassBlock* mirrored(ExecEnv* ee, ClassBlock* clazz) { return clazz && clEnsureMirror(ee, clazz) ? clazz : nullptr; }
+
 // `name` is interned. A null component stands for the primitive type.
 ClassBlock* findOrCreateArrayClass(ExecEnv* ee, const char* name, ClassBlock* component, ArrayType elementType) {
+    if (component && !mirrored(ee, component)) return nullptr;
     Object* loader = component ? loaderOf(ee, component) : nullptr;
     if (loader && !clMayRunJava(ee)) return clRaiseClassNotFound(ee, name);
 
@@ -56,7 +61,7 @@ const char* internArrayName(ExecEnv* ee, const ClassBlock* component) {
 }
 
 ClassBlock* arrayClassOf(ExecEnv* ee, ClassBlock* component) {
-    if (ClassBlock* array = loadAcquire(component->arrayClass)) return array;
+    if (ClassBlock* array = loadAcquire(component->arrayClass)) return mirrored(ee, array);
 
     const char* name = internArrayName(ee, component);
     if (!name) return clRaiseOutOfMemory(ee, "JVMCL034:OutOfMemoryError, sysMalloc for bigger buffer failed");
@@ -95,7 +100,7 @@ ClassBlock* clFindArrayClass(ExecEnv* ee, const char* name, LoaderShadow* shadow
         const char* arrayName = clIntern(ee, element - dimensions);
         if (!arrayName) return raiseNoInnerName(ee, innermostType);
         ClassBlock* known = clazz ? loadAcquire(clazz->arrayClass) : nullptr;
-        clazz = known ? known : findOrCreateArrayClass(ee, arrayName, clazz, innermostType);
+        clazz = known ? mirrored(ee, known) : findOrCreateArrayClass(ee, arrayName, clazz, innermostType);
         if (!clazz) return nullptr;
     }
     return clazz;
