@@ -50,9 +50,11 @@ void stDumpProfilerHeap(ExecEnv* ee) {
         framesOfThread = countFrames(thread);
         jvm.xe.xeScanThreadFrames(thread, thread, nullptr, nullptr, reportRange, 0, true);
     });
-    forEachAllocatedChunk(collection.rangeBase, collection.rangeLimit, [](ObjectHeader* header) {
+    const auto dumpLive = [](ObjectHeader* header) {
         if (isMarked(header)) jvmpiDumpObjectRecord(header->object());
-    });
+    };
+    forEachAllocatedChunk(collection.rangeBase, collection.rangeLimit, dumpLive);
+    if (hasTransientHeap()) forEachAllocatedChunk(transientHeap.base, transientHeap.limit, dumpLive);
 }
 
 }  // namespace st

@@ -1,6 +1,6 @@
-// A program under the profiler agent JvmpiAgent: the lifecycle, thread, class and collection events, heap dumps at
-// each level read to their end, and the answers to bad arguments.
+// Under the profiler agent JvmpiAgent: lifecycle, thread, class and collection events, heap dumps, bad arguments.
 // options: -XrunJvmpiAgent
+// options: -XrunJvmpiAgent -Xresettable
 // stress: no
 // expect: THREAD_START main in main of system, env given 1
 // expect: CLASS_LOAD Profiled from Profiled.java: 6 methods, 1 static and 0 instance fields
