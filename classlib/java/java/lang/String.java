@@ -276,13 +276,17 @@ public final class String implements Serializable, Comparable, CharSequence {
         if (start < 0 || start > end || end > count) {
             throw new StringIndexOutOfBoundsException(start < 0 ? start : end > count ? end : end - start);
         }
-        if (end - start == count) return this;
-        if (end - start == 1 && value[offset + start] < SHARED_SINGLES) {
-            String[] shared = singles;
-            String made = shared != null ? shared[value[offset + start]] : null;
-            return made != null ? made : single(value[offset + start]);
+        int length = end - start;
+        if (length == count) return this;
+        if (length == 1) {
+            char c = value[offset + start];
+            if (c < SHARED_SINGLES) {
+                String[] shared = singles;
+                String made = shared != null ? shared[c] : null;
+                return made != null ? made : single(c);
+            }
         }
-        return new String(offset + start, end - start, value);
+        return new String(offset + start, length, value);
     }
 
     // Threads that race here make the same string, as intern answers one for each text.
