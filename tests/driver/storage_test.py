@@ -234,6 +234,15 @@ public class Keeper {
     public static Object c;
 
     static String kyxJVMGetExcludedFields() { return "bc;b"; }
+
+    static native int reset();
+
+    // Holds what a use left in `kept` in a local only, across a reset that it asks for.
+    public static String holdAcrossReset() {
+        int[] held = (int[]) kept;
+        kept = null;
+        return reset() + " " + held[2];
+    }
 }
 """
 
@@ -263,6 +272,11 @@ public class Use {
         Vector list = (Vector) kept[1];
         return kept[0] + " " + list.size() + " " + list.get(99) + " " + (kept[2] == list) + " " + ((int[]) kept[3])[2]
                + " " + (Keeper.hash == System.identityHashCode(kept)) + " b=" + Keeper.b + " c=" + Keeper.c;
+    }
+
+    public static String park() {
+        Keeper.kept = new int[] {1, 2, 3};
+        return null;
     }
 
     public static String leaveApplicationObject() {
@@ -540,6 +554,10 @@ class StorageTest(harness.VmTest):
 
     def test_an_application_object_in_a_system_static_makes_every_reset_fail(self):
         self.check(self.reset_host("application-object"), err="", out="reset failed\nreset failed\n")
+
+    # Interpreted frames live on the machine stack, beyond the engine's walk of a thread's frames.
+    def test_a_use_object_in_an_interpreted_local_makes_the_reset_fail(self):
+        self.check(self.reset_host("interpreted-local"), err="", out="holdAcrossReset: -1 3\nreset failed\n")
 
 
 if __name__ == "__main__":

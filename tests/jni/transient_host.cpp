@@ -49,12 +49,13 @@ void reset(uint64_t initialSize) {
            status == JNI_OK && after.totalBytes != initialSize ? ", not at its initial size" : "");
 }
 
-void runUse(const char* method) {
-    jclass use = env->FindClass("Use");
-    CHECK(use != nullptr);
-    if (!use) return;
+// Runs a static method of the class, and prints what it answers when it answers something.
+void run(const char* className, const char* method) {
+    jclass clazz = env->FindClass(className);
+    CHECK(clazz != nullptr);
+    if (!clazz) return;
     auto report = static_cast<jstring>(
-        env->CallStaticObjectMethod(use, env->GetStaticMethodID(use, method, "()Ljava/lang/String;")));
+        env->CallStaticObjectMethod(clazz, env->GetStaticMethodID(clazz, method, "()Ljava/lang/String;")));
     CHECK(!env->ExceptionCheck());
     if (report) {
         const char* text = env->GetStringUTFChars(report, nullptr);
@@ -62,7 +63,20 @@ void runUse(const char* method) {
         env->ReleaseStringUTFChars(report, text);
         env->DeleteLocalRef(report);
     }
-    env->DeleteLocalRef(use);
+    env->DeleteLocalRef(clazz);
+}
+
+void runUse(const char* method) { run("Use", method); }
+
+jint resetFromJava(JNIEnv*, jclass) { return extensions().resetJavaVM(vm); }
+
+// Keeper.reset() asks for a reset from Java code.
+void letKeeperReset() {
+    jclass keeper = env->FindClass("Keeper");
+    JNINativeMethod native = {const_cast<char*>("reset"), const_cast<char*>("()I"),
+                              reinterpret_cast<void*>(resetFromJava)};
+    CHECK(keeper && env->RegisterNatives(keeper, &native, 1) == 0);
+    env->DeleteLocalRef(keeper);
 }
 
 }  // namespace
@@ -81,6 +95,11 @@ int main(int count, char** arguments) {
     } else if (scenario == "application-object") {
         runUse("leaveApplicationObject");
         reset(initialSize);
+        reset(initialSize);
+    } else if (scenario == "interpreted-local") {
+        letKeeperReset();
+        runUse("park");
+        run("Keeper", "holdAcrossReset");
         reset(initialSize);
     }
     fflush(stdout);

@@ -6,6 +6,7 @@
 // All of it runs on the resetting thread, with the Heap lock and the collector's locks held and every other thread
 // suspended; only the application's finalizers run with the locks released.
 #include "classes/class_model.h"
+#include "engine/frames.h"
 #include "java_objects.h"
 
 #include "allocation.h"
@@ -47,11 +48,26 @@ void checkTransientRefsInRange(ExecEnv* ee, Object** first, Object** end, int32_
 
 void traceTransientFrame(ExecEnv*, JavaFrame*) {}
 
+// Interpreted frames live on the machine stack, where the engine's walk of a thread's frames does not look, so their
+// locals are checked here.
+void checkInterpretedLocals(ExecEnv* ee, ExecEnv* thread) {
+    FrameIterator frames;
+    for (jvm.xe.xeFrameFirst(thread, &frames); frames.frame; jvm.xe.xeFrameNext(&frames)) {
+        const MethodBlock* method = jvm.xe.xeFrameMethod(&frames);
+        if (frames.kind != FrameIterator::kInterpreterFrame || !method || method->maxLocals == 0) continue;
+        auto* frame = static_cast<MmiFrame*>(frames.frame);
+        auto* last = reinterpret_cast<Object**>(frame->localAddress(method->maxLocals, method->maxLocals - 1));
+        checkTransientRefsInRange(ee, last, last + method->maxLocals, 0, 0, 0, 0);
+    }
+}
+
 void checkAllStacks(ExecEnv* ee) {
     reset.checkingStacks = true;
     resettingThread = ee;
     forEachThread([&](ExecEnv* thread) {
-        if (hasRoots(thread)) checkTransientRefsOfThread(ee, thread);
+        if (!hasRoots(thread)) return;
+        checkTransientRefsOfThread(ee, thread);
+        checkInterpretedLocals(ee, thread);
     });
     reset.checkingStacks = false;
 }
