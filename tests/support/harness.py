@@ -59,7 +59,9 @@ class Result:
 def environment(extra=None):
     """The caller's environment, without the settings that would change what the machine does."""
     inherited = {name: value for name, value in os.environ.items() if not name.startswith(("KYX_", "CLASSPATH"))}
-    libraries = {"WINEPATH": str(NATIVE_LIBRARIES), "WINEDEBUG": "-all"} if WINDOWS else {}
+    # A program that embeds the machine finds its DLL on the search path, where Linux's has its run path.
+    search_path = f"{NATIVE_LIBRARIES};{HOME / 'bin' / 'heirloom'}"
+    libraries = {"WINEPATH": search_path, "WINEDEBUG": "-all"} if WINDOWS else {}
     return {**inherited, "LD_LIBRARY_PATH": str(NATIVE_LIBRARIES), **libraries, **(extra or {})}
 
 
