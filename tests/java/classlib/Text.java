@@ -16,6 +16,7 @@ public class Text {
 
     public static void main(String[] args) throws Exception {
         windows();
+        shortPaths();
         buffers();
         characters();
         integers();
@@ -50,6 +51,56 @@ public class Text {
         }
         StringTokenizer tokens = new StringTokenizer("a,,b|c", ",|", true);
         show(tokens.countTokens() + " " + Collections.list(tokens)); // expect: 6 [a, ,, ,, b, |, c]
+    }
+
+    // The quick paths for one character answer as the general ones do: in a window on a shared array, at the bounds,
+    // with ranges whose length overflows, and for arguments that are not strings.
+    static void shortPaths() {
+        String window = "x{a\u00e9}y".substring(1, 5);
+        int[][] ranges = {{0, 1}, {3, 4}, {2, 3}, {0, 4}, {4, 4}, {4, 5}, {-1, 0}, {2, 1}, {3, 5},
+                          {Integer.MAX_VALUE, Integer.MIN_VALUE}, {Integer.MIN_VALUE, Integer.MIN_VALUE + 1}};
+        List parts = new ArrayList();
+        for (int i = 0; i < ranges.length; i++) {
+            try {
+                String part = window.substring(ranges[i][0], ranges[i][1]);
+                parts.add(escaped(part) + (part == window ? " itself" : part == part.intern() ? " shared" : ""));
+            } catch (StringIndexOutOfBoundsException e) {
+                parts.add(e.getMessage().substring(e.getMessage().indexOf(':') + 2));
+            }
+        }
+        show(parts);
+        // expect: [{ shared, } shared, <e9>, {a<e9>} itself, , 5, -1, -1, 5, 1, -2147483648]
+        String one = new String("{");
+        show((one.substring(0, 1) == one) + " " + (one.substring(0) == one) + " " + (one.substring(1) == one) + " "
+             + one.substring(1).length()); // expect: true true false 0
+
+        Object[][] pairs = {{"{", one}, {"{", "}"}, {"", new String("")}, {"a", "ab"},
+                            {window.substring(1, 2), "a"}, {window.substring(2, 3), "\u00e9"},
+                            {window.substring(2, 3), "\u00e8"}, {"a", new StringBuffer("a")}, {"a", null},
+                            {window, "{a\u00e9}"}, {window, "{a\u00e9]"}};
+        StringBuffer answers = new StringBuffer();
+        for (int i = 0; i < pairs.length; i++) answers.append(pairs[i][0].equals(pairs[i][1]) ? 'T' : 'f');
+        show(answers); // expect: TfTfTTfffTf
+        show(window.substring(0, 1).hashCode() + " " + one.hashCode() + " " + "".hashCode() + " "
+             + window.substring(2, 3).hashCode()); // expect: 123 123 0 233
+
+        int[] numbers = {0, 7, -7, 10, 99, -99, 100, -100, 12345, 100000, 999999999, Integer.MAX_VALUE,
+                         Integer.MIN_VALUE, -1000000000};
+        StringBuffer printed = new StringBuffer(0);
+        for (int i = 0; i < numbers.length; i++) {
+            String alone = Integer.toString(numbers[i]);
+            String appended = new StringBuffer(i).append(numbers[i]).toString();
+            printed.append(i == 0 ? "" : " ").append(alone.equals(appended) ? alone : alone + "!=" + appended);
+        }
+        show(printed);
+        // expect: 0 7 -7 10 99 -99 100 -100 12345 100000 999999999 2147483647 -2147483648 -1000000000
+        show(Long.toString(Long.MIN_VALUE) + " " + Long.toString(-1000000000000L) + " " + Long.toString(4294967296L)
+             + " " + (Integer.MIN_VALUE * 10L)); // expect: -9223372036854775808 -1000000000000 4294967296 -21474836480
+
+        StringBuffer growing = new StringBuffer(0);
+        String lent = growing.append("a").toString();
+        growing.append("").append("b").append((String) null).append("cd");
+        show(lent + " " + growing + " " + growing.capacity()); // expect: a abnullcd 14
     }
 
     // No change to a buffer may show in a string that was taken from it.

@@ -10,6 +10,17 @@ public final class Integer extends Number implements Comparable {
     /** No decimal number of this many digits overflows. */
     private static final int SAFE_DIGITS = 9;
 
+    /** The tens and the units of each number below a hundred, as digits. */
+    private static final char[] TENS = new char[100];
+    private static final char[] ONES = new char[100];
+
+    static {
+        for (int i = 0; i < 100; i++) {
+            TENS[i] = (char) ('0' + i / 10);
+            ONES[i] = (char) ('0' + i % 10);
+        }
+    }
+
     private final int value;
 
     public Integer(int value) { this.value = value; }
@@ -32,12 +43,17 @@ public final class Integer extends Number implements Comparable {
 
     /** Writes the decimal form so that it ends just before {@code end}. */
     static void putDecimal(int value, char[] chars, int end) {
+        // Two digits for each division. The digits are taken off a negative number, as the least int has no opposite.
         int rest = value < 0 ? value : -value;
-        do {
-            int quotient = rest / 10;
-            chars[--end] = (char) ('0' + quotient * 10 - rest);
+        while (rest <= -100) {
+            int quotient = rest / 100;
+            int pair = quotient * 100 - rest;
+            chars[--end] = ONES[pair];
+            chars[--end] = TENS[pair];
             rest = quotient;
-        } while (rest != 0);
+        }
+        chars[--end] = ONES[-rest];
+        if (rest <= -10) chars[--end] = TENS[-rest];
         if (value < 0) chars[end - 1] = '-';
     }
 

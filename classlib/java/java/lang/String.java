@@ -17,14 +17,8 @@ public final class String implements Serializable, Comparable, CharSequence {
     /** Assigned once, as {@link System} starts; it is not final only because this class has no initialiser. */
     public static Comparator CASE_INSENSITIVE_ORDER;
 
-    /** Up to this length a loop copies characters more quickly than a call to native code. */
-    static final int SHORT_COPY = 3;
-    /** The same for comparing, hashing and searching, whose natives cost more to enter. */
+    /** Up to this length a loop compares, hashes or searches characters more quickly than a call to native code. */
     private static final int SHORT_SCAN = 12;
-    /** A substring of one character below this is shared: parsers take their text apart a character at a time. */
-    private static final int SHARED_SINGLES = 128;
-    /** The interned strings of one character, each made when first asked for, as there is no initialiser. */
-    private static String[] singles;
 
     char[] value;
     int offset;
@@ -128,6 +122,7 @@ public final class String implements Serializable, Comparable, CharSequence {
         String other = (String) object;
         int length = count;
         if (length != other.count) return false;
+        if (length == 1) return value[offset] == other.value[other.offset];
         if (length > SHORT_SCAN) return compareChars(value, offset, other.value, other.offset, length) == 0;
         char[] mine = value;
         char[] theirs = other.value;
@@ -273,27 +268,26 @@ public final class String implements Serializable, Comparable, CharSequence {
     public String substring(int start) { return substring(start, count); }
 
     public String substring(int start, int end) {
+        // The shortest path is kept for one character, which is how parsers take their text apart.
+        if (end - start == 1 && start >= 0 && start < count) {
+            int ch = value[offset + start];
+            if (ch < Singles.LIMIT && count > 1) return Singles.SHARED[ch];
+        }
         if (start < 0 || start > end || end > count) {
             throw new StringIndexOutOfBoundsException(start < 0 ? start : end > count ? end : end - start);
         }
         int length = end - start;
-        if (length == count) return this;
-        if (length == 1) {
-            char c = value[offset + start];
-            if (c < SHARED_SINGLES) {
-                String[] shared = singles;
-                String made = shared != null ? shared[c] : null;
-                return made != null ? made : single(c);
-            }
-        }
-        return new String(offset + start, length, value);
+        return length == count ? this : new String(offset + start, length, value);
     }
 
-    // Threads that race here make the same string, as intern answers one for each text.
-    private static String single(char c) {
-        String[] shared = singles;
-        if (shared == null) singles = shared = new String[SHARED_SINGLES];
-        return shared[c] = new String(0, 1, new char[] {c}).intern();
+    /** The interned strings of one character below {@link #LIMIT}, shared by every substring of one of them. */
+    private static final class Singles {
+        static final int LIMIT = 128;
+        static final String[] SHARED = new String[LIMIT];
+
+        static {
+            for (char ch = 0; ch < LIMIT; ch++) SHARED[ch] = new String(0, 1, new char[] {ch}).intern();
+        }
     }
 
     public CharSequence subSequence(int start, int end) { return substring(start, end); }

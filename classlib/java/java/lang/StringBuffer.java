@@ -81,12 +81,11 @@ public final class StringBuffer implements Serializable, CharSequence {
         int length = text.count;
         int end = at + length;
         if (end - value.length > 0) grow(end);
-        if (length > String.SHORT_COPY) {
-            System.arraycopy(text.value, text.offset, value, at, length);
+        // A native call costs more than copying a character, and no more than copying two.
+        if (length == 1) {
+            value[at] = text.value[text.offset];
         } else {
-            char[] source = text.value;
-            char[] target = value;
-            for (int i = text.offset; at < end; at++, i++) target[at] = source[i];
+            System.arraycopy(text.value, text.offset, value, at, length);
         }
         count = end;
         return this;
