@@ -74,15 +74,18 @@ public class Text {
         show((one.substring(0, 1) == one) + " " + (one.substring(0) == one) + " " + (one.substring(1) == one) + " "
              + one.substring(1).length()); // expect: true true false 0
 
+        String digits = "x0123456789".substring(1);
         Object[][] pairs = {{"{", one}, {"{", "}"}, {"", new String("")}, {"a", "ab"},
                             {window.substring(1, 2), "a"}, {window.substring(2, 3), "\u00e9"},
                             {window.substring(2, 3), "\u00e8"}, {"a", new StringBuffer("a")}, {"a", null},
-                            {window, "{a\u00e9}"}, {window, "{a\u00e9]"}};
+                            {window, "{a\u00e9}"}, {window, "{a\u00e9]"}, {digits, "0123456789"},
+                            {digits, "0123456780"}};
         StringBuffer answers = new StringBuffer();
         for (int i = 0; i < pairs.length; i++) answers.append(pairs[i][0].equals(pairs[i][1]) ? 'T' : 'f');
-        show(answers); // expect: TfTfTTfffTf
+        show(answers); // expect: TfTfTTfffTfTf
         show(window.substring(0, 1).hashCode() + " " + one.hashCode() + " " + "".hashCode() + " "
-             + window.substring(2, 3).hashCode()); // expect: 123 123 0 233
+             + window.substring(2, 3).hashCode() + " " + (digits.hashCode() == "0123456789".hashCode()) + " "
+             + digits.indexOf('9') + digits.indexOf('x')); // expect: 123 123 0 233 true 9-1
 
         int[] numbers = {0, 7, -7, 10, 99, -99, 100, -100, 12345, 100000, 999999999, Integer.MAX_VALUE,
                          Integer.MIN_VALUE, -1000000000};

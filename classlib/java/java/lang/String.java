@@ -18,7 +18,9 @@ public final class String implements Serializable, Comparable, CharSequence {
     public static Comparator CASE_INSENSITIVE_ORDER;
 
     /** Up to this length a loop compares, hashes or searches characters more quickly than a call to native code. */
-    private static final int SHORT_SCAN = 12;
+    private static final int SHORT_SCAN = 8;
+    /** Ordering looks at this many characters before it calls native code, as even long strings mostly differ early. */
+    private static final int EARLY_DIFFERENCE = 12;
 
     char[] value;
     int offset;
@@ -163,11 +165,10 @@ public final class String implements Serializable, Comparable, CharSequence {
         int i = offset;
         int j = other.offset;
         int shorter = count < other.count ? count : other.count;
-        // Even long strings mostly differ early.
-        for (int end = i + (shorter < SHORT_SCAN ? shorter : SHORT_SCAN); i < end; i++, j++) {
+        for (int end = i + (shorter < EARLY_DIFFERENCE ? shorter : EARLY_DIFFERENCE); i < end; i++, j++) {
             if (mine[i] != theirs[j]) return mine[i] - theirs[j];
         }
-        int difference = shorter > SHORT_SCAN ? compareChars(mine, i, theirs, j, shorter - SHORT_SCAN) : 0;
+        int difference = shorter > EARLY_DIFFERENCE ? compareChars(mine, i, theirs, j, shorter - EARLY_DIFFERENCE) : 0;
         return difference != 0 ? difference : count - other.count;
     }
 
