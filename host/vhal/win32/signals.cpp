@@ -103,6 +103,9 @@ LONG CALLBACK onException(EXCEPTION_POINTERS* pointers) {
     handlingFault = handlingFatalSignal = true;
     handler(signal, record, context);
     handlingFault = handlingFatalSignal = false;
+    // A handler that restored the default action lets the fault end the process, with its code for the status as
+    // the system would have it, rather than leave it to whatever reports unhandled exceptions.
+    if (handlers[signal].load() == nullptr) TerminateProcess(GetCurrentProcess(), record->ExceptionCode);
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
