@@ -107,11 +107,20 @@ namespace {
 
 // ---- Adopted threads ----
 
+// Whether the process is ending, when the system has stopped every other thread wherever it was, perhaps holding the
+// list's lock.
+bool isProcessEnding() {
+    using Query = BOOLEAN(WINAPI*)();
+    static const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "RtlDllShutdownInProgress")));
+    return query != nullptr && query();
+}
+
 // An adopted thread is ending without having been let go. The block stays, since the machine refers to it, but is
-// never suspended or scanned again.
+// never suspended or scanned again. When the process ends with it there is nobody left to suspend or scan it.
 void WINAPI adoptedThreadEnds(void* argument) {
     auto* self = static_cast<sys_thread_t*>(argument);
-    if (self == nullptr || self->start != nullptr) return;
+    if (self == nullptr || self->start != nullptr || isProcessEnding()) return;
     ThreadListLocked locked;
     self->kernelId = 0;
     retire(self);
