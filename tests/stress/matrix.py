@@ -2,9 +2,13 @@
 
 import functools
 import random
+import re
 
 from java_program import JavaProgram
-from long_run import TESTS
+from long_run import TESTS, Skipped
+
+# How the machine refuses to start with options that it does not combine; it names them without their values.
+REFUSAL = re.compile(r"^Cannot specify (?:ST )?JVM option (\S+) (?:with option (\S+)|for a worker JVM)", re.MULTILINE)
 
 HEAP_SIZES = [[], ["-Xms1m"], ["-Xms1m", "-Xmaxe1m"], ["-Xms160m", "-Xmx160m", "-Xpartialcompactgc"]]
 
@@ -29,10 +33,33 @@ SETTINGS = [
 
 def random_settings(own_options=(), unsuited=frozenset()):
     """A program that sizes its own heap keeps those sizes, and is given none of the unsuited options."""
+    return added_settings(own_options, unsuited) + list(own_options)
+
+
+def added_settings(own_options, unsuited):
     sizes_heap = any(option.startswith(("-Xms", "-Xmx")) for option in own_options)
     rows = SETTINGS if sizes_heap else [HEAP_SIZES, *SETTINGS]
     rows = [[choice for choice in row if not unsuited & set(choice)] for row in rows]
-    return [option for row in rows for option in random.choice(row)] + list(own_options)
+    return [option for row in rows for option in random.choice(row)]
+
+
+def refusal(result, added):
+    """The machine's message, when it refused to start because of an option that was added to the program's own."""
+    found = REFUSAL.search(result.err)
+    if result.status == 0 or result.out or not found:
+        return None
+    named = [option for option in found.groups() if option]
+    return found.group(0) if any(option.startswith(tuple(named)) for option in added) else None
+
+
+def run_case(program, classes, own_options, prefix):
+    """Runs a program under added settings; a start-up that the machine refuses for them is skipped, not failed."""
+    added = added_settings(own_options, program.options_unsuited)
+    result = program.execute(classes, added + list(own_options), prefix, 600)
+    fault = program.fault(result)
+    if fault and (refused := refusal(result, added)):
+        return Skipped(f"{program.source.stem} with {' '.join(own_options) or 'its own options'}: {refused}")
+    return fault
 
 
 def cases(stress):
@@ -42,5 +69,5 @@ def cases(stress):
     random.shuffle(programs)
     for count in stress.rounds():
         program, classes = programs[count % len(programs)]
-        options = random_settings(random.choice(program.option_sets), program.options_unsuited)
-        yield functools.partial(program.run, classes, options, random.choice([[], [], stress.one_processor()]), 600)
+        prefix = random.choice([[], [], stress.one_processor()])
+        yield functools.partial(run_case, program, classes, random.choice(program.option_sets), prefix)

@@ -49,11 +49,18 @@ class JavaProgram:
 
     def run(self, classes, options, prefix=(), timeout=harness.TIME_LIMIT):
         """Answers a description of what went wrong, or None."""
+        return self.fault(self.execute(classes, options, prefix, timeout))
+
+    def execute(self, classes, options, prefix=(), timeout=harness.TIME_LIMIT):
+        """Answers how the program ended, without judging it."""
         arguments = [word for line in self.comments["args"] for word in shlex.split(line)]
         variables = dict(line.split("=", 1) for line in self.comments["env"])
         with tempfile.TemporaryDirectory(prefix="heirloom-") as scratch:
             command = [*prefix, harness.JAVA, *options, "-cp", classes, self.source.stem, *arguments]
-            result = harness.run(command, cwd=scratch, env=variables, timeout=timeout)
+            return harness.run(command, cwd=scratch, env=variables, timeout=timeout)
+
+    def fault(self, result):
+        """What is wrong with how the program ended, with the command that repeats it, or None."""
         fault = self._output_fault(result.out) or self._error_fault(result.err) or self._status_fault(result.status)
         return fault and f"{fault}\n{result}"
 

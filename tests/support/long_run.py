@@ -1,7 +1,8 @@
 """What scripts/stress and scripts/fuzz share: areas that yield cases, run side by side.
 
 An area is a Python file with a function `cases(run)`. A case is a function without arguments that answers a
-description of what went wrong, with the command that repeats it, or None.
+description of what went wrong, with the command that repeats it, or None; or a Skipped, when the case could not be
+tried at all.
 """
 
 import argparse
@@ -12,6 +13,7 @@ import shutil
 import sys
 import threading
 import time
+from collections import Counter
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
@@ -21,6 +23,10 @@ from java_program import JavaProgram
 TESTS = harness.ROOT / "tests"
 
 
+class Skipped(str):
+    """Why a case was not tried: its settings are ones that the machine refuses, for instance."""
+
+
 class LongRun:
     def __init__(self, directory, jobs, seconds):
         self.dir = directory  # stays after the run, so that a failure can be repeated
@@ -28,6 +34,7 @@ class LongRun:
         self.seconds = seconds  # for each area that could go on for ever
         self.runs = 0
         self.failures = 0
+        self.skips = Counter()  # how often each reason was given
         self._lock = threading.Lock()
 
     def rounds(self):
@@ -71,6 +78,11 @@ class LongRun:
 
     def _record(self, fault):
         with self._lock:
+            if isinstance(fault, Skipped):
+                if not self.skips[fault]:
+                    print(f"SKIPPED: {fault}\n", flush=True)
+                self.skips[fault] += 1
+                return
             self.runs += 1
             if fault:
                 self.failures += 1
@@ -95,7 +107,9 @@ def main(directory):
     for area in arguments.areas or areas:
         print(f"Running {area}", flush=True)
         run.run(importlib.import_module(area).cases(run))
-    print(f"{run.runs - run.failures} passed, {run.failures} failed")
+    print(f"{run.runs - run.failures} passed, {run.failures} failed, {run.skips.total()} skipped")
+    for reason, count in run.skips.most_common():
+        print(f"  {count} skipped: {reason}")
     sys.exit(1 if run.failures else 0)
 
 

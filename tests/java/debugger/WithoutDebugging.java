@@ -1,6 +1,7 @@
 // Without -Xdebug the debugging interface is handed out, but its operations refuse, and the program runs as it would
 // without the agent.
 // options: -XrunJvmdiAgent:plain
+// stress: without -Xdebug
 // expect: SetEventHook without -Xdebug: 111
 // expect: GetVersionNumber without -Xdebug: 0
 // expect: SetBreakpoint without -Xdebug: 111

@@ -1,5 +1,8 @@
 // options:
 // options: -Xcheck:jni
+// The forgery a hundred million characters long is copied whole, into an array of 200 MB, so the heap may not be
+// held below that.
+// stress: without -Xmx160m
 import java.lang.reflect.Field;
 
 /**
