@@ -13,8 +13,10 @@ RUNS = [
     (["-Xresettable"], ["-Xgcpolicy:optavgpause"], True),
     (["-Xconcurrentlevel1"], ["-Xcompactgc", "-Xgcpolicy:optavgpause"], True),
     (["-Xms1m", "-Xmx100m"], ["-Xpartialcompactgc"], True),
+    (["-Xresettable"], ["-Xms160m", "-Xmx160m"], True),
     # The program's own options alone are refused: the program is at fault, not the settings.
     (["-Xresettable", "-Xconcurrentlevel1"], ["-Xcompactgc"], False),
+    (["-Xms8m", "-Xmx4m"], ["-Xcompactgc"], False),
     # Refused for its values, not for a combination.
     (["-Xms1m"], ["-Xconcurrentlevel11"], False),
     # Started, and failed.
@@ -30,10 +32,10 @@ class Refusals(harness.VmTest):
                 self.assertNotEqual(result.status, 0, result)
                 refused = matrix.refusal(result, added)
                 if skipped:
-                    self.assertIsNotNone(refused, result)
-                    self.assertIn(refused, result.err)
+                    self.assertTrue(refused, result)
+                    self.assertIn(refused.partition(" (given")[0], result.err)
                 else:
-                    self.assertIsNone(refused, result)
+                    self.assertFalse(refused, result)
 
 
 if __name__ == "__main__":

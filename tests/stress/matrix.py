@@ -7,8 +7,12 @@ import re
 from java_program import JavaProgram
 from long_run import TESTS, Skipped
 
-# How the machine refuses to start with options that it does not combine; it names them without their values.
-REFUSAL = re.compile(r"^Cannot specify (?:ST )?JVM option (\S+) (?:with option (\S+)|for a worker JVM)", re.MULTILINE)
+# How the machine refuses to start with options that it does not combine: it names them without their values, or it
+# says that the heap sizes or percents given do not fit together.
+NAMED_REFUSAL = re.compile(r"^Cannot specify (?:ST )?JVM option (\S+) (?:with option (\S+)|for a worker JVM)",
+                           re.MULTILINE)
+SIZES_REFUSAL = re.compile(r"^Incompatible .* specified:", re.MULTILINE)
+HEAP_OPTIONS = ("-Xms", "-Xmx", "-Xmaxe", "-Xmine", "-Xminf", "-Xmaxf", "-Xinit")
 
 HEAP_SIZES = [[], ["-Xms1m"], ["-Xms1m", "-Xmaxe1m"], ["-Xms160m", "-Xmx160m", "-Xpartialcompactgc"]]
 
@@ -44,12 +48,17 @@ def added_settings(own_options, unsuited):
 
 
 def refusal(result, added):
-    """The machine's message, when it refused to start because of an option that was added to the program's own."""
-    found = REFUSAL.search(result.err)
-    if result.status == 0 or result.out or not found:
+    """The machine's message and the added options that it refused, when it would not start because of one of them."""
+    if result.status == 0 or result.out:
         return None
-    named = [option for option in found.groups() if option]
-    return found.group(0) if any(option.startswith(tuple(named)) for option in added) else None
+    if found := NAMED_REFUSAL.search(result.err):
+        named = tuple(option for option in found.groups() if option)
+    elif found := SIZES_REFUSAL.search(result.err):
+        named = HEAP_OPTIONS
+    else:
+        return None
+    refused = [option for option in added if option.startswith(named)]
+    return f"{found.group(0)} (given {' '.join(refused)})" if refused else None
 
 
 def run_case(program, classes, own_options, prefix):
@@ -58,7 +67,7 @@ def run_case(program, classes, own_options, prefix):
     result = program.execute(classes, added + list(own_options), prefix, 600)
     fault = program.fault(result)
     if fault and (refused := refusal(result, added)):
-        return Skipped(f"{program.source.stem} with {' '.join(own_options) or 'its own options'}: {refused}")
+        return Skipped(f"{program.source.stem} {' '.join(own_options)}: {refused}")
     return fault
 
 

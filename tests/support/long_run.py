@@ -114,4 +114,7 @@ def main(directory):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    # The areas import this module by its name, and the Skipped they answer must be the class that is counted here.
+    import long_run
+
+    long_run.main(sys.argv[1])
