@@ -4,6 +4,7 @@ import statistics
 import sys
 from pathlib import Path
 
+import harness
 import peers
 import probe
 
@@ -44,4 +45,5 @@ def measure(bench):
     bench.compile(*PROGRAMS.glob("*.java"))
     compare_with_lua(bench)
     measure_exception(bench)
-    measure_emission(bench)
+    if not harness.WINDOWS:  # the probe's machine is built for Linux alone
+        measure_emission(bench)

@@ -8,12 +8,21 @@ from pathlib import Path
 import harness
 import peers
 
+PATH_SEPARATOR = ";" if harness.WINDOWS else ":"
 MAPPING = re.compile(r"^([0-9a-f]+)-.*?^Rss: +(\d+) kB", re.MULTILINE | re.DOTALL)
 
 
+def started(command, **settings):
+    """Starts a command as harness.run would, so that the Windows form's programs go to Wine."""
+    if harness.WINDOWS:
+        command = harness.windows_program([str(word) for word in command])
+    return subprocess.Popen(command, env=harness.environment(), **settings)
+
+
 def resident_megabytes(command):
-    """Counts the 32-bit address space only, which leaves out an emulator's own memory."""
-    with subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=harness.environment()) as child:
+    """Counts the 32-bit address space only, which leaves out an emulator's own memory (but not Wine's, which shares
+    the program's)."""
+    with started(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE) as child:
         child.stdout.readline()
         mappings = MAPPING.findall(Path(f"/proc/{child.pid}/smaps").read_text())
     return sum(int(kilobytes) for start, kilobytes in mappings if int(start, 16) < 1 << 32) / 1024
@@ -21,13 +30,12 @@ def resident_megabytes(command):
 
 def with_class_path(length):
     """Hello behind `length` elements that do not exist; short names keep the option within one argument's limit."""
-    return [harness.JAVA, "-cp", ":".join([f"m{n}" for n in range(length)] + ["."]), "Hello"]
+    return [harness.JAVA, "-cp", PATH_SEPARATOR.join([f"m{n}" for n in range(length)] + ["."]), "Hello"]
 
 
 def seconds_to_first_line(command, cwd):
     start = time.perf_counter()
-    with subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                          env=harness.environment()) as child:
+    with started(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL) as child:
         if not child.stdout.readline().startswith(b"Hello"):
             raise AssertionError(f"no Hello from {command}")
         return time.perf_counter() - start
@@ -36,8 +44,8 @@ def seconds_to_first_line(command, cwd):
 def worker_over_standalone(bench, rounds=30):
     """The time until Hello is printed, in a worker, whose master has loaded the boot classes already, and in a
     machine of its own; the shutdown that follows is the same in both."""
-    with subprocess.Popen(bench.java("-Xjvmset", "HelloAndWait"), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, env=harness.environment(), text=True) as master:
+    with started(bench.java("-Xjvmset", "HelloAndWait"), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                 stderr=subprocess.PIPE, text=True) as master:
         token = re.search(r"-Xjvmset:worker=(\w+)", master.stderr.readline())[1]
         master.stdout.readline()
         commands = [bench.java("Hello"), bench.java(f"-Xjvmset:worker={token}", "Hello")]

@@ -65,6 +65,17 @@ class EmbeddingTest(harness.VmTest):
         self.compile(EMBEDDED)
         self.check(self.host("invocation", "life"), out="visitor false\nvisitor true\nworker\nhook\ndestroyed\n", err="")
 
+    def test_a_host_program_in_c_embeds_the_machine_and_lends_it_a_thread_of_its_own(self):
+        self.compile("""public class Greeting {
+            static int calls;
+            static synchronized String greet(String who) {
+                return "hello " + who + " from " + Thread.currentThread().getName() + " " + ++calls;
+            }
+            static void leaveWork() { Embedded.leaveWork(); }
+        }""", EMBEDDED)
+        self.check(self.host("plain_c"), err="", out="hello host from main 1\nhello thread from second 2\n"
+                   "hello host from main 3\nworker\nhook\ndestroyed\n")
+
     def test_creation_is_repeated_only_while_that_is_safe(self):
         result = self.host("invocation", "failure")
         self.check(result,
