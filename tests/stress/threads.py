@@ -35,9 +35,11 @@ def cases(stress):
     batches = []
     for prefix in [], stress.one_processor(), stress.one_processor():
         batch = [case for program in programs for case in with_marking(stress, program, prefix)]
-        batches.append(batch + [command_case(prefix + driver, {"PYTHONPATH": str(TESTS / "support")})])
-        if not harness.WINDOWS:  # the unit tests are built for Linux alone
+        # The unit tests are built for Linux alone, and the driver sends Linux's signals.
+        if not harness.WINDOWS:
+            batch.append(command_case(prefix + driver, {"PYTHONPATH": str(TESTS / "support")}))
             yield command_case([*prefix, harness.HOST_PROGRAMS / "unit_host"])
+        batches.append(batch)
         yield from with_marking(stress, "stress/ThreadsInTurn.java", prefix)
         yield from with_marking(stress, "stress/ThreadStorm.java", prefix) * max(ROUNDS // 40, 1)
     free, *confined = batches

@@ -37,7 +37,7 @@ def unpack(packages):
 
 def command(name):
     """The start of a command that runs Debian's own binary of a peer, and never a version manager's wrapper."""
-    if not harness.EMULATOR:
+    if not harness.EMULATOR or harness.WINDOWS:  # Wine runs no Linux program, so the Windows form meets native peers
         return [f"/usr/bin/{name}"]
     program, packages = PEERS[name]
     path = FILES / "usr" / "bin" / program
