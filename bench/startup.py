@@ -64,6 +64,8 @@ def measure(bench):
     bench.report("Hello: time over that of python3 -c pass", ours / python, at_most=2)
     bench.report("Hello: resident megabytes", resident_megabytes(bench.java("HelloAndWait")), at_most=20)
     bench.report("Hello in a worker: time over that of a machine alone", worker_over_standalone(bench), at_most=0.8)
+    if harness.WINDOWS:  # a Windows command line holds 32,767 characters, too few for the long class path
+        return
     bare, short, long = bench.times(with_class_path(0), with_class_path(1000), with_class_path(16000), rounds=10,
                                      cpu=True)
     per_element = ((long - bare) / 16000) / ((short - bare) / 1000)
