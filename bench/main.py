@@ -78,7 +78,9 @@ def main(chosen):
             importlib.import_module(area).measure(bench)
             rows += bench.rows
     print_table(rows)
-    if harness.EMULATOR:
+    if harness.WINDOWS:
+        print("\nThe Windows form ran under Wine, whose system calls and start-up are its own and not Windows's.")
+    elif harness.EMULATOR:
         print("\nThis kernel runs no 32-bit programs, so these were measured under emulation and say little about speed.")
 
 

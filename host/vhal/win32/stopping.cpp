@@ -20,15 +20,29 @@ SysStackRange imageOf(const char* name) {
     return {addressOf(base), addressOf(base) + headers->OptionalHeader.SizeOfImage};
 }
 
+// The system's libraries keep locks of their own in user space, among them the spin locks of the queues that
+// WaitOnAddress sleeps in: a thread suspended while it holds one would leave the stopper, whose next wake needs that
+// lock, spinning for ever. So a thread found in those libraries is let go for a moment and suspended again, in every
+// stop and not only in a single one. One that stays there is blocked in a call of the system, which holds no such lock.
+bool suspendOutsideTheSystem(sys_thread_t* thread, CONTEXT& context) {
+    constexpr int kAttempts = 100;
+    for (int attempt = 1;; attempt++) {
+        if (SuspendThread(thread->handle) == static_cast<DWORD>(-1)) return false;
+        context.ContextFlags = CONTEXT_INTEGER | CONTEXT_CONTROL;
+        if (!GetThreadContext(thread->handle, &context)) {
+            ResumeThread(thread->handle);
+            return false;
+        }
+        if (!isInGuardedCode(context.Eip) || attempt == kAttempts) return true;
+        ResumeThread(thread->handle);
+        pauseBeforeStoppingAgain();
+    }
+}
+
 // The registers in the order of Snapshot: edi, esi, ebp, the stack pointer that pushal saves, ebx, edx, ecx, eax.
 bool suspendRunning(sys_thread_t* thread) {
-    if (SuspendThread(thread->handle) == static_cast<DWORD>(-1)) return false;
     CONTEXT context{};
-    context.ContextFlags = CONTEXT_INTEGER | CONTEXT_CONTROL;
-    if (!GetThreadContext(thread->handle, &context)) {
-        ResumeThread(thread->handle);
-        return false;
-    }
+    if (!suspendOutsideTheSystem(thread, context)) return false;
     Snapshot& snapshot = thread->suspendedAt;
     snapshot = {.registers = {context.Edi, context.Esi, context.Ebp, context.Esp, context.Ebx, context.Edx, context.Ecx,
                               context.Eax},
