@@ -183,10 +183,12 @@ void Emitter::defineStaticFieldAccess() {
             dispatchNext();
         });
         define(words == 1 ? Opcode::putstatic_quick : Opcode::putstatic2_quick, [&] {
-            loadFieldBlock();
-            initializedHere(Opcode::putstatic);
+            if (sharesClasses()) {
+                loadFieldBlock();
+                initializedHere(Opcode::putstatic);
+            }
             words == 1 ? cacheOneWord() : cacheTwoWords();
-            loadFieldBlock();  // the cache may have taken its register
+            loadFieldBlock();
             reportFieldModification(words, false);
             locateStatic();
             storeField(field, words);

@@ -218,8 +218,12 @@ void Emitter::dispatchAt(const Reg32& offset, Forecast likely) {
 }
 
 // A shared class is initialised by each machine of a set, while the code that reaches it is quickened once for all
-// of them. The first-run forms initialise the class in this machine, or wait for the thread that is doing so.
+// of them. The first-run forms initialise the class in this machine, or wait for the thread that is doing so. A
+// machine alone shares no class, and its quick forms go without the test.
+bool Emitter::sharesClasses() { return jvm.mode != InstanceMode::Standalone; }
+
 void Emitter::unlessInitializedHere(const Reg32& block, size_t sharedIndex, Opcode firstRun) {
+    if (!sharesClasses()) return;
     cmp(dword[block + sharedIndex], 0);
     rarely(Condition::NotEqual, [&] {
         mov(spare, dword[block + sharedIndex]);

@@ -94,6 +94,7 @@ private:
     // Runs the instruction's first-run form instead while this machine has not initialised the shared class whose
     // index is the word `sharedIndex` of the block in `block`, which this keeps. Takes `spare`.
     void unlessInitializedHere(const Reg32& block, size_t sharedIndex, Opcode firstRun);
+    static bool sharesClasses();
 
     // Operands and the frame.
 
