@@ -100,6 +100,15 @@ public class Text {
         show(Long.toString(Long.MIN_VALUE) + " " + Long.toString(-1000000000000L) + " " + Long.toString(4294967296L)
              + " " + (Integer.MIN_VALUE * 10L)); // expect: -9223372036854775808 -1000000000000 4294967296 -21474836480
 
+        // A buffer grows for a number only when the number does not fit, and by the usual steps.
+        StringBuffer exact = new StringBuffer(5).append(12345);
+        StringBuffer tooShort = new StringBuffer(4).append(12345);
+        StringBuffer shared = new StringBuffer(12).append(-1);
+        String before = shared.toString();
+        shared.append(Integer.MIN_VALUE);
+        show(exact.capacity() + " " + tooShort.capacity() + " " + shared.capacity() + " " + before + " " + shared);
+        // expect: 5 10 26 -1 -1-2147483648
+
         StringBuffer growing = new StringBuffer(0);
         String lent = growing.append("a").toString();
         growing.append("").append("b").append((String) null).append("cd");

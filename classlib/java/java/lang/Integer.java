@@ -10,16 +10,8 @@ public final class Integer extends Number implements Comparable {
     /** No decimal number of this many digits overflows. */
     private static final int SAFE_DIGITS = 9;
 
-    /** The tens and the units of each number below a hundred, as digits. */
-    private static final char[] TENS = new char[100];
-    private static final char[] ONES = new char[100];
-
-    static {
-        for (int i = 0; i < 100; i++) {
-            TENS[i] = (char) ('0' + i / 10);
-            ONES[i] = (char) ('0' + i % 10);
-        }
-    }
+    /** The most characters that the decimal form of an int takes, the sign included. */
+    static final int MOST_DECIMAL_CHARS = 11;
 
     private final int value;
 
@@ -30,7 +22,7 @@ public final class Integer extends Number implements Comparable {
     public static String toString(int value) {
         int length = decimalLength(value);
         char[] chars = new char[length];
-        putDecimal(value, chars, length);
+        putDecimal(chars, 0, value);
         return new String(0, length, chars);
     }
 
@@ -41,21 +33,11 @@ public final class Integer extends Number implements Comparable {
         return value < 10000000 ? (value < 1000000 ? 6 : 7) : value < 100000000 ? 8 : value < 1000000000 ? 9 : 10;
     }
 
-    /** Writes the decimal form so that it ends just before {@code end}. */
-    static void putDecimal(int value, char[] chars, int end) {
-        // Two digits for each division. The digits are taken off a negative number, as the least int has no opposite.
-        int rest = value < 0 ? value : -value;
-        while (rest <= -100) {
-            int quotient = rest / 100;
-            int pair = quotient * 100 - rest;
-            chars[--end] = ONES[pair];
-            chars[--end] = TENS[pair];
-            rest = quotient;
-        }
-        chars[--end] = ONES[-rest];
-        if (rest <= -10) chars[--end] = TENS[-rest];
-        if (value < 0) chars[end - 1] = '-';
-    }
+    /**
+     * Writes the decimal form from {@code at}, where there must be room for {@link #decimalLength} characters, and
+     * answers where it ends. Native code does it in less time than it takes to interpret the loop over two digits.
+     */
+    static native int putDecimal(char[] chars, int at, int value);
 
     public static String toString(int value, int radix) { return IntegerText.toSigned(value, radix); }
 

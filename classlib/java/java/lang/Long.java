@@ -26,8 +26,8 @@ public final class Long extends Number implements Comparable {
             for (int stop = at - GROUP_DIGITS; at > stop; group /= 10) chars[--at] = (char) ('0' + group % 10);
             value = quotient;
         }
-        Integer.putDecimal((int) value, chars, at);
         at -= Integer.decimalLength((int) value);
+        Integer.putDecimal(chars, at, (int) value);
         return new String(at, chars.length - at, chars);
     }
 

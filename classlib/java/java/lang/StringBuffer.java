@@ -100,10 +100,13 @@ public final class StringBuffer implements Serializable, CharSequence {
     }
 
     public synchronized StringBuffer append(int number) {
-        int end = count + Integer.decimalLength(number);
-        if (end - value.length > 0) grow(end);
-        Integer.putDecimal(number, value, end);
-        count = end;
+        int at = count;
+        // The exact length is worked out only when the room might not do.
+        if (value.length - at < Integer.MOST_DECIMAL_CHARS) {
+            int end = at + Integer.decimalLength(number);
+            if (end - value.length > 0) grow(end);
+        }
+        count = Integer.putDecimal(value, at, number);
         return this;
     }
 
