@@ -107,6 +107,68 @@ class Interpreter(harness.VmTest):
         for options in [], ["-Xdebug"]:
             self.check(self.java(*options, "Fused"), out="-1\n-1\n")
 
+    def test_getters_and_setters_give_and_take_the_field_and_fail_in_their_own_frame(self):
+        """The invoker runs these without a frame; a null, a tool or another shape must still take the long way."""
+        self.compile("""
+            public class Trivial {
+                int count;
+                float ratio;
+                long wide;
+                Trivial next;
+
+                int count() { return count; }
+                Trivial next() { return next; }
+                float ratio() { return ratio; }
+                long wide() { return wide; }
+                int plusOne() { return count + 1; }
+                void count(int value) { count = value; }
+                void ratio(float value) { ratio = value; }
+                void wide(long value) { wide = value; }
+                void next(Trivial value) { next = value; }
+                static int countOf(Trivial holder) { return holder.count; }
+                static void countOf(Trivial holder, int value) { holder.count = value; }
+
+                public static void main(String[] args) throws Exception {
+                    Trivial a = new Trivial(), b = new Trivial();
+                    a.next(b);
+                    long sum = 0;
+                    for (int i = 0; i < 1000; i++) {
+                        a.count(i);
+                        b.ratio(i / 4f);
+                        b.wide(i * 0x100000000L);
+                        countOf(b, countOf(a) + 1);
+                        sum += a.count() + b.count() + (long) (b.ratio() * 4) + a.next().count() + b.wide();
+                        sum += a.plusOne();
+                    }
+                    Object viaReflection = Trivial.class.getDeclaredMethod("count", new Class[0]).invoke(b, null);
+                    System.out.println(sum + " " + viaReflection + " " + b.ratio);
+                    for (int i = 0; i < 3; i++) {
+                        try {
+                            countOf(null);
+                        } catch (NullPointerException e) {
+                            System.out.print(e.getStackTrace()[0].getMethodName() + " ");
+                        }
+                        try {
+                            countOf(null, i);
+                        } catch (NullPointerException e) {
+                            System.out.println(e.getStackTrace()[0].getMethodName());
+                        }
+                    }
+                }
+            }""")
+        total = sum(i + (i + 1) + i + (i + 1) + (i << 32) + (i + 1) for i in range(1000))
+        expected = f"{total} 1000 249.75\n" + "countOf countOf\n" * 3
+        self.check(self.java("Trivial"), out=expected)
+        self.check(self.java("-Xdebug", "Trivial"), out=expected)
+        older = harness.run([probe.make_home(self.dir / "home"), "Trivial"], cwd=self.dir,
+                            env={"PROBE_CPU_FAMILY": "5"})
+        self.check(older, out=expected)
+        # A tool that listens for method entries hears of every call.
+        traced = self.java("-Dkyx.dg.trc.methods=Trivial.count(),Trivial.countOf()", "-Dkyx.dg.trc.print=mt", "Trivial")
+        self.check(traced, out=expected)
+        for name, calls in ("count", 4001), ("countOf", 2006):
+            self.assertEqual(traced.err.count(f'EntryValues "Trivial" "{name}"'), calls, name)
+
     def test_breakpoint_that_no_debugger_set_is_an_error(self):
         ClassFile("Planted").main(f"start: .bytes 0xca, return, catch: {PRINT_OBJECT}, return",
                                   handlers=[("start", "catch", "catch", None)]).save(self.dir)

@@ -17,6 +17,13 @@ constexpr Reg32 method = cacheB;
 constexpr Reg32 receiver = cacheA;
 constexpr Reg32 argumentWords = scratch;
 
+// Where the instructions of a trivial getter and setter lie; see returnIfTrivial.
+constexpr int kGetterIndex = lengthOf(Opcode::aload_0) + 1;  // the field's, in the getfield_quick
+constexpr int kGetterReturn = lengthOf(Opcode::hardware);
+constexpr int kSetterLoad = lengthOf(Opcode::aload_0);
+constexpr int kSetterStore = kSetterLoad + lengthOf(Opcode::iload_1);
+constexpr int kSetterReturn = kSetterStore + lengthOf(Opcode::putfield_quick);
+
 // In a plain native call, from the native's result words to the return address; see emitPlainNativeCall.
 constexpr int kEntryAbove = 3 * kWord;
 
@@ -73,15 +80,77 @@ void Emitter::emitNativeEntryStubs() {
     }
 }
 
-// A method that only returns needs no frame, unless a tool is to see it. Every constructor ends up calling one.
-void Emitter::returnIfEmpty() {
+// A method that only returns, or only reads or writes one field of its first argument, needs no frame, unless a tool
+// is to see it. Every constructor ends up calling an empty method, and getters and setters are everywhere. The field
+// forms are those that quickening and the fusion of aload_0 leave; a null goes the long way, to fail in the method's
+// own frame.
+void Emitter::returnIfTrivial() {
     if (debugging_) return;
-    mov(pc, FIELD(method, MethodBlock, code));
-    cmp(operandByte(0), opcodeByte(Opcode::return_));
-    rarely(Condition::Equal, [&] {
-        cmp(dword[&jvmpiEventMask], 0);
-        when(Condition::Equal, [&] { returnToCaller(locals, spare); });
+    const Reg32 code = pc, first = spare;
+    mov(code, FIELD(method, MethodBlock, code));
+    movzx(first, byte[code]);
+    cmp(first, opcodeByte(Opcode::return_));
+    rarely(Condition::Equal, [&] { unlessToolsListen([&] { returnToCaller(locals, spare); }); });
+    cmp(first, opcodeByte(Opcode::hardware));
+    rarely(Condition::Equal, [&] { unlessToolsListen([&] { returnFieldOfFirstArgument(); }); });
+    cmp(first, opcodeByte(Opcode::aload_0));
+    when(Condition::Equal, [&] {
+        cmp(byte[code + kSetterStore], opcodeByte(Opcode::putfield_quick));
+        rarely(Condition::Equal, [&] { unlessToolsListen([&] { storeIntoFirstArgument(); }); });
     });
+}
+
+template <typename Body>
+void Emitter::unlessToolsListen(Body body) {
+    cmp(dword[&jvmpiEventMask], 0);
+    when(Condition::Equal, body);
+}
+
+// The fused aload_0 and getfield_quick, then ireturn or areturn. Goes on, with the invoker's registers, otherwise.
+void Emitter::returnFieldOfFirstArgument() {
+    const ForwardJump other = unlessEither(byte[pc + kGetterReturn], Opcode::ireturn, Opcode::areturn);
+    onFieldOfFirstArgument(1, kGetterIndex, [&](const RegExp& field) { mov(cacheB, dword[field]); });
+    land(other);
+}
+
+// aload_0, iload_1 or fload_1, putfield_quick, return; likewise.
+void Emitter::storeIntoFirstArgument() {
+    cmp(byte[pc + kSetterReturn], opcodeByte(Opcode::return_));
+    const ForwardJump other = jumpAheadIf(Condition::NotEqual);
+    const ForwardJump notWord = unlessEither(byte[pc + kSetterLoad], Opcode::iload_1, Opcode::fload_1);
+    onFieldOfFirstArgument(2, kSetterStore + 1, [&](const RegExp& field) {
+        mov(spare, dword[esp + argumentWords * kWord - kWord]);
+        mov(dword[field], spare);
+    });
+    land(other);
+    land(notWord);
+}
+
+// Jumps unless the instruction is one of the two.
+Assembler::ForwardJump Emitter::unlessEither(const Address& instruction, Opcode one, Opcode other) {
+    cmp(instruction, opcodeByte(one));
+    const ForwardJump found = jumpAheadIf(Condition::Equal);
+    cmp(instruction, opcodeByte(other));
+    const ForwardJump neither = jumpAheadIf(Condition::NotEqual);
+    land(found);
+    return neither;
+}
+
+// Runs `access` on the field whose index is the code's byte at `indexAt`, of the object that is local 0, and returns;
+// goes on if the method has fewer argument words than `words` or local 0 is null.
+template <typename Access>
+void Emitter::onFieldOfFirstArgument(int words, int indexAt, Access access) {
+    const Reg32 code = pc, object = locals;
+    cmp(argumentWords, words);
+    const ForwardJump tooFew = jumpAheadIf(Condition::Below);
+    mov(object, dword[esp + argumentWords * kWord]);
+    test(object, object);
+    const ForwardJump null = jumpAheadIf(Condition::Zero);
+    movzx(code, byte[code + indexAt]);
+    access(object + code * kWord + sizeof(Object));
+    returnToCaller(pc, locals);
+    land(tooFew);
+    land(null);
 }
 
 // With `locals` set and the number of locals in pc. Leaves the ExecEnv in `spare`.
@@ -97,7 +166,7 @@ void Emitter::checkRoomForFrame() {
 
 void Emitter::emitJavaInvoker(bool synchronized, bool catching) {
     const Reg32 ee = spare, localCount = pc;
-    if (!synchronized) returnIfEmpty();
+    if (!synchronized) returnIfTrivial();
     lea(locals, ptr[esp + argumentWords * kWord]);
     movzx(localCount, FIELD(method, MethodBlock, maxLocals));
     checkRoomForFrame();

@@ -124,13 +124,15 @@ void Emitter::leaveFlatLockEnteredOnce(Target& slow) {
     cmp(scratch, LockWord::kFlagsMask);
     jumpIf(Condition::Above, slow);
     movzx(scratch, cacheB.cvt8());
-    mov(lockWord, scratch);
-    // The release must be seen before the contention bit is read, or a contender that set it could sleep for ever.
+    // The release must be seen before the contention bit is read, or a contender that set it could sleep for ever. An
+    // exchange with memory is locked, and so both the store and the fence, at less than the cost of the two.
     cmp(dword[&atomicMultiprocessor], 0);
-    when(Condition::NotEqual, [&] {
-        lock();
-        or_(dword[esp], 0);
-    });
+    const ForwardJump alone = jumpAheadIf(Condition::Equal);
+    xchg(lockWord, scratch);
+    const ForwardJump released = jumpAhead();
+    land(alone);
+    mov(lockWord, scratch);
+    land(released);
     constexpr int kOlink =
         static_cast<int>(offsetof(ObjectHeader, olink)) - static_cast<int>(offsetof(ObjectHeader, mptr));
     test(dword[cacheA + kOlink], ObjectHeader::kContended);

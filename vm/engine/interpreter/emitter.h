@@ -265,7 +265,14 @@ private:
     void emitInvokers();
     void emitNativeEntryStubs();
     void emitJavaInvoker(bool synchronized, bool catching);
-    void returnIfEmpty();
+    void returnIfTrivial();
+    template <typename Body>
+    void unlessToolsListen(Body body);
+    void returnFieldOfFirstArgument();
+    void storeIntoFirstArgument();
+    ForwardJump unlessEither(const Address& instruction, Opcode one, Opcode other);
+    template <typename Access>
+    void onFieldOfFirstArgument(int words, int indexAt, Access access);
     void checkRoomForFrame();
     void pushRegistration();
     void postMethodEntry();
