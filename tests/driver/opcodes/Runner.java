@@ -102,6 +102,8 @@ class Base extends Top implements Sized {
 
     public int size(int scale) { return 10 * scale; }
 
+    final int finalSize(int scale) { return 30 * scale; }
+
     public int hashCode() { return 77; }
 
     void passV(int x) { anInt = x; }

@@ -314,6 +314,13 @@ def calls():
     yield Case(f"invokevirtual java/lang/Object.equals ({OBJECT})Z", f"({OBJECT * 2})I",
                [("text", "text", 1), ("ints", "ints", 0), ("null", "text", NULL_POINTER)])
     yield Case("invokevirtual java/lang/Object.hashCode ()I", f"({OBJECT})I", [("Derived", 77)])
+    # Methods that no class overrides: final ones, and those of a final class.
+    yield Case("invokevirtual Base.finalSize (I)I", "(LBase;I)I", [("Derived", 2, 60), ("null", 2, NULL_POINTER)])
+    yield Case("invokevirtual java/lang/Object.getClass ()Ljava/lang/Class;, "
+               "invokevirtual java/lang/Class.getName ()Ljava/lang/String;", f"({OBJECT}){OBJECT}",
+               [("ints", "[I"), ("Derived", "Derived"), ("null", NULL_POINTER)])
+    yield Case("invokevirtual java/lang/String.length ()I", "(Ljava/lang/String;)I",
+               [("text", 4), ("null", NULL_POINTER)])
 
     # The class under test extends Base, which overrides the method that is named.
     for owner in "Top", "Base":

@@ -62,8 +62,14 @@ bool matchesInvoke(Opcode opcode, const MethodBlock* method) {
     return method->isStatic() == (opcode == Opcode::invokestatic);
 }
 
+// A method that no class can override is called as it is named, which spares the load of the receiver's table and
+// of its slot: a final method (preparing a class that overrides one fails), or any of a final class.
+bool isOnlyTarget(const MethodBlock* method) {
+    return method->isPrivate() || method->methodTableIndex == 0 || method->isFinal() || method->clazz->isFinal();
+}
+
 Opcode chooseVirtualForm(MethodBlock* method, Instruction& instruction) {
-    if (method->isPrivate() || method->methodTableIndex == 0) return Opcode::invokenonvirtual_quick;
+    if (isOnlyTarget(method)) return Opcode::invokenonvirtual_quick;
     if (method->methodTableIndex > UINT8_MAX || !hasShortIndex(instruction)) return Opcode::invokevirtual_quick_w;
     instruction[1] = static_cast<uint8_t>(method->argsSize);
     // Only the methods of Object can have an array as their receiver.
