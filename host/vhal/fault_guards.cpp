@@ -10,10 +10,10 @@ namespace host {
 
 std::atomic<SysSignalHandler> handlers[kSignalCount];
 std::atomic<SysFaultSorter> faultSorter;
-constinit thread_local SysFaultGuard* innermostGuard = nullptr;
-constinit thread_local int caughtSignal = 0;
-constinit thread_local bool handlingFault = false;
-constinit thread_local bool handlingFatalSignal = false;
+HOST_THREAD_WORD(SysFaultGuard*) innermostGuard;
+HOST_THREAD_WORD(int) caughtSignal;
+HOST_THREAD_WORD(bool) handlingFault;
+HOST_THREAD_WORD(bool) handlingFatalSignal;
 
 namespace {
 
@@ -93,7 +93,7 @@ HpiExceptionTable exceptionTable = {
     .sysExceptionUnmask = [](SysFaultGuard* guard) { guard->mask = 0; },
     .sysExceptionRestore = [](SysFaultGuard* guard) { innermostGuard = guard->outer; },
     .sysExceptionFilter = [](int signal) -> int { return guardFor(signal) != nullptr; },
-    .sysExceptionCode = [] { return caughtSignal; },
+    .sysExceptionCode = []() -> int { return caughtSignal; },
     .sysExceptionSetHandler = [](int signal, SysSignalHandler handler) { sysSignal(signal, handler); },
     .sysExceptionSetSorter = setFaultSorter,
     .sysExceptionResume = sysExceptionResume,

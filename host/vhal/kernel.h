@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -69,12 +70,17 @@ public:
     }
 
 #ifdef _WIN32
-    // What is left, in the whole milliseconds that the system waits for, rounded up.
+    // What is left, in the whole milliseconds that the system waits for, rounded up. The system waits no longer than
+    // about 49 days at a time, so a longer wait is made in parts.
     DWORD remaining() const {
         if (!finite_) return INFINITE;
+        constexpr int64_t kLongestSystemWait = INFINITE - 1;
         const int64_t left = end_ - readClock(CLOCK_MONOTONIC);
-        return left <= 0 ? 0 : static_cast<DWORD>((left + kNanosPerMilli - 1) / kNanosPerMilli);
+        if (left <= 0) return 0;
+        return static_cast<DWORD>(std::min((left + kNanosPerMilli - 1) / kNanosPerMilli, kLongestSystemWait));
     }
+
+    bool hasPassed() const { return finite_ && end_ <= readClock(CLOCK_MONOTONIC); }
 #else
     const timespec* time() const { return finite_ ? &time_ : nullptr; }
 #endif
@@ -94,7 +100,7 @@ inline bool futexWait(Futex& word, uint32_t expected, const Deadline& deadline =
     const DWORD error = GetLastError();
     const DWORD milliseconds = deadline.remaining();
     const bool woken = milliseconds != 0 && WaitOnAddress(&word, &expected, sizeof expected, milliseconds);
-    const bool inTime = woken || (milliseconds != 0 && GetLastError() != ERROR_TIMEOUT);
+    const bool inTime = woken || (milliseconds != 0 && (GetLastError() != ERROR_TIMEOUT || !deadline.hasPassed()));
     SetLastError(error);
     return inTime;
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "hpi.h"
+#include "thread_word.h"
 
 namespace host {
 
@@ -35,10 +36,10 @@ void setUpThisThread();
 // Shared by fault_guards.cpp and each system's signals.cpp.
 extern std::atomic<SysSignalHandler> handlers[kSignalCount];
 extern std::atomic<SysFaultSorter> faultSorter;
-extern constinit thread_local SysFaultGuard* innermostGuard;
-extern constinit thread_local int caughtSignal;
-extern constinit thread_local bool handlingFault;        // in a handler of the machine's for a fault
-extern constinit thread_local bool handlingFatalSignal;  // or for any signal that ends the process
+extern HOST_THREAD_WORD(SysFaultGuard*) innermostGuard;
+extern HOST_THREAD_WORD(int) caughtSignal;
+extern HOST_THREAD_WORD(bool) handlingFault;        // in a handler of the machine's for a fault
+extern HOST_THREAD_WORD(bool) handlingFatalSignal;  // or for any signal that ends the process
 
 bool isFault(int signal);
 bool isHandlerValue(SysSignalHandler handler, intptr_t value);

@@ -8,6 +8,12 @@ namespace host {
 // Enough for a fatal signal's handler to write a whole dump.
 constexpr size_t kSignalStackSize = 128 * 1024;
 
+#ifdef _WIN32
+// What the system keeps back at the end of the stack of every thread that comes to the host, for the handlers of the
+// exception that its overflow raises.
+constexpr unsigned long kFaultHandlerStack = 64 * 1024;
+#endif
+
 // The bytes that a thread gets when it asks for `requested`, the reserve included.
 size_t stackSizeFor(size_t requested);
 

@@ -1,8 +1,11 @@
 // Signals and fault guards on Windows.
 //
-// The machine's signal numbers are the C runtime's here. Faults arrive as exceptions, and one vectored handler sorts
-// them before any frame-based handler sees them, as the Linux form's signal handler does: first the sorter, which
-// knows the machine's generated code, then the thread's innermost armed guard, and only then the machine's handler.
+// The machine's signal numbers are the C runtime's here. Faults arrive as exceptions, and are sorted in two places. A
+// vectored handler sees each one first, before any frame-based handler, and takes what is the machine's own: faults of
+// its generated code, which the sorter places, and faults under the thread's innermost armed guard. Everything else
+// goes to the frame handlers of the code that faulted, as it would without the machine, since system routines and
+// libraries of other compilers catch their own faults that way. Only a fault that none of them takes reaches the
+// machine's handler, through the filter of unhandled exceptions: the place of the Linux form's signal handler.
 // The console's events stand for the signals that a terminal sends elsewhere.
 #include "../signals.h"
 
@@ -10,6 +13,7 @@
 #include <csignal>
 #include <string_view>
 
+#include "../stacks.h"
 #include "../suspension.h"
 #include "../tables.h"
 #include "sigchn.h"
@@ -29,13 +33,16 @@ constexpr SignalRow kSignals[] = {
     {"ABRT", kSignalAbort},
 };
 
-// A guard's landing: what __builtin_setjmp keeps, and the head of the system's chain of frame handlers.
+// A guard's landing: what __builtin_setjmp keeps, the head of the system's chain of frame handlers, and where the
+// stack overflowed if that was the fault.
 struct Landing {
     void* registers[5];
     void* frameHandlers;
+    volatile uintptr_t overflowedAt;
 };
 
-constinit thread_local SysFaultGuard* landingGuard = nullptr;
+HOST_THREAD_WORD(SysFaultGuard*) landingGuard;
+LPTOP_LEVEL_EXCEPTION_FILTER displacedFilter;
 
 bool isKnown(int signal) {
     return std::ranges::any_of(kSignals, [&](const SignalRow& row) { return row.number == signal; });
@@ -83,30 +90,51 @@ bool resumeInSortedPlace(const EXCEPTION_RECORD* record, CONTEXT* context) {
     return place != nullptr;
 }
 
-// Anything that is not a fault of the processor's, such as a debugger's message or a C++ exception, goes on by.
-LONG CALLBACK onException(EXCEPTION_POINTERS* pointers) {
-    EXCEPTION_RECORD* record = pointers->ExceptionRecord;
+// First, for every exception: what is the machine's own. Anything that is not a fault of the processor's, such as a
+// debugger's message or a C++ exception, goes on by.
+LONG CALLBACK sortFault(EXCEPTION_POINTERS* pointers) {
+    const EXCEPTION_RECORD* record = pointers->ExceptionRecord;
     CONTEXT* context = pointers->ContextRecord;
     const int signal = signalOfException(record->ExceptionCode);
     if (signal == 0) return EXCEPTION_CONTINUE_SEARCH;
     if (resumeInSortedPlace(record, context)) return EXCEPTION_CONTINUE_EXECUTION;
-    if (SysFaultGuard* guard = guardFor(signal)) {
-        caughtSignal = signal;
-        landingGuard = guard;
-        context->Eip = addressOf(reinterpret_cast<void*>(landAtCaughtGuard));
-        return EXCEPTION_CONTINUE_EXECUTION;
+    SysFaultGuard* guard = guardFor(signal);
+    if (guard == nullptr) return EXCEPTION_CONTINUE_SEARCH;
+    if (record->ExceptionCode == EXCEPTION_STACK_OVERFLOW) {
+        static_cast<Landing*>(guard->landing)->overflowedAt = context->Esp;
     }
-    const SysSignalHandler handler = handlers[signal];
-    if (handlingFault || handler == nullptr || isHandlerValue(handler, kSysSignalIgnore)) {
-        return EXCEPTION_CONTINUE_SEARCH;  // the handler itself has crashed, or the process is to end as it would
+    caughtSignal = signal;
+    landingGuard = guard;
+    context->Eip = addressOf(reinterpret_cast<void*>(landAtCaughtGuard));
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+// A fault that nobody deals with ends the process with its code for the status, as the system would have it, rather
+// than leave that to whatever reports unhandled exceptions.
+[[noreturn]] void endByFault(DWORD code) {
+    TerminateProcess(GetCurrentProcess(), code);
+    for (;;) Sleep(INFINITE);  // the system is ending every thread
+}
+
+// Last, for a fault that no frame handler took, and for any other exception that the filter displaced here would
+// have seen. A fault is never ignored, and the machine's handler is not entered again if it faults itself.
+LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* pointers) {
+    const DWORD code = pointers->ExceptionRecord->ExceptionCode;
+    const int signal = signalOfException(code);
+    const SysSignalHandler handler = signal != 0 ? handlers[signal].load() : nullptr;
+    if (handler == nullptr) {
+        const LONG answer = displacedFilter != nullptr ? displacedFilter(pointers) : EXCEPTION_CONTINUE_SEARCH;
+        if (signal != 0 && answer == EXCEPTION_CONTINUE_SEARCH) endByFault(code);
+        return answer;
     }
+    if (handlingFault || isHandlerValue(handler, kSysSignalIgnore)) endByFault(code);
     handlingFault = handlingFatalSignal = true;
-    handler(signal, record, context);
+    handler(signal, pointers->ExceptionRecord, pointers->ContextRecord);
     handlingFault = handlingFatalSignal = false;
-    // A handler that restored the default action lets the fault end the process, with its code for the status as
-    // the system would have it, rather than leave it to whatever reports unhandled exceptions.
-    if (handlers[signal].load() == nullptr) TerminateProcess(GetCurrentProcess(), record->ExceptionCode);
-    return EXCEPTION_CONTINUE_SEARCH;
+    // A handler that restored the default action lets the fault end the process. One that left itself in place has
+    // dealt with the fault, as the compiler library may, and the thread goes on as the context now says.
+    if (handlers[signal].load() == nullptr) endByFault(code);
+    return EXCEPTION_CONTINUE_EXECUTION;
 }
 
 // The console's events, as the machine's signals.
@@ -122,13 +150,18 @@ int signalOfConsoleEvent(DWORD event) {
 }
 
 // Answering FALSE hands the event to the handlers installed before, and in the end to the system's, which ends the
-// process: the default action.
+// process: the default action. After a closed console or a shutdown the system ends the process as soon as this
+// returns, whatever it answers, so there the machine's own way out, which runs the shutdown hooks on another thread,
+// is given the time until the system runs out of patience instead.
 BOOL WINAPI onConsoleEvent(DWORD event) {
     const int signal = signalOfConsoleEvent(event);
     if (signal == 0) return FALSE;
     const SysSignalHandler handler = handlers[signal];
     if (handler == nullptr) return FALSE;
-    if (!isHandlerValue(handler, kSysSignalIgnore)) handler(signal, nullptr, nullptr);
+    if (!isHandlerValue(handler, kSysSignalIgnore)) {
+        handler(signal, nullptr, nullptr);
+        if (event == CTRL_CLOSE_EVENT || event == CTRL_SHUTDOWN_EVENT) Sleep(INFINITE);
+    }
     return TRUE;
 }
 
@@ -138,9 +171,22 @@ void onRuntimeSignal(int signal) {
 }
 
 bool installDeliveries() {
-    static const bool installed =
-        AddVectoredExceptionHandler(true, onException) != nullptr && SetConsoleCtrlHandler(onConsoleEvent, true);
+    static const bool installed = [] {
+        displacedFilter = SetUnhandledExceptionFilter(onUnhandledException);
+        return AddVectoredExceptionHandler(true, sortFault) != nullptr && SetConsoleCtrlHandler(onConsoleEvent, true);
+    }();
     return installed;
+}
+
+// The system takes the guard off the page of the stack that an overflow reached. It is put back once the guard has
+// landed above it, so that the thread's next overflow is caught as well.
+void rearmGuardPage(uintptr_t address) {
+    const uintptr_t page = alignDown(address, kPageSize);
+    MEMORY_BASIC_INFORMATION region{};
+    DWORD previous = 0;
+    if (VirtualQuery(pointerTo(page), &region, sizeof region) == sizeof region && region.State == MEM_COMMIT) {
+        VirtualProtect(pointerTo(page), 1, region.Protect | PAGE_GUARD, &previous);
+    }
 }
 
 }  // namespace
@@ -149,8 +195,10 @@ int sysExceptionCall(SysFaultGuard* guard, void (*routine)(void*), void* argumen
     const bool wasHandlingFault = handlingFault;
     Landing landing;
     landing.frameHandlers = frameHandlerChain();
+    landing.overflowedAt = 0;
     if (__builtin_setjmp(landing.registers) != 0) {
         setFrameHandlerChain(landing.frameHandlers);
+        if (landing.overflowedAt != 0) rearmGuardPage(landing.overflowedAt);
         guard->landing = nullptr;
         innermostGuard = guard;
         handlingFault = wasHandlingFault;
@@ -215,7 +263,7 @@ void surviveBrokenPipes() {}
 // run out, and the floating-point control words that the machine expects: the x87 unit at double precision with
 // every exception masked, SSE rounding to nearest with every exception masked.
 void setUpThisThread() {
-    ULONG guarantee = 64 * 1024;
+    ULONG guarantee = kFaultHandlerStack;
     SetThreadStackGuarantee(&guarantee);
     const uint16_t x87Control = 0x027F;
     asm volatile("fldcw %0" : : "m"(x87Control));

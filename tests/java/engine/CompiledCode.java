@@ -178,6 +178,11 @@ public class CompiledCode {
         // expect: CompiledCode$Strict.caller at 1: getfield_quick
         // expect: opcode CompiledCode$Strict caller 1: nothing raised
         System.out.println("again " + strict.caller()); // expect: again 7
+
+        // A fault in the library's own code that its signal hook deals with, and the program goes on.
+        command("fault");
+        // expect: loaded 42 after the fault
+        // expect: fault: nothing raised
     }
 
     // Compiled, it calls nestInJava(depth - 1) until depth is 0, and answers how deep it went. Its locals make its frame

@@ -18,6 +18,12 @@
 #include "storage/object.h"
 #include "threads/exec_env.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <ucontext.h>
+#endif
+
 namespace {
 
 JitLinkBlock1* block1;
@@ -453,6 +459,39 @@ Words split(Object* command) {
 
 bool is(const char* word, const char* expected) { return word && std::strcmp(word, expected) == 0; }
 
+// ---- A fault of the library's own code ----
+
+extern "C" __attribute__((visibility("hidden"))) const char probedLoad[];
+
+// Loads through null at probedLoad, a load two bytes long, and adds 42 to what it loaded.
+[[gnu::noinline]] int loadThroughNull() {
+    int value;
+    asm volatile("xorl %%eax, %%eax\n"
+                 ".globl " PROBE_SYMBOL(probedLoad) "\n"
+                 PROBE_SYMBOL(probedLoad) ":\n\t"
+                 "movl (%%eax), %%eax\n\t"
+                 "addl $42, %%eax"
+                 : "=a"(value)
+                 :
+                 : "memory");
+    return value;
+}
+
+// The machine offers its fatal faults to the library first. This one it deals with by stepping over the load.
+int32_t stepOverProbedLoad(int32_t signal, void*, void* context) {
+    constexpr int32_t kSegmentViolation = 11;
+#ifdef _WIN32
+    DWORD& instruction = static_cast<CONTEXT*>(context)->Eip;
+#else
+    greg_t& instruction = static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_EIP];
+#endif
+    if (signal != kSegmentViolation || static_cast<uintptr_t>(instruction) != reinterpret_cast<uintptr_t>(probedLoad)) {
+        return 0;
+    }
+    instruction += 2;
+    return 1;
+}
+
 // The opcode that now stands at `offset` in a method of a class.
 void printOpcode(ExecEnv* ee, const char* className, const char* methodName, int offset) {
     ClassBlock* clazz = findClass(ee, className);
@@ -495,6 +534,10 @@ int32_t runCommand(Object* command) {
         printOpcode(ee, words.word[1], words.word[2], std::atoi(words.word[3]));
     } else if (is(verb, "active")) {
         hooks->jitActive = std::atoi(words.word[1]);
+    } else if (is(verb, "fault")) {
+        hooks->handleSignal = stepOverProbedLoad;
+        std::printf("loaded %d after the fault\n", loadThroughNull());
+        hooks->handleSignal = nullptr;
     } else {
         std::printf("unknown command %s\n", verb ? verb : "");
         return 0;

@@ -59,6 +59,16 @@ public class Interrupts {
             }
         }.getUnderWay().interruptAndJoin(); // expect: operation interrupted, interrupted: false
 
+        // 2^32 milliseconds, which a system that counts the milliseconds of a wait in 32 bits would take for none.
+        Task longSleeper = new Task() {
+            void perform() throws InterruptedException {
+                underWay = true;
+                sleep(1L << 32);
+            }
+        }.getUnderWay();
+        Thread.sleep(100);
+        longSleeper.interruptAndJoin(); // expect: operation interrupted, interrupted: false
+
         Task blocked = new Task() {
             void perform() {
                 underWay = true;
