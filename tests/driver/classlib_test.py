@@ -4,6 +4,7 @@ import math
 import random
 import re
 import struct
+import unittest
 import zipfile
 from decimal import Decimal
 
@@ -143,6 +144,61 @@ class ClassLibraryTest(harness.VmTest):
         loaded = re.findall(r"\[Loaded ([\w.$]+)", self.java("-verbose:class", "Hello").err)
         self.assertIn("Hello", loaded)
         self.assertLess(len(loaded), 150, loaded)
+
+
+# Children that live until their input ends start while others start and end: each quick child's output must end
+# with the child, and not only once a lingering one that inherited its pipe ends too.
+OVERLAPPING_CHILDREN = """
+import java.io.*;
+
+public class OverlappingChildren {
+    static final Process[] lingering = new Process[10];
+
+    static void release() throws IOException {
+        for (int i = 0; i < lingering.length; i++) if (lingering[i] != null) lingering[i].getOutputStream().close();
+    }
+
+    public static void main(String[] args) throws Exception {
+        final Runtime runtime = Runtime.getRuntime();
+        Thread starter = new Thread() {
+            public void run() {
+                try {
+                    for (int i = 0; i < lingering.length; i++) lingering[i] = runtime.exec("cmd /q");
+                } catch (IOException e) {
+                    System.out.println(e);
+                }
+            }
+        };
+        Thread watchdog = new Thread() {
+            public void run() {
+                try {
+                    Thread.sleep(20000);
+                    System.out.println("a quick child's output outlived it");
+                    release();
+                } catch (Exception e) {
+                }
+            }
+        };
+        watchdog.setDaemon(true);
+        watchdog.start();
+        starter.start();
+        for (int i = 0; i < 10; i++) {
+            InputStream out = runtime.exec("cmd /c echo quick").getInputStream();
+            while (out.read() != -1) {}
+        }
+        starter.join();
+        release();
+        for (int i = 0; i < lingering.length; i++) lingering[i].waitFor();
+        System.out.println("done");
+    }
+}"""
+
+
+class ChildProcessTest(harness.VmTest):
+    @unittest.skipUnless(harness.WINDOWS, "the handles that a Windows child inherits")
+    def test_children_started_at_once_inherit_only_their_own_pipes(self):
+        self.compile(OVERLAPPING_CHILDREN)
+        self.check(self.java("OverlappingChildren"), out="done\n", err="")
 
 
 if __name__ == "__main__":

@@ -53,13 +53,18 @@ void appendArgument(std::wstring& line, const std::wstring& argument) {
     line += L'"';
 }
 
+// A text that the system cannot take, such as one with half a surrogate pair, fails the start rather than change the
+// command.
 std::wstring wideText(JNIEnv* env, jstring string, bool& valid) {
     PlatformText text(env, string);
-    valid = valid && text;
-    return text ? widePath(text.asName()) : std::wstring();
+    std::wstring wide = text ? widePath(text.asName()) : std::wstring();
+    valid = valid && text && (!wide.empty() || *text.asName() == '\0');
+    return wide;
 }
 
-// The child's ends are inherited; ours are not, and become the runtime's descriptors.
+// The child's ends are inherited, and only by the child: the system hands it exactly those three, so that a child
+// that another thread starts meanwhile takes none of them, which would keep this child's pipes open for as long as it
+// lived. Ours are not inherited, and become the runtime's descriptors.
 struct Pipes {
     HANDLE child[3] = {};
     HANDLE ours[3] = {};
@@ -84,6 +89,30 @@ struct Pipes {
             if (ours[stream]) CloseHandle(ours[stream]);
         }
     }
+};
+
+// The list of the handles that a child inherits.
+class InheritedHandles {
+public:
+    explicit InheritedHandles(HANDLE (&handles)[3]) {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        bytes_.resize(size);
+        made_ = InitializeProcThreadAttributeList(list(), 1, 0, &size);
+        made_ = made_ && UpdateProcThreadAttribute(list(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles,
+                                                   sizeof handles, nullptr, nullptr);
+    }
+    InheritedHandles(const InheritedHandles&) = delete;
+    ~InheritedHandles() {
+        if (!bytes_.empty()) DeleteProcThreadAttributeList(list());
+    }
+
+    explicit operator bool() const { return made_; }
+    LPPROC_THREAD_ATTRIBUTE_LIST list() { return reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(bytes_.data()); }
+
+private:
+    std::vector<char> bytes_;
+    bool made_ = false;
 };
 
 jobject newDescriptor(JNIEnv* env, int fd) {
@@ -132,15 +161,23 @@ NATIVE(jint, java_lang_ChildProcess, spawn)
         raiseLastError(env, program.get());
         return -1;
     }
-    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW),
-                         .dwFlags = STARTF_USESTDHANDLES,
-                         .hStdInput = pipes.child[0],
-                         .hStdOutput = pipes.child[1],
-                         .hStdError = pipes.child[2]};
+    InheritedHandles inherited(pipes.child);
+    if (!inherited) {
+        raiseLastError(env, program.get());
+        return -1;
+    }
+    STARTUPINFOEXW startup{.StartupInfo = {.cb = sizeof(STARTUPINFOEXW),
+                                           .dwFlags = STARTF_USESTDHANDLES,
+                                           .hStdInput = pipes.child[0],
+                                           .hStdOutput = pipes.child[1],
+                                           .hStdError = pipes.child[2]},
+                           .lpAttributeList = inherited.list()};
     PROCESS_INFORMATION process{};
-    const bool started = CreateProcessW(
-        nullptr, line.data(), nullptr, nullptr, true, CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
-        environment ? variables.data() : nullptr, directory ? place.c_str() : nullptr, &startup, &process);
+    const bool started =
+        CreateProcessW(nullptr, line.data(), nullptr, nullptr, true,
+                       CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+                       environment ? variables.data() : nullptr, directory ? place.c_str() : nullptr,
+                       &startup.StartupInfo, &process);
     if (!started) {
         raiseLastError(env, program.get());
         return -1;
