@@ -4,6 +4,7 @@ import re
 import signal
 import subprocess
 import time
+import unittest
 
 import harness
 import heap_dump
@@ -76,14 +77,20 @@ public class Exhaust {
 }
 """
 
-# With a second argument, a thread that cannot be stopped runs while the main thread crashes.
+# With a second argument "unstoppable", a thread that cannot be stopped runs while the main thread crashes; with
+# "probe", the program only probes memory where a fault is caught by the code that faults.
 CRASH = """
 public class Crash {
     static native void writeThroughNull();
     static native void runUnstoppably();
+    static native boolean probeUnreadable();
 
     public static void main(String[] args) throws Exception {
         System.load(args[0]);
+        if (args.length > 1 && args[1].equals("probe")) {
+            System.out.println("unreadable " + probeUnreadable());
+            return;
+        }
         if (args.length > 1) {
             Thread unstoppable = new Thread("Unstoppable") {
                 public void run() { runUnstoppably(); }
@@ -226,6 +233,13 @@ class TextDumps(DumpTest):
 
 
 class FatalSignals(DumpTest):
+    @unittest.skipUnless(harness.WINDOWS, "the frame handlers of Windows code")
+    def test_a_fault_that_the_faulting_code_catches_is_left_to_it(self):
+        self.compile(CRASH)
+        library = harness.native_path(harness.NATIVE_LIBRARIES / harness.library_file("crashing"))
+        self.check(self.java("Crash", library, "probe"), out="unreadable true\n", err="")
+        self.assertEqual(self.dumps("javacore.*.txt"), [])
+
     def test_a_native_that_writes_through_null_leaves_a_text_dump_and_dies_of_the_signal(self):
         self.compile(CRASH)
         result = self.java("Crash", str(harness.NATIVE_LIBRARIES / "libcrashing.so"))

@@ -1,7 +1,11 @@
-// Natives for the dumps of a fatal signal: one writes through a null pointer, the other keeps its thread from ever
-// being stopped.
+// Natives for the dumps of a fatal signal: one writes through a null pointer, another keeps its thread from ever
+// being stopped, and on Windows one faults where the faulting code catches the fault itself.
 #include <signal.h>
 #include <time.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "jni.h"
 
@@ -19,3 +23,13 @@ extern "C" JNIEXPORT void JNICALL Java_Crash_runUnstoppably(JNIEnv*, jclass) {
     const timespec pause{0, 10'000'000};
     for (;;) nanosleep(&pause, nullptr);
 }
+
+#ifdef _WIN32
+// The system routine reads the memory under a frame handler of its own, as the libraries of other compilers do too.
+extern "C" JNIEXPORT jboolean JNICALL Java_Crash_probeUnreadable(JNIEnv*, jclass) {
+    void* reserved = VirtualAlloc(nullptr, 4096, MEM_RESERVE, PAGE_NOACCESS);
+    const bool unreadable = IsBadReadPtr(reserved, 4);
+    VirtualFree(reserved, 0, MEM_RELEASE);
+    return unreadable;
+}
+#endif
