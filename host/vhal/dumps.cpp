@@ -109,15 +109,17 @@ void readCodeMap() {
             const auto* base = static_cast<const char*>(region.AllocationBase);
             const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
             const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+            // A name that does not fit whole is cut by the system, and stands as unknown.
             char* name = codeMap.text + used;
-            const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(region.AllocationBase), name,
-                                                    static_cast<DWORD>(sizeof(codeMap.text) - used));
-            const char* shortName = length > 0 ? std::strrchr(name, '\\') : nullptr;
-            used += length + 1;
+            const auto room = static_cast<DWORD>(sizeof(codeMap.text) - used);
+            const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(region.AllocationBase), name, room);
+            const bool named = length > 0 && length < room;
+            const char* shortName = named ? std::strrchr(name, '\\') : nullptr;
+            if (named) used += length + 1;
             codeMap.ranges[codeMap.count++] = {addressOf(base), addressOf(base) + headers->OptionalHeader.SizeOfImage,
-                                               shortName    ? shortName + 1
-                                               : length > 0 ? name
-                                                            : "?"};
+                                               shortName ? shortName + 1
+                                               : named   ? name
+                                                         : "?"};
         }
         if (next <= address) break;
         address = next;

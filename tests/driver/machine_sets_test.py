@@ -162,6 +162,9 @@ class MachineSetTest(harness.VmTest):
         self.assertEqual(spinner.stdout.readline(), "spinning\n")
         spinner.communicate(timeout=harness.TIME_LIMIT)
         self.assertEqual(spinner.returncode, harness.ABORTED)
+        # The first to find the lock's holder dead is a worker: the master must not trust the lock after it either.
+        late = self.worker(master.token, "-cp", ".", "Member", "late")
+        self.assertIn("JVMLK025: Failed to obtain global monitor", late.err, str(late))
         master.intern()
         ended = master.end(timeout=30)
         self.assertIsNotNone(ended.status, "the master waits for the lock of a dead worker")

@@ -1,8 +1,10 @@
 // What the machines of a set share across processes on Windows: named mutexes and one segment of shared memory.
 //
 // A named mutex is the system's, which excludes the threads of every process that opens it, refuses a release by a
-// thread that does not hold it, and reports a holder that died as abandoned: the next obtain then fails and the mutex
-// stays unusable, so that nobody trusts what it guarded. The system removes the name with its last handle.
+// thread that does not hold it, and reports a holder that died as abandoned. Beside it lies a word of shared memory
+// under a name of its own, which the process that first finds the mutex abandoned sets for every process of the
+// set: from then on every obtain fails and the mutex stays unusable, so that nobody trusts what it guarded. The
+// system removes both names with their last handles.
 //
 // A segment is a mapping of the paging file under a name made from its address, mapped at that address in every
 // process of a set, since it holds absolute pointers.
@@ -19,7 +21,8 @@ namespace {
 
 struct MutexEntry {
     HANDLE handle;
-    bool broken;
+    HANDLE stateMapping;
+    std::atomic<LONG>* broken;  // shared with every process of the set: a holder died
     std::atomic<DWORD> holder;  // the thread of this process that holds it, or 0
 };
 
@@ -27,21 +30,34 @@ constexpr int kMostMutexes = 64;
 MutexEntry openMutexes[kMostMutexes];
 std::mutex tableLock;
 
-bool objectName(const char* name, char (&buffer)[128]) {
+struct ObjectNames {
+    char mutex[128];
+    char state[128];
+};
+
+bool objectNames(const char* name, ObjectNames& names) {
     if (!name || std::strchr(name, '\\')) return false;
-    return snprintf(buffer, sizeof(buffer), "Local\\%s", name) < static_cast<int>(sizeof(buffer));
+    const int mutexLength = snprintf(names.mutex, sizeof(names.mutex), "Local\\%s", name);
+    const int stateLength = snprintf(names.state, sizeof(names.state), "Local\\%s.state", name);
+    return mutexLength < static_cast<int>(sizeof(names.mutex)) && stateLength < static_cast<int>(sizeof(names.state));
 }
 
-int remember(HANDLE handle) {
-    const std::lock_guard lock(tableLock);
-    for (int slot = 0; slot < kMostMutexes; slot++) {
-        if (openMutexes[slot].handle) continue;
-        openMutexes[slot].handle = handle;
-        openMutexes[slot].broken = false;
-        openMutexes[slot].holder = 0;
-        return slot + 1;
+int remember(HANDLE handle, HANDLE stateMapping) {
+    void* state = MapViewOfFile(stateMapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(LONG));
+    if (state != nullptr) {
+        const std::lock_guard lock(tableLock);
+        for (int slot = 0; slot < kMostMutexes; slot++) {
+            if (openMutexes[slot].handle) continue;
+            openMutexes[slot].handle = handle;
+            openMutexes[slot].stateMapping = stateMapping;
+            openMutexes[slot].broken = static_cast<std::atomic<LONG>*>(state);
+            openMutexes[slot].holder = 0;
+            return slot + 1;
+        }
+        UnmapViewOfFile(state);
     }
     CloseHandle(handle);
+    CloseHandle(stateMapping);
     return 0;
 }
 
@@ -50,56 +66,77 @@ MutexEntry* mutexOf(int handle) {
     return &openMutexes[handle - 1];
 }
 
+// Given back broken: no obtain anywhere succeeds again.
+int giveBackBroken(MutexEntry* open) {
+    open->broken->store(1);
+    ReleaseMutex(open->handle);
+    return 0;
+}
+
 }  // namespace
 
+// The state comes first, so that whoever finds the mutex finds its state as well.
 int createNamedMutex(const char* name) {
-    char objectPath[128];
-    if (!objectName(name, objectPath)) return 0;
-    HANDLE handle = CreateMutexA(nullptr, false, objectPath);
-    if (handle != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(handle);
+    ObjectNames names;
+    if (!objectNames(name, names)) return 0;
+    HANDLE state = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONG), names.state);
+    if (state == nullptr) return 0;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(state);
         return 0;
     }
-    return handle ? remember(handle) : 0;
+    HANDLE handle = CreateMutexA(nullptr, false, names.mutex);
+    if (handle == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) {
+        if (handle != nullptr) CloseHandle(handle);
+        CloseHandle(state);
+        return 0;
+    }
+    return remember(handle, state);
 }
 
 int openNamedMutex(const char* name) {
-    char objectPath[128];
-    if (!objectName(name, objectPath)) return 0;
-    HANDLE handle = OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, false, objectPath);
-    return handle ? remember(handle) : 0;
+    ObjectNames names;
+    if (!objectNames(name, names)) return 0;
+    HANDLE handle = OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, false, names.mutex);
+    if (handle == nullptr) return 0;
+    HANDLE state = OpenFileMappingA(FILE_MAP_ALL_ACCESS, false, names.state);
+    if (state == nullptr) {
+        CloseHandle(handle);
+        return 0;
+    }
+    return remember(handle, state);
 }
 
 int closeNamedMutex(const char*, int handle) {
-    HANDLE closed;
+    MutexEntry closed;
     {
         const std::lock_guard lock(tableLock);
         MutexEntry* open = mutexOf(handle);
         if (!open) return 0;
-        closed = open->handle;
+        closed.handle = open->handle;
+        closed.stateMapping = open->stateMapping;
+        closed.broken = open->broken;
         open->handle = nullptr;
     }
-    CloseHandle(closed);
+    UnmapViewOfFile(closed.broken);
+    CloseHandle(closed.stateMapping);
+    CloseHandle(closed.handle);
     return 1;
 }
 
-// A mutex whose holder died is marked broken and given back, so that every later obtain fails too. The system's
-// mutexes may be entered again by their holder; these may not, as elsewhere.
+// The system's mutexes may be entered again by their holder; these may not, as elsewhere.
 int obtainNamedMutex(int handle, int wait) {
     MutexEntry* open = mutexOf(handle);
-    if (!open || open->broken) return 0;
+    if (!open || open->broken->load()) return 0;
     switch (WaitForSingleObject(open->handle, wait ? INFINITE : 0)) {
         case WAIT_OBJECT_0:
-            if (open->holder == GetCurrentThreadId()) {
+            if (open->holder == GetCurrentThreadId() || open->broken->load()) {
                 ReleaseMutex(open->handle);
                 return 0;
             }
             open->holder = GetCurrentThreadId();
             return 1;
-        case WAIT_ABANDONED:
-            open->broken = true;
-            ReleaseMutex(open->handle);
-            return 0;
+        case WAIT_ABANDONED: return giveBackBroken(open);
         default: return 0;
     }
 }
@@ -114,14 +151,11 @@ int releaseNamedMutex(int handle) {
 // Whether some thread, this one or another, holds the mutex.
 int queryNamedMutex(int handle) {
     MutexEntry* open = mutexOf(handle);
-    if (!open || open->broken) return 0;
+    if (!open || open->broken->load()) return 0;
     if (open->holder != 0) return 1;
     switch (WaitForSingleObject(open->handle, 0)) {
         case WAIT_OBJECT_0: ReleaseMutex(open->handle); return 0;
-        case WAIT_ABANDONED:
-            open->broken = true;
-            ReleaseMutex(open->handle);
-            return 0;
+        case WAIT_ABANDONED: return giveBackBroken(open);
         default: return 1;
     }
 }
