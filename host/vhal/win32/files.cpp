@@ -35,12 +35,14 @@ char* sysNativePath(char* path) {
 struct WidePath {
     explicit WidePath(const char* path) {
         const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, text, kMaxLength);
-        valid = length > 0 || MultiByteToWideChar(CP_ACP, 0, path, -1, text, kMaxLength) > 0;
+        tooLong = length == 0 && GetLastError() == ERROR_INSUFFICIENT_BUFFER;
+        valid = length > 0 || (!tooLong && MultiByteToWideChar(CP_ACP, 0, path, -1, text, kMaxLength) > 0);
     }
 
     static constexpr int kMaxLength = 4096;
     wchar_t text[kMaxLength];
     bool valid;
+    bool tooLong;
 };
 
 int wideFileType(const wchar_t* path) {
@@ -67,7 +69,7 @@ int sysFileType(const char* path) {
 int sysOpen(const char* path, int flags, int permissions) {
     const WidePath wide(path);
     if (!wide.valid) {
-        errno = ENOENT;
+        errno = wide.tooLong ? ENAMETOOLONG : ENOENT;
         SetLastError(0);
         return -1;
     }

@@ -134,6 +134,10 @@ int adoptThisThread(sys_thread_t** adopted, SysStackRange stack) {
     if (self == nullptr) return kSysNoMemory;
     self->stack = stack;
     self->handle = handleOfThisThread();
+    if (self->handle == nullptr) {  // a thread that could never be stopped would stop every stop of the world
+        freeThreadBlock(self);
+        return kSysError;
+    }
     self->kernelId = GetCurrentThreadId();
     self->niceness = GetThreadPriority(GetCurrentThread());
     thisThread = self;
