@@ -8,10 +8,13 @@
 
 namespace {
 
+// Empty when the launcher's own path cannot be had whole: the machine's relative name would be looked for along the
+// search path, where any file of that name may lie.
 std::string machinePath() {
     char launcher[MAX_PATH * 4];
     const DWORD length = GetModuleFileNameA(nullptr, launcher, sizeof launcher);
-    std::string path(launcher, length < sizeof launcher ? length : 0);
+    if (length == 0 || length >= sizeof launcher) return {};
+    const std::string path(launcher, length);
     return path.substr(0, path.find_last_of("\\/") + 1) + "heirloom\\jvm.dll";
 }
 
@@ -26,7 +29,8 @@ void complain(const char* what) {
 
 // The machine's exports are stdcall functions under their decorated names.
 void* findMachineEntry(const char* name, int argumentBytes) {
-    HMODULE machine = LoadLibraryA(machinePath().c_str());
+    const std::string path = machinePath();
+    HMODULE machine = path.empty() ? nullptr : LoadLibraryA(path.c_str());
     if (machine == nullptr) {
         complain("");
         return nullptr;
