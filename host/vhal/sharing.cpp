@@ -95,6 +95,8 @@ SharedMutex* mutexOf(int handle) {
 
 void tellKeeper(const char* name);
 
+}  // namespace
+
 int createNamedMutex(const char* name) {
     SharedMutex* shared = mapMutex(name, true);
     if (!shared) return 0;
@@ -164,6 +166,8 @@ int queryNamedMutex(int handle) {
         default: return 1;  // held, by this thread or another
     }
 }
+
+namespace {
 
 // ---- Shared memory ----
 //
@@ -275,6 +279,8 @@ int createSegmentFile(uintptr_t address, uint32_t& token, char (&name)[64]) {
     return -1;
 }
 
+}  // namespace
+
 void* createSharedMemory(size_t bytes, uint32_t, uint32_t* token, size_t* obtained) {
     const size_t size = (bytes + kPageSize - 1) & ~(kPageSize - 1);
     if (size == 0 || !token || !obtained) return nullptr;
@@ -323,19 +329,6 @@ void* openSharedMemory(uint32_t token) {
     }
     segmentFile = file;
     return segment;
-}
-
-}  // namespace
-
-void fillSharingEntries(VhalBlock& block) {
-    block.vhCreateSharedMemory = createSharedMemory;
-    block.vhOpenSharedMemory = openSharedMemory;
-    block.vhCreateNamedMutex = createNamedMutex;
-    block.vhCloseNamedMutex = closeNamedMutex;
-    block.vhOpenNamedMutex = openNamedMutex;
-    block.vhObtainNamedMutex = obtainNamedMutex;
-    block.vhReleaseNamedMutex = releaseNamedMutex;
-    block.vhQueryNamedMutex = queryNamedMutex;
 }
 
 }  // namespace host

@@ -119,7 +119,14 @@ int vhInit(HpiGetInterface* getInterface, VhalBlock* block) {
     block->vhDumpSection = vhDumpSection;
     block->vhDumpNativeStack = vhDumpNativeStack;
     initDumps();
-    fillSharingEntries(*block);
+    block->vhCreateSharedMemory = createSharedMemory;
+    block->vhOpenSharedMemory = openSharedMemory;
+    block->vhCreateNamedMutex = createNamedMutex;
+    block->vhCloseNamedMutex = closeNamedMutex;
+    block->vhOpenNamedMutex = openNamedMutex;
+    block->vhObtainNamedMutex = obtainNamedMutex;
+    block->vhReleaseNamedMutex = releaseNamedMutex;
+    block->vhQueryNamedMutex = queryNamedMutex;
     return kSysOk;
 }
 

@@ -225,15 +225,4 @@ void* openSharedMemory(uint32_t token) {
     return segment;
 }
 
-void fillSharingEntries(VhalBlock& block) {
-    block.vhCreateSharedMemory = createSharedMemory;
-    block.vhOpenSharedMemory = openSharedMemory;
-    block.vhCreateNamedMutex = createNamedMutex;
-    block.vhCloseNamedMutex = closeNamedMutex;
-    block.vhOpenNamedMutex = openNamedMutex;
-    block.vhObtainNamedMutex = obtainNamedMutex;
-    block.vhReleaseNamedMutex = releaseNamedMutex;
-    block.vhQueryNamedMutex = queryNamedMutex;
-}
-
 }  // namespace host
