@@ -283,6 +283,15 @@ public class Use {
         Keeper.kept = new Thing();
         return null;
     }
+
+    // Fills the transient heap, whose collections compact it; the reset then traces the heap once it has promoted what
+    // Keeper keeps.
+    public static String compactAndPark() {
+        for (int i = 0; i < 200000; i++) new int[100].hashCode();
+        return park();
+    }
+
+    public static String readParked() { return String.valueOf(((int[]) Keeper.kept)[2]); }
 }
 """
 
@@ -558,6 +567,13 @@ class StorageTest(harness.VmTest):
     # Interpreted frames live on the machine stack, beyond the engine's walk of a thread's frames.
     def test_a_use_object_in_an_interpreted_local_makes_the_reset_fail(self):
         self.check(self.reset_host("interpreted-local"), err="", out="holdAcrossReset: -1 3\nreset failed\n")
+
+    # The reset leaves the threads' transient caches as they were. The trace that follows a compaction completes them,
+    # and what the reset has already moved out of one must not come back as an object.
+    def test_the_trace_after_a_compaction_keeps_the_heap_sound(self):
+        result = self.reset_host("compacted")
+        self.check(result, out="reset done\nreadParked: 3\n")
+        self.assertNotRegex(result.err, r'stStructureCheck (?!.*"(MH|TH) heap- )')
 
 
 if __name__ == "__main__":

@@ -83,8 +83,15 @@ void letKeeperReset() {
 
 int main(int count, char** arguments) {
     if (count != 2) return 2;
-    if (createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m"}) != JNI_OK) return 1;
     const std::string_view scenario = arguments[1];
+    // In the scenario "compacted", every collection compacts and first checks the structures, reporting any fault on
+    // standard error.
+    const jint created =
+        scenario == "compacted"
+            ? createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m", "-Xcompactgc",
+                             "-Dkyx.dg.trc.print=tpid(4003)"})
+            : createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m"});
+    if (created != JNI_OK) return 1;
     const uint64_t initialSize = transientHeap().totalBytes;
     if (scenario == "promotion") {
         runUse("keep");
@@ -101,6 +108,10 @@ int main(int count, char** arguments) {
         runUse("park");
         run("Keeper", "holdAcrossReset");
         reset(initialSize);
+    } else if (scenario == "compacted") {
+        runUse("compactAndPark");
+        reset(initialSize);
+        runUse("readParked");
     }
     fflush(stdout);
     return failedChecks;

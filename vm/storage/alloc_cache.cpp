@@ -217,8 +217,10 @@ void stFlushAllocCacheBits(AllocCache& cache) {
     if (cache.base == 0) return;
     shrinkFiller(fillerOf(cache), cache.capacity - cache.remaining);
     const uintptr_t end = cache.base + cache.capacity;
+    // Only a reset moves objects out of a transient cache that it has left as it was.
+    const bool mayHoldMovedOut = reset.active != 0;
     for (uintptr_t chunk = cache.base + cache.remaining; chunk < end; chunk += headerAt(chunk)->chunkSize()) {
-        setBit(allocBits, chunk);
+        if (!mayHoldMovedOut || !isMovedOut(headerAt(chunk))) setBit(allocBits, chunk);
     }
 }
 
@@ -235,11 +237,11 @@ bool stFlushCacheChecked(AllocCache& cache) {
     return true;
 }
 
-void prepareAllocCaches() {
+void prepareAllocCaches(TransientCaches transientCaches) {
     TRACE_CALL(prepareAllocCaches);
     uint32_t heavyUsers = 0;
     forEachThread([&](ExecEnv* thread) { heavyUsers += prepareThreadAllocCache(thread); });
-    if (hasTransientHeap()) forEachThread(prepareThreadTransientCache);
+    if (hasTransientHeap() && transientCaches == TransientCaches::Complete) forEachThread(prepareThreadTransientCache);
 
     settings.maxCacheRequest = kLargestCacheRequest;
     if (heavyUsers == 0) return;

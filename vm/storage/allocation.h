@@ -55,8 +55,10 @@ void stFlushAllocCacheBits(AllocCache& cache);
 // The same for a stopped thread that goes on using its cache; false if the carved objects are damaged.
 bool stFlushCacheChecked(AllocCache& cache);
 inline bool stFlushThreadAllocCacheChecked(ExecEnv* thread) { return stFlushCacheChecked(thread->allocCache); }
-// Before a mark.
-void prepareAllocCaches();
+// Before a mark. A reset leaves the transient caches as they are, since it lays their heap out empty: it does not give
+// the use's garbage its bits one object at a time.
+enum class TransientCaches { Complete, Leave };
+void prepareAllocCaches(TransientCaches transientCaches = TransientCaches::Complete);
 
 // ---- The free list (heap_allocation.cpp) ----
 

@@ -1,8 +1,9 @@
 // Promotion at a reset. Whatever survives the reset and still reaches a transient object must reach a copy of it in the
 // main heap instead. Promotion is the marker with promotion switched on: its slot hook copies every transient object
 // that it meets and leaves the copy's reference behind in the original's first word, with the original's allocation
-// bit cleared, so that later slots follow it. The search before it looks only at the statics of the system classes,
-// the reference words of the classes and the cards that the write barrier dirtied.
+// bit cleared and its flags marked as moved out (reusable.h), so that later slots follow it. The search before it
+// looks only at the statics of the system classes, the reference words of the classes and the cards that the write
+// barrier dirtied.
 #include "classes/class_model.h"
 #include "core/print.h"
 
@@ -129,13 +130,22 @@ bool sharedClassesReferToTransientHeap(ExecEnv* ee) {
     });
 }
 
+// What a main-heap slot into the transient heap should read now: the copy of a moved object, or null for a chunk that
+// a collection has freed since, to which only a dead object still refers. The reset gives the objects carved from a
+// cache their bits only when asked.
+Object* currentTransientReference(Object* value) {
+    if (hasMoved(value)) return followPromotion(value);
+    if (!isAllocated(value)) completeTransientCaches(addressOf(value));
+    return isAllocated(value) ? value : nullptr;
+}
+
 // Fixes the fields of a main-heap object that refer to moved objects; answers whether one still refers into the
 // transient heap. A class object's words are seen to elsewhere, and a finalizer's referent by the reset.
 bool keepsTransientReference(Object* object) {
     bool remains = false;
     auto fix = [&](Object** slot, bool exempt) {
         if (!isTransient(*slot)) return;
-        if (!isAllocated(*slot)) *slot = followPromotion(*slot);
+        *slot = currentTransientReference(*slot);
         remains = remains || (!exempt && isTransient(*slot));
     };
     if (object->isArray()) {
@@ -160,7 +170,7 @@ void cleanMainHeapCards(uintptr_t lastReference) { cleanCards(mainHeap.base + si
 
 void visitTransientSlot(ExecEnv* ee, Object** slot) {
     Object* value = *slot;
-    if (!isAllocated(value)) {
+    if (hasMoved(value)) {
         *slot = followPromotion(value);
     } else if (reset.promoting) {
         *slot = stPromoteObject(ee, slot, value);
@@ -201,6 +211,7 @@ Object* stPromoteObject(ExecEnv* ee, Object** from, Object* object) {
     ObjectHeader* to = copy->header();
     std::memcpy(to, header, size);
     object->mptr = addressOf(copy);
+    header->locknflags = kMovedOutFlags;
     clearBit(allocBits, chunkOf(object));
     setBit(allocBits, chunkOf(copy));
     to->olink += copySize - size;

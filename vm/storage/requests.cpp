@@ -96,7 +96,7 @@ int resetWithWorldStopped(ExecEnv* ee, uint32_t used) {
         jvm.xm.xmResumeAll(ee);
         return kTryAgain;
     }
-    prepareAllocCaches();
+    prepareAllocCaches(TransientCaches::Leave);
     stClearMarkBits(ee);
     const int result = stResetTransientHeap(ee);
     if (result != 0) {

@@ -28,6 +28,9 @@ Object* stAllocTransientObject(ExecEnv* ee, ClassBlock* clazz);
 template <bool Traced>
 Object* stAllocTransientArray(ExecEnv* ee, ArrayType type, int32_t length);
 void prepareThreadTransientCache(ExecEnv* thread);
+// Gives the objects carved from the threads' transient caches their bits, and the threads keep using the caches; only
+// the cache whose carved objects take in the address, when one is given.
+void completeTransientCaches(uintptr_t holding = 0);
 // For a walk: false if the carved objects are damaged.
 bool flushTransientCacheChecked(ExecEnv* thread);
 
@@ -84,8 +87,14 @@ bool stScanCardsForTransientRefs(ExecEnv* ee);
 bool traceTransientHeapRefs(ExecEnv* ee);
 
 inline bool isTransient(const void* reference) { return sliceOf(reference) == Slice::Transient; }
-// A transient object that the reset has moved out has no allocation bit, and holds its new address.
-inline bool hasMoved(const Object* reference) { return isTransient(reference) && !isAllocated(reference); }
+
+// A transient object that the reset has moved out holds its new address in its first word, has no allocation bit, and
+// carries flags that no object has: an element type without the array flag. The flags, not the missing bit, tell it
+// from an object that the reset leaves where it is, since the objects carved from a thread's cache get their bits only
+// when the cache is completed, and the reset completes none that nothing asks it to.
+constexpr uint32_t kMovedOutFlags = typeFlagsFor(ArrayType::Reference) & ~ObjectHeader::kArrayFlag;
+inline bool isMovedOut(const ObjectHeader* header) { return header->locknflags == kMovedOutFlags; }
+inline bool hasMoved(const Object* reference) { return isTransient(reference) && isMovedOut(reference->header()); }
 
 // In the modes of a shared segment, the shared classes whose statics were stored into since the cards were cleared:
 // bit b of word w stands for the class with shared index 32w + b + 1. Stops at the first class for which `visit`

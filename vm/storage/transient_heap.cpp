@@ -420,6 +420,16 @@ void prepareThreadTransientCache(ExecEnv* thread) {
     cache.capacity = cache.remaining;
 }
 
+void completeTransientCaches(uintptr_t holding) {
+    forEachThread([&](ExecEnv* thread) {
+        AllocCache& cache = thread->transientAllocCache;
+        const bool holds = holding >= cache.base + cache.remaining && holding < cache.base + cache.capacity;
+        if (cache.base == 0 || (holding != 0 && !holds)) return;
+        stFlushAllocCacheBits(cache);
+        cache.capacity = cache.remaining;
+    });
+}
+
 bool flushTransientCacheChecked(ExecEnv* thread) { return stFlushCacheChecked(thread->transientAllocCache); }
 
 // ---- Size ----

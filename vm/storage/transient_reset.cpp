@@ -25,9 +25,13 @@ ExecEnv* scannedThread;
 
 // ---- Thread stacks and JNI global references ----
 
+// The reset has left the threads' transient caches as they were, so a word into the carved part of one has its bit
+// only once that cache is completed.
 void checkWord(ExecEnv* ee, Object** slot) {
     Object* value = *slot;
-    if (addressOf(value) % kObjectAlignment != 0 || !transientHeap.contains(value) || !isAllocated(value)) return;
+    if (addressOf(value) % kObjectAlignment != 0 || !transientHeap.contains(value)) return;
+    if (!isAllocated(value)) completeTransientCaches(addressOf(value));
+    if (!isAllocated(value)) return;
     const uint32_t reason = scannedThread == resettingThread ? kOwnStackRefersToTransient : kStackRefersToTransient;
     reportUnresettable(ee, reason, value, slot);
 }
@@ -36,7 +40,7 @@ void checkWord(ExecEnv* ee, Object** slot) {
 // left dangling.
 void fixRootWord(ExecEnv* ee, Object** slot) {
     if (!transientHeap.contains(*slot)) return;
-    if (!isAllocated(*slot)) *slot = followPromotion(*slot);
+    *slot = followPromotion(*slot);
     if (isTransient(*slot)) reportUnresettable(ee, kRootRefersToTransient, *slot, slot);
 }
 
@@ -286,18 +290,8 @@ void forgetDeadMiddleware(ExecEnv* ee) {
     reset.mainHeapSwept = true;
 }
 
-}  // namespace
-
-void checkTransientRefsOfThread(ExecEnv* ee, ExecEnv* thread) {
-    scannedThread = thread;
-    jvm.xe.xeScanThreadFrames(ee, thread, traceTransientFrame, checkTransientRefSlot, checkTransientRefsInRange, 0,
-                              false);
-}
-
-int stResetTransientHeap(ExecEnv* ee) {
-    TRACE_CALL(stResetTransientHeap);
-    reset.forwarding = true;
-    ScopeExit laidOut([] { reset.forwarding = false; });
+// Answers 1 when the heap was laid out empty.
+int emptyTransientHeap(ExecEnv* ee) {
     checkAllStacks(ee);
     if (jvm.xm.xmIsUnresettable(ee)) return 0;
 
@@ -311,7 +305,7 @@ int stResetTransientHeap(ExecEnv* ee) {
         }
         clearSharedClassCards(ee);
         if (!outcome.finalizersRan) break;
-        prepareAllocCaches();
+        prepareAllocCaches(TransientCaches::Leave);
         stClearMarkBits(ee);
     }
     reset.unfinalizedList = nullptr;
@@ -327,6 +321,24 @@ int stResetTransientHeap(ExecEnv* ee) {
     if (!restoreTransientHeap(ee) || jvm.xm.xmIsUnresettable(ee)) return 0;
     reset.collectedSinceReset = false;
     return 1;
+}
+
+}  // namespace
+
+void checkTransientRefsOfThread(ExecEnv* ee, ExecEnv* thread) {
+    scannedThread = thread;
+    jvm.xe.xeScanThreadFrames(ee, thread, traceTransientFrame, checkTransientRefSlot, checkTransientRefsInRange, 0,
+                              false);
+}
+
+int stResetTransientHeap(ExecEnv* ee) {
+    TRACE_CALL(stResetTransientHeap);
+    reset.forwarding = true;
+    ScopeExit laidOut([] { reset.forwarding = false; });
+    const int result = emptyTransientHeap(ee);
+    // A reset that stopped early keeps the use's objects, and those that the threads carved need their bits now.
+    if (result == 0) completeTransientCaches();
+    return result;
 }
 
 }  // namespace st
