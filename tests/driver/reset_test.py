@@ -72,6 +72,15 @@ public class Use {
         }.start();
     }
 
+    // Made but never started, of an application class and of the class library's.
+    public static void leaveUnstartedThreads() throws Exception {
+        work();
+        new Thread() {
+            public void run() {}
+        };
+        new Thread("never started");
+    }
+
     public static void fail() { throw new IllegalStateException("left pending"); }
 }
 """
@@ -132,6 +141,10 @@ class ResetTest(harness.VmTest):
         for trace in "system-static", "thread", "exception":
             with self.subTest(trace):
                 self.check(self.host("reset", trace), out="unresettable\n")
+
+    # A group keeps its threads from their construction; those that a use never started go with the use.
+    def test_threads_that_a_use_never_started_leave_no_trace(self):
+        self.check(self.host("reset", "unstarted-threads"), out="resettable\n", err="")
 
     def test_middleware_is_tidied_and_initialised_again(self):
         self.check(self.host("reset", "middleware"), err="",

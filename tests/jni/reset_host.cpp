@@ -103,6 +103,16 @@ void leaveTrace(const char* method) {
     puts("unresettable");
 }
 
+// A thread that a use made and never started leaves no trace: the next uses are reset as usual.
+void leaveUnstartedThreads() {
+    CHECK(start());
+    runUse("leaveUnstartedThreads");
+    CHECK(reset() == JNI_OK);
+    runUse("work");
+    CHECK(reset() == JNI_OK);
+    puts("resettable");
+}
+
 // Runs Middleware.state() and prints what it answers.
 void printMiddlewareState() {
     jclass middleware = env->FindClass("Middleware");
@@ -148,6 +158,7 @@ int main(int, char** argv) {
     if (scenario == "uses") runManyUses();
     if (scenario == "system-static") leaveTrace("leaveInSystemStatic");
     if (scenario == "thread") leaveTrace("leaveThread");
+    if (scenario == "unstarted-threads") leaveUnstartedThreads();
     if (scenario == "middleware") tidyMiddleware();
     if (scenario == "exception") resetWithExceptionPending();
     fflush(stdout);

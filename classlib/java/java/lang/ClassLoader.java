@@ -77,9 +77,11 @@ public abstract class ClassLoader {
 
     /**
      * Called by the machine as it resets: the next use gets a loader of its own, made by the launcher. The thread that
-     * asked for the reset goes on with the next use, which must not see the thread locals of this one.
+     * asked for the reset goes on with the next use, which must not see the thread locals of this one, nor the threads
+     * that this one made and never started.
      */
     static void removeSystemClassLoader() {
+        if (systemLoader != null) ThreadGroup.forgetIdleThreads(systemLoader);
         systemLoader = null;
         Thread.currentThread().forgetThreadLocals();
     }

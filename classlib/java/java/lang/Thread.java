@@ -87,6 +87,9 @@ public class Thread implements Runnable {
         }
     }
 
+    /** Whether the thread has never run, and would run with this context loader. */
+    boolean isIdleWith(ClassLoader loader) { return contextClassLoader == loader && !isAlive(); }
+
     void forgetThreadLocals() {
         locals = null;
         inheritableLocals = null;

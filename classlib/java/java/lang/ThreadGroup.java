@@ -98,6 +98,24 @@ public class ThreadGroup {
         if (parent != null) parent.remove(this);
     }
 
+    /**
+     * Takes out of every group the threads that never ran and have the loader for their context: a group keeps its
+     * members from their construction, and when a reset ends the use that made them, nothing else may.
+     */
+    static void forgetIdleThreads(ClassLoader loader) {
+        ThreadGroup root = Thread.currentThread().getThreadGroup();
+        while (root.parent != null) root = root.parent;
+        root.forgetIdleMembers(loader);
+        ThreadGroup[] below = root.groups(true);
+        for (int i = 0; i < below.length; i++) below[i].forgetIdleMembers(loader);
+    }
+
+    private synchronized void forgetIdleMembers(ClassLoader loader) {
+        for (int i = nthreads - 1; i >= 0; i--) {
+            if (threads[i].isIdleWith(loader)) nthreads = removeFrom(threads, nthreads, threads[i]);
+        }
+    }
+
     private static Object[] copyInto(Object[] larger, Object[] members) {
         System.arraycopy(members, 0, larger, 0, members.length);
         return larger;
