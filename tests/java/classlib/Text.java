@@ -39,6 +39,14 @@ public class Text {
              + longer.compareTo(twin + ",") + " " + longer.indexOf('v') + " " + longer.indexOf(',') + " "
              + longer.indexOf(0x10000 + 'v') + " " + longer.indexOf("natives,"));
         // expect: true -694349762 -2 -1 39 -1 -1 -1
+        StringBuffer built = new StringBuffer();
+        for (int i = 0; i < 40; i++) built.append("window ").append(i).append(';');
+        String wide = built.toString().substring(3);
+        String wideTwin = new String(wide.toCharArray());
+        show(wide.length() + " " + wide.equals(wideTwin) + " " + wide.hashCode() + " "
+             + wide.compareTo(wideTwin.replace('9', '8')) + " " + wide.indexOf('9') + " " + wide.indexOf("w 39;") + " "
+             + wide.indexOf("w 40;") + " " + wide.indexOf("dow 1") + " " + wide.substring(380).indexOf("w 39;"));
+        // expect: 387 true 789293814 1 85 382 -1 9 2
         // One character below 128 is shared, and interned; others are windows as usual.
         String accented = "a\u00e9".substring(1, 2);
         show((s.substring(1, 2) == "b") + " " + (s.substring(3, 4) == s.substring(0, 1)) + " " + (accented == "\u00e9")
