@@ -1,6 +1,8 @@
 // The library table.
 #ifdef _WIN32
 #include <windows.h>
+
+#include "win32/wide_path.h"
 #else
 #include <dlfcn.h>
 #endif
@@ -56,7 +58,8 @@ void describeLastError(char* error, int errorSize, DWORD code) {
 void* sysLoadLibrary(const char* path, char* error, int errorSize) {
     const bool named = path != nullptr && *path != '\0';
     const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE library = named ? LoadLibraryA(path) : nullptr;
+    const WidePath wide(named ? path : "");
+    HMODULE library = named && wide.valid ? LoadLibraryW(wide.text) : nullptr;
     const DWORD code = GetLastError();
     SetErrorMode(previousMode);
     if (library == nullptr) {

@@ -4,18 +4,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace {
 
 // Empty when the launcher's own path cannot be had whole: the machine's relative name would be looked for along the
 // search path, where any file of that name may lie.
-std::string machinePath() {
-    char launcher[MAX_PATH * 4];
-    const DWORD length = GetModuleFileNameA(nullptr, launcher, sizeof launcher);
-    if (length == 0 || length >= sizeof launcher) return {};
-    const std::string path(launcher, length);
-    return path.substr(0, path.find_last_of("\\/") + 1) + "heirloom\\jvm.dll";
+std::wstring machinePath() {
+    wchar_t launcher[MAX_PATH * 4];
+    const DWORD length = GetModuleFileNameW(nullptr, launcher, std::size(launcher));
+    if (length == 0 || length >= std::size(launcher)) return {};
+    const std::wstring path(launcher, length);
+    return path.substr(0, path.find_last_of(L"\\/") + 1) + L"heirloom\\jvm.dll";
 }
 
 void complain(const char* what) {
@@ -29,8 +30,8 @@ void complain(const char* what) {
 
 // The machine's exports are stdcall functions under their decorated names.
 void* findMachineEntry(const char* name, int argumentBytes) {
-    const std::string path = machinePath();
-    HMODULE machine = path.empty() ? nullptr : LoadLibraryA(path.c_str());
+    const std::wstring path = machinePath();
+    HMODULE machine = path.empty() ? nullptr : LoadLibraryW(path.c_str());
     if (machine == nullptr) {
         complain("");
         return nullptr;

@@ -176,6 +176,13 @@ class LauncherTest(harness.VmTest):
             process.send_signal(signal.SIGTERM)
             self.assertEqual((process.stdout.read(), process.wait()), (b"hook!", 128 + signal.SIGTERM))
 
+    def test_a_home_whose_path_is_not_ascii_starts(self):
+        self.compile(EXAMPLES / "Hello.java")
+        home = self.dir / "h\u00e9\u5bb6"
+        home.symlink_to(harness.HOME, target_is_directory=True)
+        self.check(harness.run([home / "bin" / harness.JAVA.name, "-cp", self.dir, "Hello"]), out="Hello, world!\n",
+                   err="")
+
 
 if __name__ == "__main__":
     harness.main()

@@ -54,7 +54,7 @@ int ciReadBootclassPathFile(HostText& middle) {
     HostPtr<char> path(
         concatenate(ciGetSystemInfo()->javaHome, kFileSeparator, "lib", kFileSeparator, "bootclass.path"));
     if (!path) return JNI_ENOMEM;
-    FILE* file = fopen(path.get(), "r");
+    FILE* file = openTextFile(path.get());
     if (!file && errno == ENOENT) {
         printVerbose("Information - did not find [%s}\n..continuing...\n", path.get());
         return JNI_OK;

@@ -17,6 +17,8 @@ bool fileExists(const char* path) { return access(path, F_OK) == 0; }
 
 bool fileIsReadable(const char* path) { return access(path, R_OK) == 0; }
 
+FILE* openTextFile(const char* path) { return fopen(path, "r"); }
+
 bool setEnvironmentVariable(const char* name, const char* value) { return setenv(name, value, true) == 0; }
 
 void writeUnbuffered(FILE* stream, std::string_view text) {

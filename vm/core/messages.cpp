@@ -36,7 +36,7 @@ HostPtr<char> ciMsgCataloguePath() {
 // Leaves spaces in the place of tabs, and a line feed at the end of each line.
 bool readCatalogue(HostText& content) {
     HostPtr<char> path = ciMsgCataloguePath();
-    FILE* file = path ? fopen(path.get(), "r") : nullptr;
+    FILE* file = path ? openTextFile(path.get()) : nullptr;
     if (!file) return false;
     for (int previous = 0, character; (character = getc(file)) != EOF; previous = character) {
         if (character == '\n' && previous == '\r') continue;

@@ -24,6 +24,8 @@ void appendSystemLibraryPath(PlatformText& path);
 
 bool fileExists(const char* path);
 bool fileIsReadable(const char* path);
+// A text file, for reading; null with errno set when it cannot be opened.
+FILE* openTextFile(const char* path);
 
 // The system's own library loader.
 void* loadPlatformLibrary(const char* path);
@@ -48,7 +50,11 @@ public:
     std::string_view operator[](size_t index) const;
 
 private:
+#ifdef _WIN32
+    char** names_ = nullptr;  // in UTF-8, as the system's wide names are converted
+#else
     dirent** entries_ = nullptr;
+#endif
     size_t count_ = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include "core/environment.h"
 #include "creation.h"
+#include "operating_system.h"
 
 using namespace ci;
 using namespace std::string_view_literals;
@@ -42,7 +43,7 @@ void appendOptionLines(HostText& options, std::string_view content) {
 
 int ciReadOptionsFile(const char* path, char** optionText) {
     TRACE_CALL(ciReadOptionsFile, path);
-    FILE* file = fopen(path, "r");
+    FILE* file = openTextFile(path);
     if (!file) return fail(JNI_ERR, "JVMCI025: Unable to open options file %s\n", path);
     ScopeExit closeFile([&] { fclose(file); });
 

@@ -14,6 +14,7 @@
 
 #include "diagnostics_state.h"
 #include "platform/platform.h"
+#include "platform/wide_text.h"
 #include "support/basics.h"
 
 void dgWriteError(const char* format, ...) {
@@ -63,8 +64,9 @@ int LoadTRX() {
         return JNI_ERR;
     };
 #ifdef _WIN32
-    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return fail("Unable to find TRX, path used");
-    HMODULE library = LoadLibraryA(path);
+    const std::wstring widePath = wideText(path);
+    if (GetFileAttributesW(widePath.c_str()) == INVALID_FILE_ATTRIBUTES) return fail("Unable to find TRX, path used");
+    HMODULE library = LoadLibraryW(widePath.c_str());
     if (!library) return fail("Error loading:");
     auto onLoad =
         reinterpret_cast<decltype(&TRX_OnLoad)>(reinterpret_cast<void*>(GetProcAddress(library, "TRX_OnLoad")));

@@ -7,6 +7,8 @@
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
+
+#include "core/win32/wide_path.h"
 #endif
 
 #include <algorithm>
@@ -93,7 +95,11 @@ Problem inflateExactly(std::span<uint8_t> in, std::span<uint8_t> out) {
 
 Archive* Archive::open(const char* path, Problem& problem) {
     // Without O_NONBLOCK, a named pipe on the class path would hang the open.
+#ifdef _WIN32
+    int fd = _wopen(widePath(path).c_str(), O_RDONLY | O_CLOEXEC);  // paths are UTF-8, as on every system
+#else
     int fd = TEMP_FAILURE_RETRY(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+#endif
     if (fd < 0) {
         problem = strerrordesc_np(errno);
         return nullptr;

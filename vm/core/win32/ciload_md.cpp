@@ -5,6 +5,7 @@
 
 #include "core/environment.h"
 #include "operating_system.h"
+#include "platform/wide_text.h"
 
 namespace ci {
 
@@ -18,9 +19,9 @@ HMODULE moduleOf(const void* address) {
 }
 
 void appendModuleFile(PlatformText& path, HMODULE module) {
-    char name[kMaxPathLength];
-    const DWORD length = GetModuleFileNameA(module, name, sizeof name);
-    if (length > 0 && length < sizeof name) path << std::string_view(name, length);
+    wchar_t name[kMaxPathLength];
+    const DWORD length = GetModuleFileNameW(module, name, kMaxPathLength);
+    if (length > 0 && length < kMaxPathLength) path << utf8Text({name, length});
 }
 
 }  // namespace
@@ -51,18 +52,18 @@ void findLauncher(PlatformText& path) { appendModuleFile(path, nullptr); }
 
 // After the launcher's directory: the system's and the Windows directory, then PATH.
 void appendSystemLibraryPath(PlatformText& path) {
-    char directory[kMaxPathLength];
-    if (UINT length = GetSystemDirectoryA(directory, sizeof directory); length > 0 && length < sizeof directory) {
-        path << kPathSeparator << std::string_view(directory, length);
+    wchar_t directory[kMaxPathLength];
+    if (UINT length = GetSystemDirectoryW(directory, kMaxPathLength); length > 0 && length < kMaxPathLength) {
+        path << kPathSeparator << utf8Text({directory, length});
     }
-    if (UINT length = GetWindowsDirectoryA(directory, sizeof directory); length > 0 && length < sizeof directory) {
-        path << kPathSeparator << std::string_view(directory, length);
+    if (UINT length = GetWindowsDirectoryW(directory, kMaxPathLength); length > 0 && length < kMaxPathLength) {
+        path << kPathSeparator << utf8Text({directory, length});
     }
     const char* userPath = ciEnvironmentValue(EnvironmentVariable::LibraryPath);
     if (!isEmpty(userPath)) path << kPathSeparator << userPath;
 }
 
-void* loadPlatformLibrary(const char* path) { return LoadLibraryA(path); }
+void* loadPlatformLibrary(const char* path) { return LoadLibraryW(wideText(path).c_str()); }
 
 void* findPlatformSymbol(void* library, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));

@@ -10,14 +10,17 @@
 
 #include "operating_system.h"
 #include "platform/platform.h"
+#include "platform/wide_text.h"
 
 static_assert(kOpenForReading == _O_RDONLY);
 
 namespace ci {
 
-bool fileExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+bool fileExists(const char* path) { return GetFileAttributesW(wideText(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-bool fileIsReadable(const char* path) { return _access(path, 4) == 0; }
+bool fileIsReadable(const char* path) { return _waccess(wideText(path).c_str(), 4) == 0; }
+
+FILE* openTextFile(const char* path) { return _wfopen(wideText(path).c_str(), L"r"); }
 
 bool setEnvironmentVariable(const char* name, const char* value) {
     return _putenv_s(name, value) == 0 && SetEnvironmentVariableA(name, value);
@@ -33,35 +36,34 @@ void writeUnbuffered(FILE* stream, std::string_view text) {
 
 // By the bytes of the names, whatever the locale; "." and ".." are no entries.
 DirectoryListing::DirectoryListing(const char* path) {
-    DIR* directory = opendir(path);
+    _WDIR* directory = _wopendir(wideText(path).c_str());
     if (directory == nullptr) return;
     size_t capacity = 0;
-    while (const dirent* entry = readdir(directory)) {
-        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
+    while (const _wdirent* entry = _wreaddir(directory)) {
+        if (wcscmp(entry->d_name, L".") == 0 || wcscmp(entry->d_name, L"..") == 0) continue;
         if (count_ == capacity) {
             capacity = capacity == 0 ? 16 : capacity * 2;
-            auto* grown = static_cast<dirent**>(realloc(entries_, capacity * sizeof(dirent*)));
+            auto* grown = static_cast<char**>(realloc(names_, capacity * sizeof(char*)));
             if (grown == nullptr) break;
-            entries_ = grown;
+            names_ = grown;
         }
-        auto* copy = static_cast<dirent*>(malloc(sizeof(dirent)));
+        char* copy = strdup(utf8Text(entry->d_name).c_str());
         if (copy == nullptr) break;
-        memcpy(copy, entry, sizeof(dirent));
-        entries_[count_++] = copy;
+        names_[count_++] = copy;
     }
-    closedir(directory);
+    _wclosedir(directory);
     if (count_ > 1) {
-        qsort(entries_, count_, sizeof(dirent*), [](const void* left, const void* right) {
-            return strcmp((*static_cast<dirent* const*>(left))->d_name, (*static_cast<dirent* const*>(right))->d_name);
+        qsort(names_, count_, sizeof(char*), [](const void* left, const void* right) {
+            return strcmp(*static_cast<char* const*>(left), *static_cast<char* const*>(right));
         });
     }
 }
 
 DirectoryListing::~DirectoryListing() {
-    for (size_t i = 0; i < count_; i++) free(entries_[i]);
-    free(entries_);
+    for (size_t i = 0; i < count_; i++) free(names_[i]);
+    free(names_);
 }
 
-std::string_view DirectoryListing::operator[](size_t index) const { return entries_[index]->d_name; }
+std::string_view DirectoryListing::operator[](size_t index) const { return names_[index]; }
 
 }  // namespace ci
