@@ -30,19 +30,19 @@ void findMachineLibrary(PlatformText& path) {
     if (HMODULE own = moduleOf(reinterpret_cast<const void*>(findMachineLibrary))) appendModuleFile(path, own);
 }
 
-// The linker leaves no identity in a DLL, so the stamp is a hash of the machine's code itself.
+// The linker stamps a DLL with the time of the link and a checksum of the file, which the headers keep as written
+// wherever the library is loaded; its code, which holds absolute addresses, changes with the place.
 BuildStamp machineBuildStamp() {
     BuildStamp stamp{};
     const auto* base = reinterpret_cast<const uint8_t*>(moduleOf(reinterpret_cast<const void*>(machineBuildStamp)));
     if (base == nullptr) return stamp;
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(headers);
+    const uint32_t marks[] = {headers->FileHeader.TimeDateStamp, headers->OptionalHeader.CheckSum,
+                              headers->OptionalHeader.SizeOfImage, headers->OptionalHeader.SizeOfCode};
     uint32_t hash = 2166136261u;
-    for (WORD i = 0; i < headers->FileHeader.NumberOfSections; i++, section++) {
-        if ((section->Characteristics & IMAGE_SCN_CNT_CODE) == 0) continue;
-        const uint8_t* code = base + section->VirtualAddress;
-        for (DWORD offset = 0; offset < section->Misc.VirtualSize; offset++) hash = (hash ^ code[offset]) * 16777619u;
+    for (const uint32_t mark : marks) {
+        for (int shift = 0; shift < 32; shift += 8) hash = (hash ^ ((mark >> shift) & 0xFF)) * 16777619u;
     }
     snprintf(stamp.text, sizeof(stamp.text), "%08x", static_cast<unsigned>(hash));
     return stamp;
