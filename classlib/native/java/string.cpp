@@ -18,12 +18,13 @@ public:
 
     // False, with an exception pending, if the run does not lie within the array.
     CharRun(JNIEnv* env, jcharArray array, jint start, jint length, bool copied) : env_(env), array_(array) {
-        if (!withinArray(env, array, start, length)) return;
-        if (copied) {
+        if (copied && requireNonNull(env, array)) {
+            // The copy checks the run itself.
             env->GetCharArrayRegion(array, start, length, copy_);
-            chars_ = copy_;
-        } else if ((pinned_ = static_cast<const jchar*>(env->GetPrimitiveArrayCritical(array, nullptr)))) {
-            chars_ = pinned_ + start;
+            if (!env->ExceptionCheck()) chars_ = copy_;
+        } else if (!copied && withinArray(env, array, start, length)) {
+            pinned_ = static_cast<const jchar*>(env->GetPrimitiveArrayCritical(array, nullptr));
+            if (pinned_) chars_ = pinned_ + start;
         }
     }
     ~CharRun() {

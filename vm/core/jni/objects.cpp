@@ -69,8 +69,7 @@ jobject jniConstructObject(JNIEnv* env, jclass clazz, jmethodID constructor, con
     return call.returns(object);
 }
 
-bool checkRegion(ExecEnv* ee, jsize start, jsize length, jsize count, const char* exception) {
-    if (start >= 0 && length >= 0 && length <= count - start) return true;
+bool refuseRegion(ExecEnv* ee, const char* exception) {
     xeSignalException(ee, exception, nullptr, nullptr);
     return false;
 }

@@ -58,8 +58,14 @@ inline void reportCopy(jboolean* isCopy, jboolean copied) {
     if (isCopy) *isCopy = copied;
 }
 
-// Whether [start, start + length) lies within `count` items. If not, the exception is raised.
-bool checkRegion(ExecEnv* ee, jsize start, jsize length, jsize count, const char* exception);
+// Raises the exception for a region that does not lie where it should; always false.
+[[gnu::cold]] bool refuseRegion(ExecEnv* ee, const char* exception);
+
+// Whether [start, start + length) lies within `count` items. If not, the exception is raised. Natives that copy
+// short runs in and out call this for every run, so the test is inline.
+inline bool checkRegion(ExecEnv* ee, jsize start, jsize length, jsize count, const char* exception) {
+    return (start >= 0 && length >= 0 && length <= count - start) || refuseRegion(ee, exception);
+}
 
 void unpinOrDie(JNIEnv* env, void* data);
 
