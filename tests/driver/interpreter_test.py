@@ -107,7 +107,7 @@ class Interpreter(harness.VmTest):
         for options in [], ["-Xdebug"]:
             self.check(self.java(*options, "Fused"), out="-1\n-1\n")
 
-    def test_getters_and_setters_give_and_take_the_field_and_fail_in_their_own_frame(self):
+    def test_trivial_methods_answer_as_their_code_says_and_fail_in_their_own_frame(self):
         """The invoker runs these without a frame; a null, a tool or another shape must still take the long way."""
         self.compile("""
             public class Trivial {
@@ -127,6 +127,13 @@ class Interpreter(harness.VmTest):
                 void next(Trivial value) { next = value; }
                 static int countOf(Trivial holder) { return holder.count; }
                 static void countOf(Trivial holder, int value) { holder.count = value; }
+                boolean ready() { return true; }
+                static int minusOne() { return -1; }
+                Object nothing() { return null; }
+                Trivial self() { return this; }
+                int echo(int value) { return value; }
+                static int last(long high, int middle, int low) { return low; }
+                static Object first(Object value, int ignored) { return value; }
 
                 public static void main(String[] args) throws Exception {
                     Trivial a = new Trivial(), b = new Trivial();
@@ -139,6 +146,10 @@ class Interpreter(harness.VmTest):
                         countOf(b, countOf(a) + 1);
                         sum += a.count() + b.count() + (long) (b.ratio() * 4) + a.next().count() + b.wide();
                         sum += a.plusOne();
+                    }
+                    for (int i = 0; i < 3; i++) {
+                        System.out.print((a.ready() ? 5 : 0) + minusOne() + a.echo(i) + last(1L << 40, 7, i) + " ");
+                        System.out.print((a.nothing() == null) + " " + (a.self() == a) + " " + first(b, i).equals(b) + " ");
                     }
                     Object viaReflection = Trivial.class.getDeclaredMethod("count", new Class[0]).invoke(b, null);
                     System.out.println(sum + " " + viaReflection + " " + b.ratio);
@@ -157,16 +168,18 @@ class Interpreter(harness.VmTest):
                 }
             }""")
         total = sum(i + (i + 1) + i + (i + 1) + (i << 32) + (i + 1) for i in range(1000))
-        expected = f"{total} 1000 249.75\n" + "countOf countOf\n" * 3
+        answers = "".join(f"{4 + 2 * i} true true true " for i in range(3))
+        expected = f"{answers}{total} 1000 249.75\n" + "countOf countOf\n" * 3
         self.check(self.java("Trivial"), out=expected)
         self.check(self.java("-Xdebug", "Trivial"), out=expected)
         older = harness.run([probe.make_home(self.dir / "home"), "Trivial"], cwd=self.dir,
                             env={"PROBE_CPU_FAMILY": "5"})
         self.check(older, out=expected)
         # A tool that listens for method entries hears of every call.
-        traced = self.java("-Dkyx.dg.trc.methods=Trivial.count(),Trivial.countOf()", "-Dkyx.dg.trc.print=mt", "Trivial")
+        traced = self.java("-Dkyx.dg.trc.methods=Trivial.count(),Trivial.countOf(),Trivial.echo()",
+                           "-Dkyx.dg.trc.print=mt", "Trivial")
         self.check(traced, out=expected)
-        for name, calls in ("count", 4001), ("countOf", 2006):
+        for name, calls in ("count", 4001), ("countOf", 2006), ("echo", 3):
             self.assertEqual(traced.err.count(f'EntryValues "Trivial" "{name}"'), calls, name)
 
     def test_breakpoint_that_no_debugger_set_is_an_error(self):

@@ -23,6 +23,8 @@ constexpr int kGetterReturn = lengthOf(Opcode::hardware);
 constexpr int kSetterLoad = lengthOf(Opcode::aload_0);
 constexpr int kSetterStore = kSetterLoad + lengthOf(Opcode::iload_1);
 constexpr int kSetterReturn = kSetterStore + lengthOf(Opcode::putfield_quick);
+constexpr int kByteInstruction = lengthOf(Opcode::iconst_0);
+constexpr int kShortLoads = 4;  // iload_0 to iload_3, and the like
 
 // In a plain native call, from the native's result words to the return address; see emitPlainNativeCall.
 constexpr int kEntryAbove = 3 * kWord;
@@ -80,13 +82,13 @@ void Emitter::emitNativeEntryStubs() {
     }
 }
 
-// A method that only returns, or only reads or writes one field of its first argument, needs no frame, unless a tool
-// is to see it. Every constructor ends up calling an empty method, and getters and setters are everywhere. The field
-// forms are those that quickening and the fusion of aload_0 leave; a null goes the long way, to fail in the method's
-// own frame.
+// A method that only returns, returns a small constant or one of its first four locals, or reads or writes one field
+// of its first argument, needs no frame, unless a tool is to see it. Every constructor ends up calling an empty method,
+// and getters, setters and methods that answer a constant are everywhere. The field forms are those that quickening
+// and the fusion of aload_0 leave; a null goes the long way, to fail in the method's own frame. Leaves the code in pc.
 void Emitter::returnIfTrivial() {
     if (debugging_) return;
-    const Reg32 code = pc, first = spare;
+    const Reg32 code = pc, first = spare, second = locals;
     mov(code, FIELD(method, MethodBlock, code));
     movzx(first, byte[code]);
     cmp(first, opcodeByte(Opcode::return_));
@@ -97,6 +99,14 @@ void Emitter::returnIfTrivial() {
     when(Condition::Equal, [&] {
         cmp(byte[code + kSetterStore], opcodeByte(Opcode::putfield_quick));
         rarely(Condition::Equal, [&] { unlessToolsListen([&] { storeIntoFirstArgument(); }); });
+    });
+    movzx(second, byte[code + kByteInstruction]);
+    cmp(second, opcodeByte(Opcode::ireturn));
+    const ForwardJump word = jumpAheadIf(Condition::Equal);
+    cmp(second, opcodeByte(Opcode::areturn));
+    rarely(Condition::Equal, [&] {
+        land(word);
+        unlessToolsListen([&] { returnWordOfFirstInstruction(); });
     });
 }
 
@@ -126,6 +136,39 @@ void Emitter::storeIntoFirstArgument() {
     land(notWord);
 }
 
+// aconst_null, iconst_m1 to iconst_5, iload_0 to iload_3 or aload_0 to aload_3, then ireturn or areturn (which the
+// verifier matches with the first); with the first opcode in `spare`. Likewise goes on otherwise.
+void Emitter::returnWordOfFirstInstruction() {
+    const Reg32 first = spare, value = cacheA, local = locals;
+    auto returnValue = [&] {
+        mov(cacheB, value);
+        returnToCaller(pc, locals);
+    };
+    xor_(value, value);
+    cmp(first, opcodeByte(Opcode::aconst_null));
+    when(Condition::Equal, returnValue);
+    lea(value, ptr[first - opcodeByte(Opcode::iconst_0)]);
+    cmp(first, opcodeByte(Opcode::iconst_5));
+    const ForwardJump notConstant = jumpAheadIf(Condition::Above);
+    cmp(first, opcodeByte(Opcode::iconst_m1));
+    when(Condition::AboveOrEqual, returnValue);
+    land(notConstant);
+    for (const Opcode load : {Opcode::iload_0, Opcode::aload_0}) {
+        lea(local, ptr[first - opcodeByte(load)]);
+        cmp(local, kShortLoads - 1);
+        const ForwardJump other = jumpAheadIf(Condition::Above);
+        // Local n, an argument, lies n words below local 0.
+        cmp(local, argumentWords);
+        const ForwardJump notArgument = jumpAheadIf(Condition::AboveOrEqual);
+        neg(local);
+        add(local, argumentWords);
+        mov(value, dword[esp + local * kWord]);
+        returnValue();
+        land(other);
+        land(notArgument);
+    }
+}
+
 // Jumps unless the instruction is one of the two.
 Assembler::ForwardJump Emitter::unlessEither(const Address& instruction, Opcode one, Opcode other) {
     cmp(instruction, opcodeByte(one));
@@ -153,10 +196,10 @@ void Emitter::onFieldOfFirstArgument(int words, int indexAt, Access access) {
     land(null);
 }
 
-// With `locals` set and the number of locals in pc. Leaves the ExecEnv in `spare`.
-void Emitter::checkRoomForFrame() {
+// With `locals` set. Leaves the ExecEnv in `spare`.
+void Emitter::checkRoomForFrame(const Reg32& localCount) {
     movzx(scratch, FIELD(method, MethodBlock, maxStack));
-    add(scratch, pc);
+    add(scratch, localCount);
     neg(scratch);
     lea(scratch, ptr[locals + scratch * kWord - sizeof(CatchFrame)]);
     loadExecEnv(spare);
@@ -165,11 +208,13 @@ void Emitter::checkRoomForFrame() {
 }
 
 void Emitter::emitJavaInvoker(bool synchronized, bool catching) {
-    const Reg32 ee = spare, localCount = pc;
+    // Only a synchronized method needs its receiver here, and the code is loaded already when the shortcuts are tried.
+    const bool codeLoaded = !synchronized && !debugging_;
+    const Reg32 ee = spare, localCount = synchronized ? pc : receiver;
     if (!synchronized) returnIfTrivial();
     lea(locals, ptr[esp + argumentWords * kWord]);
     movzx(localCount, FIELD(method, MethodBlock, maxLocals));
-    checkRoomForFrame();
+    checkRoomForFrame(localCount);
 
     // The return address moves down to make room for the locals that are not arguments.
     pop(scratch);
@@ -202,7 +247,7 @@ void Emitter::emitJavaInvoker(bool synchronized, bool catching) {
     mov(scratch, FIELD(ee, ExecEnv, activation));
     mov(FIELD(scratch, CallInActivation, newestFrame), esp);
     if (catching) pushRegistration();
-    mov(pc, FIELD(method, MethodBlock, code));
+    if (!codeLoaded) mov(pc, FIELD(method, MethodBlock, code));
     if (synchronized) {
         Target slow;
         enterFreeFlatLock(slow);

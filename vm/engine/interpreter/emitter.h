@@ -270,10 +270,11 @@ private:
     void unlessToolsListen(Body body);
     void returnFieldOfFirstArgument();
     void storeIntoFirstArgument();
+    void returnWordOfFirstInstruction();
     ForwardJump unlessEither(const Address& instruction, Opcode one, Opcode other);
     template <typename Access>
     void onFieldOfFirstArgument(int words, int indexAt, Access access);
-    void checkRoomForFrame();
+    void checkRoomForFrame(const Reg32& localCount);
     void pushRegistration();
     void postMethodEntry();
     void emitAbstractInvoker();
