@@ -15,7 +15,9 @@ std::wstring spelledAsStored(const std::wstring& full) {
         const DWORD length = GetLongPathNameW(head.c_str(), nullptr, 0);
         if (length == 0) continue;
         std::wstring stored(length, L'\0');
-        stored.resize(GetLongPathNameW(head.c_str(), stored.data(), length));
+        const DWORD written = GetLongPathNameW(head.c_str(), stored.data(), length);
+        if (written == 0 || written >= length) continue;  // changed since: gone, or renamed to a longer name
+        stored.resize(written);
         return stored + full.substr(end);
     }
     return full;
