@@ -116,17 +116,14 @@ LONG CALLBACK sortFault(EXCEPTION_POINTERS* pointers) {
     for (;;) Sleep(INFINITE);  // the system is ending every thread
 }
 
-// Last, for a fault that no frame handler took, and for any other exception that the filter displaced here would
-// have seen. A fault is never ignored, and the machine's handler is not entered again if it faults itself.
+// Last, for a fault that no frame handler took. Without a handler of the machine's for it, as for anything else, the
+// filter displaced here and then the system decide, as they would without the machine. A fault is never ignored, and
+// the machine's handler is not entered again if it faults itself.
 LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* pointers) {
     const DWORD code = pointers->ExceptionRecord->ExceptionCode;
     const int signal = signalOfException(code);
     const SysSignalHandler handler = signal != 0 ? handlers[signal].load() : nullptr;
-    if (handler == nullptr) {
-        const LONG answer = displacedFilter != nullptr ? displacedFilter(pointers) : EXCEPTION_CONTINUE_SEARCH;
-        if (signal != 0 && answer == EXCEPTION_CONTINUE_SEARCH) endByFault(code);
-        return answer;
-    }
+    if (handler == nullptr) return displacedFilter != nullptr ? displacedFilter(pointers) : EXCEPTION_CONTINUE_SEARCH;
     if (handlingFault || isHandlerValue(handler, kSysSignalIgnore)) endByFault(code);
     handlingFault = handlingFatalSignal = true;
     handler(signal, pointers->ExceptionRecord, pointers->ContextRecord);
