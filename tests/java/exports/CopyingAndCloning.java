@@ -55,6 +55,32 @@ public class CopyingAndCloning {
         System.out.println(Arrays.equals(longs, new long[] {1, 2, 2, 3L << 32})); // expect: true
     }
 
+    // Moves within one array, of every length up to beyond the short ones, both ways and in place, as if through a
+    // temporary: for elements of one, two and eight bytes.
+    static void overlapping() {
+        boolean right = true;
+        for (int length = 0; length <= 20; length++) {
+            for (int to = 2; to <= 8; to++) {
+                byte[] bytes = new byte[30];
+                char[] chars = new char[30];
+                long[] longs = new long[30];
+                for (int i = 0; i < 30; i++) {
+                    bytes[i] = (byte) i;
+                    chars[i] = (char) (i + 1000);
+                    longs[i] = i * 0x100000001L;
+                }
+                System.arraycopy(bytes, 5, bytes, to, length);
+                System.arraycopy(chars, 5, chars, to, length);
+                System.arraycopy(longs, 5, longs, to, length);
+                for (int i = 0; i < 30; i++) {
+                    int was = i >= to && i < to + length ? i - to + 5 : i;
+                    right &= bytes[i] == (byte) was && chars[i] == (char) (was + 1000) && longs[i] == was * 0x100000001L;
+                }
+            }
+        }
+        System.out.println(right); // expect: true
+    }
+
     void cloning() throws Exception {
         Point original = new Point();
         synchronized (original) {
@@ -82,6 +108,7 @@ public class CopyingAndCloning {
 
     public static void main(String[] args) throws Exception {
         copying();
+        overlapping();
         new CopyingAndCloning().cloning();
     }
 }

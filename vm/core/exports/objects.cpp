@@ -108,6 +108,8 @@ void JVM_ArrayCopy(JNIEnv* env, jclass, jobject source, jint sourceStart, jobjec
         raiseException(ee, kArrayStoreException);
     } else if (!containsRange(from, sourceStart, length) || !containsRange(to, targetStart, length)) {
         raiseException(ee, kIndexOutOfBoundsException);
+    } else if (!from->isReferenceArray()) {
+        copyPrimitives(from, sourceStart, to, targetStart, length);
     } else if (needsStoreChecks(from, to)) {
         copyCheckingEach(ee, from, sourceStart, to, targetStart, length);
     } else {

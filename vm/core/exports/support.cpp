@@ -81,13 +81,9 @@ Object* copyOfArray(ExecEnv* ee, Object* array) {
 
 void copyElements(ExecEnv* ee, Object* source, uint32_t sourceStart, Object* target, uint32_t targetStart,
                   uint32_t count) {
-    if (source->isReferenceArray()) {
-        auto copy = stBarrierEnabled ? copyReferences<true> : copyReferences<false>;
-        copy(ee, source->references() + sourceStart, target, target->references() + targetStart, count);
-    } else {
-        uint32_t size = elementSizeOf(source->arrayType());
-        memmove(target->data() + targetStart * size, source->data() + sourceStart * size, count * size);
-    }
+    if (!source->isReferenceArray()) return copyPrimitives(source, sourceStart, target, targetStart, count);
+    auto copy = stBarrierEnabled ? copyReferences<true> : copyReferences<false>;
+    copy(ee, source->references() + sourceStart, target, target->references() + targetStart, count);
     keepAlive(source);
     keepAlive(target);
 }

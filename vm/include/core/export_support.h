@@ -1,6 +1,8 @@
 // What the exports for the class library have in common: raising exceptions, and making and copying arrays.
 #pragma once
 
+#include <cstring>
+
 #include "classes/class_context.h"
 #include "core/jni_env.h"
 #include "instance.h"
@@ -83,6 +85,38 @@ inline bool containsRange(const Object* array, int32_t start, int32_t count) {
 // Copies as if through a temporary, between arrays of one type, and checks nothing.
 void copyElements(ExecEnv* ee, Object* source, uint32_t sourceStart, Object* target, uint32_t targetStart,
                   uint32_t count);
+
+// Moves `bytes` bytes as memmove does. Most copies between primitive arrays are a few characters long, and are made
+// without a call: each piece is loaded before any is stored, so the two runs may overlap.
+[[gnu::always_inline]] inline void moveBytes(uint8_t* to, const uint8_t* from, size_t bytes) {
+    auto moveTwo = [&]<typename Piece>(Piece) {
+        Piece first, last;
+        std::memcpy(&first, from, sizeof(Piece));
+        std::memcpy(&last, from + bytes - sizeof(Piece), sizeof(Piece));
+        std::memcpy(to, &first, sizeof(Piece));
+        std::memcpy(to + bytes - sizeof(Piece), &last, sizeof(Piece));
+    };
+    if (bytes > 2 * sizeof(uint64_t)) {
+        std::memmove(to, from, bytes);
+    } else if (bytes >= sizeof(uint64_t)) {
+        moveTwo(uint64_t{});
+    } else if (bytes >= sizeof(uint32_t)) {
+        moveTwo(uint32_t{});
+    } else if (bytes >= sizeof(uint16_t)) {
+        moveTwo(uint16_t{});
+    } else if (bytes != 0) {
+        *to = *from;
+    }
+}
+
+// copyElements for arrays of a primitive type.
+[[gnu::always_inline]] inline void copyPrimitives(Object* source, uint32_t sourceStart, Object* target,
+                                                  uint32_t targetStart, uint32_t count) {
+    const uint32_t size = elementSizeOf(source->arrayType());
+    moveBytes(target->data() + targetStart * size, source->data() + sourceStart * size, count * size);
+    keepAlive(source);
+    keepAlive(target);
+}
 
 // Whether there can be arrays of this class; if not, IllegalArgumentException is pending.
 bool checkElementClass(ExecEnv* ee, const ClassBlock* elementClass);
