@@ -29,6 +29,30 @@ public class ContendedLocks {
         other.start();
         other.join();
         System.out.println(array.getClass().getName() + " " + array[0]); // expect: [I 557
+
+        // Synchronized methods that their owner enters again, up to the flat count and past it, while another thread
+        // wants the same lock.
+        final Nested nested = new Nested();
+        nested.enter(256);
+        nested.enter(257);
+        Thread contender = new Thread() {
+            public void run() {
+                for (int n = 0; n < 1000; n++) nested.enter(3);
+            }
+        };
+        contender.start();
+        for (int n = 0; n < 1000; n++) nested.enter(20);
+        contender.join();
+        System.out.println(nested.entries + " " + Thread.holdsLock(nested)); // expect: 23513 false
+    }
+
+    static class Nested {
+        int entries;
+
+        synchronized void enter(int depth) {
+            if (Thread.holdsLock(this)) entries++;
+            if (depth > 1) enter(depth - 1);
+        }
     }
 
     static void nest(int[] array, int depth) {

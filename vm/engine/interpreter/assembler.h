@@ -178,6 +178,18 @@ protected:
         });
     }
 
+    // Emits `body`, which must not fall through, out of the way: in the cold section, or jumped over in it.
+    template <typename Body>
+    void outOfLine(Body body) {
+        if (!isCold()) {
+            emitIn(Section::Cold, body);
+            return;
+        }
+        const ForwardJump over = jumpAhead();
+        body();
+        land(over);
+    }
+
     // The thread's words.
 
     void loadExecEnv(const Reg32& destination);

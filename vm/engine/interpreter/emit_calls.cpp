@@ -343,7 +343,7 @@ void Emitter::releaseMonitorAndRecord() {
         keepingCache([&] {
             Target slow;
             mov(cacheA, FRAME(monitorLink.syncObject));
-            leaveFlatLockEnteredOnce(slow);
+            leaveFlatLock(slow);
             const ForwardJump left = jumpAhead();
             bind(slow);
             savePc();

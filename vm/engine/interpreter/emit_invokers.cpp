@@ -250,7 +250,7 @@ void Emitter::emitJavaInvoker(bool synchronized, bool catching) {
     if (!codeLoaded) mov(pc, FIELD(method, MethodBlock, code));
     if (synchronized) {
         Target slow;
-        enterFreeFlatLock(slow);
+        enterFlatLock(slow);
         const Code onward = here();
         emitIn(Section::Cold, [&] {
             bind(slow);

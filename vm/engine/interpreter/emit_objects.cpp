@@ -97,23 +97,35 @@ void Emitter::defineTypeChecks() {
 
 // The uncontended paths of lock_word.h, inline, for the object in cacheA. Each falls through once done, and goes to
 // `slow` in every other case, and whenever the traced set of the facade is in place. The lock word is in cacheB, the
-// new one in scratch.
-void Emitter::enterFreeFlatLock(Target& slow) {
+// new one in scratch. A lock that its owner enters again, or leaves without freeing it, only changes its count.
+void Emitter::enterFlatLock(Target& slow) {
     const Address lockWord = FIELD(cacheA, Object, locknflags);
     cmp(dword[&jvm.lk.lkMonitorEnter], static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&lkMonitorEnter)));
     jumpIf(Condition::NotEqual, slow);
     mov(cacheB, lockWord);
+    loadExecEnv(spare);
     movzx(scratch, cacheB.cvt8());
     cmp(cacheB, scratch);
-    jumpIf(Condition::NotEqual, slow);
-    loadExecEnv(spare);
+    Target held;
+    jumpIf(Condition::NotEqual, held);
     or_(scratch, FIELD(spare, ExecEnv, lockIdent));
     lock();
     cmpxchg(lockWord, scratch);
     jumpIf(Condition::NotEqual, slow);
+    const Code entered = here();
+    outOfLine([&] {
+        bind(held);
+        mov(scratch, cacheB);
+        xor_(scratch, FIELD(spare, ExecEnv, lockIdent));
+        cmp(scratch, LockWord::kNestingMask);
+        jumpIf(Condition::AboveOrEqual, slow);
+        add(cacheB, LockWord::kOneEntry);
+        mov(lockWord, cacheB);
+        jmp(entered);
+    });
 }
 
-void Emitter::leaveFlatLockEnteredOnce(Target& slow) {
+void Emitter::leaveFlatLock(Target& slow) {
     const Address lockWord = FIELD(cacheA, Object, locknflags);
     cmp(dword[&jvm.lk.lkMonitorExit], static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&lkMonitorExit)));
     jumpIf(Condition::NotEqual, slow);
@@ -122,23 +134,34 @@ void Emitter::leaveFlatLockEnteredOnce(Target& slow) {
     mov(scratch, cacheB);
     xor_(scratch, FIELD(spare, ExecEnv, lockIdent));
     cmp(scratch, LockWord::kFlagsMask);
-    jumpIf(Condition::Above, slow);
+    Target nested;
+    jumpIf(Condition::Above, nested);
     movzx(scratch, cacheB.cvt8());
     // The release must be seen before the contention bit is read, or a contender that set it could sleep for ever. An
     // exchange with memory is locked, and so both the store and the fence, at less than the cost of the two.
     cmp(dword[&atomicMultiprocessor], 0);
-    const ForwardJump alone = jumpAheadIf(Condition::Equal);
+    Target alone;
+    jumpIf(Condition::Equal, alone);
     xchg(lockWord, scratch);
-    const ForwardJump released = jumpAhead();
-    land(alone);
-    mov(lockWord, scratch);
-    land(released);
+    const Code released = here();
     constexpr int kOlink =
         static_cast<int>(offsetof(ObjectHeader, olink)) - static_cast<int>(offsetof(ObjectHeader, mptr));
     test(dword[cacheA + kOlink], ObjectHeader::kContended);
     rarely(Condition::NotZero, [&] {
         savePc();
         callSlot(jvm.lk.lkNotifyFlatContender, {currentEnv, cacheA});
+    });
+    const Code left = here();
+    outOfLine([&] {
+        bind(alone);
+        mov(lockWord, scratch);
+        jmp(released);
+        bind(nested);
+        cmp(scratch, LockWord::kNestingMask | LockWord::kFlagsMask);
+        jumpIf(Condition::Above, slow);
+        sub(cacheB, LockWord::kOneEntry);
+        mov(lockWord, cacheB);
+        jmp(left);
     });
 }
 
@@ -152,7 +175,7 @@ void Emitter::defineMonitorsAndThrow() {
     };
     withObject(Opcode::monitorenter, [&] {
         Target slow;
-        enterFreeFlatLock(slow);
+        enterFlatLock(slow);
         dispatchNext();
         bind(slow);
         savePc();
@@ -161,7 +184,7 @@ void Emitter::defineMonitorsAndThrow() {
     });
     withObject(Opcode::monitorexit, [&] {
         Target slow;
-        leaveFlatLockEnteredOnce(slow);
+        leaveFlatLock(slow);
         dispatchNext();
         bind(slow);
         savePc();

@@ -206,8 +206,8 @@ private:
     void defineObjectCreation();
     void defineTypeChecks();
     void defineMonitorsAndThrow();
-    void enterFreeFlatLock(Target& slow);
-    void leaveFlatLockEnteredOnce(Target& slow);
+    void enterFlatLock(Target& slow);
+    void leaveFlatLock(Target& slow);
     // Runs `slow` unless the object's class is `clazz`, or was last found to be a subtype of it.
     template <typename Slow>
     void unlessKnownInstance(const Reg32& object, const Reg32& clazz, Slow slow) {
