@@ -18,7 +18,7 @@ public final class String implements Serializable, Comparable, CharSequence {
     public static Comparator CASE_INSENSITIVE_ORDER;
 
     /** Up to this length a loop compares, hashes or searches characters more quickly than a call to native code. */
-    private static final int SHORT_SCAN = 8;
+    private static final int SHORT_SCAN = 6;
     /** Ordering looks at this many characters before it calls native code, as even long strings mostly differ early. */
     private static final int EARLY_DIFFERENCE = 12;
 
