@@ -15,8 +15,6 @@ extern "C" void* __libc_stack_end;
 namespace host {
 namespace {
 
-constexpr size_t kLargestStack = 1024 * 1024 * 1024;
-
 // The kernel keeps at least this much address space free under the process's initial stack, whatever the limit was.
 constexpr size_t kInitialStackRoom = 112 * 1024 * 1024;
 
@@ -49,11 +47,6 @@ void raiseStackLimit(size_t bytes) {
 }
 
 }  // namespace
-
-size_t stackSizeFor(size_t requested) {
-    if (requested == 0) requested = kSysDefaultStackSize;
-    return alignUp(std::clamp(requested, kSysMinimumStackSize, kLargestStack), kPageSize) + kSysStackReserve;
-}
 
 SysStackRange stackOfThisThread() {
     if (const SysStackRange stack = initialStack(); stack.high != 0) return stack;

@@ -1,7 +1,10 @@
 // Where a thread's stacks lie.
 #pragma once
 
+#include <algorithm>
+
 #include "hpi.h"
+#include "kernel.h"
 
 namespace host {
 
@@ -15,7 +18,11 @@ constexpr unsigned long kFaultHandlerStack = 64 * 1024;
 #endif
 
 // The bytes that a thread gets when it asks for `requested`, the reserve included.
-size_t stackSizeFor(size_t requested);
+inline size_t stackSizeFor(size_t requested) {
+    constexpr size_t kLargestStack = 1024 * 1024 * 1024;
+    if (requested == 0) requested = kSysDefaultStackSize;
+    return alignUp(std::clamp(requested, kSysMinimumStackSize, kLargestStack), kPageSize) + kSysStackReserve;
+}
 
 // Both answer an empty range on failure.
 SysStackRange stackOfThisThread();

@@ -8,18 +8,11 @@
 namespace host {
 namespace {
 
-constexpr size_t kLargestStack = 1024 * 1024 * 1024;
-
 // Under the guard page the system keeps pages of its own, which the thread can never use; above them, what it keeps
 // back for the exception handlers of an overflow, which is raised at the guard page above that.
 constexpr size_t kSystemReserve = 3 * kPageSize + kFaultHandlerStack + kPageSize;
 
 }  // namespace
-
-size_t stackSizeFor(size_t requested) {
-    if (requested == 0) requested = kSysDefaultStackSize;
-    return alignUp(std::clamp(requested, kSysMinimumStackSize, kLargestStack), kPageSize) + kSysStackReserve;
-}
 
 SysStackRange stackOfThisThread() {
     ULONG_PTR low = 0;
