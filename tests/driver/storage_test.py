@@ -292,6 +292,82 @@ public class Use {
     }
 
     public static String readParked() { return String.valueOf(((int[]) Keeper.kept)[2]); }
+
+    static class Mortal {
+        protected void finalize() {}
+    }
+
+    static Object[] dead;
+
+    // Middleware wraps objects of the use in arrays of its own heap, which the use drops. A thread that has ended
+    // leaves no stale words that would keep them. The reset runs the use's finalizers, so it takes more than one pass.
+    public static String wrapAndDrop() throws InterruptedException {
+        dead = new Object[16];
+        Thread wrapping = new Thread() {
+            public void run() {
+                for (int i = 0; i < 20000; i++) dead[i % 16] = Wrappers.wrap(new int[] {i});
+            }
+        };
+        wrapping.start();
+        wrapping.join();
+        for (int i = 0; i < 5; i++) new Mortal();
+        return null;
+    }
+
+    // Fills the memory of the last use's objects, and more, with words that are no references.
+    public static String fillAndCollect() {
+        int filled = 0;
+        for (int i = 0; i < 100000; i++) {
+            int[] fill = new int[i % 13];
+            java.util.Arrays.fill(fill, 0x7FFFFFF8);
+            filled += fill.length;
+        }
+        System.gc();
+        return String.valueOf(filled);
+    }
+}
+"""
+
+# A loader of middleware, whose classes' objects live in the main heap and outlive the uses.
+WRAPPERS = """
+import java.io.*;
+
+public class Wrappers extends ClassLoader implements com.kyx.jvm.classloader.Middleware {
+    public interface Wrapper {
+        Object[] wrap(Object object);
+    }
+
+    static final Wrapper wrapper;
+
+    static {
+        try {
+            wrapper = (Wrapper) new Wrappers().loadClass("Holder").newInstance();
+        } catch (Exception e) {
+            throw new Error(e.toString());
+        }
+    }
+
+    Wrappers() { super(null); }
+
+    protected Class findClass(String name) throws ClassNotFoundException {
+        try {
+            RandomAccessFile file = new RandomAccessFile("middleware/" + name + ".class", "r");
+            byte[] bytes = new byte[(int) file.length()];
+            file.readFully(bytes);
+            file.close();
+            return defineClass(name, bytes, 0, bytes.length);
+        } catch (IOException e) {
+            throw new ClassNotFoundException(name);
+        }
+    }
+
+    public static Object[] wrap(Object object) { return wrapper.wrap(object); }
+}
+"""
+
+HOLDER = """
+public class Holder implements Wrappers.Wrapper {
+    public Object[] wrap(Object object) { return new Object[] {object}; }
 }
 """
 
@@ -551,7 +627,8 @@ class StorageTest(harness.VmTest):
 
 
     def reset_host(self, scenario):
-        self.compile(KEEPER, into="boot")
+        self.compile(KEEPER, WRAPPERS, into="boot")
+        self.compile(HOLDER, into="middleware", class_path="boot")
         self.compile(USE, class_path="boot")
         return self.host("transient", scenario)
 
@@ -573,6 +650,11 @@ class StorageTest(harness.VmTest):
     def test_the_trace_after_a_compaction_keeps_the_heap_sound(self):
         result = self.reset_host("compacted")
         self.check(result, out="reset done\nreadParked: 3\n")
+        self.assertNotRegex(result.err, r'stStructureCheck (?!.*"(MH|TH) heap- )')
+
+    def test_dead_middleware_objects_leave_no_dangling_references_after_a_reset(self):
+        result = self.reset_host("dead-wrappers")
+        self.check(result, out="reset done\nfillAndCollect: 599982\n" * 3)
         self.assertNotRegex(result.err, r'stStructureCheck (?!.*"(MH|TH) heap- )')
 
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "ejvm.h"
 #include "host_checks.h"
@@ -68,6 +69,36 @@ void run(const char* className, const char* method) {
 
 void runUse(const char* method) { run("Use", method); }
 
+// The addresses of the objects in Use.dead, which the use no longer reaches once the static is cleared.
+std::vector<uintptr_t> takeDeadObjects() {
+    std::vector<uintptr_t> addresses;
+    CHECK(env->PushLocalFrame(16) == 0);
+    jclass use = env->FindClass("Use");
+    CHECK(use != nullptr);
+    if (!use) return addresses;
+    jfieldID field = env->GetStaticFieldID(use, "dead", "[Ljava/lang/Object;");
+    auto dead = static_cast<jobjectArray>(env->GetStaticObjectField(use, field));
+    for (jsize index = 0; dead && index < env->GetArrayLength(dead); index++) {
+        jobject element = env->GetObjectArrayElement(dead, index);
+        addresses.push_back(*reinterpret_cast<uintptr_t*>(element));  // a reference is the address of its slot
+        env->DeleteLocalRef(element);
+    }
+    env->SetStaticObjectField(use, field, nullptr);
+    env->PopLocalFrame(nullptr);
+    return addresses;
+}
+
+// A stack word that happens to hold the address of a dead object keeps it alive at the next collection, which then
+// traces the object's fields.
+[[gnu::noinline]] void runWithStaleWords(const std::vector<uintptr_t>& addresses, const char* method) {
+    volatile uintptr_t words[32] = {};
+    for (size_t index = 0; index < addresses.size() && index < std::size(words); index++) {
+        words[index] = addresses[index];
+    }
+    runUse(method);
+    for (volatile uintptr_t& word : words) word = 0;
+}
+
 jint resetFromJava(JNIEnv*, jclass) { return extensions().resetJavaVM(vm); }
 
 // Keeper.reset() asks for a reset from Java code.
@@ -84,12 +115,15 @@ void letKeeperReset() {
 int main(int count, char** arguments) {
     if (count != 2) return 2;
     const std::string_view scenario = arguments[1];
-    // In the scenario "compacted", every collection compacts and first checks the structures, reporting any fault on
-    // standard error.
+    // In the scenarios "compacted" and "dead-wrappers", every collection first checks the structures, reporting any
+    // fault on standard error; in the first, every collection compacts.
+    constexpr const char* kChecked = "-Dkyx.dg.trc.print=tpid(4003)";
     const jint created =
         scenario == "compacted"
             ? createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m", "-Xcompactgc",
-                             "-Dkyx.dg.trc.print=tpid(4003)"})
+                             kChecked})
+        : scenario == "dead-wrappers"
+            ? createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m", kChecked})
             : createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m"});
     if (created != JNI_OK) return 1;
     const uint64_t initialSize = transientHeap().totalBytes;
@@ -112,6 +146,13 @@ int main(int count, char** arguments) {
         runUse("compactAndPark");
         reset(initialSize);
         runUse("readParked");
+    } else if (scenario == "dead-wrappers") {
+        for (int use = 0; use < 3; use++) {
+            runUse("wrapAndDrop");
+            const std::vector<uintptr_t> dead = takeDeadObjects();
+            reset(initialSize);
+            runWithStaleWords(dead, "fillAndCollect");
+        }
     }
     fflush(stdout);
     return failedChecks;

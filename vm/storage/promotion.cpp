@@ -162,7 +162,32 @@ bool keepsTransientReference(Object* object) {
     return remains;
 }
 
+// The collector takes every word of this thread's stack for a possible reference. Before the reset traces, the words
+// below the caller's frame are cleared: the search and the promotion left there the objects that they looked at, and a
+// dead main-heap object among them whose fields refer into the transient heap would fail the reset.
+[[gnu::noinline]] void forgetStaleWords() {
+    char words[16 * kKilobyte];
+    std::memset(words, 0, sizeof(words));
+    asm volatile("" : : "r"(words) : "memory");
+}
+
 void cleanMainHeapCards(uintptr_t lastReference) { cleanCards(mainHeap.base + sizeof(uint32_t), lastReference); }
+
+// Objects are found in a card by the card of their reference, which the write barrier dirties. Answers whether one
+// keeps a reference into the transient heap, stopping at the first in the search.
+[[gnu::noinline]] bool dirtyCardsReferToTransientHeap(uintptr_t scanLimit) {
+    const CardTableView cards = cardTableView();
+    constexpr uint32_t kReferenceOffset = offsetof(ObjectHeader, mptr);
+    bool remains = false;
+    for (uintptr_t card = mainHeap.base + kReferenceOffset; card < scanLimit; card += kCardSize) {
+        if (*cards.cardOf(card) == kCardClean) continue;
+        forEachAllocatedChunk(
+            card - kReferenceOffset, smallerOf(card + kCardSize - kReferenceOffset, scanLimit),
+            [&](ObjectHeader* header) { remains = keepsTransientReference(header->object()) || remains; });
+        if (remains && findMode) return true;
+    }
+    return remains;
+}
 
 }  // namespace
 
@@ -265,31 +290,23 @@ bool stFindTransientReferences(ExecEnv* ee) {
     return found;
 }
 
-// Objects are found in a card by the card of their reference, which the write barrier dirties.
 bool stScanCardsForTransientRefs(ExecEnv* ee) {
     const FreeChunk* top = stLastFreeChunkAtTop();
     const uintptr_t scanLimit = top ? top->start() : mainHeap.limit;
-    const CardTableView cards = cardTableView();
-    constexpr uint32_t kReferenceOffset = offsetof(ObjectHeader, mptr);
-    bool remains = false;
-    for (uintptr_t card = mainHeap.base + kReferenceOffset; card < scanLimit; card += kCardSize) {
-        if (*cards.cardOf(card) == kCardClean) continue;
-        forEachAllocatedChunk(
-            card - kReferenceOffset, smallerOf(card + kCardSize - kReferenceOffset, scanLimit),
-            [&](ObjectHeader* header) { remains = keepsTransientReference(header->object()) || remains; });
-        if (remains && findMode) return false;
+    // The trace runs once the frame of the scan, which held the objects that it looked at, is gone.
+    if (!dirtyCardsReferToTransientHeap(scanLimit)) {
+        cleanMainHeapCards((reset.collectedSinceReset ? mainHeap.limit : scanLimit) - sizeof(uint32_t));
+        return true;
     }
-    if (remains) {
-        traceTransientHeapRefs(ee);
-        cleanMainHeapCards(mainHeap.limit - sizeof(uint32_t));
-        return false;
-    }
-    cleanMainHeapCards((reset.collectedSinceReset ? mainHeap.limit : scanLimit) - sizeof(uint32_t));
-    return true;
+    if (findMode) return false;
+    traceTransientHeapRefs(ee);
+    cleanMainHeapCards(mainHeap.limit - sizeof(uint32_t));
+    return false;
 }
 
 bool traceTransientHeapRefs(ExecEnv* ee) {
     TRACE_CALL(traceTransientHeapRefs);
+    forgetStaleWords();
     collection.count++;
     reset.tracingTransientRefs = true;
     stVerboseGCPrintf("  <GC(%u): Tracing references to the Transient Heap:\n", collection.count);

@@ -257,7 +257,8 @@ bool followReferences(ExecEnv* ee) {
     return stPromoteTransientReferences(ee) && !stScanCardsForTransientRefs(ee);
 }
 
-PassOutcome resetPass(ExecEnv* ee, const FinalizerLists& lists) {
+// `tracedBefore`: an earlier pass traced the main heap, whose clean-up waits for the last pass.
+PassOutcome resetPass(ExecEnv* ee, const FinalizerLists& lists, bool tracedBefore) {
     PassOutcome outcome{};
     reset.unfinalizedList = *lists.unfinalized;
     Object* detached = lists.detach();
@@ -271,6 +272,12 @@ PassOutcome resetPass(ExecEnv* ee, const FinalizerLists& lists) {
     }
 
     outcome.cleanUp = followReferences(ee);
+    // The marks of an earlier trace were cleared for this pass, and without a sweep the dead main-heap objects that
+    // the trace found would keep fields into the heap that the next use fills: marks of the last pass are needed.
+    if (tracedBefore && !outcome.finalizersRan && !outcome.cleanUp) {
+        traceTransientHeapRefs(ee);
+        outcome.cleanUp = true;
+    }
     fixJniGlobalRefs(ee);
     fixWeakGlobalRefs(ee);
     fixAllStatics(ee);
@@ -296,9 +303,9 @@ int emptyTransientHeap(ExecEnv* ee) {
     if (jvm.xm.xmIsUnresettable(ee)) return 0;
 
     const FinalizerLists lists = finalizerLists(ee);
-    PassOutcome outcome;
-    for (;;) {
-        outcome = resetPass(ee, lists);
+    PassOutcome outcome{};
+    for (bool traced = false;; traced = traced || outcome.cleanUp) {
+        outcome = resetPass(ee, lists, traced);
         if (jvm.xm.xmIsUnresettable(ee)) {
             lists.restore();
             return 0;
