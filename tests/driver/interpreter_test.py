@@ -117,6 +117,9 @@ class Interpreter(harness.VmTest):
                 Trivial next;
 
                 int count() { return count; }
+                final int fixed() { return count; }
+                private Trivial hidden() { return next; }
+                synchronized final int locked() { return count; }
                 Trivial next() { return next; }
                 float ratio() { return ratio; }
                 long wide() { return wide; }
@@ -145,11 +148,12 @@ class Interpreter(harness.VmTest):
                         b.wide(i * 0x100000000L);
                         countOf(b, countOf(a) + 1);
                         sum += a.count() + b.count() + (long) (b.ratio() * 4) + a.next().count() + b.wide();
-                        sum += a.plusOne();
+                        sum += a.plusOne() + b.fixed() + a.hidden().count() + a.locked();
                     }
                     for (int i = 0; i < 3; i++) {
                         System.out.print((a.ready() ? 5 : 0) + minusOne() + a.echo(i) + last(1L << 40, 7, i) + " ");
-                        System.out.print((a.nothing() == null) + " " + (a.self() == a) + " " + first(b, i).equals(b) + " ");
+                        System.out.print((a.nothing() == null) + " " + (a.self() == a) + " ");
+                        System.out.print(first(b, i).equals(b) + " ");
                     }
                     Object viaReflection = Trivial.class.getDeclaredMethod("count", new Class[0]).invoke(b, null);
                     System.out.println(sum + " " + viaReflection + " " + b.ratio);
@@ -167,7 +171,7 @@ class Interpreter(harness.VmTest):
                     }
                 }
             }""")
-        total = sum(i + (i + 1) + i + (i + 1) + (i << 32) + (i + 1) for i in range(1000))
+        total = sum(i + (i + 1) + i + (i + 1) + (i << 32) + (i + 1) + (i + 1) + (i + 1) + i for i in range(1000))
         answers = "".join(f"{4 + 2 * i} true true true " for i in range(3))
         expected = f"{answers}{total} 1000 249.75\n" + "countOf countOf\n" * 3
         self.check(self.java("Trivial"), out=expected)
@@ -176,10 +180,10 @@ class Interpreter(harness.VmTest):
                             env={"PROBE_CPU_FAMILY": "5"})
         self.check(older, out=expected)
         # A tool that listens for method entries hears of every call.
-        traced = self.java("-Dkyx.dg.trc.methods=Trivial.count(),Trivial.countOf(),Trivial.echo()",
+        traced = self.java("-Dkyx.dg.trc.methods=Trivial.count(),Trivial.countOf(),Trivial.echo(),Trivial.fixed()",
                            "-Dkyx.dg.trc.print=mt", "Trivial")
         self.check(traced, out=expected)
-        for name, calls in ("count", 4001), ("countOf", 2006), ("echo", 3):
+        for name, calls in ("count", 5001), ("countOf", 2006), ("echo", 3), ("fixed", 1000):
             self.assertEqual(traced.err.count(f'EntryValues "Trivial" "{name}"'), calls, name)
 
     def test_breakpoint_that_no_debugger_set_is_an_error(self):

@@ -78,6 +78,7 @@ void Emitter::emitCall(Opcode opcode, CallRow row) {
     spill();
     savePc();
     selectTarget(opcode);
+    if (row == CallRow::Nonvirtual) readFieldIfGetter();
     mov(spare, opcode == Opcode::invokestatic_quick);
     callThroughRow(row, selectsByTable(opcode));
 }

@@ -123,6 +123,32 @@ void Emitter::returnFieldOfFirstArgument() {
     land(other);
 }
 
+// A getter that a method's call names itself (a private or final one, or one of a final class) is not even called:
+// with its receiver in cacheA, not null, and the method in cacheB, the call site reads the field, unless the method is
+// native, abstract or synchronized, or a tool listens. A call-in's stub leaves it to the invoker, since its loop takes
+// the result from the stack.
+void Emitter::readFieldIfGetter() {
+    if (debugging_) return;
+    const Reg32 code = spare, receiver = cacheA;
+    movzx(code, FIELD(method, MethodBlock, access));
+    test(code, kAccNative | kAccAbstract | kAccSynchronized | kAccMiranda);
+    const ForwardJump special = jumpAheadIf(Condition::NotZero);
+    mov(code, FIELD(method, MethodBlock, code));
+    cmp(byte[code], opcodeByte(Opcode::hardware));
+    rarely(Condition::Equal, [&] {
+        const ForwardJump other = unlessEither(byte[code + kGetterReturn], Opcode::ireturn, Opcode::areturn);
+        unlessToolsListen([&] {
+            movzx(code, byte[code + kGetterIndex]);
+            mov(receiver, dword[receiver + code * kWord + sizeof(Object)]);
+            lea(esp, ptr[esp + argumentWords * kWord]);
+            tos = Tos::One;
+            dispatchNext();
+        });
+        land(other);
+    });
+    land(special);
+}
+
 // aload_0, iload_1 or fload_1, putfield_quick, return; likewise.
 void Emitter::storeIntoFirstArgument() {
     cmp(byte[pc + kSetterReturn], opcodeByte(Opcode::return_));

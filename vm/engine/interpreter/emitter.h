@@ -269,6 +269,7 @@ private:
     template <typename Body>
     void unlessToolsListen(Body body);
     void returnFieldOfFirstArgument();
+    void readFieldIfGetter();
     void storeIntoFirstArgument();
     void returnWordOfFirstInstruction();
     ForwardJump unlessEither(const Address& instruction, Opcode one, Opcode other);
