@@ -641,6 +641,9 @@ class StorageTest(harness.VmTest):
     def test_an_application_object_in_a_system_static_makes_every_reset_fail(self):
         self.check(self.reset_host("application-object"), err="", out="reset failed\nreset failed\n")
 
+    def test_the_profiler_finds_a_new_object_of_the_use(self):
+        self.check(self.reset_host("profiler-id"), err="", out="the ID of a new object names it\n")
+
     # Interpreted frames live on the machine stack, beyond the engine's walk of a thread's frames.
     def test_a_use_object_in_an_interpreted_local_makes_the_reset_fail(self):
         self.check(self.reset_host("interpreted-local"), err="", out="holdAcrossReset: -1 3\nreset failed\n")

@@ -8,6 +8,7 @@
 
 #include "ejvm.h"
 #include "host_checks.h"
+#include "jvmpi.h"
 
 namespace {
 
@@ -142,6 +143,14 @@ int main(int count, char** arguments) {
         runUse("park");
         run("Keeper", "holdAcrossReset");
         reset(initialSize);
+    } else if (scenario == "profiler-id") {
+        // A new object of the use lies in its thread's transient cache, without its allocation bit as yet.
+        JVMPI_Interface* profiler = nullptr;
+        CHECK(vm->GetEnv(reinterpret_cast<void**>(&profiler), JVMPI_VERSION_1) == JNI_OK);
+        jclass thing = env->FindClass("Use$Thing");
+        jobject fresh = env->AllocObject(thing);
+        jobject again = profiler->jobjectID2jobject(profiler->jobject2jobjectID(fresh));
+        printf("the ID of a new object %s\n", again && env->IsSameObject(again, fresh) ? "names it" : "names nothing");
     } else if (scenario == "compacted") {
         runUse("compactAndPark");
         reset(initialSize);

@@ -74,15 +74,14 @@ bool stIsValidObject(ExecEnv*, const void* address) {
 
 bool stIsValidRef(ExecEnv* ee, const void* address) { return !address || stIsValidObject(ee, address); }
 
-// An object in a thread's allocation cache has no allocation bit until the cache is flushed; the owner completes a
-// header before it moves `remaining` over it, so the chunks above `remaining` can be walked from any thread.
+// An object in a thread's allocation cache, of either heap, has no allocation bit until the cache is flushed; the owner
+// completes a header before it moves `remaining` over it, so the chunks above `remaining` can be walked from any thread.
 bool stIsObjectReference(ExecEnv* ee, const void* address) {
     if (!address || !stIsValidObject(ee, address)) return false;
     if (isPermanent(address) || !isCollected(address) || isAllocated(address)) return true;
     const uintptr_t wanted = addressOf(address);
     bool found = false;
-    forEachThread([&](ExecEnv* thread) {
-        const AllocCache& cache = thread->allocCache;
+    auto search = [&](const AllocCache& cache) {
         const uintptr_t base = loadRelaxed(cache.base);
         if (found || base == 0) return;
         const uintptr_t end = base + cache.capacity;
@@ -91,6 +90,10 @@ bool stIsObjectReference(ExecEnv* ee, const void* address) {
             if (addressOf(headerAt(chunk)->object()) == wanted) found = true;
             if (headerAt(chunk)->chunkSize() == 0) break;
         }
+    };
+    forEachThread([&](ExecEnv* thread) {
+        search(thread->allocCache);
+        search(thread->transientAllocCache);
     });
     return found;
 }
