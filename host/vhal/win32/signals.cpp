@@ -162,9 +162,33 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     return TRUE;
 }
 
+// The signals that the C runtime delivers itself, to the handler of its own that raise() and its filter call. While the
+// machine has a handler for one of them, the runtime's is the machine's, and the program's is remembered for chaining.
+bool isDeliveredByTheRuntime(int signal) { return signal == kSignalAbort || signal == kSignalBreak || isFault(signal); }
+
+// The exception by whose code a fault that was raised ends the process, as if it had happened.
+DWORD exceptionOfFault(int signal) {
+    if (signal == kSignalIllegalInstruction) return EXCEPTION_ILLEGAL_INSTRUCTION;
+    return signal == kSignalArithmetic ? EXCEPTION_INT_DIVIDE_BY_ZERO : EXCEPTION_ACCESS_VIOLATION;
+}
+
+// A fault comes here only from the filter that the runtime puts around the threads it starts, with the exception,
+// and is dealt with as one that no frame handler took; the runtime has reset its handler and runs the faulting
+// instruction again when this returns. A raised signal comes without an exception, and does not come again by itself:
+// a fault among them ends the process once the machine's handler has restored the default action.
 void onRuntimeSignal(int signal) {
+    if (auto* fault = static_cast<EXCEPTION_POINTERS*>(_pxcptinfoptrs); fault != nullptr && isFault(signal)) {
+        if (onUnhandledException(fault) == EXCEPTION_CONTINUE_EXECUTION) std::signal(signal, onRuntimeSignal);
+        return;
+    }
     std::signal(signal, onRuntimeSignal);
-    if (const SysSignalHandler handler = handlers[signal]) handler(signal, nullptr, nullptr);
+    const SysSignalHandler handler = handlers[signal];
+    if (handler == nullptr || isHandlerValue(handler, kSysSignalIgnore)) return;
+    const bool wasHandlingFatalSignal = handlingFatalSignal;
+    handlingFatalSignal = wasHandlingFatalSignal || signal != kSignalBreak;
+    handler(signal, nullptr, nullptr);
+    handlingFatalSignal = wasHandlingFatalSignal;
+    if (isFault(signal) && handlers[signal].load() == nullptr) endByFault(exceptionOfFault(signal));
 }
 
 bool installDeliveries() {
@@ -221,10 +245,15 @@ SysSignalHandler sysSignal(int signal, SysSignalHandler handler) {
     if (!isKnown(signal) || handler == refused || !installDeliveries()) return refused;
     const SysSignalHandler stored = isHandlerValue(handler, kSysSignalDefault) ? nullptr : handler;
     const SysSignalHandler previous = handlers[signal].exchange(stored);
-    if (signal == kSignalAbort) {
+    if (isDeliveredByTheRuntime(signal)) {
         SigchnHandler displaced = nullptr;
-        const SigchnHandler runtimeHandler = stored == nullptr ? SIG_DFL : onRuntimeSignal;
-        if (sigchnInstall(signal, runtimeHandler, &displaced) != 0) return refused;
+        if (stored == nullptr) {
+            std::signal(signal, SIG_DFL);  // the program's handler stays remembered
+        } else if (isHandlerValue(stored, kSysSignalIgnore)) {
+            std::signal(signal, SIG_IGN);
+        } else if (sigchnInstall(signal, onRuntimeSignal, &displaced) != 0) {
+            return refused;
+        }
     }
     return previous != nullptr ? previous : reinterpret_cast<SysSignalHandler>(kSysSignalDefault);
 }
