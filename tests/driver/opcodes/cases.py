@@ -111,6 +111,27 @@ def arithmetic():
         yield modelled(f"{PREFIX[kind]}cmp{suffix}", kind * 2, "I", lambda left, right: compare(left, right, unordered))
 
 
+LONG_CONSTANT = 0x100000007  # whose comparison with a long borrows from the high word or not
+
+
+def comparison_branches():
+    """A quick branch on the result of lcmp is decided by the comparison itself, also where a constant is fused in."""
+    tests = {"eq": operator.eq, "ne": operator.ne, "lt": operator.lt, "ge": operator.ge, "gt": operator.gt,
+             "le": operator.le}
+    for name, holds in tests.items():
+        code = f"lcmp, if{name} yes, iconst_0, goto end, yes: iconst_1, end: nop"
+        # Twice over, so that every pair also meets the quick form of the branch.
+        case = modelled(code, "JJ", "I", lambda left, right: holds(compare(left, right), 0))
+        yield Case(case.code, case.descriptor, case.rows * 2)
+        case = modelled(f"ldc2_w {LONG_CONSTANT}, {code}", "J", "I",
+                        lambda left: holds(compare(left, LONG_CONSTANT), 0),
+                        [EDGES["J"] + [LONG_CONSTANT + step for step in (-8, 0, 1)]])
+        yield Case(case.code, case.descriptor, case.rows * 2)
+    # A loop closed by such a branch, long enough to use up the countdowns.
+    yield Case("iconst_0, istore_2, loop: lload_0, lconst_1, lsub, lstore_0, iinc 2 1, lload_0, lconst_0, lcmp, "
+               "ifgt loop, iload_2", "(J)I", [(2500, 2500), (3, 3)], pushed=0)
+
+
 def conversions():
     for source, target in itertools.permutations(PREFIX, 2):
         truncates = source in "FD" and target in BITS
@@ -150,6 +171,11 @@ def local_variables():
         yield Case(case.code, case.descriptor, case.rows, pushed=1)
     for (name, (model, result)), constant in itertools.product(doubles.items(), (-2.5, 1e300, math.nan)):
         yield modelled(f"ldc2_w {constant!r}, d{name}", "D", result, lambda left: model(left, constant))
+    # A long constant too, for arithmetic or a comparison.
+    longs = {"add": (operator.add, "J"), "sub": (operator.sub, "J"), "mul": (operator.mul, "J"),
+             "and": (operator.and_, "J"), "cmp": (compare, "I")}
+    for (name, (model, result)), constant in itertools.product(longs.items(), (-3, LONG_CONSTANT, -(1 << 63))):
+        yield modelled(f"ldc2_w {constant}, l{name}", "J", result, lambda left: model(left, constant))
     # So are two doubles loaded one after the other for an operation, and a result that is stored next; the forms
     # that are not fused after all must still run as written.
     pairs = {name: model for name, (model, result) in doubles.items() if result == "D"}
@@ -331,7 +357,7 @@ def calls():
 
 
 def verifiable():
-    groups = (arithmetic, conversions, constants, local_variables, shuffles, branches, arrays, array_initializers,
+    groups = (arithmetic, comparison_branches, conversions, constants, local_variables, shuffles, branches, arrays, array_initializers,
               fields, objects, calls)
     return [case for group in groups for case in group()]
 

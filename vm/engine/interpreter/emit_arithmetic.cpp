@@ -109,16 +109,26 @@ void Emitter::defineLongArithmetic() {
         xor_(low, leftLow);
         xor_(high, leftHigh);
     });
-    binary(Opcode::lcmp, [&] {
-        sub(leftLow, low);
-        sbb(leftHigh, high);
-        setl(cacheB.cvt8());
-        or_(leftLow, leftHigh);
-        setne(cacheA.cvt8());
-        neg(cacheB.cvt8());
-        or_(cacheA.cvt8(), cacheB.cvt8());
-        movsx(cacheA, cacheA.cvt8());
-        tos = Tos::One;
+    // A branch on the result that comes next compares the longs itself.
+    define(Opcode::lcmp, [&] {
+        cacheTwoWords();
+        pop(leftLow);
+        pop(leftHigh);
+        tos = Tos::Zero;
+        branchOnComparison(
+            lengthOf(opcode_), [&](Opcode branch) { return compareLongs(branch, leftLow, leftHigh, low, high, low); },
+            [&] {
+                sub(leftLow, low);
+                sbb(leftHigh, high);
+                setl(cacheB.cvt8());
+                or_(leftLow, leftHigh);
+                setne(cacheA.cvt8());
+                neg(cacheB.cvt8());
+                or_(cacheA.cvt8(), cacheB.cvt8());
+                movsx(cacheA, cacheA.cvt8());
+                tos = Tos::One;
+                dispatchNext();
+            });
     });
 
     defineLongDivision(Opcode::ldiv, divideLongs);
@@ -162,6 +172,74 @@ void Emitter::defineLongArithmetic() {
         shr(high, cl);
         ifWholeWord(low, high, [&] { xor_(high, high); });
     });
+}
+
+// "Less" holds after the subtraction of one long from the other, with the borrow carried into the high words.
+Condition Emitter::compareLongs(Opcode branch, const Reg32& firstLow, const Reg32& firstHigh,
+                                const Xbyak::Operand& secondLow, const Xbyak::Operand& secondHigh, const Reg32& free) {
+    using enum Condition;
+    if (branch == Opcode::ifeq_quick || branch == Opcode::ifne_quick) {
+        xor_(firstLow, secondLow);
+        xor_(firstHigh, secondHigh);
+        or_(firstLow, firstHigh);
+        return branch == Opcode::ifeq_quick ? Equal : NotEqual;
+    }
+    const bool reversed = branch == Opcode::ifgt_quick || branch == Opcode::ifle_quick;
+    if (!reversed) {
+        cmp(firstLow, secondLow);
+        sbb(firstHigh, secondHigh);
+    } else if (secondLow.isREG()) {
+        cmp(secondLow.getReg(), firstLow);
+        sbb(secondHigh.getReg(), firstHigh);
+    } else {
+        mov(free, secondLow);
+        cmp(free, firstLow);
+        mov(free, secondHigh);  // keeps the flags
+        sbb(free, firstHigh);
+    }
+    return branch == Opcode::iflt_quick || branch == Opcode::ifgt_quick ? Less : GreaterOrEqual;
+}
+
+void Emitter::operateOnLong(Opcode operation, const Reg32& right) {
+    const Reg32 high = cacheA, low = cacheB;
+    const Address rightLow = dword[right], rightHigh = dword[right + kWord];
+    const int length = lengthOf(opcode_) + lengthOf(operation);
+    cacheTwoWords();
+    switch (operation) {
+        case Opcode::ladd:
+            add(low, rightLow);
+            adc(high, rightHigh);
+            break;
+        case Opcode::lsub:
+            sub(low, rightLow);
+            sbb(high, rightHigh);
+            break;
+        case Opcode::land:
+            and_(low, rightLow);
+            and_(high, rightHigh);
+            break;
+        case Opcode::lmul:
+            mov(spare, rightHigh);
+            imul(spare, low);
+            imul(high, rightLow);
+            add(spare, high);
+            mul(rightLow);
+            add(high, spare);
+            break;
+        default:
+            VM_ASSERT(operation == Opcode::lcmp);
+            tos = Tos::Zero;
+            return branchOnComparison(
+                length, [&](Opcode branch) { return compareLongs(branch, low, high, rightLow, rightHigh, spare); },
+                [&] {
+                    tos = Tos::Two;  // the left operand, which stays beneath
+                    pushTwoWords();
+                    mov(low, rightLow);
+                    mov(high, rightHigh);
+                    dispatchNext();
+                });
+    }
+    dispatchAfter(length);
 }
 
 // A dividend that is not negative and a divisor of one word, which is the usual case, take one machine division,

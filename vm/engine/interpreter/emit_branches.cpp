@@ -116,6 +116,12 @@ void Emitter::takeUncountedBranch(const Reg32& distance) {
     dispatchAt(distance);
 }
 
+void Emitter::goOnAsSignBranch(Opcode branch, Condition taken, int length) {
+    lea(pc, ptr[pc + length]);  // keeps the flags
+    jumpIf(taken, takenOnSign_[opcodeByte(branch) - opcodeByte(Opcode::ifeq_quick)]);
+    dispatchAfter(lengthOf(branch));
+}
+
 // Takes the operands off and sets the flags. Answers the register of the upper operand; the other is in cacheA.
 Reg32 Emitter::compareBranchOperands(const BranchForm& form) {
     if (form.operands == 1) {
@@ -182,7 +188,13 @@ void Emitter::defineConditionalBranches() {
         define(form.firstRun, firstRun, Section::Cold);
         define(form.quick, [&] {
             compareBranchOperands(form);
-            when(form.taken, [&] { takeCountedBranch(); });
+            when(form.taken, [&] {
+                const auto sign = static_cast<size_t>(opcodeByte(form.quick) - opcodeByte(Opcode::ifeq_quick));
+                if (tos == Tos::Zero && sign < std::size(takenOnSign_) && takenOnSign_[sign].address == nullptr) {
+                    bind(takenOnSign_[sign]);
+                }
+                takeCountedBranch();
+            });
             dispatchNext();
         });
     }

@@ -15,6 +15,8 @@ constexpr int kDoubleType = 3;
 constexpr Opcode kDoubleOperations[] = {Opcode::dmul, Opcode::dadd, Opcode::dsub,
                                         Opcode::ddiv, Opcode::dcmpg, Opcode::dcmpl};
 constexpr size_t kArithmeticOperations = 4;  // the first ones, which give a double
+// And what a long constant is fused with, as the right operand.
+constexpr Opcode kLongOperations[] = {Opcode::lmul, Opcode::ladd, Opcode::lsub, Opcode::land, Opcode::lcmp};
 constexpr int kShortFormsPerType = 4;
 
 }  // namespace
@@ -77,7 +79,7 @@ void Emitter::defineConstants() {
             mov(cacheB, dword[spare + scratch * kWord]);
             mov(cacheA, dword[spare + scratch * kWord + kWord]);
         };
-        loadDoubleOperand(load, locate);
+        loadDoubleOperand(load, locate, true);
     });
 }
 
@@ -101,13 +103,14 @@ void Emitter::storeLocal(const RegExp& address, int words) {
 
 // A double that is the right operand of the next instruction's arithmetic or comparison goes straight into it, read
 // whole, and that instruction's handler is skipped; so do two doubles that the next two instructions load and the one
-// after them operates on. Where every handler must be seen to run there are no forecasts, and no fusing. `load` pushes
-// the double as usual; `locate` gives its address in memory, and may use `spare` and scratch.
+// after them operates on, and, `withLongs`, a long that is the right operand of the next instruction. Where every
+// handler must be seen to run there are no forecasts, and no fusing. `load` pushes the value as usual; `locate` gives
+// its address in memory, and may use `spare` and scratch.
 template <typename Load, typename Locate>
-void Emitter::loadDoubleOperand(Load load, Locate locate) {
+void Emitter::loadDoubleOperand(Load load, Locate locate, bool withLongs) {
     // The fused forms follow the plain one, so that the plain one takes no branch.
     const int length = lengthOf(opcode_);
-    ForwardJump fused[std::size(kDoubleOperations)], shortSecond, indexedSecond;
+    ForwardJump fused[std::size(kDoubleOperations)], shortSecond, indexedSecond, fusedLong[std::size(kLongOperations)];
     if (forecasting_) {
         movzx(opcodeRegister, operandByte(length));
         for (size_t index = 0; index < std::size(kDoubleOperations); index++) {
@@ -119,6 +122,11 @@ void Emitter::loadDoubleOperand(Load load, Locate locate) {
         sub(opcodeRegister, opcodeByte(Opcode::dload_0));
         cmp(opcodeRegister, kShortFormsPerType - 1);
         shortSecond = jumpAheadIf(Condition::BelowOrEqual);
+        // Long constants are rarer, and are looked for last.
+        for (size_t index = 0; withLongs && index < std::size(kLongOperations); index++) {
+            cmp(opcodeRegister, opcodeByte(kLongOperations[index]) - opcodeByte(Opcode::dload_0));
+            fusedLong[index] = jumpAheadIf(Condition::Equal);
+        }
     }
     const Tos entry = tos;
     load();
@@ -128,6 +136,12 @@ void Emitter::loadDoubleOperand(Load load, Locate locate) {
         land(fused[index]);
         tos = entry;
         operateOnDouble(kDoubleOperations[index], locate());
+    }
+    for (size_t index = 0; withLongs && index < std::size(kLongOperations); index++) {
+        land(fusedLong[index]);
+        tos = entry;
+        lea(scratch, ptr[locate().getRegExp()]);
+        operateOnLong(kLongOperations[index], scratch);
     }
 
     // The second local's index ends up negated in `spare`; a short form's is counted from its opcode.

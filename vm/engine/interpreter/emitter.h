@@ -133,7 +133,7 @@ private:
     void loadLocal(const RegExp& address, int words);
     void storeLocal(const RegExp& address, int words);
     template <typename Load, typename Locate>
-    void loadDoubleOperand(Load load, Locate locate);
+    void loadDoubleOperand(Load load, Locate locate, bool withLongs = false);
     using DoubleOperation = void (Xbyak::CodeGenerator::*)(const Xmm&, const Xbyak::Operand&);
     static DoubleOperation arithmeticOn(Opcode operation);
     void operateOnDouble(Opcode operation, const Address& right);
@@ -159,6 +159,14 @@ private:
     void defineIntArithmetic();
     void defineLongArithmetic();
     void defineLongDivision(Opcode opcode, int64_t (*inGeneral)(int64_t, int64_t));
+    // Of the long beneath, the left operand, and the one at `right` in memory, which the present instruction loads;
+    // ends its handler.
+    void operateOnLong(Opcode operation, const Reg32& right);
+    // Sets the flags for a branch on the sign of the comparison of two longs, and answers the condition on which it
+    // is taken. The words of `first` are registers, which may change; those of `second` may be in memory, for which
+    // `free` is used.
+    Condition compareLongs(Opcode branch, const Reg32& firstLow, const Reg32& firstHigh,
+                               const Xbyak::Operand& secondLow, const Xbyak::Operand& secondHigh, const Reg32& free);
     void defineFloatingArithmetic(Precision precision);
     void defineIntegerConversions();
     void defineFloatingConversions(Precision precision);
@@ -184,6 +192,33 @@ private:
     Reg32 compareBranchOperands(const BranchForm& form);
     void emitFirstRunTail();
     void takeCountedBranch();
+    // The quick branches on the sign of a word, in the order in which they are looked for after a comparison.
+    static constexpr Opcode kSignBranches[] = {Opcode::ifle_quick, Opcode::ifgt_quick, Opcode::ifge_quick,
+                                               Opcode::iflt_quick, Opcode::ifne_quick, Opcode::ifeq_quick};
+    // Ends the handler of a comparison with nothing cached, the next instruction `length` bytes on. Where that is a
+    // quick branch on the sign of the result, and there are forecasts, `decide` compares the operands for it and
+    // answers the condition on which it is taken, and the branch goes on as its own handler would; else `otherwise`
+    // makes the result and dispatches.
+    template <typename Decide, typename Otherwise>
+    void branchOnComparison(int length, Decide decide, Otherwise otherwise) {
+        VM_ASSERT(tos == Tos::Zero);
+        ForwardJump decided[std::size(kSignBranches)];
+        if (forecasting_) {
+            for (size_t index = 0; index < std::size(kSignBranches); index++) {
+                cmp(operandByte(length), opcodeByte(kSignBranches[index]));
+                decided[index] = jumpAheadIf(Condition::Equal);
+            }
+        }
+        otherwise();
+        if (!forecasting_) return;
+        for (size_t index = 0; index < std::size(kSignBranches); index++) {
+            land(decided[index]);
+            tos = Tos::Zero;
+            goOnAsSignBranch(kSignBranches[index], decide(kSignBranches[index]), length);
+        }
+    }
+    // With the flags set, pc at the comparison and the branch `length` bytes on.
+    void goOnAsSignBranch(Opcode branch, Condition taken, int length);
     void takeUncountedBranch(const Reg32& offset);
     void locateSwitchTable(const Reg32& table);
 
@@ -316,6 +351,9 @@ private:
     Code wrongCacheState_[3] = {};  // by the state that the handler expected
     Code mmiCompileOnCountdown = nullptr;
     Code backEdgeStep_[2] = {};  // by cache state; no branch continues with two words cached
+    // The taken paths of ifeq_quick to ifle_quick with nothing cached, where a comparison that decides the branch
+    // itself goes on, with pc at the branch.
+    Target takenOnSign_[std::size(kSignBranches)];
 };
 
 }  // namespace mmi
