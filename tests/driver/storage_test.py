@@ -237,6 +237,14 @@ public class Keeper {
 
     static native int reset();
 
+    // After a reset that failed, when there is no application class loader.
+    public static String churn() {
+        int[][] kept = new int[1000][];
+        for (int i = 0; i < 300000; i++) kept[i % 1000] = new int[i % 50];
+        System.gc();
+        return "kept " + kept[999].length;
+    }
+
     // Holds what a use left in `kept` in a local only, across a reset that it asks for.
     public static String holdAcrossReset() {
         int[] held = (int[]) kept;
@@ -314,6 +322,12 @@ public class Use {
         return null;
     }
 
+    // Leaves dead middleware objects that refer to objects of the use, which make the reset trace the main heap.
+    public static String wrapSome() {
+        for (int i = 0; i < 100; i++) Wrappers.wrap(new int[] {i});
+        return null;
+    }
+
     // Fills the memory of the last use's objects, and more, with words that are no references.
     public static String fillAndCollect() {
         int filled = 0;
@@ -335,6 +349,10 @@ import java.io.*;
 public class Wrappers extends ClassLoader implements com.kyx.jvm.classloader.Middleware {
     public interface Wrapper {
         Object[] wrap(Object object);
+
+        void hoard();
+
+        void drop(int count);
     }
 
     static final Wrapper wrapper;
@@ -362,12 +380,28 @@ public class Wrappers extends ClassLoader implements com.kyx.jvm.classloader.Mid
     }
 
     public static Object[] wrap(Object object) { return wrapper.wrap(object); }
+
+    // Keeps 60000 bytes more in the main heap, for good.
+    public static void hoard() { wrapper.hoard(); }
+
+    // Lets go of what the last calls of hoard kept.
+    public static void drop(int count) { wrapper.drop(count); }
 }
 """
 
 HOLDER = """
+import java.util.ArrayList;
+
 public class Holder implements Wrappers.Wrapper {
+    static final ArrayList hoard = new ArrayList();
+
     public Object[] wrap(Object object) { return new Object[] {object}; }
+
+    public void hoard() { hoard.add(new byte[60000]); }
+
+    public void drop(int count) {
+        for (int i = 0; i < count; i++) hoard.remove(hoard.size() - 1);
+    }
 }
 """
 
@@ -653,6 +687,12 @@ class StorageTest(harness.VmTest):
     def test_the_trace_after_a_compaction_keeps_the_heap_sound(self):
         result = self.reset_host("compacted")
         self.check(result, out="reset done\nreadParked: 3\n")
+        self.assertNotRegex(result.err, r'stStructureCheck (?!.*"(MH|TH) heap- )')
+
+    # The main heap took memory from the transient heap, and can give only some of it back at the reset.
+    def test_a_transient_heap_that_cannot_have_its_size_back_is_laid_out_all_the_same(self):
+        result = self.reset_host("no-room-to-restore")
+        self.check(result, out="reset failed, transient heap laid out smaller\nchurn: kept 49\n")
         self.assertNotRegex(result.err, r'stStructureCheck (?!.*"(MH|TH) heap- )')
 
     def test_dead_middleware_objects_leave_no_dangling_references_after_a_reset(self):

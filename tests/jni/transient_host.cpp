@@ -100,6 +100,24 @@ std::vector<uintptr_t> takeDeadObjects() {
     for (volatile uintptr_t& word : words) word = 0;
 }
 
+// Middleware keeps so much that the main heap takes several slices from the transient heap, and then lets go of a
+// little at the main heap's top, which the reset can give back.
+void squeezeTransientHeap(uint64_t initialSize) {
+    constexpr uint64_t kTaken = 4 * 65536;
+    jclass wrappers = env->FindClass("Wrappers");
+    CHECK(wrappers != nullptr);
+    if (!wrappers) return;
+    jmethodID hoard = env->GetStaticMethodID(wrappers, "hoard", "()V");
+    for (int calls = 0; calls < 1000 && transientHeap().totalBytes + kTaken > initialSize; calls++) {
+        env->CallStaticVoidMethod(wrappers, hoard);
+        CHECK(!env->ExceptionCheck());
+        if (env->ExceptionCheck()) return env->ExceptionClear();
+    }
+    CHECK(transientHeap().totalBytes + kTaken <= initialSize);
+    env->CallStaticVoidMethod(wrappers, env->GetStaticMethodID(wrappers, "drop", "(I)V"), 2);
+    env->DeleteLocalRef(wrappers);
+}
+
 jint resetFromJava(JNIEnv*, jclass) { return extensions().resetJavaVM(vm); }
 
 // Keeper.reset() asks for a reset from Java code.
@@ -116,8 +134,8 @@ void letKeeperReset() {
 int main(int count, char** arguments) {
     if (count != 2) return 2;
     const std::string_view scenario = arguments[1];
-    // In the scenarios "compacted" and "dead-wrappers", every collection first checks the structures, reporting any
-    // fault on standard error; in the first, every collection compacts.
+    // In the scenarios "compacted", "dead-wrappers" and "no-room-to-restore", every collection first checks the
+    // structures, reporting any fault on standard error; in the first, every collection compacts.
     constexpr const char* kChecked = "-Dkyx.dg.trc.print=tpid(4003)";
     const jint created =
         scenario == "compacted"
@@ -125,6 +143,8 @@ int main(int count, char** arguments) {
                              kChecked})
         : scenario == "dead-wrappers"
             ? createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m", kChecked})
+        : scenario == "no-room-to-restore"
+            ? createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx12m", kChecked})
             : createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m"});
     if (created != JNI_OK) return 1;
     const uint64_t initialSize = transientHeap().totalBytes;
@@ -155,6 +175,14 @@ int main(int count, char** arguments) {
         runUse("compactAndPark");
         reset(initialSize);
         runUse("readParked");
+    } else if (scenario == "no-room-to-restore") {
+        squeezeTransientHeap(initialSize);
+        runUse("wrapSome");
+        const jint status = extensions().resetJavaVM(vm);
+        const HeapArea after = transientHeap();
+        printf("reset %s, transient heap %s\n", status == JNI_OK ? "done" : "failed",
+               after.totalBytes < initialSize && bytesInUse(after) < kKeptPerUse / 4 ? "laid out smaller" : "not laid out");
+        run("Keeper", "churn");
     } else if (scenario == "dead-wrappers") {
         for (int use = 0; use < 3; use++) {
             runUse("wrapAndDrop");

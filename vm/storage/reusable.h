@@ -39,8 +39,8 @@ bool stExpandTransientHeap(ExecEnv* ee, uint32_t need);
 // Gives memory back from the bottom: after a compaction down to the recorded size, keeping what `bytes` needs; for the
 // main heap, `bytes` in whole slices. Answers whether any was given back.
 bool stShrinkTransientHeap(ExecEnv* ee, uint32_t bytes, bool forMainHeap);
-// Gives the heap back the size that it had after the last reset, and lays it out; false if that failed, which makes
-// the machine unresettable.
+// Gives the heap back the size that it had after the last reset, and lays it out; false if the size could not be
+// given back, which makes the machine unresettable. The heap is laid out either way.
 bool restoreTransientHeap(ExecEnv* ee);
 // Lists the gaps between the allocated chunks; answers whether one has `need` bytes.
 bool stRebuildTransientFreeList(uint32_t need);

@@ -513,10 +513,13 @@ bool stShrinkTransientHeap(ExecEnv* ee, uint32_t bytes, bool forMainHeap) {
     return true;
 }
 
-// A heap that shrank below its recorded size takes the rest from the main heap when the reserve has no more.
+// A heap that shrank below its recorded size takes the rest from the main heap when the reserve has no more. One that
+// cannot have it all is laid out all the same, at the size that it got: nothing in it outlives the reset, and the
+// memory that it did get holds no chunks until then.
 bool restoreTransientHeap(ExecEnv* ee) {
     const uint32_t recorded = heap.initialBytes;
     clearAllocAndMarkBits(heap.base, heap.limit);
+    bool restored = true;
     if (heap.totalBytes < recorded) {
         const uint32_t missing = recorded - heap.totalBytes;
         uint32_t got = allocateToTransientHeap(missing);
@@ -525,16 +528,14 @@ bool restoreTransientHeap(ExecEnv* ee) {
             got += allocateToTransientHeap(missing - got);
         }
         heap.base -= got;
-        if (got < missing) {
-            jvm.xm.xmSetUnresettable(ee, kTransientSizeNotRestored, "Insufficient nonsystem heap space");
-            return false;
-        }
+        restored = got == missing;
     } else {
         heap.base += releaseFromTransientHeap(heap.totalBytes - recorded);
     }
     layOutTransientHeap();
     clearFrBits(heap.base, heap.limit);
-    return true;
+    if (!restored) jvm.xm.xmSetUnresettable(ee, kTransientSizeNotRestored, "Insufficient nonsystem heap space");
+    return restored;
 }
 
 uint32_t transientFreeBaseline() { return th.freeBaseline; }
