@@ -49,9 +49,7 @@ void stopOutsideGuardedCode(sys_thread_t* thread) {
         requestStop(thread, kHeldSingly);
         int patience = kEndlessPatience;
         awaitStop(thread, patience);
-        const Snapshot* snapshot = stoppedSnapshot(thread);
-        const bool inside = snapshot != nullptr && isInGuardedCode(snapshot->instruction);
-        if (!inside || thread->holds != kHeldSingly || attempt == kAttempts) return;
+        if (!isStoppedInGuardedCode(thread) || thread->holds != kHeldSingly || attempt == kAttempts) return;
         lift(thread, kHeldSingly);
         pauseBeforeStoppingAgain();
     }

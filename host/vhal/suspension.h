@@ -41,8 +41,8 @@ constexpr int kEndlessPatience = -1;
 bool awaitStop(sys_thread_t* thread, int& patience);
 void resumeStoppedThread(sys_thread_t* thread);
 const Snapshot* stoppedSnapshot(const sys_thread_t* thread);
-// Code whose locks the other threads need, where no thread may be left stopped on its own.
-bool isInGuardedCode(uintptr_t instruction);
+// Whether a stopped thread stands in code whose locks the other threads need, where it may not be left on its own.
+bool isStoppedInGuardedCode(const sys_thread_t* thread);
 void pauseBeforeStoppingAgain();
 
 bool installSuspensionHandler();

@@ -1,6 +1,6 @@
 """Repeats the thread tests side by side, which keeps the machine busy, and again confined to one processor.
 
-HEIRLOOM_THREAD_ROUNDS changes the number of repetitions.
+HEIRLOOM_THREAD_ROUNDS changes the most repetitions; the area's time may end them sooner.
 """
 
 import os
@@ -43,6 +43,6 @@ def cases(stress):
         yield from with_marking(stress, "stress/ThreadsInTurn.java", prefix)
         yield from with_marking(stress, "stress/ThreadStorm.java", prefix) * max(ROUNDS // 40, 1)
     free, *confined = batches
-    for count in range(ROUNDS):
+    for count, _ in zip(range(ROUNDS), stress.rounds()):
         yield from free
         yield from confined[count % len(confined)]

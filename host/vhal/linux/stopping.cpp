@@ -74,8 +74,10 @@ const Snapshot* stoppedSnapshot(const sys_thread_t* thread) { return thread->sna
 
 // A thread in a system call is inside the library that made it, which may hold a lock across the call, as it does while
 // it writes a stream.
-bool isInGuardedCode(uintptr_t instruction) {
-    return contains(cLibraryCode, instruction) || contains(systemCallGate, instruction);
+bool isStoppedInGuardedCode(const sys_thread_t* thread) {
+    const Snapshot* snapshot = thread->snapshot.load();
+    if (snapshot == nullptr) return false;
+    return contains(cLibraryCode, snapshot->instruction) || contains(systemCallGate, snapshot->instruction);
 }
 
 void pauseBeforeStoppingAgain() {
