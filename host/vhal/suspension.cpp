@@ -170,6 +170,14 @@ void sysThreadResumeAll() {
     freeDeferredBlocks();
 }
 
+int sysShutdown() {
+    if (sys_thread_t* self = thisThread) {
+        ThreadListLocked locked;
+        leaveOutOfStops(self);
+    }
+    return kSysOk;
+}
+
 int sysThreadIsWalkable(sys_thread_t* thread) { return thread == thisThread || thread->holds != 0; }
 
 void* sysThreadStackPointer(sys_thread_t* thread) {

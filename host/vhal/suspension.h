@@ -68,6 +68,11 @@ int sysThreadResume(sys_thread_t* thread);
 int sysThreadSuspendAll();
 void sysThreadResumeAll();
 
+// The machine is shut down, and the calling thread goes on to end the process, or to leave the machine to itself.
+int sysShutdown();
+// What that means for stops of the world, in linux/stopping.cpp and win32/stopping.cpp, under the list's lock.
+void leaveOutOfStops(sys_thread_t* self);
+
 int sysThreadIsWalkable(sys_thread_t* thread);
 void* sysThreadStackPointer(sys_thread_t* thread);
 const uintptr_t* sysThreadRegs(sys_thread_t* thread, int* count);

@@ -10,6 +10,7 @@
 #include "dumps.h"
 #include "monitor.h"
 #include "signals.h"
+#include "suspension.h"
 #include "tables.h"
 
 namespace host {
@@ -100,7 +101,7 @@ HpiSystemTable systemTable = {
     .sysSignalNotify = sysSignalNotify,
     .sysSignalWait = sysSignalWait,
     // Daemon threads go on using the host until the process ends, so there is nothing to take down.
-    .sysShutdown = [] { return kSysOk; },
+    .sysShutdown = sysShutdown,
     .sysSignalChain = sysSignalChain,
     .sysSetContentionCallbacks = sysSetContentionCallbacks,
     .sysGetLastErrorString = sysGetLastErrorString,

@@ -80,6 +80,9 @@ bool isStoppedInGuardedCode(const sys_thread_t* thread) {
     return contains(cLibraryCode, snapshot->instruction) || contains(systemCallGate, snapshot->instruction);
 }
 
+// Ending the process ends every thread at once, a stopper with the rest, and a stopped thread with them.
+void leaveOutOfStops(sys_thread_t*) {}
+
 void pauseBeforeStoppingAgain() {
     constexpr int kPauseMicroseconds = 20;
     usleep(kPauseMicroseconds);

@@ -38,6 +38,8 @@ bool isInGuardedCode(uintptr_t instruction) {
 
 // The system holds the loader's lock while it runs the initialisation of a library that a thread loads, or of every
 // library for a thread that starts or ends, and takes it again to load or look up a library, and to start a thread.
+// A thread that ends the process takes it first, and then ends every other thread, the stopper too: a suspension that
+// the stopper has asked for by then is never lifted, and the process hangs. So such a thread is not even asked.
 bool holdsLoaderLock(const sys_thread_t* thread) {
     constexpr size_t kLoaderLockOffset = 0xA0;  // in the process's environment block, on 32-bit Windows
     const char* environment;
@@ -74,18 +76,20 @@ bool mayStay(const sys_thread_t* thread, const Snapshot& now, Where where) {
 void suspendRunning(sys_thread_t* thread, Where where) {
     constexpr int kAttempts = 100;
     for (int attempt = 1; attempt <= kAttempts && thread->activity == kRunning; attempt++) {
-        if (SuspendThread(thread->handle) == static_cast<DWORD>(-1)) return;
-        CONTEXT context{};
-        context.ContextFlags = CONTEXT_INTEGER | CONTEXT_CONTROL;
-        const bool seen = GetThreadContext(thread->handle, &context);
-        const Snapshot now = snapshotOf(context);
-        if (seen && thread->activity == kRunning && mayStay(thread, now, where)) {
-            thread->suspendedAt = now;
-            thread->suspendedBySystem = true;
-            return;
+        if (!holdsLoaderLock(thread)) {
+            if (SuspendThread(thread->handle) == static_cast<DWORD>(-1)) return;
+            CONTEXT context{};
+            context.ContextFlags = CONTEXT_INTEGER | CONTEXT_CONTROL;
+            const bool seen = GetThreadContext(thread->handle, &context);
+            const Snapshot now = snapshotOf(context);
+            if (seen && thread->activity == kRunning && mayStay(thread, now, where)) {
+                thread->suspendedAt = now;
+                thread->suspendedBySystem = true;
+                return;
+            }
+            ResumeThread(thread->handle);
+            if (!seen) return;
         }
-        ResumeThread(thread->handle);
-        if (!seen) return;
         pauseBeforeStoppingAgain();
     }
 }
@@ -126,6 +130,11 @@ const Snapshot* stoppedSnapshot(const sys_thread_t* thread) {
 
 // The stopper itself has let every thread that it found there go, for as long as any wait for a lock lasts.
 bool isStoppedInGuardedCode(const sys_thread_t*) { return false; }
+
+// A thread that ends the process ends every other thread first, a stopper too, and a suspension that the stopper had
+// asked for by then would never be lifted: the process would hang instead of ending. So once the machine is shut down
+// its last thread runs on through every stop, as the system's threads do; it runs no more Java code.
+void leaveOutOfStops(sys_thread_t* self) { self->system = true; }
 
 void pauseBeforeStoppingAgain() { SwitchToThread(); }
 
