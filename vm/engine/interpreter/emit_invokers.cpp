@@ -93,8 +93,7 @@ void Emitter::returnIfTrivial() {
     movzx(first, byte[code]);
     cmp(first, opcodeByte(Opcode::return_));
     rarely(Condition::Equal, [&] { unlessToolsListen([&] { returnToCaller(locals, spare); }); });
-    cmp(first, opcodeByte(Opcode::hardware));
-    rarely(Condition::Equal, [&] { unlessToolsListen([&] { returnFieldOfFirstArgument(); }); });
+    ifGetter(first, [&] { unlessToolsListen([&] { returnFieldOfFirstArgument(); }); });
     cmp(first, opcodeByte(Opcode::aload_0));
     when(Condition::Equal, [&] {
         cmp(byte[code + kSetterStore], opcodeByte(Opcode::putfield_quick));
@@ -116,11 +115,27 @@ void Emitter::unlessToolsListen(Body body) {
     when(Condition::Equal, body);
 }
 
-// The fused aload_0 and getfield_quick, then ireturn or areturn. Goes on, with the invoker's registers, otherwise.
+// Runs `body` out of line for the code in pc if it is a getter's: the fused aload_0 and getfield_quick, then ireturn or
+// areturn. Many methods begin with the fused pair, and only these leave the line. `first` is the first opcode, in a
+// register or in the code; `body` goes on where this ends if it does not return.
+template <typename Body>
+void Emitter::ifGetter(const Xbyak::Operand& first, Body body) {
+    cmp(first, opcodeByte(Opcode::hardware));
+    const ForwardJump notFused = jumpAheadIf(Condition::NotEqual);
+    const Address returned = byte[pc + kGetterReturn];
+    cmp(returned, opcodeByte(Opcode::ireturn));
+    const ForwardJump word = jumpAheadIf(Condition::Equal);
+    cmp(returned, opcodeByte(Opcode::areturn));
+    rarely(Condition::Equal, [&] {
+        land(word);
+        body();
+    });
+    land(notFused);
+}
+
+// A getter's, as ifGetter found it. Goes on, with the invoker's registers, otherwise.
 void Emitter::returnFieldOfFirstArgument() {
-    const ForwardJump other = unlessEither(byte[pc + kGetterReturn], Opcode::ireturn, Opcode::areturn);
     onFieldOfFirstArgument(1, kGetterIndex, [&](const RegExp& field) { mov(cacheB, dword[field]); });
-    land(other);
 }
 
 // A getter that a method's call names itself (a private or final one, or one of a final class) is not even called:
@@ -129,23 +144,23 @@ void Emitter::returnFieldOfFirstArgument() {
 // the result from the stack.
 void Emitter::readFieldIfGetter() {
     if (debugging_) return;
-    const Reg32 code = spare, receiver = cacheA;
-    movzx(code, FIELD(method, MethodBlock, access));
-    test(code, kAccNative | kAccAbstract | kAccSynchronized | kAccMiranda);
+    const Reg32 access = spare, index = spare, receiver = cacheA;
+    movzx(access, FIELD(method, MethodBlock, access));
+    test(access, kAccNative | kAccAbstract | kAccSynchronized | kAccMiranda);
     const ForwardJump special = jumpAheadIf(Condition::NotZero);
-    mov(code, FIELD(method, MethodBlock, code));
-    cmp(byte[code], opcodeByte(Opcode::hardware));
-    rarely(Condition::Equal, [&] {
-        const ForwardJump other = unlessEither(byte[code + kGetterReturn], Opcode::ireturn, Opcode::areturn);
+    // The caller's pc is in the frame, and comes back for the dispatch.
+    mov(pc, FIELD(method, MethodBlock, code));
+    ifGetter(byte[pc], [&] {
         unlessToolsListen([&] {
-            movzx(code, byte[code + kGetterIndex]);
-            mov(receiver, dword[receiver + code * kWord + sizeof(Object)]);
+            movzx(index, byte[pc + kGetterIndex]);
+            mov(receiver, dword[receiver + index * kWord + sizeof(Object)]);
             lea(esp, ptr[esp + argumentWords * kWord]);
+            mov(pc, FRAME(pc));
             tos = Tos::One;
             dispatchNext();
         });
-        land(other);
     });
+    mov(pc, FRAME(pc));
     land(special);
 }
 

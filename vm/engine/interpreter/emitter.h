@@ -303,6 +303,8 @@ private:
     void returnIfTrivial();
     template <typename Body>
     void unlessToolsListen(Body body);
+    template <typename Body>
+    void ifGetter(const Xbyak::Operand& first, Body body);
     void returnFieldOfFirstArgument();
     void readFieldIfGetter();
     void storeIntoFirstArgument();
