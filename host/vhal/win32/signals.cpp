@@ -238,8 +238,8 @@ void setFaultSorter(SysFaultSorter sorter) {
     installDeliveries();
 }
 
-// The default and "ignore" stand in the table as null and as kSysSignalIgnore; the handler before the machine's,
-// which the C runtime knows for an abort, is answered as the previous one.
+// The default and "ignore" stand in the table as null and as kSysSignalIgnore. The program's own handler of the C
+// runtime for a signal that the runtime delivers is remembered for chaining.
 SysSignalHandler sysSignal(int signal, SysSignalHandler handler) {
     const auto refused = reinterpret_cast<SysSignalHandler>(kSysSignalRefused);
     if (!isKnown(signal) || handler == refused || !installDeliveries()) return refused;
