@@ -7,7 +7,9 @@
 namespace mmi {
 namespace {
 
-constexpr size_t kEntryAlignment = 16;
+// A cache line: where an entry lies within one matters to how fast its code runs, by tens of percent on the same
+// code, and so each starts one, whatever the size of the code emitted before it.
+constexpr size_t kEntryAlignment = 64;
 
 constexpr uint8_t kTwoByteOpcode = 0x0F;
 constexpr uint8_t kConditionalJump = 0x80;
