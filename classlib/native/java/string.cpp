@@ -9,36 +9,47 @@ namespace {
 
 // A run of a char array's elements, to be read. A short run is copied out, which costs less than pinning the array
 // and letting it go again; a longer one is read where it lies. All runs of one call are copied or none is, since no
-// copy may be made while an array is pinned.
+// copy may be made while an array is pinned, and every run is checked before any is read: nothing may be raised while
+// an array is pinned either.
 class CharRun {
 public:
     static constexpr jint kMostCopied = 256;
 
     static bool copies(jint length) { return length <= kMostCopied; }
 
-    // False, with an exception pending, if the run does not lie within the array.
-    CharRun(JNIEnv* env, jcharArray array, jint start, jint length, bool copied) : env_(env), array_(array) {
-        if (copied && requireNonNull(env, array)) {
-            // The copy checks the run itself.
-            env->GetCharArrayRegion(array, start, length, copy_);
-            if (!env->ExceptionCheck()) chars_ = copy_;
-        } else if (!copied && withinArray(env, array, start, length)) {
-            pinned_ = static_cast<const jchar*>(env->GetPrimitiveArrayCritical(array, nullptr));
-            if (pinned_) chars_ = pinned_ + start;
-        }
-    }
+    // A copy checks the run itself, as it is made.
+    CharRun(JNIEnv* env, jcharArray array, jint start, jint length, bool copied)
+        : env_(env),
+          array_(array),
+          start_(start),
+          length_(length),
+          copied_(copied),
+          sound_(copied ? requireNonNull(env, array) : withinArray(env, array, start, length)) {}
     ~CharRun() {
         if (pinned_) env_->ReleasePrimitiveArrayCritical(array_, const_cast<jchar*>(pinned_), JNI_ABORT);
     }
     CharRun(const CharRun&) = delete;
 
-    explicit operator bool() const { return chars_ != nullptr; }
-    const jchar* get() const { return chars_; }
+    // False, with an exception pending, if the run does not lie within the array.
+    explicit operator bool() const { return sound_; }
+
+    // Copies or pins the run; null, with an exception pending, if that fails.
+    const jchar* read() {
+        if (copied_) {
+            env_->GetCharArrayRegion(array_, start_, length_, copy_);
+            return env_->ExceptionCheck() ? nullptr : copy_;
+        }
+        pinned_ = static_cast<const jchar*>(env_->GetPrimitiveArrayCritical(array_, nullptr));
+        return pinned_ ? pinned_ + start_ : nullptr;
+    }
 
 private:
     JNIEnv* env_;
     jcharArray array_;
-    const jchar* chars_ = nullptr;
+    jint start_;
+    jint length_;
+    bool copied_;
+    bool sound_;
     const jchar* pinned_ = nullptr;
     jchar copy_[kMostCopied];
 };
@@ -50,35 +61,39 @@ NATIVE(jstring, java_lang_String, intern)(JNIEnv* env, jstring self) { return JV
 NATIVE(jint, java_lang_String, compareChars)
 (JNIEnv* env, jclass, jcharArray aArray, jint aStart, jcharArray bArray, jint bStart, jint length) {
     const bool copied = CharRun::copies(length);
-    CharRun a(env, aArray, aStart, length, copied);
-    if (!a) return 0;
-    CharRun b(env, bArray, bStart, length, copied);
+    CharRun aRun(env, aArray, aStart, length, copied);
+    if (!aRun) return 0;
+    CharRun bRun(env, bArray, bStart, length, copied);
+    const jchar* a = bRun ? aRun.read() : nullptr;
+    const jchar* b = a ? bRun.read() : nullptr;
     if (!b) return 0;
-    const jchar* end = a.get() + length;
-    auto [inA, inB] = std::mismatch(a.get(), end, b.get());
-    return inA == end ? 0 : *inA - *inB;
+    auto [inA, inB] = std::mismatch(a, a + length, b);
+    return inA == a + length ? 0 : *inA - *inB;
 }
 
 NATIVE(jint, java_lang_String, hashChars)(JNIEnv* env, jclass, jcharArray array, jint start, jint length) {
-    CharRun chars(env, array, start, length, CharRun::copies(length));
+    CharRun run(env, array, start, length, CharRun::copies(length));
+    const jchar* chars = run ? run.read() : nullptr;
     auto step = [](uint32_t hash, jchar next) { return hash * 31 + next; };
-    return chars ? std::accumulate(chars.get(), chars.get() + length, 0u, step) : 0;
+    return chars ? std::accumulate(chars, chars + length, 0u, step) : 0;
 }
 
 NATIVE(jint, java_lang_String, findChar)(JNIEnv* env, jclass, jcharArray array, jint start, jint end, jint wanted) {
     const jint length = end - start;
-    CharRun chars(env, array, start, length, CharRun::copies(length));
-    return chars ? start + (std::find(chars.get(), chars.get() + length, wanted) - chars.get()) : end;
+    CharRun run(env, array, start, length, CharRun::copies(length));
+    const jchar* chars = run ? run.read() : nullptr;
+    return chars ? start + static_cast<jint>(std::find(chars, chars + length, wanted) - chars) : end;
 }
 
 NATIVE(jint, java_lang_String, findChars)
 (JNIEnv* env, jclass, jcharArray array, jint start, jint end, jcharArray wantedArray, jint wantedStart, jint length) {
     const jint searched = end - start;
     const bool copied = CharRun::copies(searched) && CharRun::copies(length);
-    CharRun chars(env, array, start, searched, copied);
-    if (!chars) return end;
-    CharRun wanted(env, wantedArray, wantedStart, length, copied);
+    CharRun searchedRun(env, array, start, searched, copied);
+    if (!searchedRun) return end;
+    CharRun wantedRun(env, wantedArray, wantedStart, length, copied);
+    const jchar* chars = wantedRun ? searchedRun.read() : nullptr;
+    const jchar* wanted = chars ? wantedRun.read() : nullptr;
     if (!wanted) return end;
-    const jchar* first = chars.get();
-    return start + (std::search(first, first + searched, wanted.get(), wanted.get() + length) - first);
+    return start + static_cast<jint>(std::search(chars, chars + searched, wanted, wanted + length) - chars);
 }

@@ -14,6 +14,7 @@ public class ForgedStrings {
     static native String describe(String forged);
 
     static final Field VALUE = field("value"), OFFSET = field("offset"), COUNT = field("count");
+    static final String LONG = new String(new char[300]), MILLION = new String(new char[1000000]);
 
     static Field field(String name) {
         try {
@@ -48,6 +49,9 @@ public class ForgedStrings {
             case 10: return new StringBuffer(s).append(s).toString();
             case 11: return System.mapLibraryName(s);
             case 12: return "" + s.equalsIgnoreCase("abcdefghijklmnopqrstuvwxyz");
+            // The forgery second, after a sound string that is long enough to be read in place.
+            case 13: return "" + LONG.indexOf(s);
+            case 14: return "" + MILLION.equals(s);
             default: return null;
         }
     }
@@ -61,7 +65,7 @@ public class ForgedStrings {
                               forged(six, -2, 3), forged(six, 0, -5), forged(null, 0, 3)};
         for (int i = 0; i < forgeries.length; i++) {
             int survived = 0;
-            for (int operation = 0; operation < 13; operation++) {
+            for (int operation = 0; operation < 15; operation++) {
                 try {
                     use(forgeries[i], operation);
                     survived++;
@@ -73,12 +77,12 @@ public class ForgedStrings {
             }
             System.out.println(names[i] + ": " + survived + ", " + describe(forgeries[i]));
         }
-        // expect: a million: 13, length 0, text "", region refused
-        // expect: a hundred million: 13, length 0, text "", region refused
-        // expect: beyond by offset: 13, length 0, text "", region refused
-        // expect: before the array: 13, length 0, text "", region refused
-        // expect: negative: 13, length 0, text "", region refused
-        // expect: without an array: 13, length 0, text "", region refused
+        // expect: a million: 15, length 0, text "", region refused
+        // expect: a hundred million: 15, length 0, text "", region refused
+        // expect: beyond by offset: 15, length 0, text "", region refused
+        // expect: before the array: 15, length 0, text "", region refused
+        // expect: negative: 15, length 0, text "", region refused
+        // expect: without an array: 15, length 0, text "", region refused
         System.out.println(describe(forged(six, 2, 3))); // expect: length 3, text "cde", region c
     }
 }
