@@ -200,7 +200,7 @@ class MachineSetTest(harness.VmTest):
     def test_a_worker_of_another_build_or_of_something_else_is_refused(self):
         shown = self.java("-version")
         version = shown.out + shown.err
-        ours = re.search(r"Heirloom VM 1\.4\.2 \(Linux x86, interpreted\) [0-9a-f]{8}", version)
+        ours = re.search(r"Heirloom VM 1\.4\.2 \((Linux|Windows) x86, interpreted\) [0-9a-f]{8}", version)
         self.assertTrue(ours, version)
         other = ours[0][:-8] + "00000000"
         # Fixtures at an address where a worker has nothing of its own early in its start-up.

@@ -20,7 +20,11 @@ namespace {
 
 // With the build's stamp at most 53 characters: a master and its workers compare it, so that a worker of another
 // build is refused.
+#ifdef _WIN32
+constexpr char kVersionText[] = "Heirloom VM 1.4.2 (Windows x86, interpreted)";
+#else
 constexpr char kVersionText[] = "Heirloom VM 1.4.2 (Linux x86, interpreted)";
+#endif
 static_assert(sizeof(kVersionText) + sizeof(BuildStamp::text) <= 54);
 
 char* platformCopy(const char* text) { return text ? strdup(text) : nullptr; }
