@@ -3,6 +3,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -18,6 +23,19 @@ jstring newString(JNIEnv* env, std::string_view text) {
     if (!bytes) return nullptr;
     env->SetByteArrayRegion(bytes, 0, text.size(), reinterpret_cast<const jbyte*>(text.data()));
     return static_cast<jstring>(env->NewObject(type, constructor, bytes, encoding));
+}
+
+// A word of the command line. Windows gives them in its ANSI code page, in which each byte may be a character of its
+// own that is not UTF-8's.
+jstring newArgument(JNIEnv* env, std::string_view text) {
+#ifdef _WIN32
+    int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::vector<wchar_t> characters(length);
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), characters.data(), length);
+    return env->NewString(reinterpret_cast<const jchar*>(characters.data()), length);
+#else
+    return newString(env, text);
+#endif
 }
 
 // Empty for null.
@@ -126,7 +144,7 @@ jobjectArray newStringArray(JNIEnv* env, std::span<char*> texts) {
     jobjectArray array = stringClass ? env->NewObjectArray(texts.size(), stringClass, nullptr) : nullptr;
     for (size_t i = 0; array && i < texts.size(); i++) {
         if (env->PushLocalFrame(kReferencesPerString) != JNI_OK) return nullptr;
-        jstring string = newString(env, texts[i]);
+        jstring string = newArgument(env, texts[i]);
         if (string) env->SetObjectArrayElement(array, i, string);
         env->PopLocalFrame(nullptr);
         if (!string) return nullptr;

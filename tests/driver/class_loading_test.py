@@ -46,19 +46,23 @@ class BootPath(LoadingTest):
         with zipfile.ZipFile(self.dir / "last.jar", "w") as archive:
             archive.writestr("Last.class", bytes(answering("Last", "last")))
         self.write("broken.jar", "no archive")
-        result = self.attempts("-verbose:class", f"-Xbootclasspath/p:absent:broken.jar:first:{deep}:last.jar", "Attempts",
-                               "Which", "java.util.Stack", "q.Deep", "Last")
+        path = harness.search_path("absent", "broken.jar", "first", deep, "last.jar")
+        result = self.attempts("-verbose:class", f"-Xbootclasspath/p:{path}", "Attempts", "Which", "java.util.Stack",
+                               "q.Deep", "Last")
         self.check_lines(result, ["first", "ours", "deep", "last"])
-        self.check(result, err_has=[f"[Opened {self.dir}/broken.jar in ", f"[Opened {CORE.resolve()} in ",
+        stack = harness.native_path(Path("first", "java", "util", "Stack.class"))
+        self.check(result, err_has=[f"[Opened {harness.native_path(self.dir / 'broken.jar')} in ",
+                                    f"[Opened {harness.native_path(CORE.resolve())} in ",
                                     "[Loaded java.lang.Object from ", "[Loaded Last from last.jar]\n",
-                                    "[Loaded java.util.Stack from first/java/util/Stack.class]\n", "[Loaded [I]\n",
+                                    f"[Loaded java.util.Stack from {stack}]\n", "[Loaded [I]\n",
                                     "[Loading superclass and interfaces of Attempts]\n"])
-        self.assertRegex(result.err, r"\[Loaded Attempts from file:" + re.escape(str(self.dir)))
+        directory = harness.native_path(self.dir).replace("\\", "/")
+        self.assertRegex(result.err, r"\[Loaded Attempts from file:/?" + re.escape(directory))
 
     def test_a_damaged_class_is_not_replaced_by_a_later_one(self):
         self.write("first/Which.class", b"\0" * 20)
         self.save("second", answering("Which", "second"))
-        result = self.attempts("-Xbootclasspath/a:first:second", "Attempts", "Which")
+        result = self.attempts(f"-Xbootclasspath/a:{harness.search_path('first', 'second')}", "Attempts", "Which")
         self.check_lines(result, ["ClassFormatError: Which (Bad magic number)"])
 
     def test_a_boot_path_without_the_core_classes_is_reported(self):

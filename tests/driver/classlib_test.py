@@ -130,11 +130,10 @@ class ClassLibraryTest(harness.VmTest):
             names = [name.removesuffix(".class").replace("/", ".") for name in archive.namelist()]
         result = self.java("-Xverify:all", "LoadAll", *names)
         self.check(result, err="")
-        symbols = harness.run(["nm", "-D", "--defined-only", *(harness.HOME / "bin").glob("**/*.so")]).out
-        exported = set(re.findall(r"Java_\w+", symbols))
-        ours = [harness.HOME / "bin" / f"lib{name}.so" for name in ("java", "core", "zip")]
-        own_symbols = harness.run(["nm", "-D", "--defined-only", *ours]).out
-        self.assertEqual(re.findall(r" (_Z\w+)", own_symbols), [])
+        libraries = (harness.HOME / "bin").glob("**/" + harness.library_file("*"))
+        exported = {name for library in libraries for name in harness.exported_names(library) if name.startswith("Java_")}
+        ours = [harness.HOME / "bin" / harness.library_file(name) for name in ("java", "core", "zip")]
+        self.assertEqual([name for library in ours for name in harness.exported_names(library) if name.startswith("_Z")], [])
         declared = {"Java_" + name.replace(".", "_").replace("$", "_00024") for name in result.out.split()}
         bound_by_the_machine = ("Java_sun_misc_Unsafe_", "Java_com_kyx_jvm_Trace_")
         self.assertEqual({name for name in declared ^ exported if not name.startswith(bound_by_the_machine)}, set())

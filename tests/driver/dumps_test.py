@@ -116,6 +116,8 @@ class DumpTest(harness.VmTest):
     def signalled(self, program, *options, env=None, cwd=None):
         """Sends SIGQUIT to a program once it is ready, lets it go on once the dump is written, and answers its
         result."""
+        if harness.WINDOWS:
+            self.skipTest("Windows asks for a dump by Ctrl+Break, which Wine sends no program without a console")
         with subprocess.Popen([harness.JAVA, *options, program], cwd=cwd or self.dir, env=harness.environment(env),
                               text=True, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE) as process:
@@ -232,6 +234,9 @@ class TextDumps(DumpTest):
         self.assertNotIn("JVMDG304", result.err)
 
 
+CRASHING = harness.native_path(harness.NATIVE_LIBRARIES / harness.library_file("crashing"))
+
+
 class FatalSignals(DumpTest):
     @unittest.skipUnless(harness.WINDOWS, "the frame handlers of Windows code")
     def test_a_fault_that_the_faulting_code_catches_is_left_to_it(self):
@@ -242,8 +247,8 @@ class FatalSignals(DumpTest):
 
     def test_a_native_that_writes_through_null_leaves_a_text_dump_and_dies_of_the_signal(self):
         self.compile(CRASH)
-        result = self.java("Crash", str(harness.NATIVE_LIBRARIES / "libcrashing.so"))
-        self.check(result, status=-signal.SIGSEGV, out="crashing\n", err_has=[
+        result = self.java("Crash", CRASHING)
+        self.check(result, status=harness.FAULTED, out="crashing\n", err_has=[
             "JVMDG217: Dump Handler is Processing Signal 11 - Please Wait.", "JVMDG304",
             "JVMDG215: Dump Handler has Processed Exception Signal 11."])
         [path] = self.dumps("javacore.*.txt")
@@ -255,8 +260,8 @@ class FatalSignals(DumpTest):
 
     def test_a_thread_that_cannot_be_stopped_delays_the_dump_of_a_crash_only_a_while(self):
         self.compile(CRASH)
-        result = self.java("Crash", str(harness.NATIVE_LIBRARIES / "libcrashing.so"), "unstoppable")
-        self.check(result, status=-signal.SIGSEGV, out="crashing\n", err_has="JVMDG304")
+        result = self.java("Crash", CRASHING, "unstoppable")
+        self.check(result, status=harness.FAULTED, out="crashing\n", err_has="JVMDG304")
         [path] = self.dumps("javacore.*.txt")
         _, sections = self.sections(path.read_text())
         self.assertTrue(any('"Unstoppable"' in text for tag, text in sections["XM"] if tag == "3XMTHREADINFO"))

@@ -2,10 +2,11 @@
 
 import re
 import subprocess
+import unittest
 
 import harness
 
-LIBRARY = harness.HOME / "bin" / "heirloom" / "libjvm.so"
+LIBRARY = harness.HOME / "bin" / "heirloom" / harness.library_file("jvm")
 
 EMBEDDED = """
 public class Embedded {
@@ -56,10 +57,6 @@ def tool(*command, library=LIBRARY):
     return subprocess.run([*command, library], capture_output=True, text=True, check=True).stdout
 
 
-def exports(library=LIBRARY):
-    return {line.split()[-1] for line in tool("nm", "--dynamic", "--defined-only", library=library).splitlines()}
-
-
 class EmbeddingTest(harness.VmTest):
     def test_a_host_program_creates_visits_and_destroys_the_machine(self):
         self.compile(EMBEDDED)
@@ -91,7 +88,7 @@ class EmbeddingTest(harness.VmTest):
 
     def test_natives_are_found_by_short_and_long_names(self):
         self.compile(LINKED)
-        path = harness.NATIVE_LIBRARIES / "liblinking.so"
+        path = harness.native_path(harness.NATIVE_LIBRARIES / harness.library_file("linking"))
         self.check(self.java("-verbose:jni", "pkg.A_B"), out="42 3 5 7\nunlinked\n",
                    err_has=f"[Loaded native library: {path}]\n")
         for wish, message in [("0x10003", f"unsupported JNI version 0x00010003 required by {path}"),
@@ -107,7 +104,7 @@ class EmbeddingTest(harness.VmTest):
         self.check(self.java("Dependent", env={"ON_LOAD": "throw"}), status=84, err="")
 
     def test_the_library_exports_its_interface_and_nothing_else(self):
-        exported = exports()
+        exported = harness.exported_names(LIBRARY)
         unsafe = {name for name in exported if name.startswith("Unsafe_")}
         self.assertEqual(len(unsafe), 53)
         declared = set(re.findall(r"^JNIEXPORT .*?(\w+)\(", (harness.HOME / "include" / "jvm.h").read_text(), re.M))
@@ -121,15 +118,24 @@ class EmbeddingTest(harness.VmTest):
         declared = set(re.findall(r"(\w+)\(", headers))
         for name in ["vhal", "trx", "sigchn", "memprobe"]:
             with self.subTest(name):
-                exported = exports(harness.HOME / "bin" / f"lib{name}.so")
+                exported = harness.exported_names(harness.HOME / "bin" / harness.library_file(name))
                 self.assertTrue(exported)
                 self.assertLessEqual(exported, declared)
 
+    @unittest.skipIf(harness.WINDOWS, "an ELF library's own")
     def test_the_library_needs_no_writable_code_or_executable_stack(self):
         self.assertNotIn("TEXTREL", tool("readelf", "--dynamic"))
         segments = tool("readelf", "--wide", "--program-headers")
         self.assertRegex(segments, r"GNU_STACK.* RW ")
         self.assertNotIn("RWE", segments)
+
+    @unittest.skipUnless(harness.WINDOWS, "a Windows library's own")
+    def test_the_library_has_no_writable_code_and_runs_with_data_execution_prevention(self):
+        headers = harness.windows_headers(LIBRARY)
+        code = re.findall(r"^\s+\d+ (\S+) .*\n\s+(.*\bCODE\b.*)$", headers, re.M)
+        self.assertTrue(code)
+        self.assertEqual([name for name, flags in code if "READONLY" not in flags], [])
+        self.assertRegex(headers, r"DllCharacteristics.*(\n\t+.*)*\n\t+NX_COMPAT")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """A brief run of what scripts/fuzz does at length."""
 
 import sys
+import unittest
 
 import harness
 import libfuzzer
@@ -11,10 +12,16 @@ import mutants
 import sources
 
 
+# The fuzzers are built with clang's libFuzzer, for Linux alone.
+LINUX_ONLY = unittest.skipIf(harness.WINDOWS, "the fuzzers are built for Linux alone")
+
+
 class Fuzzing(harness.VmTest):
+    @LINUX_ONLY
     def test_class_files(self):
         self.assertIsNone(libfuzzer.class_cases(self.dir, ["-runs=3000"], largest_seed=3000)[0]())
 
+    @LINUX_ONLY
     def test_archives(self):
         self.assertIsNone(libfuzzer.archive_cases(self.dir, ["-runs=3000"])[0]())
 

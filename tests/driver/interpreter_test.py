@@ -193,6 +193,7 @@ class Interpreter(harness.VmTest):
             self.check(self.java("-Xverify:none", *options, "Planted"),
                        out="java.lang.InternalError: Phantom breakpoint\n")
 
+    @probe.NEEDED
     def test_tools_hear_of_everything_exactly_once(self):
         self.compile("""
             public class Watched {

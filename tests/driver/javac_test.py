@@ -199,9 +199,12 @@ class CompilerTest(harness.VmTest):
 
     def test_every_error_is_shown_under_its_line(self):
         self.write("T.java", 'class T {\r\n\tString s = "é" + a;\r\n\tint i = b;\r\n}\r\nclass Sound {}')
-        self.check(self.javac("T.java"), status=1,
-                   err='T.java:2: cannot resolve symbol: variable a\n\tString s = "é" + a;\n\t                 ^\n'
-                       "T.java:3: cannot resolve symbol: variable b\n\tint i = b;\n\t        ^\n2 errors\n")
+        # The line is shown as the file has it, in UTF-8, whatever the encoding of the rest.
+        line = 'String s = "é" + a;'.encode().decode(harness.ENCODING, errors="replace")
+        result = self.javac("T.java")
+        self.assertEqual(result.err, f"T.java:2: cannot resolve symbol: variable a\n\t{line}\n\t                 ^\n"
+                         "T.java:3: cannot resolve symbol: variable b\n\tint i = b;\n\t        ^\n2 errors\n", result)
+        self.assertEqual(result.status, 1, result)
         self.assertEqual(list(self.dir.glob("*.class")), [])
 
     def test_bad_surroundings_get_a_message(self):
@@ -261,7 +264,7 @@ class CompilerTest(harness.VmTest):
                     System.out.println((GREETING == "hello 1.5") + " " + new Base() {}.limit);
                 }
             }""", class_path="lib.jar")
-        self.check(self.java("-Xverify:all", "-cp", ".:lib.jar", "T"), out="24 2 2 base!\ntrue 1099511627776\n")
+        self.check(self.java("-Xverify:all", "-cp", harness.search_path(".", "lib.jar"), "T"), out="24 2 2 base!\ntrue 1099511627776\n")
 
         for member, message in [("int i = new lib.Base() {}.guarded;", "guarded has protected access in lib.Base"),
                                 ("Object o = new lib.Base();", "Base() has protected access"),

@@ -1,6 +1,7 @@
 """The JNI functions in their three sets, and what the machine says about their misuse."""
 
 import re
+import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
@@ -196,6 +197,7 @@ class ToolHeaders(harness.VmTest):
 
 
 class Guide(harness.VmTest):
+    @unittest.skipIf(harness.WINDOWS, "the guide's commands are those of a Linux shell and compiler")
     def test_the_commands_of_the_embedding_guide_print_what_it_says(self):
         guide = (harness.ROOT / "docs" / "embedding.md").read_text()
         steps = re.findall(r"^    \$ (.*)\n((?:    (?!\$ ).*\n)*)", guide, re.MULTILINE)

@@ -58,16 +58,18 @@ def archive(entries, method=zipfile.ZIP_DEFLATED):
 class LauncherTest(harness.VmTest):
     def test_examples_run_silently_under_the_jni_checks(self):
         self.compile(*EXAMPLES.glob("*.java"))
-        self.check(harness.run(["gcc", "-m32", "-shared", "-fPIC", f"-I{harness.HOME}/include", EXAMPLES / "native.c",
-                                "-o", self.dir / "libnative.so"]))
-        for arguments, out in [(["Hello", "w\u00f6rld \U0001F600"], "Hello, w\u00f6rld \U0001F600!\n"),
+        compiler = ["i686-w64-mingw32-gcc"] if harness.WINDOWS else ["gcc", "-m32", "-fPIC"]
+        self.check(harness.run([*compiler, "-shared", f"-I{harness.HOME}/include", EXAMPLES / "native.c",
+                                "-o", self.dir / harness.library_file("native")]))
+        greeted = "w\u00f6rld \U0001F600"
+        for arguments, out in [(["Hello", greeted], f"Hello, {harness.as_argument(greeted)}!\n"),
                                (["Threads"], "9592 primes below 100000\n"),
                                (["Native"], "so far: 3\nso far: 7\nso far: 12\nsum: 12\n")]:
             self.check(self.java("-Xcheck:jni", "-Djava.library.path=.", *arguments), out=out, err="")
 
     def test_class_path_comes_from_the_options_or_else_the_environment(self):
         self.compile(EXAMPLES / "Hello.java", into="classes")
-        self.check(self.java("Hello", env={"CLASSPATH": "missing:classes"}), out="Hello, world!\n")
+        self.check(self.java("Hello", env={"CLASSPATH": harness.search_path("missing", "classes")}), out="Hello, world!\n")
         self.check(self.java("-cp", "missing", "-classpath", "classes", "-showversion", "Hello", "-version",
                              env={"CLASSPATH": "missing"}), out="Hello, -version!\n", err_has='java version "1.4.2"')
 
@@ -171,10 +173,13 @@ class LauncherTest(harness.VmTest):
 
     def test_termination_runs_the_hooks(self):
         self.compile(ENDINGS)
-        with subprocess.Popen([harness.JAVA, "Endings", "hang"], cwd=self.dir, stdout=subprocess.PIPE) as process:
+        # Under Wine a program hears of termination as Ctrl+C, the console's event, and ends as if by SIGINT.
+        ending = signal.SIGINT if harness.WINDOWS else signal.SIGTERM
+        with subprocess.Popen(harness.windows_program([harness.JAVA, "Endings", "hang"]), cwd=self.dir,
+                              stdout=subprocess.PIPE) as process:
             process.stdout.readline()
-            process.send_signal(signal.SIGTERM)
-            self.assertEqual((process.stdout.read(), process.wait()), (b"hook!", 128 + signal.SIGTERM))
+            process.send_signal(ending)
+            self.assertEqual((process.stdout.read(), process.wait()), (b"hook!", 128 + ending))
 
     def test_a_home_whose_path_is_not_ascii_starts(self):
         self.compile(EXAMPLES / "Hello.java")

@@ -87,7 +87,8 @@ class Master:
     """A master that serves until its input ends."""
 
     def __init__(self, test, *options):
-        self.process = subprocess.Popen([str(harness.JAVA), "-Xjvmset", *options, "-cp", ".", "Member", "master"],
+        command = [harness.JAVA, "-Xjvmset", *options, "-cp", ".", "Member", "master"]
+        self.process = subprocess.Popen(harness.windows_program(command),
                                         cwd=test.dir, env=harness.environment(), stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.ended = None
@@ -128,7 +129,8 @@ class MachineSetTest(harness.VmTest):
         return self.java(f"-Xjvmset:worker={token}", *arguments, **settings)
 
     def start_worker(self, token, *arguments):
-        return subprocess.Popen([str(harness.JAVA), f"-Xjvmset:worker={token}", *arguments], cwd=self.dir,
+        command = [harness.JAVA, f"-Xjvmset:worker={token}", *arguments]
+        return subprocess.Popen(harness.windows_program(command), cwd=self.dir,
                                 env=harness.environment(), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
     def assert_vanishes(self, token, master_pid):

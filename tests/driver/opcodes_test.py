@@ -49,6 +49,7 @@ def as_text(value, kind):
     return str(struct.unpack(integral, struct.pack(floating, math.nan if math.isnan(value) else value))[0])
 
 
+@probe.NEEDED
 class Opcodes(harness.VmTest):
     def setUp(self):
         super().setUp()

@@ -51,7 +51,7 @@ class ParserGeneratorTest(harness.VmTest):
         self.check(self.generate("jjtree", "SPL.jjt", INTERPRETER), err="",
                    out=banner("jjtree", "Tree Builder", "SPL.jjt")
                    + created("SimpleNode.java", "SPLParserTreeConstants.java", "JJTSPLParserState.java")
-                   + "Annotated grammar generated successfully in ./SPL.jj\n")
+                   + f"Annotated grammar generated successfully in .{harness.FILE_SEPARATOR}SPL.jj\n")
         self.check(self.generate("javacc", "SPL.jj", INTERPRETER), err="",
                    out=banner("javacc", "Parser Generator", "SPL.jj") + created(*PARSER_FILES)
                    + "Parser generated successfully.\n")

@@ -21,7 +21,7 @@ class ScriptEngineTest(harness.VmTest):
         self.compile(FIXTURES / "RunScripts.java", FIXTURES / "LinkAll.java", class_path=self.engine)
 
     def with_engine(self, *arguments):
-        return self.java("-Xverify:all", "-cp", f".:{self.engine}", *arguments)
+        return self.java("-Xverify:all", "-cp", harness.search_path(".", self.engine), *arguments)
 
     def test_every_class_verifies_or_lacks_a_library_class(self):
         names = downloads.classes_in(self.engine)

@@ -24,8 +24,9 @@ class StartupTest(harness.VmTest):
         self.compile(SHOW)
 
     def copy_home(self):
-        # Deeper than the 260 characters that a fixed buffer might have.
-        home = self.dir / ("deep " * 40) / ("er" * 60)
+        # Deeper than the 260 characters that a fixed buffer might have, where the system allows it: Windows loads
+        # no library from so deep a place.
+        home = self.dir / ("deep " * (8 if harness.WINDOWS else 40)) / ("er" * (20 if harness.WINDOWS else 60))
         shutil.copytree(harness.HOME, home, ignore=shutil.ignore_patterns("javac"))
         return home
 
@@ -130,7 +131,8 @@ class StartupTest(harness.VmTest):
         for option, value, expected in [
             ("-Xargencoding", r"a\u0041\u00e9\u005C\x\u00", r"aAé\\x\u00"),
             ("-Xargencoding:utf8", r"é\u0041", r"é\u0041"),
-            ("-Xnoargsconversion", "é", "Ã©"),
+            # The bytes of the argument, each a character: the platform gives them in its encoding.
+            ("-Xnoargsconversion", "é", "é".encode(harness.ENCODING).decode("latin-1")),
         ]:
             self.check(self.java(option, f"-Dp={value}", "Show", "p"), out=expected + "\n")
 
@@ -138,24 +140,31 @@ class StartupTest(harness.VmTest):
         home = self.copy_home()
         for name in "endorsed/z.JAR", "endorsed/a.zip", "endorsed/notes.txt", "kyxmore.jar", "kyx.jar.jar":
             zipfile.ZipFile(home / "lib" / name, "w").close()
-        (home / "lib" / "bootclass.path").write_text("# a comment\nM1:\r\nM2:\n")
-        endorsed = f"{home}/lib/endorsed/a.zip:{home}/lib/endorsed/z.JAR"
-        core = f"{home}/lib/core.jar"
+        separator = harness.PATH_SEPARATOR
+        (home / "lib" / "bootclass.path").write_text(f"# a comment\nM1{separator}\r\nM2{separator}\n")
+        lib = home / "lib"
+        endorsed = [lib / "endorsed" / "a.zip", lib / "endorsed" / "z.JAR"]
+        core = harness.native_path(lib / "core.jar")
+
+        def boot_path(*elements):
+            return harness.search_path(*map(harness.native_path, elements)) + "\n"
 
         result = self.java_of(home, "-Xbootclasspath/p:A", "-Xbootclasspath/a:B", "Show", "java.home",
                               "sun.boot.class.path")
-        self.check(result, out=f"{home}\nA:{endorsed}:M1:M2:{core}:{home}/lib/kyxmore.jar:B\n", err="")
+        self.check(result, out=harness.native_path(home) + "\n" +
+                   boot_path("A", *endorsed, "M1", "M2", lib / "core.jar", lib / "kyxmore.jar", "B"), err="")
         # An empty element would put the current directory on the path.
         result = self.java_of(home, "-Dkyx.jvm.bootclasspath=", "-Djava.endorsed.dirs=", f"-Xbootclasspath:{core}",
                               "-Xbootclasspath/a:", "Show", "sun.boot.class.path")
         self.check(result, out=core + "\n")
-        (home / "lib" / "bootclass.path").write_text("# only a comment\n")
+        (lib / "bootclass.path").write_text("# only a comment\n")
         result = self.java_of(home, "-Djava.endorsed.dirs=", "Show", "sun.boot.class.path")
-        self.check(result, out=f"{core}:{home}/lib/kyxmore.jar\n")
+        self.check(result, out=boot_path(lib / "core.jar", lib / "kyxmore.jar"))
 
-        (home / "bin" / "libsigchn.so").unlink()
+        sigchn = home / "bin" / harness.library_file("sigchn")
+        sigchn.unlink()
         self.check(self.java_of(home, "Show"), status=1,
-                   err_has=f"Unable to find sigchn, path used {home}/bin/libsigchn.so\nJVMCI171")
+                   err_has=f"Unable to find sigchn, path used {harness.native_path(sigchn)}\nJVMCI171")
 
     def test_the_usage_text_comes_from_the_catalogue_of_the_locale(self):
         self.check(self.java("-X"), out_has="-Xmx", err="")
@@ -170,7 +179,8 @@ class StartupTest(harness.VmTest):
         self.check(self.java("-Xrunstartup_agent:a=1:b", "-Xrunstartup_agent", "Show"), out="agent [a=1:b]\nagent []\n")
         self.check(self.java("-Xrunstartup_agent:refuse", "-Xrunstartup_agent:late", "Show"), status=1,
                    out="agent [refuse]\n", err_has=("JVMCI159", "JVMCI098: xmloadJVMHelperLib startup_agent refuse"))
-        self.check(self.java("-Xhprof", "Show"), status=1, err_has='JVMCI158: Can\'t load "libhprof.so", because ')
+        hprof = harness.library_file("hprof")
+        self.check(self.java("-Xhprof", "Show"), status=1, err_has=f'JVMCI158: Can\'t load "{hprof}", because ')
 
     def test_a_library_can_replace_a_component(self):
         for code, eyecatcher in ("ci", "CORE"), ("st", "STOR"):

@@ -62,8 +62,11 @@ class SignalTest(harness.VmTest):
             for each in signal.SIGINT, signal.SIGHUP, signal.SIGQUIT:
                 signal.signal(each, signal.SIG_IGN if each in ignored else signal.SIG_DFL)
 
-        with subprocess.Popen([harness.JAVA, *options, "Hooked"], cwd=self.dir, env=harness.environment(), text=True,
-                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, preexec_fn=set_dispositions) as process:
+        if harness.WINDOWS and number != signal.SIGINT:
+            self.skipTest("of Linux's signals Wine turns only SIGINT into the console's event, Ctrl+C")
+        with subprocess.Popen(harness.windows_program([harness.JAVA, *options, "Hooked"]), cwd=self.dir,
+                              env=harness.environment(), text=True, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              preexec_fn=set_dispositions) as process:
             self.addCleanup(process.kill)
             self.assertEqual(process.stdout.readline(), "ready\n")
             process.send_signal(number)

@@ -39,7 +39,7 @@ class UnitTestRunnerTest(harness.VmTest):
         downloads.unpack(downloads.from_debian_sources(PACKAGE, ORIGINAL, SHA256), [RUNNER, SUITES], self.dir)
 
     def run_suite(self, suite):
-        return self.java("-cp", f"{RUNNER}:{TOP}", "junit.textui.TestRunner", suite)
+        return self.java("-cp", harness.search_path(RUNNER, TOP), "junit.textui.TestRunner", suite)
 
     def test_every_class_links_but_the_graphical_runners(self):
         missing = downloads.unlinked(self, self.dir / RUNNER)

@@ -29,13 +29,14 @@ class XmlCatalogResolverTest(harness.VmTest):
             shutil.copy(FIXTURES / name, self.dir)
 
     def program(self, name, *arguments, options=(DRIVER,)):
-        return self.java(*options, "-cp", f"{RESOLVER}:{pull_parser.PARSER}", f"org.apache.xml.resolver.apps.{name}",
+        return self.java(*options, "-cp", harness.search_path(RESOLVER, pull_parser.PARSER), f"org.apache.xml.resolver.apps.{name}",
                          *arguments)
 
     def resolves(self, catalog, keyword, option, name, result, **settings):
         label = {"public": "PUBLIC (publicid, systemid)", "system": "SYSTEM (systemid)", "uri": "URI (uri)"}[keyword]
         shown = {"-p": "  public id", "-s": "  system id", "-u": "        uri"}[option]
-        found = "null" if result is None else f"file:/{self.dir}/{result}"
+        directory = harness.native_path(self.dir).replace("\\", "/")
+        found = "null" if result is None else f"file:/{directory}/{result}"
         self.check(self.program("resolver", "-c", catalog, option, name, keyword, **settings), err=NO_SETTINGS,
                    out=f"Resolve {label}:\n{shown}: {name}\nResult: {found}\n")
 

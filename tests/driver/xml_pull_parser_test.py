@@ -43,7 +43,7 @@ class XmlPullParserTest(harness.VmTest):
                               "-cp", self.dir / PARSER)
 
     def sample(self, *arguments):
-        return harness.run([harness.JAVA, "-cp", f"{self.dir / PARSER}:.", *arguments], cwd=self.dir / SAMPLES)
+        return harness.run([harness.JAVA, "-cp", harness.search_path(self.dir / PARSER, "."), *arguments], cwd=self.dir / SAMPLES)
 
     def test_every_class_links(self):
         self.assertEqual(downloads.unlinked(self, self.dir / PARSER), set())

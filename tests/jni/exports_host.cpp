@@ -66,7 +66,11 @@ jint boundSocket(jint type, sockaddr_in& address) {
 
 void mapLongLibraryName() {
     jstring file = JVM_BuildLibName(env, env->NewStringUTF(std::string(5000, 'x').c_str()));
+#ifdef _WIN32
+    CHECK(env->GetStringLength(file) == 5000 + strlen(".dll"));
+#else
     CHECK(env->GetStringLength(file) == 5000 + strlen("lib.so"));
+#endif
 }
 
 void useSockets() {

@@ -80,7 +80,11 @@ void liveWholeLife() {
 void failToCreate() {
     JDK1_1InitArgs old = {0x10003};
     CHECK(JNI_GetDefaultJavaVMInitArgs(&old) == JNI_OK && old.version == JNI_VERSION_1_1);
+#ifdef _WIN32
+    CHECK(old.javaStackSize == 409600 && strstr(old.classpath, "\\lib\\core.jar"));
+#else
     CHECK(old.javaStackSize == 409600 && strstr(old.classpath, "/lib/core.jar"));
+#endif
     CHECK(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &old) == JNI_EVERSION);
     CHECK(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), nullptr) == JNI_ERR);
     CHECK(createMachine({"-Xfoo"}) == JNI_EINVAL && !vm && !env);

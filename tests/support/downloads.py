@@ -125,7 +125,7 @@ def unlinked(test, archive, *libraries):
     """Links every class of an archive under full verification, in the scratch directory of a harness.VmTest. Fails
     the test for any fault but a missing class, and answers the missing classes."""
     harness.compile_files([LINK_ALL], test.dir / "linker")
-    class_path = ":".join(str(path) for path in [test.dir / "linker", archive, *libraries])
+    class_path = harness.search_path(test.dir / "linker", archive, *libraries)
     result = test.java("-Xverify:all", "-cp", class_path, "LinkAll", *classes_in(archive))
     test.check(result, err="")
     *problems, linked = result.out.splitlines()

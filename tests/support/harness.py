@@ -19,8 +19,16 @@ WINDOWS = (HOME / "bin" / "java.exe").exists()
 PROGRAM_SUFFIX = ".exe" if WINDOWS else ""
 JAVA = HOME / "bin" / f"java{PROGRAM_SUFFIX}"
 JAVAC = HOME / "bin" / f"javac{PROGRAM_SUFFIX}"
+# What separates the elements of a search path, as the machine's path.separator has it.
+PATH_SEPARATOR = ";" if WINDOWS else ":"
+FILE_SEPARATOR = "\\" if WINDOWS else "/"
+# The machine writes text in the platform's encoding: UTF-8 on Linux, and on Windows the ANSI code page, which is
+# windows-1252 in the English locale that Wine takes from an unset or English Unix locale. What that cannot hold is
+# written as '?'.
+ENCODING = "cp1252" if WINDOWS else "utf-8"
 HOST_PROGRAMS = BUILD / "tests" / "bin"
 NATIVE_LIBRARIES = BUILD / "tests" / "lib"
+WINE_PREFIX = BUILD / "wine"
 
 # The command prefix for a 32-bit program; empty where the kernel runs them itself. What the build made needs none,
 # but for the Windows form's.
@@ -32,7 +40,10 @@ OPTIMISED = "CMAKE_BUILD_TYPE:STRING=RelWithDebInfo" in (BUILD / "CMakeCache.txt
 
 TIME_LIMIT = 180 if EMULATOR or not OPTIMISED else 60  # unoptimised code runs several times slower
 SKIPPED = 77  # the exit status that CTest reports as a skipped test
-ABORTED = -6  # the status of a process that called abort()
+# How a process ends that called abort(), and one that a fault ended: on Linux by their signals, on Windows with the C
+# runtime's status 3 and with the exception's code, of which Wine reports the low byte.
+ABORTED = 3 if WINDOWS else -6
+FAULTED = 0xC0000005 & 0xFF if WINDOWS else -11
 
 # Many tests end the machine abnormally on purpose.
 resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
@@ -56,20 +67,69 @@ class Result:
         return f"$ {self.command}\n{ending}\n--- output\n{self.out[-4000:]}--- errors\n{self.err[-4000:]}"
 
 
+def search_path(*elements):
+    """The elements joined as the platform joins those of a class path."""
+    return PATH_SEPARATOR.join(str(element) for element in elements)
+
+
+def library_file(name):
+    """The file name of the library that the machine and System.loadLibrary know as `name`."""
+    return f"{name}.dll" if WINDOWS else f"lib{name}.so"
+
+
+def exported_names(library):
+    """The names that a library exports. On Windows a stdcall function's _Name@N and Name@N both count as Name."""
+    if not WINDOWS:
+        listing = subprocess.run(["nm", "--dynamic", "--defined-only", library], capture_output=True, text=True,
+                                 check=True).stdout
+        return {line.split()[-1] for line in listing.splitlines()}
+    table = windows_headers(library).partition("[Ordinal/Name Pointer] Table\n")[2].partition("\n\n")[0]
+    return {re.sub(r"^_?(\w+)@\d+$", r"\1", line.split()[-1]) for line in table.splitlines()}
+
+
+def windows_headers(library):
+    """The headers of a Windows library, as the cross-compiler's objdump prints them."""
+    return subprocess.run(["i686-w64-mingw32-objdump", "-h", "-p", library], capture_output=True, text=True,
+                          check=True).stdout
+
+
+def native_path(path):
+    """A path as the machine names it: under Wine, the Unix root is drive Z:."""
+    if not WINDOWS:
+        return str(path)
+    return ("Z:" if Path(path).is_absolute() else "") + str(path).replace("/", "\\")
+
+
+def as_argument(text):
+    """A program's argument as the machine receives it: Windows passes it through the ANSI code page, which has '?' for
+    each UTF-16 unit that it lacks."""
+    if not WINDOWS:
+        return text
+    return "".join("??" if ord(each) > 0xFFFF else as_written(each) for each in text)
+
+
+def as_written(text):
+    """A text as it reads once the machine has written it in the platform's encoding."""
+    return text.encode(ENCODING, "replace").decode(ENCODING) if WINDOWS else text
+
+
 def environment(extra=None):
     """The caller's environment, without the settings that would change what the machine does."""
     inherited = {name: value for name, value in os.environ.items() if not name.startswith(("KYX_", "CLASSPATH"))}
     # A program that embeds the machine finds its DLL on the search path, where Linux's has its run path.
     search_path = f"{NATIVE_LIBRARIES};{HOME / 'bin' / 'heirloom'}"
-    libraries = {"WINEPATH": search_path, "WINEDEBUG": "-all"} if WINDOWS else {}
+    # Wine keeps its Windows system beside the build, made by scripts/test before the tests start.
+    libraries = {"WINEPATH": search_path, "WINEDEBUG": "-all", "WINEPREFIX": str(WINE_PREFIX)} if WINDOWS else {}
     return {**inherited, "LD_LIBRARY_PATH": str(NATIVE_LIBRARIES), **libraries, **(extra or {})}
 
 
 def windows_program(command):
-    """A program of the Windows form, named with or without its suffix, goes to Wine."""
+    """A program of the Windows form, named by its whole path with or without its suffix, goes to Wine."""
+    if not WINDOWS:
+        return command
     for at, word in enumerate(command):
         path = Path(word)
-        if path.parent.is_relative_to(BUILD) and (path.suffix == ".exe" or path.with_suffix(".exe").exists()):
+        if path.is_absolute() and (path.suffix == ".exe" or path.with_suffix(".exe").is_file()):
             return [*command[:at], *EMULATOR, str(path.with_suffix(".exe")), *command[at + 1:]]
     return command
 
@@ -81,11 +141,11 @@ def run(command, cwd=None, env=None, stdin="", timeout=TIME_LIMIT):
     shown = shlex.join([f"{name}={value}" for name, value in (env or {}).items()] + command)
     try:
         ended = subprocess.run(command, cwd=cwd, env=environment(env), timeout=timeout, capture_output=True,
-                               input=stdin.encode() if isinstance(stdin, str) else stdin)
+                               input=stdin.encode(ENCODING) if isinstance(stdin, str) else stdin)
         status = ended.returncode
     except subprocess.TimeoutExpired as expired:
         ended, status = expired, None
-    out, err = ((stream or b"").decode(errors="replace") for stream in (ended.stdout, ended.stderr))
+    out, err = ((stream or b"").decode(ENCODING, errors="replace") for stream in (ended.stdout, ended.stderr))
     if WINDOWS:
         out, err = out.replace("\r\n", "\n"), err.replace("\r\n", "\n")
     return Result(shown, status, out, EMULATOR_REMARK.sub("", err))
@@ -154,9 +214,9 @@ class VmTest(unittest.TestCase):
         self.assertEqual(result.status, status, f"\n{result}")
         for actual, whole, pieces in (result.out, out, out_has), (result.err, err, err_has):
             if whole is not None:
-                self.assertEqual(actual, whole, f"\n{result}")
+                self.assertEqual(actual, as_written(whole), f"\n{result}")
             for piece in [pieces] if isinstance(pieces, str) else pieces:
-                self.assertTrue(piece in actual, f"missing {piece!r}\n{result}")
+                self.assertTrue(as_written(piece) in actual, f"missing {piece!r}\n{result}")
 
 
 def main():

@@ -65,14 +65,15 @@ class JavaProgram:
         return fault and f"{fault}\n{result}"
 
     def _output_fault(self, out):
-        expected, actual = self.comments["expect"], out.removesuffix("\n").split("\n") if out else []
+        expected = [harness.as_written(line) for line in self.comments["expect"]]
+        actual = out.removesuffix("\n").split("\n") if out else []
         return "\n".join(difflib.unified_diff(expected, actual, "expected", "actual", lineterm="", n=1))
 
     def _error_fault(self, err):
         if not self.comments["expect-error"]:
             return err and "standard error should be empty"
         for text in self.comments["expect-error"]:
-            _, found, err = err.partition(text)
+            _, found, err = err.partition(harness.as_written(text))
             if not found:
                 return f"standard error lacks {text!r}"
         return None

@@ -2,9 +2,14 @@
 
 import os
 import shutil
+import unittest
 from pathlib import Path
 
 import harness
+
+
+# The probe replaces the machine's own routines by linking over them, which a Windows DLL does not allow.
+NEEDED = unittest.skipIf(harness.WINDOWS, "the probe is built for Linux alone")
 
 
 def make_home(directory):

@@ -96,7 +96,7 @@ public class HashOrder {
         // expect: five two one seven three four
         java.io.StringWriter listing = new java.io.StringWriter();
         masked.list(new java.io.PrintWriter(listing, true));
-        System.out.println(listing.toString().replace('\n', ' ').trim());
+        System.out.println(listing.toString().replaceAll(System.getProperty("line.separator"), " ").trim());
         // expect: -- listing properties -- five=5 two=2 one=1 seven=<2> three=3 four=4
     }
 }

@@ -65,10 +65,20 @@ public class Locations {
         URLConnection listing = directory.toURL().openConnection();
         show(listing.getContentType() + " " + text(listing.getInputStream()).replace('\n', '|'));
         // expect: text/plain data.txt|with space.xyz|
-        refusal(new Action() {
-            public void run() throws Exception { new URL("file:/no/such/file").openStream(); }
-        });
-        // expect: java.io.FileNotFoundException: /no/such/file (No such file or directory)
+        // A missing file is reported as opening it by its name reports it, with the system's form and reason.
+        String byName = null, byLocation = null;
+        try {
+            new FileInputStream("/no/such/file");
+        } catch (FileNotFoundException missing) {
+            byName = missing.getMessage();
+        }
+        try {
+            new URL("file:/no/such/file").openStream();
+        } catch (FileNotFoundException missing) {
+            byLocation = missing.getMessage();
+        }
+        show(byLocation.equals(byName) + " " + byName.startsWith(new File("/no/such/file").getPath() + " ("));
+        // expect: true true
         refusal(new Action() {
             public void run() throws Exception { new URL("http://host/page").openConnection(); }
         });
@@ -87,7 +97,8 @@ public class Locations {
         out.write("<p>".getBytes());
         out.close();
 
-        URL entry = new URL("jar:file:" + file + "!/res/a.txt");
+        final String archive = "jar:" + file.toURL();
+        URL entry = new URL(archive + "!/res/a.txt");
         JarURLConnection connection = (JarURLConnection) entry.openConnection();
         show(connection.getEntryName() + " " + connection.getJarFileURL().getFile().endsWith("/place/resources.jar")
              + " " + connection.getContentType() + " " + connection.getContentLength() + " "
@@ -110,9 +121,9 @@ public class Locations {
         again.close();
         file.setLastModified(file.lastModified() - 10000);
         show(text(entry.openStream())); // expect: a longer alpha
-        URLConnection spaced = new URL("jar:file:" + file + "!/res/b%20c.html").openConnection();
+        URLConnection spaced = new URL(archive + "!/res/b%20c.html").openConnection();
         show(spaced.getContentType() + " " + text(spaced.getInputStream())); // expect: text/html <p>
-        final JarURLConnection whole = (JarURLConnection) new URL("jar:file:" + file + "!/").openConnection();
+        final JarURLConnection whole = (JarURLConnection) new URL(archive + "!/").openConnection();
         show(whole.getEntryName() + " " + whole.getContentType() + " " + whole.getJarFile().size());
         // expect: null x-java/jar 2
         refusal(new Action() {
@@ -120,7 +131,7 @@ public class Locations {
         });
         // expect: java.io.IOException: no entry name specified
         try {
-            new URL("jar:file:" + file + "!/res/none").openStream();
+            new URL(archive + "!/res/none").openStream();
         } catch (FileNotFoundException e) {
             show(e.getMessage().equals("JAR entry res/none not found in " + file) + ""); // expect: true
         }

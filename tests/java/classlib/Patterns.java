@@ -129,6 +129,6 @@ public class Patterns {
             System.out.println(notAGroup.getMessage()); // expect: Illegal group reference
         }
         String message = new PatternSyntaxException("Bad", "ab", 1).getMessage();
-        System.out.println(message.replace('\n', '|')); // expect: Bad near index 1|ab| ^
+        System.out.println(message.replaceAll(System.getProperty("line.separator"), "|")); // expect: Bad near index 1|ab| ^
     }
 }

@@ -53,6 +53,13 @@ NATIVE(jobject, throwWithGarbageResult)(JNIEnv* env, jclass) {
     return kGarbage;
 }
 
+#ifdef _WIN32
+// A stdcall function is named by the size of its arguments, so the overload needs one of its own there.
+NATIVE(jobject, throwWithGarbageResult__J)(JNIEnv* env, jclass type, jlong) {
+    return Java_UnrulyNatives_throwWithGarbageResult(env, type);
+}
+#endif
+
 NATIVE(void, throwNull)(JNIEnv* env, jclass) {
     jobject none = nullptr;
     env->Throw(reinterpret_cast<jthrowable>(&none));

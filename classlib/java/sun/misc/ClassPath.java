@@ -130,9 +130,11 @@ public final class ClassPath {
 
         private void open() {
             // Most elements of a long class path are often missing: they cost no exception.
-            if (!new File(url.getFile()).isFile()) return;
+            // The file's own name: a URL's has a slash in front of a Windows drive.
+            File file = new File(url.getFile());
+            if (!file.isFile()) return;
             try {
-                archive = new Archive(url.getFile());
+                archive = new Archive(file.getPath());
                 String more = archive.mainAttribute("Class-Path");
                 Element last = this;
                 for (StringTokenizer names = new StringTokenizer(more == null ? "" : more); names.hasMoreTokens();) {
