@@ -110,7 +110,9 @@ class ClassLibraryTest(harness.VmTest):
         # Characters of every length straddle the ends of all the buffers; malformed bytes follow.
         text = "a\u00e9\u20ac\U0001F600\n".encode() * 3000 + b"\x80 \xc0\xaf \xed\xa0\x80 \xf4\x90 \xe2\x82 \xf0\x9f"
         self.check(self.java("-Xcheck:jni", "Filter", "copy-\u00e9.txt", stdin=text), out="", err="")
-        self.assertEqual((self.dir / "copy-\u00e9.txt").read_bytes(), text.decode(errors="replace").encode())
+        # The file is written in the platform's encoding.
+        written = text.decode(errors="replace").encode(harness.ENCODING, errors="replace")
+        self.assertEqual((self.dir / "copy-\u00e9.txt").read_bytes(), written)
 
     def test_every_class_verifies_and_initialises_and_has_its_natives(self):
         self.compile("""

@@ -258,6 +258,7 @@ class FatalSignals(DumpTest):
                       "\n".join(text for tag, text in sections["XM"] if tag == "4XESTACKTRACE"))
 
 
+    @unittest.skipIf(harness.WINDOWS, "Windows stops any thread: only Linux's can block the signal that stops it")
     def test_a_thread_that_cannot_be_stopped_delays_the_dump_of_a_crash_only_a_while(self):
         self.compile(CRASH)
         result = self.java("Crash", CRASHING, "unstoppable")
@@ -340,6 +341,7 @@ class GcQueries(harness.VmTest):
     def test_an_embedding_program_asks_the_collector(self):
         self.check(self.host("gc_queries", "-Xcompactgc", "-Xmx16m"), out="", err="")
 
+    @harness.fails_on_windows("a host program's heap of 2300 MB is reserved smaller")
     def test_sizes_beyond_two_gigabytes_read_as_positive(self):
         self.check(self.host("gc_queries", "large", "-Xmx2300m"), out="", err="")
 

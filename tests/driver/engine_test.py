@@ -1,6 +1,7 @@
 """The engine's services where they need classes compiled apart or built by hand, or settings from the environment."""
 
 import re
+import zipfile
 
 import harness
 from classfile import NATIVE, PUBLIC, STATIC, ClassFile
@@ -125,12 +126,14 @@ class Linking(harness.VmTest):
             "UnsatisfiedLinkError: absent\n", "\tat UnrulyNatives.main(Unknown Source)\n"])
 
     def test_arrays_of_a_class_with_a_control_character_in_its_name(self):
-        ClassFile("A\x01B").save(self.dir)
+        # In an archive, since Windows allows no control character in the name of a file.
+        with zipfile.ZipFile(self.dir / "odd.jar", "w") as archive:
+            archive.writestr("A\x01B.class", bytes(ClassFile("A\x01B")))
         self.compile("""public class T { public static void main(String[] args) throws Exception {
                             Object array = java.lang.reflect.Array.newInstance(Class.forName("A\\1B"), new int[2]);
                             System.out.println(array.getClass().getName());
                         } }""")
-        self.check(self.java("T"), out="[[LA\x01B;\n")
+        self.check(self.java("-cp", harness.search_path(".", "odd.jar"), "T"), out="[[LA\x01B;\n")
 
 
 class HugeFrames(harness.VmTest):

@@ -200,7 +200,7 @@ class CompilerTest(harness.VmTest):
     def test_every_error_is_shown_under_its_line(self):
         self.write("T.java", 'class T {\r\n\tString s = "é" + a;\r\n\tint i = b;\r\n}\r\nclass Sound {}')
         # The line is shown as the file has it, in UTF-8, whatever the encoding of the rest.
-        line = 'String s = "é" + a;'.encode().decode(harness.ENCODING, errors="replace")
+        line = harness.as_read('String s = "é" + a;')
         result = self.javac("T.java")
         self.assertEqual(result.err, f"T.java:2: cannot resolve symbol: variable a\n\t{line}\n\t                 ^\n"
                          "T.java:3: cannot resolve symbol: variable b\n\tint i = b;\n\t        ^\n2 errors\n", result)
@@ -228,9 +228,14 @@ class CompilerTest(harness.VmTest):
 
     def test_a_failed_write_leaves_no_class_files(self):
         self.write("T.java", "class T {} class U {}")
-        (self.dir / "U.class").symlink_to("/dev/full")
+        # Linux's full device takes the file and then refuses its bytes; Windows has none, but cannot write a file where
+        # a directory is.
+        if harness.WINDOWS:
+            (self.dir / "U.class").mkdir()
+        else:
+            (self.dir / "U.class").symlink_to("/dev/full")
         self.check(self.javac("T.java"), status=1, err_has="javac: cannot write ./U.class")
-        self.assertEqual(list(self.dir.glob("*.class")), [])
+        self.assertEqual([path for path in self.dir.glob("*.class") if not path.is_dir()], [])
 
     def test_output_is_reproducible_and_g_adds_variable_names(self):
         def compiled(into, *options):

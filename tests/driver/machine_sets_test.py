@@ -5,6 +5,7 @@ import re
 import struct
 import subprocess
 import time
+import unittest
 from pathlib import Path
 
 import harness
@@ -134,6 +135,8 @@ class MachineSetTest(harness.VmTest):
                                 env=harness.environment(), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
     def assert_vanishes(self, token, master_pid):
+        if harness.WINDOWS:
+            return  # Windows keeps a set's segment and mutexes among its named objects, which no file shows
         for _ in range(200):
             left = names_of_set(token, master_pid)
             if not left:
@@ -193,12 +196,14 @@ class MachineSetTest(harness.VmTest):
             with self.subTest(options=options):
                 self.check(self.java(*options, "-cp", ".", "Member", "refused"), status=1, err_has=message)
         # A library loaded first puts the machine's code elsewhere than in its master.
-        moved = {"LD_PRELOAD": str(harness.HOME / "bin" / "libtrx.so")}
-        self.check(self.worker(token, "-cp", ".", "Member", "refused", env=moved), status=1, err_has="JVMST048")
+        if not harness.WINDOWS:
+            moved = {"LD_PRELOAD": str(harness.HOME / "bin" / "libtrx.so")}
+            self.check(self.worker(token, "-cp", ".", "Member", "refused", env=moved), status=1, err_has="JVMST048")
         self.check(self.java("-Xjvmset", "-Xinitsh8388608", "-cp", ".", "Member", "master"), out="ready\n",
                    err_has="-Xjvmset:worker=")
         self.check(master.end(), out="")
 
+    @unittest.skipIf(harness.WINDOWS, "the fixtures are segments written where Linux keeps them")
     def test_a_worker_of_another_build_or_of_something_else_is_refused(self):
         shown = self.java("-version")
         version = shown.out + shown.err

@@ -99,6 +99,8 @@ class Signals(SignalTest):
     def test_the_signals_of_a_terminal(self):
         self.compile(HOOKED)
         self.assertEqual(self.signalled(signal.SIGINT), (128 + 2, "hook\n"))
+        if harness.WINDOWS:
+            self.skipTest("Wine's own ending of a program that leaves Ctrl+C to the system is not Windows's")
         self.assertEqual(self.signalled(signal.SIGINT, "-Xnosigint"), (-signal.SIGINT, ""))
         self.assertEqual(self.signalled(signal.SIGHUP), (128 + 15, "hook\n"))
         self.assertEqual(self.signalled(signal.SIGHUP, survives=True, ignored=[signal.SIGHUP]), (0, "went on\nhook\n"))
@@ -107,14 +109,15 @@ class Signals(SignalTest):
     def test_java_cannot_have_the_machines_signals_or_unknown_ones(self):
         self.check(self.host("threads", "register"), err="")
 
+    @harness.fails_on_windows("the program's own handler of SIGSEGV is not chained")
     def test_a_fatal_signal_is_reported_chained_and_ends_the_process(self):
         fault = "Fatal signal 11 (Segmentation fault) at instruction 0x"
         for how, status, out, err in [
-            ("fault", -signal.SIGSEGV, "own handler\nabort hook\n", fault),
-            ("sent", -signal.SIGSEGV, "own handler\nabort hook\n", "Fatal signal 11 (Segmentation fault), sent by"),
-            ("abort", -signal.SIGABRT, "abort hook\n", "Fatal signal 22 (Aborted)"),
-            ("faulting-hook", -signal.SIGSEGV, "own handler\n", "JVMXM003: Exception 11 Caught during Abort"),
-            ("aborting-hook", -signal.SIGABRT, "own handler\n", fault),
+            ("fault", harness.FAULTED, "own handler\nabort hook\n", fault),
+            ("sent", harness.FAULTED, "own handler\nabort hook\n", "Fatal signal 11 (Segmentation fault), sent by"),
+            ("abort", harness.ABORTED, "abort hook\n", "Fatal signal 22 (Aborted)"),
+            ("faulting-hook", harness.FAULTED, "own handler\n", "JVMXM003: Exception 11 Caught during Abort"),
+            ("aborting-hook", harness.ABORTED, "own handler\n", fault),
         ]:
             with self.subTest(how):
                 self.check(self.host("threads", "crash", how), status=status, out=out, err_has=err)

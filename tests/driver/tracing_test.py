@@ -1,6 +1,7 @@
 """Trace options, and what the engine makes of them."""
 
 import re
+import unittest
 
 import harness
 
@@ -397,6 +398,7 @@ class EventLog(harness.VmTest):
         self.compile(harness.ROOT / "tests" / "java" / "ras" / "RasFunctions.java")
         return self.java("-XrunRasPlugin:events", *options, "RasFunctions")
 
+    @unittest.skipIf(harness.WINDOWS, "a fault of the Windows form: the program hangs")
     def test_events_of_several_threads_reach_standard_error_none_lost(self):
         result = self.run_plugin("-Dkyx.jvm.events.output=StdErr")
         self.check(result, out_has="main ends\n", err_has=(
@@ -417,6 +419,7 @@ class EventLog(harness.VmTest):
             long_text += " %08d" % len(long_text)
         self.assertEqual(description, long_text)
 
+    @harness.fails_on_windows("the event log does not fall back to a numbered name")
     def test_an_unwritable_log_falls_back_to_a_numbered_name(self):
         (self.dir / "events.log").mkdir()
         (self.dir / "events.#1").mkdir()

@@ -14,6 +14,7 @@ PARSER = f"{TOP}/xpp3-1.1.4c.jar"
 SAMPLES = f"{TOP}/src/java/samples"
 # Namespaces, character and entity references, CDATA, a comment, an instruction and text beyond ASCII.
 CATALOGUE = Path(__file__).resolve().parent / "period_libraries" / "catalogue.xml"
+TITLE = harness.as_read("\u00c6r\u00f8 \u2014 na\u00efve")
 
 
 def counts(document):
@@ -71,7 +72,8 @@ class XmlPullParserTest(harness.VmTest):
             "End element:   {urn:x}book\n"
             'Characters:    "\\n  \\n  "\n'
             "Start element: {urn:x}title\n"
-            'Characters:    "\u00c6r\u00f8 \u2014 na\u00efve"\n'
+            # The sample reads the file, which is UTF-8, in the platform's encoding.
+            f'Characters:    "{TITLE}"\n'
             "End element:   {urn:x}title\n"
             'Characters:    "\\n"\n'
             "End element:   {urn:x}catalogue\n"))

@@ -49,6 +49,12 @@ FAULTED = 0xC0000005 & 0xFF if WINDOWS else -11
 resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
 
+def fails_on_windows(fault):
+    """Marks a test that shows a fault of the Windows form, named by `fault`, that is not mended yet. The README lists
+    them. Should the test pass there, it fails, so that the mark goes with the fault."""
+    return unittest.expectedFailure if WINDOWS else lambda test: test
+
+
 @dataclass
 class Result:
     """How a process ended. `status` is negative for a signal, and None when the time ran out."""
@@ -106,6 +112,11 @@ def as_argument(text):
     if not WINDOWS:
         return text
     return "".join("??" if ord(each) > 0xFFFF else as_written(each) for each in text)
+
+
+def as_read(text):
+    """A text written in UTF-8 as a reader reads it that takes the platform's encoding."""
+    return text.encode().decode(ENCODING, errors="replace")
 
 
 def as_written(text):

@@ -8,6 +8,8 @@
     // expect-status: 3       the exit status, 0 by default
     // stress: no             the outcome depends on the options, so scripts/stress must not vary them
     // stress: without -Xfoo  scripts/stress may vary the options, but must not add these
+    // windows-fault: text    the program shows a fault of the Windows form, not mended yet, which the README lists:
+                              there it must fail, and counts as skipped
 """
 
 import difflib
@@ -20,7 +22,7 @@ from pathlib import Path
 
 import harness
 
-COMMENT = re.compile(r"// (options|args|env|expect|expect-error|expect-status|stress): ?(.*)")
+COMMENT = re.compile(r"// (options|args|env|expect|expect-error|expect-status|stress|windows-fault): ?(.*)")
 
 
 class JavaProgram:
@@ -85,11 +87,17 @@ class JavaProgram:
 
 def main(source):
     program = JavaProgram(source)
+    known = harness.WINDOWS and program.comments["windows-fault"]
     with tempfile.TemporaryDirectory(prefix="heirloom-") as classes:
         program.compile(classes)
-        for options in program.option_sets:
-            if fault := program.run(classes, options):
-                sys.exit(fault)
+        faults = [fault for options in program.option_sets if (fault := program.run(classes, options))]
+    if known and not faults:
+        sys.exit(f"the program passes on Windows, whose fault was: {known[0]}")
+    if known:
+        print(f"a fault of the Windows form: {known[0]}\n{faults[0]}")
+        sys.exit(harness.SKIPPED)
+    if faults:
+        sys.exit(faults[0])
 
 
 if __name__ == "__main__":

@@ -1,3 +1,4 @@
+// windows-fault: the children are Linux's sh, tr and sleep
 import java.io.*;
 
 /** Child processes: their three streams, their exit status, their environment and directory, and their end. */
