@@ -62,7 +62,7 @@ class LauncherTest(harness.VmTest):
         self.check(harness.run([*compiler, "-shared", f"-I{harness.HOME}/include", EXAMPLES / "native.c",
                                 "-o", self.dir / harness.library_file("native")]))
         greeted = "w\u00f6rld \U0001F600"
-        for arguments, out in [(["Hello", greeted], f"Hello, {harness.as_argument(greeted)}!\n"),
+        for arguments, out in [(["Hello", greeted], f"Hello, {harness.as_converted(greeted)}!\n"),
                                (["Threads"], "9592 primes below 100000\n"),
                                (["Native"], "so far: 3\nso far: 7\nso far: 12\nsum: 12\n")]:
             self.check(self.java("-Xcheck:jni", "-Djava.library.path=.", *arguments), out=out, err="")

@@ -175,7 +175,7 @@ class StartupTest(harness.VmTest):
         (home / "lib" / "java_de.properties").write_bytes(
             b"heirloom.xusagex=no\r\n\theirloom.xusage = a%1b%2c%%d\\n\\\r\n \\u00e4\\ud83d\\ude00\\q%\r\nother=1")
         self.check(self.java_of(home, "-X", env={"LC_ALL": "de_CH.UTF-8"}),
-                   out=f"ab{harness.PATH_SEPARATOR}c%d\n ä😀\\q%\n")
+                   out=f"ab{harness.PATH_SEPARATOR}c%d\n {harness.as_converted('ä😀')}\\q%\n")
         (home / "lib" / "java.properties").unlink()
         self.check(self.java_of(home, "-X", env={"LC_ALL": "C"}), status=1, err="XUsage: not available\n")
 

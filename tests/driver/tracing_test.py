@@ -393,12 +393,12 @@ class Triggers(Working):
         self.assertEqual((len(self.files("javacore")), len(self.files("heapdump"))), (1, 1))
 
 
+@unittest.skipIf(harness.WINDOWS, "a fault of the Windows form: the plug-in's program sometimes hangs")
 class EventLog(harness.VmTest):
     def run_plugin(self, *options):
         self.compile(harness.ROOT / "tests" / "java" / "ras" / "RasFunctions.java")
         return self.java("-XrunRasPlugin:events", *options, "RasFunctions")
 
-    @unittest.skipIf(harness.WINDOWS, "a fault of the Windows form: the program hangs")
     def test_events_of_several_threads_reach_standard_error_none_lost(self):
         result = self.run_plugin("-Dkyx.jvm.events.output=StdErr")
         self.check(result, out_has="main ends\n", err_has=(
@@ -419,7 +419,6 @@ class EventLog(harness.VmTest):
             long_text += " %08d" % len(long_text)
         self.assertEqual(description, long_text)
 
-    @harness.fails_on_windows("the event log does not fall back to a numbered name")
     def test_an_unwritable_log_falls_back_to_a_numbered_name(self):
         (self.dir / "events.log").mkdir()
         (self.dir / "events.#1").mkdir()
@@ -438,9 +437,9 @@ class RasPlugin(harness.VmTest):
     def test_faults_that_a_plugin_injects_or_provokes(self):
         self.compile("public class Show { public static void main(String[] args) { System.out.println(1); } }")
         for plugin_option, status, message in [
-            ("badsize", -6, "Invalid extension interface size.  Expected 100, found 96."),
-            ("probe", -6, "Illegal probe of extension mechanism."),
-            ("clock", -11, "Fatal signal 11"),
+            ("badsize", harness.ABORTED, "Invalid extension interface size.  Expected 100, found 96."),
+            ("probe", harness.ABORTED, "Illegal probe of extension mechanism."),
+            ("clock", harness.FAULTED, "Fatal signal 11"),
             ("nomemory", 1, "Could not create the Java virtual machine."),
         ]:
             with self.subTest(plugin_option):

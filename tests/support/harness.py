@@ -106,9 +106,9 @@ def native_path(path):
     return ("Z:" if Path(path).is_absolute() else "") + str(path).replace("/", "\\")
 
 
-def as_argument(text):
-    """A program's argument as the machine receives it: Windows passes it through the ANSI code page, which has '?' for
-    each UTF-16 unit that it lacks."""
+def as_converted(text):
+    """A text as Windows converts it to its ANSI code page, for a program's arguments or a console without a code page of
+    its own: each UTF-16 unit that the code page lacks becomes '?'."""
     if not WINDOWS:
         return text
     return "".join("??" if ord(each) > 0xFFFF else as_written(each) for each in text)
