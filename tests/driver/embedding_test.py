@@ -82,7 +82,6 @@ class EmbeddingTest(harness.VmTest):
         self.check(self.host("invocation", "hooks"), status=7, err="",
                    out_has=("hook: JVMCI151", "hook: [Loaded java.lang.Object", "exit hook: 7\n"))
 
-    @harness.fails_on_windows("the Windows compiler names a class file beyond ASCII by its UTF-8 read as ANSI")
     def test_the_exports_that_the_class_library_leaves_alone(self):
         self.compile(FIXTURE, self.write("Accented.java", "package p; class \\u0100 { }"))
         self.check(self.host("exports"), out="unloaded linking\n")

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -154,7 +155,7 @@ void askAboutClasses() {
     CHECK(accented && env->IsSameObject(JVM_FindLoadedClass(env, loader, env->NewStringUTF("p/\xc4\x80")), accented));
 
     // A name given with slashes is defined with dots, and keeps its high bytes too; a null name is taken from the file.
-    std::ifstream file("p/\xc4\x80.class", std::ios::binary);
+    std::ifstream file(std::filesystem::path(u8"p/\u0100.class"), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     for (jstring name : {env->NewStringUTF("p/\xc4\x80"), jstring()}) {
         jclass loaderClass = find("Fixture$Loader");
@@ -198,14 +199,19 @@ void listAssertionDirectives() {
 
 // Each library answers for its own hooks only: the dependent one has none, though the library it needs has both.
 void loadAndUnloadLibraries() {
+#ifdef _WIN32
+    const char *dependent = "linking_dependent.dll", *linking = "linking.dll", *absent = "absent.dll";
+#else
+    const char *dependent = "liblinking_dependent.so", *linking = "liblinking.so", *absent = "libabsent.so";
+#endif
     jint version = 0;
-    void* library = KyxJVM_LoadLibrary(env, "liblinking_dependent.so", &version);
+    void* library = KyxJVM_LoadLibrary(env, dependent, &version);
     CHECK(library && version == JNI_VERSION_1_1);
     KyxJVM_UnloadLibrary(env, library);
-    library = KyxJVM_LoadLibrary(env, "liblinking.so", &version);
+    library = KyxJVM_LoadLibrary(env, linking, &version);
     CHECK(library && version == JNI_VERSION_1_4);
     KyxJVM_UnloadLibrary(env, library);
-    CHECK(!KyxJVM_LoadLibrary(env, "libabsent.so", &version) && raised("java/lang/UnsatisfiedLinkError"));
+    CHECK(!KyxJVM_LoadLibrary(env, absent, &version) && raised("java/lang/UnsatisfiedLinkError"));
 }
 
 // Nothing in the class library calls these.

@@ -2,6 +2,8 @@
 #include <pthread.h>
 #ifdef _WIN32
 #include <windows.h>
+
+#include <shellapi.h>  // after windows.h, on which it depends
 #else
 #include <unistd.h>
 #endif
@@ -10,6 +12,8 @@
 #include <cstdio>
 #include <new>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "compiler.h"
 #include "support/diagnostics.h"
@@ -37,15 +41,17 @@ constexpr char kPathListSeparator = ':';
 
 // The library is in the Java home that this program is in.
 std::string coreLibraryPath() {
-    char path[PATH_MAX];
 #ifdef _WIN32
-    const DWORD got = GetModuleFileNameA(nullptr, path, sizeof path);
-    const ssize_t length = got > 0 && got < sizeof path ? static_cast<ssize_t>(got) : -1;
+    wchar_t path[PATH_MAX];
+    const DWORD length = GetModuleFileNameW(nullptr, path, PATH_MAX);
+    if (length == 0 || length >= PATH_MAX) throw FatalError{"cannot find the directory of this program"};
+    return directoryOf(utf8Of(path)) + "/../lib/core.jar";
 #else
+    char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-#endif
     if (length < 0) throw FatalError{"cannot find the directory of this program"};
     return directoryOf(std::string(path, length)) + "/../lib/core.jar";
+#endif
 }
 
 void appendPathList(std::vector<std::string>& paths, std::string_view list) {
@@ -120,4 +126,19 @@ int runOnLargeStack(std::span<char*> arguments) {
 }  // namespace
 }  // namespace javac
 
+#ifdef _WIN32
+// The narrow arguments would be in the ANSI code page; the compiler's names are UTF-8.
+int main() {
+    int count = 0;
+    wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (words == nullptr) return javac::kFailure;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; i++) arguments.push_back(javac::utf8Of(words[i]));
+    LocalFree(words);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    return javac::runOnLargeStack(pointers);
+}
+#else
 int main(int argc, char** argv) { return javac::runOnLargeStack(std::span(argv, argc).subspan(1)); }
+#endif

@@ -2,6 +2,9 @@
 #include "support/files.h"
 
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -15,11 +18,39 @@ namespace {
 
 using File = std::unique_ptr<FILE, decltype([](FILE* file) { std::fclose(file); })>;
 
+// The system's calls for files by name. Windows's narrow forms would read a name in the ANSI code page.
+#ifdef _WIN32
+using Status = struct _stat64;
+
+std::wstring wide(const std::string& text) {
+    std::wstring result(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                        static_cast<int>(result.size()));
+    return result;
+}
+
+int statusOf(const std::string& path, Status* status) { return _wstat64(wide(path).c_str(), status); }
+FILE* openFile(const std::string& path, const wchar_t* mode) { return _wfopen(wide(path).c_str(), mode); }
+void makeDirectory(const std::string& path) { _wmkdir(wide(path).c_str()); }
+void removeFile(const std::string& path) { _wremove(wide(path).c_str()); }
+constexpr wchar_t kReading[] = L"rb";
+constexpr wchar_t kWriting[] = L"wb";
+#else
+using Status = struct stat;
+
+int statusOf(const std::string& path, Status* status) { return stat(path.c_str(), status); }
+FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+void makeDirectory(const std::string& path) { mkdir(path.c_str(), S_IRWXU | S_IRWXG | S_IRWXO); }
+void removeFile(const std::string& path) { std::remove(path.c_str()); }
+constexpr char kReading[] = "rb";
+constexpr char kWriting[] = "wb";
+#endif
+
 // A failure here shows when the file itself cannot be created.
 void createDirectories(const std::string& path) {
     if (isDirectory(path)) return;
     if (std::string parent = directoryOf(path); parent != path) createDirectories(parent);
-    mkdir(path.c_str(), S_IRWXU | S_IRWXG | S_IRWXO);
+    makeDirectory(path);
 }
 
 bool writeAll(FILE* file, const std::string& contents) {
@@ -29,9 +60,9 @@ bool writeAll(FILE* file, const std::string& contents) {
 }  // namespace
 
 std::optional<std::string> readFile(const std::string& path) {
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    File file(std::fopen(path.c_str(), "rb"));
+    Status status;
+    if (statusOf(path, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    File file(openFile(path, kReading));
     if (!file) return std::nullopt;
     std::string contents(static_cast<size_t>(status.st_size), '\0');
     if (std::fread(contents.data(), 1, contents.size(), file.get()) != contents.size()) return std::nullopt;
@@ -42,19 +73,30 @@ void writeFiles(std::span<const OutputFile> files) {
     size_t opened = 0;
     for (const auto& [path, contents] : files) {
         createDirectories(directoryOf(path));
-        File file(std::fopen(path.c_str(), "wb"));
+        File file(openFile(path, kWriting));
         if (file) opened++;
         if (file && writeAll(file.get(), contents)) continue;
         FatalError error{describe("cannot write ", path, ": ", std::strerror(errno))};
-        for (const OutputFile& written : files.first(opened)) std::remove(written.path.c_str());
+        for (const OutputFile& written : files.first(opened)) removeFile(written.path);
         throw error;
     }
 }
 
 bool isDirectory(const std::string& path) {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    Status status;
+    return statusOf(path, &status) == 0 && S_ISDIR(status.st_mode);
 }
+
+#ifdef _WIN32
+std::string utf8Of(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return {};
+    std::string result(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, result.data(), size, nullptr, nullptr);
+    result.pop_back();  // the terminator
+    return result;
+}
+#endif
 
 // Windows takes either slash.
 #ifdef _WIN32

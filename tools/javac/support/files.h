@@ -20,6 +20,11 @@ void writeFiles(std::span<const OutputFile> files);
 
 bool isDirectory(const std::string& path);
 
+#ifdef _WIN32
+// Names are UTF-8 throughout the compiler, as class names are; Windows takes them in UTF-16.
+std::string utf8Of(const wchar_t* text);
+#endif
+
 // What precedes the last "/", or "." for a bare file name.
 std::string directoryOf(const std::string& path);
 std::string fileNameOf(const std::string& path);
