@@ -109,13 +109,18 @@ class Signals(SignalTest):
     def test_java_cannot_have_the_machines_signals_or_unknown_ones(self):
         self.check(self.host("threads", "register"), err="")
 
-    @harness.fails_on_windows("the program's own handler of SIGSEGV is not chained")
     def test_a_fatal_signal_is_reported_chained_and_ends_the_process(self):
-        fault = "Fatal signal 11 (Segmentation fault) at instruction 0x"
+        # Windows names the exception, and its runtime raises a signal only in the process itself.
+        if harness.WINDOWS:
+            fault, sent, aborted = ("Fatal signal 11 (exception 0xC0000005) at instruction 0x",
+                                    "Fatal signal 11, raised in the process", "Fatal signal 22, raised in the process")
+        else:
+            fault, sent, aborted = ("Fatal signal 11 (Segmentation fault) at instruction 0x",
+                                    "Fatal signal 11 (Segmentation fault), sent by", "Fatal signal 22 (Aborted)")
         for how, status, out, err in [
             ("fault", harness.FAULTED, "own handler\nabort hook\n", fault),
-            ("sent", harness.FAULTED, "own handler\nabort hook\n", "Fatal signal 11 (Segmentation fault), sent by"),
-            ("abort", harness.ABORTED, "abort hook\n", "Fatal signal 22 (Aborted)"),
+            ("sent", harness.FAULTED, "own handler\nabort hook\n", sent),
+            ("abort", harness.ABORTED, "abort hook\n", aborted),
             ("faulting-hook", harness.FAULTED, "own handler\n", "JVMXM003: Exception 11 Caught during Abort"),
             ("aborting-hook", harness.ABORTED, "own handler\n", fault),
         ]:

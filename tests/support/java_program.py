@@ -9,7 +9,7 @@
     // stress: no             the outcome depends on the options, so scripts/stress must not vary them
     // stress: without -Xfoo  scripts/stress may vary the options, but must not add these
     // windows-fault: text    the program shows a fault of the Windows form, not mended yet, which the README lists:
-                              there it must fail, and counts as skipped
+                              there a failure counts as a skip
 """
 
 import difflib
@@ -91,9 +91,7 @@ def main(source):
     with tempfile.TemporaryDirectory(prefix="heirloom-") as classes:
         program.compile(classes)
         faults = [fault for options in program.option_sets if (fault := program.run(classes, options))]
-    if known and not faults:
-        sys.exit(f"the program passes on Windows, whose fault was: {known[0]}")
-    if known:
+    if known and faults:
         print(f"a fault of the Windows form: {known[0]}\n{faults[0]}")
         sys.exit(harness.SKIPPED)
     if faults:

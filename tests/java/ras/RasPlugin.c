@@ -159,6 +159,16 @@ static void checkTables(void) {
                                             !ras11->TraceResumeThis && !ras11->GenerateHeapdump);
 }
 
+/* On Windows a library's address of another's function is that of its own import thunk, a jump through its import
+   table, where the machine's entries are the functions themselves. */
+static void* entryOf(void* function) {
+#ifdef _WIN32
+    const unsigned char* code = (const unsigned char*)function;
+    if (code[0] == 0xFF && code[1] == 0x25) return **(void***)(code + 2);
+#endif
+    return function;
+}
+
 static void checkInterfaceRequests(void) {
     struct {
         KyxInterfaceRequest request;
@@ -170,19 +180,19 @@ static void checkInterfaceRequests(void) {
     table.request.size = KYX_INTERFACE_SIZE(3);
     result = (int)Kyx_GetInterface(&table.request);
     say("Kyx_GetInterface storage: %d, filled %d, entries %d", result,
-        table.request.filled, table.functions[0] == (void*)KyxJVM_ReferenceGetBarrier &&
-                                  table.functions[1] == (void*)KyxJVM_ResizeArray &&
-                                  table.functions[2] == (void*)KyxJVM_NewArray);
+        table.request.filled, table.functions[0] == entryOf((void*)KyxJVM_ReferenceGetBarrier) &&
+                                  table.functions[1] == entryOf((void*)KyxJVM_ResizeArray) &&
+                                  table.functions[2] == entryOf((void*)KyxJVM_NewArray));
     table.request.identifier = KYX_INTERFACE_CLASS_LOADING;
     table.request.size = KYX_INTERFACE_SIZE(22);
     result = (int)Kyx_GetInterface(&table.request);
     say("Kyx_GetInterface class loading: %d, last entry %d", result,
-        table.functions[21] == (void*)KyxJVM_ReleaseGlobalLock);
+        table.functions[21] == entryOf((void*)KyxJVM_ReleaseGlobalLock));
     table.request.identifier = KYX_INTERFACE_COLLECTION;
     table.request.size = KYX_INTERFACE_SIZE(20);
     result = (int)Kyx_GetInterface(&table.request);
     say("Kyx_GetInterface collection queries: %d, last entry %d", result,
-        table.functions[19] == (void*)KyxJVM_Gc_getGcHelpersCeiling);
+        table.functions[19] == entryOf((void*)KyxJVM_Gc_getGcHelpersCeiling));
     memset(&table, 0x5A, sizeof(table));
     table.request.identifier = 4;
     table.request.size = KYX_INTERFACE_SIZE(3);
