@@ -232,6 +232,7 @@ public class Keeper {
     public static int hash;
     public static Object b;
     public static Object c;
+    public static int intactLists;
 
     static String kyxJVMGetExcludedFields() { return "bc;b"; }
 
@@ -251,6 +252,8 @@ public class Keeper {
         kept = null;
         return reset() + " " + held[2];
     }
+
+    public static String intactLists() { return String.valueOf(intactLists); }
 }
 """
 
@@ -325,6 +328,36 @@ public class Use {
     // Leaves dead middleware objects that refer to objects of the use, which make the reset trace the main heap.
     public static String wrapSome() {
         for (int i = 0; i < 100; i++) Wrappers.wrap(new int[] {i});
+        return null;
+    }
+
+    static class Node {
+        Node next;
+        int[] data;
+        Object[] box;
+
+        Node(Node next, int i) {
+            this.next = next;
+            data = new int[] {i};
+            box = Wrappers.wrap(null);
+        }
+    }
+
+    // The reset runs these finalizers, and each collects while it holds a list of its own, whose nodes refer to arrays
+    // of the main heap. The lists of those that ran before are garbage by then.
+    static class Collecting {
+        protected void finalize() {
+            Node list = null;
+            for (int i = 0; i < 3000; i++) list = new Node(list, i);
+            System.gc();
+            int sum = 0;
+            for (Node node = list; node != null; node = node.next) sum += node.data[0] + node.box.length;
+            if (sum == 2999 * 3000 / 2 + 3000) Keeper.intactLists++;
+        }
+    }
+
+    public static String leaveCollectingFinalizers() {
+        for (int i = 0; i < 20; i++) new Collecting();
         return null;
     }
 
@@ -693,6 +726,12 @@ class StorageTest(harness.VmTest):
     def test_a_transient_heap_that_cannot_have_its_size_back_is_laid_out_all_the_same(self):
         result = self.reset_host("no-room-to-restore")
         self.check(result, out="reset failed, transient heap laid out smaller\nchurn: kept 49\n")
+        self.assertNotRegex(result.err, r'stStructureCheck (?!.*"(MH|TH) heap- )')
+
+    # Collections during the reset leave no dead object of the use that refers to memory that they freed.
+    def test_collections_in_the_finalizers_of_a_reset_keep_the_heap_sound(self):
+        result = self.reset_host("collecting-finalizers")
+        self.check(result, out="reset done\nintactLists: 20\nfillAndCollect: 599982\n")
         self.assertNotRegex(result.err, r'stStructureCheck (?!.*"(MH|TH) heap- )')
 
     def test_dead_middleware_objects_leave_no_dangling_references_after_a_reset(self):

@@ -134,11 +134,11 @@ void letKeeperReset() {
 int main(int count, char** arguments) {
     if (count != 2) return 2;
     const std::string_view scenario = arguments[1];
-    // In the scenarios "compacted", "dead-wrappers" and "no-room-to-restore", every collection first checks the
-    // structures, reporting any fault on standard error; in the first, every collection compacts.
+    // In the scenarios "compacted", "dead-wrappers", "collecting-finalizers" and "no-room-to-restore", every collection
+    // first checks the structures, reporting any fault on standard error; in the first two, every collection compacts.
     constexpr const char* kChecked = "-Dkyx.dg.trc.print=tpid(4003)";
     const jint created =
-        scenario == "compacted"
+        scenario == "compacted" || scenario == "collecting-finalizers"
             ? createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m", "-Xcompactgc",
                              kChecked})
         : scenario == "dead-wrappers"
@@ -183,6 +183,11 @@ int main(int count, char** arguments) {
         printf("reset %s, transient heap %s\n", status == JNI_OK ? "done" : "failed",
                after.totalBytes < initialSize && bytesInUse(after) < kKeptPerUse / 4 ? "laid out smaller" : "not laid out");
         run("Keeper", "churn");
+    } else if (scenario == "collecting-finalizers") {
+        runUse("leaveCollectingFinalizers");
+        reset(initialSize);
+        run("Keeper", "intactLists");
+        runUse("fillAndCollect");
     } else if (scenario == "dead-wrappers") {
         for (int use = 0; use < 3; use++) {
             runUse("wrapAndDrop");

@@ -110,9 +110,22 @@ bool stSweepMainHeap(ExecEnv* ee, uint32_t request) {
 
 namespace {
 
+// A reset's collection leaves the transient heap's memory where it is: the heap is laid out empty at the end, and the
+// moved-out originals keep their forwarding words until then. Its dead objects lose their allocation bits all the
+// same, since their fields may name main-heap chunks that this collection frees, and no conservative root, heap walk
+// or later trace may take them for objects.
+void forgetDeadTransientObjects() {
+    const uint32_t end = bitWordIndex(transientHeap.limit);
+    for (uint32_t index = bitWordIndex(transientHeap.base); index < end; index++) {
+        allocBits.words[index] &= markBits.words[index];
+    }
+}
+
 bool sweepHeaps(ExecEnv* ee, uint32_t request, HeapKind kind) {
     bool inTransientHeap = false;
-    if (storage.resettable && !reset.active) {
+    if (storage.resettable && reset.active) {
+        forgetDeadTransientObjects();
+    } else if (storage.resettable) {
         inTransientHeap = stParallelSweep(ee, kind == HeapKind::Transient ? request : 0, HeapKind::Transient);
     }
     const bool inMainHeap = stSweepMainHeap(ee, kind == HeapKind::Main ? request : 0);

@@ -330,10 +330,11 @@ void compareWithWalk(const MainHeapLists& lists, const HeapWalk& walk) {
     }
 }
 
+// The collections of a reset do not sweep the transient heap, so its list leaves out what they found dead.
 Tally checkTransientList(const HeapWalk& walk) {
     bool valid = true;
     const Tally listed = stCheckFreeList("TH", transientHeap.freeList, transientHeap, valid);
-    if (!listsMustMatchWalk() || !valid || !walk.walkable) return listed;
+    if (!listsMustMatchWalk() || reset.active || !valid || !walk.walkable) return listed;
     if (listed.bytes != walk.free.bytes) {
         stReportCheckError("%i free bytes found walking the TH heap whereas a total %i bytes found on freelist",
                            walk.free.bytes, listed.bytes);
