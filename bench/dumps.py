@@ -58,5 +58,7 @@ def measure(bench):
                  max(0.001, portable_time - building) / max(0.001, text_time - building), at_most=0.33)
     bench.report("Heap dump of 100 MB: size of the portable form over the text form", portable_size / text_size,
                  at_most=0.25)
-    bench.report("Text dump: time with 200 threads over 20, beyond the pause",
-                 max(1, text_dump_millis(bench, 200)) / max(1, text_dump_millis(bench, 20)), at_most=12)
+    # The text dump is asked for by a signal of Linux's, which no program of the Windows form receives.
+    if not harness.WINDOWS:
+        bench.report("Text dump: time with 200 threads over 20, beyond the pause",
+                     max(1, text_dump_millis(bench, 200)) / max(1, text_dump_millis(bench, 20)), at_most=12)
