@@ -188,6 +188,21 @@ class LauncherTest(harness.VmTest):
         self.check(harness.run([home / "bin" / harness.JAVA.name, "-cp", self.dir, "Hello"]), out="Hello, world!\n",
                    err="")
 
+    def test_a_program_started_in_a_directory_whose_name_is_not_ascii_finds_itself_there(self):
+        place = self.dir / "h\u00e9\u5bb6"
+        self.compile("""
+            import java.io.File;
+            public class Here {
+                public static void main(String[] args) {
+                    File directory = new File(System.getProperty("user.dir"));
+                    System.out.println(new File(directory, "Here.class").isFile() + " "
+                                       + new File("Here.class").getAbsoluteFile().isFile());
+                }
+            }""")
+        place.mkdir()
+        (self.dir / "Here.class").rename(place / "Here.class")
+        self.check(harness.run([harness.JAVA, "-cp", ".", "Here"], cwd=place), out="true true\n", err="")
+
 
 if __name__ == "__main__":
     harness.main()
