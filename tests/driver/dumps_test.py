@@ -341,7 +341,8 @@ class GcQueries(harness.VmTest):
     def test_an_embedding_program_asks_the_collector(self):
         self.check(self.host("gc_queries", "-Xcompactgc", "-Xmx16m"), out="", err="")
 
-    @harness.fails_on_windows("a host program's heap of 2300 MB is reserved smaller")
+    @unittest.skipIf(harness.WINDOWS, "a 32-bit Windows process holds no 2300 MB in one piece beside the system's "
+                                      "libraries, so the machine reserves a smaller heap, as it does where memory is short")
     def test_sizes_beyond_two_gigabytes_read_as_positive(self):
         self.check(self.host("gc_queries", "large", "-Xmx2300m"), out="", err="")
 
