@@ -1,7 +1,5 @@
 """The resettable machine: a host that runs use after use in one machine, and what makes a reset fail."""
 
-import unittest
-
 import harness
 
 # A use, as a host runs it: 10 MB of garbage, finalizable objects both reachable and not, and what the class library
@@ -136,7 +134,6 @@ class ResetTest(harness.VmTest):
         self.compile(USE)
         self.compile(MIDDLEWARE, into="boot")
 
-    @unittest.skipIf(harness.WINDOWS, "a fault of the Windows form: the host program hangs in one of its uses")
     def test_a_hundred_uses_each_reset_with_their_finalizers_run_in_bounded_memory(self):
         self.check(self.host("reset", "uses"), out="500 finalized\n", err="")
 

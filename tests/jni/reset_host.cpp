@@ -18,12 +18,15 @@ constexpr int kFinalizablePerUse = 5;  // Use.FINALIZABLE
 std::atomic<int> finalized = 0;
 
 // The finalizers also write here, as does a thread of the host's that is attached as a daemon and never stops: a
-// reset that stopped it while it held the stream's lock would hang in the finalizer.
+// reset that stopped it while it held the stream's lock would hang in the finalizer. They write through the C
+// library's own calls: a formatted print that the program carries itself holds that lock in the program's code, where
+// no machine can tell.
 FILE* sink;
 std::atomic<bool> usesOver = false;
 
 bool start() {
     sink = fopen("/dev/null", "w");
+    if (sink) setvbuf(sink, nullptr, _IOFBF, BUFSIZ);
     return sink
            && createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m"}) == JNI_OK;
 }
@@ -42,7 +45,7 @@ void runUse(const char* method) {
     if (!use) return;
     auto count = +[](JNIEnv*, jclass) {
         finalized++;
-        fprintf(sink, "finalized\n");
+        fputs("finalized\n", sink);
     };
     JNINativeMethod native = {const_cast<char*>("finalized"), const_cast<char*>("()V"), reinterpret_cast<void*>(count)};
     CHECK(env->RegisterNatives(use, &native, 1) == 0);
@@ -63,7 +66,7 @@ long residentKilobytes() {
 void writeUntilUsesAreOver() {
     JNIEnv* own;
     CHECK(vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&own), nullptr) == JNI_OK);
-    while (!usesOver) fprintf(sink, "busy\n");
+    while (!usesOver) fputs("busy\n", sink);
     CHECK(vm->DetachCurrentThread() == JNI_OK);
 }
 

@@ -32,8 +32,17 @@ SysStackRange imageOf(const char* name) {
     return {addressOf(base), addressOf(base) + headers->OptionalHeader.SizeOfImage};
 }
 
+// Under Wine a thread inside a system call is seen at an instruction of the system beneath the Windows libraries, in
+// memory that the process has only reserved, where none of its own code could run. That thread may hold the locks of
+// the library that made the call, as the C runtime holds a stream's while it writes.
+bool isBeneathTheSystemLibraries(uintptr_t instruction) {
+    MEMORY_BASIC_INFORMATION region{};
+    return VirtualQuery(pointerTo(instruction), &region, sizeof region) == 0 || region.State != MEM_COMMIT;
+}
+
 bool isInGuardedCode(uintptr_t instruction) {
-    return std::ranges::any_of(guardedCode, [&](SysStackRange range) { return contains(range, instruction); });
+    return std::ranges::any_of(guardedCode, [&](SysStackRange range) { return contains(range, instruction); })
+           || isBeneathTheSystemLibraries(instruction);
 }
 
 // The system holds the loader's lock while it runs the initialisation of a library that a thread loads, or of every
@@ -100,12 +109,25 @@ void stopRunningThread(sys_thread_t* thread) {
     if (!thread->suspendedBySystem) suspendRunning(thread, Where::kOutsideTheSystem);
 }
 
+// The processor time that the thread has used so far, in the system's units of 100 ns.
+uint64_t processorTime(const sys_thread_t* thread) {
+    FILETIME created, ended, kernel, user;
+    if (!GetThreadTimes(thread->handle, &created, &ended, &kernel, &user)) return 0;
+    const auto units = [](FILETIME time) { return uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime; };
+    return units(kernel) + units(user);
+}
+
 // A thread that was seen running but is not suspended yet, because it was ending or starting, or stood where it may
-// not stay, is waited for. One that is still in the system's libraries after a while is blocked there.
+// not stay, is waited for. One that is still in the system's libraries after a while, and has meanwhile used less than
+// a quarter of the processor's time, is blocked there. One that kept busy there, as a thread that writes a stream
+// without pause does, holds the stream's lock most of the time and is only let go again: it comes out of the library.
 bool awaitStop(sys_thread_t* thread, int& patience) {
     constexpr int kRetryMilliseconds = 10;
     constexpr int kLongestWaitForALockMilliseconds = 200;
+    constexpr uint64_t kUnitsPerMillisecond = 10'000;
     int waited = 0;
+    int quietSince = 0;
+    uint64_t busyUntil = processorTime(thread);
     while (!thread->suspendedBySystem && thread->activity == kRunning) {
         if (futexWait(thread->activity, kRunning, Deadline(kRetryMilliseconds)) || thread->activity != kRunning) {
             continue;
@@ -113,7 +135,13 @@ bool awaitStop(sys_thread_t* thread, int& patience) {
         if (patience == 0) return false;
         if (patience > 0) patience = std::max(patience - kRetryMilliseconds, 0);
         waited += kRetryMilliseconds;
-        suspendRunning(thread, waited < kLongestWaitForALockMilliseconds ? Where::kOutsideTheSystem : Where::kAnywhere);
+        const uint64_t used = processorTime(thread);
+        if ((used - busyUntil) * 4 > (waited - quietSince) * kUnitsPerMillisecond) {
+            busyUntil = used;
+            quietSince = waited;
+        }
+        const bool blocked = waited - quietSince >= kLongestWaitForALockMilliseconds;
+        suspendRunning(thread, blocked ? Where::kAnywhere : Where::kOutsideTheSystem);
     }
     return true;
 }
