@@ -64,8 +64,6 @@ class StartupTest(harness.VmTest):
                 self.check(self.java(option, "Show"), status=1, err_has=message)
         self.check(self.java("-Xmx64mb", "-Xms8MB", "-Xmaxf.5", "-Xgcthreads+2", "Show", "heap"), out="64\n")
 
-    @unittest.skipIf(harness.WINDOWS, "a fault of the Windows form: a process whose creation failed sometimes "
-                                      "faults as it ends")
     def test_a_failed_host_allocation_fails_creation_unless_the_machine_cannot_go_on(self):
         # These allocations are made where no caller can be told of a failure: the monitor tables and the system heap
         # before any thread can wait, the collector's tables and helpers, the dump routines, the event log's monitor,

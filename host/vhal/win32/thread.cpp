@@ -64,6 +64,8 @@ namespace {
 // The block is made known to the thread before it runs, so that the first thing it does can be to wait.
 unsigned __stdcall threadMain(void* argument) {
     auto* self = static_cast<sys_thread_t*>(argument);
+    self->entered = 1;
+    futexWake(self->entered);
     thisThread = self;
     setUpThisThread();
     self->stack = stackOfThisThread();
@@ -99,6 +101,10 @@ int sysThreadCreate(sys_thread_t** created, size_t stackSize, void (*start)(void
     thread->kernelId = id;
     addToList(thread);
     ResumeThread(thread->handle);
+    // A thread still being set up by the system when the process ends can take the whole process down with a fault
+    // of the system's own, after the program has done everything right, so the creator returns only once the thread
+    // runs. It is held until the machine resumes it, and its block lives until then.
+    while (thread->entered == 0) futexWait(thread->entered, 0);
     *created = thread;
     return kSysOk;
 }
