@@ -90,12 +90,14 @@ def modelled(code, parameters, result, model, domains=None):
     return Case(code, f"({parameters}){result}", rows)
 
 
+DIVISIONS = {"div": quotient, "rem": lambda left, right: left - quotient(left, right) * right}
+
+
 def arithmetic():
     for kind, prefix in PREFIX.items():
         operations = {"add": operator.add, "sub": operator.sub, "mul": operator.mul}
         if kind in BITS:
-            operations |= {"div": quotient, "rem": lambda left, right: left - quotient(left, right) * right,
-                           "and": operator.and_, "or": operator.or_, "xor": operator.xor}
+            operations |= DIVISIONS | {"and": operator.and_, "or": operator.or_, "xor": operator.xor}
         else:
             operations |= {"div": floating_quotient, "rem": floating_remainder}
         for name, model in operations.items():
@@ -176,6 +178,10 @@ def local_variables():
              "and": (operator.and_, "J"), "cmp": (compare, "I")}
     for (name, (model, result)), constant in itertools.product(longs.items(), (-3, LONG_CONSTANT, -(1 << 63))):
         yield modelled(f"ldc2_w {constant}, l{name}", "J", result, lambda left: model(left, constant))
+    # And a divisor, by which most dividends are divided at once: those around its multiples beyond one word too.
+    dividends = EDGES["J"] + [6, (7 << 32) + 5, (6 << 32) + 0xFFFFFFFF, -(1 << 47) - 1]
+    for (name, model), constant in itertools.product(DIVISIONS.items(), (7, 0xFFFFFFFF, -1, 0, -3, 1 << 32)):
+        yield modelled(f"ldc2_w {constant}, l{name}", "J", "J", lambda left: model(left, constant), [dividends])
     # So are two doubles loaded one after the other for an operation, and a result that is stored next; the forms
     # that are not fused after all must still run as written.
     pairs = {name: model for name, (model, result) in doubles.items() if result == "D"}

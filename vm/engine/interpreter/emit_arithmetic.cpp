@@ -226,6 +226,29 @@ void Emitter::operateOnLong(Opcode operation, const Reg32& right) {
             mul(rightLow);
             add(high, spare);
             break;
+        case Opcode::ldiv:
+        case Opcode::lrem: {
+            // A dividend that is not negative, by a divisor of one word that is above the dividend's high word, takes
+            // one machine division. The rest is left to the division's own handler, which also meets a zero divisor.
+            Target unfused;
+            test(high, high);
+            jumpIf(Condition::Negative, unfused);
+            cmp(rightHigh, 0);
+            jumpIf(Condition::NotEqual, unfused);
+            cmp(high, rightLow);
+            jumpIf(Condition::AboveOrEqual, unfused);
+            div(rightLow);
+            if (operation == Opcode::lrem) mov(low, high);
+            xor_(high, high);
+            outOfLine([&] {
+                bind(unfused);
+                pushTwoWords();
+                mov(low, rightLow);
+                mov(high, rightHigh);
+                dispatchNext();
+            });
+            break;
+        }
         default:
             VM_ASSERT(operation == Opcode::lcmp);
             tos = Tos::Zero;

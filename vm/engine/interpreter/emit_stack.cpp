@@ -1,4 +1,5 @@
 // Handlers for constants, local variables and the shuffles of the operand stack.
+#include <algorithm>
 #include <bit>
 
 #include "emitter.h"
@@ -16,8 +17,12 @@ constexpr Opcode kDoubleOperations[] = {Opcode::dmul, Opcode::dadd, Opcode::dsub
                                         Opcode::ddiv, Opcode::dcmpg, Opcode::dcmpl};
 constexpr size_t kArithmeticOperations = 4;  // the first ones, which give a double
 // And what a long constant is fused with, as the right operand.
-constexpr Opcode kLongOperations[] = {Opcode::lmul, Opcode::ladd, Opcode::lsub, Opcode::land, Opcode::lcmp};
+constexpr Opcode kLongOperations[] = {Opcode::lmul, Opcode::ladd, Opcode::lsub, Opcode::land,
+                                      Opcode::lcmp, Opcode::ldiv, Opcode::lrem};
 constexpr int kShortFormsPerType = 4;
+
+// Where a long or double constant goes on, by the cache state that it is met in and the next opcode.
+Code fusionsOfConstant[3][kOpcodeCount];
 
 }  // namespace
 
@@ -106,12 +111,20 @@ void Emitter::storeLocal(const RegExp& address, int words) {
 // after them operates on, and, `withLongs`, a long that is the right operand of the next instruction. Where every
 // handler must be seen to run there are no forecasts, and no fusing. `load` pushes the value as usual; `locate` gives
 // its address in memory, and may use `spare` and scratch.
+//
+// A load of a local tries the few opcodes that may follow it in turn. A constant, which has twice as many, and whose
+// long forms would come last, finds its form in a table by the next opcode instead.
 template <typename Load, typename Locate>
 void Emitter::loadDoubleOperand(Load load, Locate locate, bool withLongs) {
     // The fused forms follow the plain one, so that the plain one takes no branch.
     const int length = lengthOf(opcode_);
-    ForwardJump fused[std::size(kDoubleOperations)], shortSecond, indexedSecond, fusedLong[std::size(kLongOperations)];
-    if (forecasting_) {
+    const Tos entry = tos;
+    Code* const fusions = withLongs && forecasting_ ? fusionsOfConstant[static_cast<int>(entry)] : nullptr;
+    ForwardJump fused[std::size(kDoubleOperations)], shortSecond, indexedSecond;
+    if (fusions) {
+        movzx(opcodeRegister, operandByte(length));
+        jmp(dword[opcodeRegister * kWord + addressOf(fusions)]);
+    } else if (forecasting_) {
         movzx(opcodeRegister, operandByte(length));
         for (size_t index = 0; index < std::size(kDoubleOperations); index++) {
             cmp(opcodeRegister, opcodeByte(kDoubleOperations[index]));
@@ -122,32 +135,34 @@ void Emitter::loadDoubleOperand(Load load, Locate locate, bool withLongs) {
         sub(opcodeRegister, opcodeByte(Opcode::dload_0));
         cmp(opcodeRegister, kShortFormsPerType - 1);
         shortSecond = jumpAheadIf(Condition::BelowOrEqual);
-        // Long constants are rarer, and are looked for last.
-        for (size_t index = 0; withLongs && index < std::size(kLongOperations); index++) {
-            cmp(opcodeRegister, opcodeByte(kLongOperations[index]) - opcodeByte(Opcode::dload_0));
-            fusedLong[index] = jumpAheadIf(Condition::Equal);
-        }
     }
-    const Tos entry = tos;
+    if (fusions) std::fill_n(fusions, kOpcodeCount, here());
     load();
     dispatchNext();  // `load` may use `spare`, the opcode register
     if (!forecasting_) return;
-    for (size_t index = 0; index < std::size(kDoubleOperations); index++) {
-        land(fused[index]);
+    // Starts the form for the opcodes from `next` on, reached by `jump` or through the table.
+    auto begin = [&](const ForwardJump& jump, Opcode next, int opcodes = 1) {
+        if (fusions) {
+            std::fill_n(fusions + opcodeByte(next), opcodes, here());
+        } else {
+            land(jump);
+        }
         tos = entry;
+    };
+    for (size_t index = 0; index < std::size(kDoubleOperations); index++) {
+        begin(fused[index], kDoubleOperations[index]);
         operateOnDouble(kDoubleOperations[index], locate());
     }
     for (size_t index = 0; withLongs && index < std::size(kLongOperations); index++) {
-        land(fusedLong[index]);
-        tos = entry;
+        begin({}, kLongOperations[index]);
         lea(scratch, ptr[locate().getRegExp()]);
         operateOnLong(kLongOperations[index], scratch);
     }
 
     // The second local's index ends up negated in `spare`; a short form's is counted from its opcode.
     for (const bool indexed : {false, true}) {
-        land(indexed ? indexedSecond : shortSecond);
-        tos = entry;
+        begin(indexed ? indexedSecond : shortSecond, indexed ? Opcode::dload : Opcode::dload_0,
+              indexed ? 1 : kShortFormsPerType);
         const int at = length + (indexed ? lengthOf(Opcode::dload) : lengthOf(Opcode::dload_0));
         movsd(xmm0, locate());
         movzx(spare, operandByte(length + (indexed ? 1 : 0)));
