@@ -295,6 +295,14 @@ public class Use {
         return null;
     }
 
+    // The reset promotes the string, and then fails at the application object. The use's garbage refers to the string.
+    public static String keepBesideApplicationObject() {
+        String text = new String("kept");
+        new Object[] {text}.hashCode();
+        Keeper.kept = new Object[] {text, new Thing()};
+        return null;
+    }
+
     // Fills the transient heap, whose collections compact it; the reset then traces the heap once it has promoted what
     // Keeper keeps.
     public static String compactAndPark() {
@@ -707,6 +715,12 @@ class StorageTest(harness.VmTest):
 
     def test_an_application_object_in_a_system_static_makes_every_reset_fail(self):
         self.check(self.reset_host("application-object"), err="", out="reset failed\nreset failed\n")
+
+    # The use's garbage gets its bits when the reset stops, and referred to the string that the reset moved out.
+    def test_a_reset_that_fails_after_it_promoted_leaves_no_reference_to_what_it_moved(self):
+        result = self.reset_host("promoted-then-failed")
+        self.check(result, out="reset failed\nchurn: kept 49\n")
+        self.assertNotRegex(result.err, r'stStructureCheck (?!.*"(MH|TH) heap- )')
 
     def test_the_profiler_finds_a_new_object_of_the_use(self):
         self.check(self.reset_host("profiler-id"), err="", out="the ID of a new object names it\n")

@@ -134,14 +134,15 @@ void letKeeperReset() {
 int main(int count, char** arguments) {
     if (count != 2) return 2;
     const std::string_view scenario = arguments[1];
-    // In the scenarios "compacted", "dead-wrappers", "collecting-finalizers" and "no-room-to-restore", every collection
-    // first checks the structures, reporting any fault on standard error; in the first two, every collection compacts.
+    // In the scenarios "compacted", "dead-wrappers", "collecting-finalizers", "no-room-to-restore" and
+    // "promoted-then-failed", every collection first checks the structures, reporting any fault on standard error; in
+    // the first two, every collection compacts.
     constexpr const char* kChecked = "-Dkyx.dg.trc.print=tpid(4003)";
     const jint created =
         scenario == "compacted" || scenario == "collecting-finalizers"
             ? createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m", "-Xcompactgc",
                              kChecked})
-        : scenario == "dead-wrappers"
+        : scenario == "dead-wrappers" || scenario == "promoted-then-failed"
             ? createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m", kChecked})
         : scenario == "no-room-to-restore"
             ? createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx12m", kChecked})
@@ -163,6 +164,10 @@ int main(int count, char** arguments) {
         runUse("park");
         run("Keeper", "holdAcrossReset");
         reset(initialSize);
+    } else if (scenario == "promoted-then-failed") {
+        runUse("keepBesideApplicationObject");
+        reset(initialSize);
+        run("Keeper", "churn");
     } else if (scenario == "profiler-id") {
         // A new object of the use lies in its thread's transient cache, without its allocation bit as yet.
         JVMPI_Interface* profiler = nullptr;

@@ -237,6 +237,7 @@ Object* stPromoteObject(ExecEnv* ee, Object** from, Object* object) {
     std::memcpy(to, header, size);
     object->mptr = addressOf(copy);
     header->locknflags = kMovedOutFlags;
+    reset.movedOut = true;
     clearBit(allocBits, chunkOf(object));
     setBit(allocBits, chunkOf(copy));
     to->olink += copySize - size;

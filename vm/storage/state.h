@@ -208,6 +208,7 @@ struct ResetState {
     bool collectedSinceReset;
     bool compactedSinceReset;
     bool forwarding;  // promoted transient objects hold their copies' references, which a compaction would overwrite
+    bool movedOut;    // and some were moved out since the reset began
     Object* unfinalizedList;
 };
 

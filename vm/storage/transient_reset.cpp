@@ -297,6 +297,13 @@ void forgetDeadMiddleware(ExecEnv* ee) {
     reset.mainHeapSwept = true;
 }
 
+// A reset that stops before the layout keeps the use's objects, and the threads' caches are completed, garbage and all.
+// Garbage that refers to an object that was moved out refers to no object, and so may anything else that promotion did
+// not reach. A collection while the reset lasts takes the garbage's bits and gives every slot that it visits the copy.
+void keepTheUse(ExecEnv* ee) {
+    if (reset.movedOut) gc0(ee, 0, false, HeapKind::Main);
+}
+
 // Answers 1 when the heap was laid out empty.
 int emptyTransientHeap(ExecEnv* ee) {
     checkAllStacks(ee);
@@ -308,6 +315,7 @@ int emptyTransientHeap(ExecEnv* ee) {
         outcome = resetPass(ee, lists, traced);
         if (jvm.xm.xmIsUnresettable(ee)) {
             lists.restore();
+            keepTheUse(ee);
             return 0;
         }
         clearSharedClassCards(ee);
@@ -341,7 +349,7 @@ void checkTransientRefsOfThread(ExecEnv* ee, ExecEnv* thread) {
 int stResetTransientHeap(ExecEnv* ee) {
     TRACE_CALL(stResetTransientHeap);
     reset.forwarding = true;
-    ScopeExit laidOut([] { reset.forwarding = false; });
+    ScopeExit laidOut([] { reset.forwarding = reset.movedOut = false; });
     const int result = emptyTransientHeap(ee);
     // A reset that stopped early keeps the use's objects, and those that the threads carved need their bits now.
     if (result == 0) completeTransientCaches();
