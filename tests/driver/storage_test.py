@@ -707,6 +707,12 @@ class StorageTest(harness.VmTest):
         self.compile(USE, class_path="boot")
         return self.host("transient", scenario)
 
+    def check_sound_reset(self, scenario, out):
+        """Runs a scenario whose collections check the structures first, which must find no fault."""
+        result = self.reset_host(scenario)
+        self.check(result, out=out)
+        self.assertNotRegex(result.err, r'stStructureCheck (?!.*"(MH|TH) heap- )')
+
     def test_a_reset_promotes_what_a_system_static_reaches(self):
         kept = "text 100 item 99 true 3 true"
         self.check(self.reset_host("promotion"), err="",
@@ -718,9 +724,7 @@ class StorageTest(harness.VmTest):
 
     # The use's garbage gets its bits when the reset stops, and referred to the string that the reset moved out.
     def test_a_reset_that_fails_after_it_promoted_leaves_no_reference_to_what_it_moved(self):
-        result = self.reset_host("promoted-then-failed")
-        self.check(result, out="reset failed\nchurn: kept 49\n")
-        self.assertNotRegex(result.err, r'stStructureCheck (?!.*"(MH|TH) heap- )')
+        self.check_sound_reset("promoted-then-failed", "reset failed\nchurn: kept 49\n")
 
     def test_the_profiler_finds_a_new_object_of_the_use(self):
         self.check(self.reset_host("profiler-id"), err="", out="the ID of a new object names it\n")
@@ -732,26 +736,18 @@ class StorageTest(harness.VmTest):
     # The reset leaves the threads' transient caches as they were. The trace that follows a compaction completes them,
     # and what the reset has already moved out of one must not come back as an object.
     def test_the_trace_after_a_compaction_keeps_the_heap_sound(self):
-        result = self.reset_host("compacted")
-        self.check(result, out="reset done\nreadParked: 3\n")
-        self.assertNotRegex(result.err, r'stStructureCheck (?!.*"(MH|TH) heap- )')
+        self.check_sound_reset("compacted", "reset done\nreadParked: 3\n")
 
     # The main heap took memory from the transient heap, and can give only some of it back at the reset.
     def test_a_transient_heap_that_cannot_have_its_size_back_is_laid_out_all_the_same(self):
-        result = self.reset_host("no-room-to-restore")
-        self.check(result, out="reset failed, transient heap laid out smaller\nchurn: kept 49\n")
-        self.assertNotRegex(result.err, r'stStructureCheck (?!.*"(MH|TH) heap- )')
+        self.check_sound_reset("no-room-to-restore", "reset failed, transient heap laid out smaller\nchurn: kept 49\n")
 
     # Collections during the reset leave no dead object of the use that refers to memory that they freed.
     def test_collections_in_the_finalizers_of_a_reset_keep_the_heap_sound(self):
-        result = self.reset_host("collecting-finalizers")
-        self.check(result, out="reset done\nintactLists: 20\nfillAndCollect: 599982\n")
-        self.assertNotRegex(result.err, r'stStructureCheck (?!.*"(MH|TH) heap- )')
+        self.check_sound_reset("collecting-finalizers", "reset done\nintactLists: 20\nfillAndCollect: 599982\n")
 
     def test_dead_middleware_objects_leave_no_dangling_references_after_a_reset(self):
-        result = self.reset_host("dead-wrappers")
-        self.check(result, out="reset done\nfillAndCollect: 599982\n" * 3)
-        self.assertNotRegex(result.err, r'stStructureCheck (?!.*"(MH|TH) heap- )')
+        self.check_sound_reset("dead-wrappers", "reset done\nfillAndCollect: 599982\n" * 3)
 
 
 if __name__ == "__main__":
