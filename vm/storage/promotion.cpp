@@ -265,10 +265,9 @@ bool stPromoteTransientReferences(ExecEnv* ee) {
         }
     }
     jvm.lk.lkForEachMonitor(
-        ee, [](sys_mon_t*, Object** slot, int32_t, void*) { *slot = hasMoved(*slot) ? followPromotion(*slot) : *slot; },
-        nullptr);
+        ee, [](sys_mon_t*, Object** slot, int32_t, void*) { *slot = followPromotion(*slot); }, nullptr);
     jvm.cl.clEnumerateLoaderCache(
-        ee, [](ExecEnv*, Object** slot, void*) { *slot = hasMoved(*slot) ? followPromotion(*slot) : *slot; }, nullptr);
+        ee, [](ExecEnv*, Object** slot, void*) { *slot = followPromotion(*slot); }, nullptr);
     return true;
 }
 

@@ -85,9 +85,7 @@ void fixJniGlobalRefs(ExecEnv* ee) {
 // A weak reference to an object that no copy stands for is simply cleared.
 void fixWeakGlobalRefs(ExecEnv* ee) {
     const bool unresettable = jvm.xm.xmIsUnresettable(ee) != 0;
-    forEachWeakGlobalRef([](Object** referent) {
-        if (hasMoved(*referent)) *referent = followPromotion(*referent);
-    });
+    forEachWeakGlobalRef([](Object** referent) { *referent = followPromotion(*referent); });
     if (!unresettable)
         forEachWeakGlobalRef([](Object** referent) {
             if (isTransient(*referent)) *referent = nullptr;
@@ -102,7 +100,7 @@ void fixStatics(ExecEnv* ee, ClassBlock* clazz) {
     for (FieldBlock& field : clazz->declaredFields()) {
         if (!field.isStatic() || !field.isReference()) continue;
         Object** slot = staticAddress<Object*>(ee, &field);
-        if (hasMoved(*slot)) *slot = followPromotion(*slot);
+        *slot = followPromotion(*slot);
         if (!isTransient(*slot)) continue;
         if (isMiddleware) {
             reportUnresettable(ee, kStaticRefersToTransient, *slot, slot);
@@ -182,7 +180,7 @@ struct FinalizerLists {
         for (Object* record = detached; record;) {
             Object* next = entry(record)->nextEntry;
             Object*& referent = entry(record)->referent;
-            if (hasMoved(referent)) referent = followPromotion(referent);
+            referent = followPromotion(referent);
             if (referent && sliceOf(referent) == Slice::Main) {
                 Object* kept = record;
                 if (hasMoved(record)) {
