@@ -180,7 +180,7 @@ def local_variables():
         yield modelled(f"ldc2_w {constant}, l{name}", "J", result, lambda left: model(left, constant))
     # And a divisor, by which most dividends are divided at once: those around its multiples beyond one word too.
     dividends = EDGES["J"] + [6, (7 << 32) + 5, (6 << 32) + 0xFFFFFFFF, -(1 << 47) - 1]
-    for (name, model), constant in itertools.product(DIVISIONS.items(), (7, 0xFFFFFFFF, -1, 0, -3, 1 << 32)):
+    for (name, model), constant in itertools.product(DIVISIONS.items(), (7, 0xFFFFFFFF, -1, 0, -3, 1 << 32, -(1 << 32))):
         yield modelled(f"ldc2_w {constant}, l{name}", "J", "J", lambda left: model(left, constant), [dividends])
     # So are two doubles loaded one after the other for an operation, and a result that is stored next; the forms
     # that are not fused after all must still run as written.

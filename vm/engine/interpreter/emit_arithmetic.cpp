@@ -266,7 +266,8 @@ void Emitter::operateOnLong(Opcode operation, const Reg32& right) {
 }
 
 // A dividend that is not negative and a divisor of one word, which is the usual case, take one machine division,
-// or two if the quotient has a high word.
+// or two if the quotient has a high word. Negative ones are divided as their magnitudes, whose quotient and remainder
+// then take their signs; only a divisor of more than one word is left to C++.
 void Emitter::defineLongDivision(Opcode opcode, int64_t (*inGeneral)(int64_t, int64_t)) {
     define(opcode, [&] {
         const Reg32 divisor = scratch, quotientHigh = spare;
@@ -279,6 +280,7 @@ void Emitter::defineLongDivision(Opcode opcode, int64_t (*inGeneral)(int64_t, in
         sar(scratch, 31);
         or_(scratch, cacheA);
         rarely(Condition::NotZero, [&] {
+            divideMagnitudes(opcode);
             callOut(inGeneral, {dword[stackTop], dword[stackTop + kWord], cacheB, cacheA});
             add(esp, 2 * kWord);
             dispatchNext();
@@ -305,6 +307,55 @@ void Emitter::defineLongDivision(Opcode opcode, int64_t (*inGeneral)(int64_t, in
         add(esp, 2 * kWord);
         dispatchNext();
     });
+}
+
+// Of the divisor in the cache and the dividend beneath, not zero, where one of them is negative. Falls through if the
+// divisor's magnitude has more than one word, with the operands as they were.
+void Emitter::divideMagnitudes(Opcode opcode) {
+    const Reg32 high = cacheA, low = cacheB, divisor = scratch, sign = spare;
+    const Address dividendLow = dword[esp], dividendHigh = dword[esp + kWord];
+    test(high, high);
+    const ForwardJump positive = jumpAheadIf(Condition::Zero);
+    cmp(high, -1);
+    const ForwardJump wide = jumpAheadIf(Condition::NotEqual);
+    neg(low);
+    const ForwardJump wideNegative = jumpAheadIf(Condition::Zero);  // -2^32, whose low word stays 0
+    land(positive);
+    mov(divisor, low);
+    // All ones where the result is negative: the remainder has the dividend's sign, the quotient the product of both.
+    mov(sign, dividendHigh);
+    sar(sign, 31);
+    if (opcode == Opcode::ldiv) xor_(sign, high);
+    mov(low, dividendLow);
+    mov(high, dividendHigh);
+    test(high, high);
+    when(Condition::Negative, [&] {
+        neg(low);
+        adc(high, 0);
+        neg(high);
+    });
+    // The most negative dividend's magnitude is 2^63, which these unsigned divisions take as it is.
+    mov(dividendLow, low);
+    mov(low, high);
+    xor_(high, high);
+    div(divisor);
+    mov(dividendHigh, low);
+    mov(low, dividendLow);
+    div(divisor);
+    if (opcode == Opcode::ldiv) {
+        mov(high, dividendHigh);
+    } else {
+        mov(low, high);
+        xor_(high, high);
+    }
+    xor_(low, sign);
+    xor_(high, sign);
+    sub(low, sign);
+    sbb(high, sign);
+    add(esp, 2 * kWord);
+    dispatchNext();
+    land(wide);
+    land(wideNegative);
 }
 
 void Emitter::defineIntegerConversions() {

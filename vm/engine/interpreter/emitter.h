@@ -159,6 +159,7 @@ private:
     void defineIntArithmetic();
     void defineLongArithmetic();
     void defineLongDivision(Opcode opcode, int64_t (*inGeneral)(int64_t, int64_t));
+    void divideMagnitudes(Opcode opcode);
     // Of the long beneath, the left operand, and the one at `right` in memory, which the present instruction loads;
     // ends its handler.
     void operateOnLong(Opcode operation, const Reg32& right);
