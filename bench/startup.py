@@ -8,7 +8,6 @@ from pathlib import Path
 import harness
 import peers
 
-PATH_SEPARATOR = ";" if harness.WINDOWS else ":"
 MAPPING = re.compile(r"^([0-9a-f]+)-.*?^Rss: +(\d+) kB", re.MULTILINE | re.DOTALL)
 
 
@@ -30,7 +29,7 @@ def resident_megabytes(command):
 
 def with_class_path(length):
     """Hello behind `length` elements that do not exist; short names keep the option within one argument's limit."""
-    return [harness.JAVA, "-cp", PATH_SEPARATOR.join([f"m{n}" for n in range(length)] + ["."]), "Hello"]
+    return [harness.JAVA, "-cp", harness.search_path(*(f"m{n}" for n in range(length)), "."), "Hello"]
 
 
 def seconds_to_first_line(command, cwd):
