@@ -134,7 +134,7 @@ void letKeeperReset() {
 int main(int count, char** arguments) {
     if (count != 2) return 2;
     const std::string_view scenario = arguments[1];
-    // In the scenarios "compacted", "dead-wrappers", "collecting-finalizers", "no-room-to-restore" and
+    // In the scenarios "compacted", "collecting-finalizers", "dead-wrappers", "no-room-to-restore" and
     // "promoted-then-failed", every collection first checks the structures, reporting any fault on standard error; in
     // the first two, every collection compacts.
     constexpr const char* kChecked = "-Dkyx.dg.trc.print=tpid(4003)";
