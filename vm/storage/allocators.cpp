@@ -220,6 +220,14 @@ Object* registerIfFinalizable(ExecEnv* ee, ClassBlock* clazz, Object* object) {
 
 }  // namespace st
 
+ObjectAllocator* const stPlainObjectAllocator = st::stAllocHeapObject<false>;
+ArrayAllocator* const stPlainArrayAllocator = st::stAllocHeapArray<false>;
+
+const uint8_t* stAllocationTraceBytes() {
+    static_assert(tp::stArrayAllocated.place == tp::stAllocate.place + 1);
+    return &traceActiveBytes[tp::stAllocate.place];
+}
+
 Object* stAllocObjectNoFlags(ExecEnv* ee, MethodTable* methodTable, uint32_t dataBytes) {
     return st::stAllocate(ee, addressOf(methodTable), dataBytes, ArrayType::None);
 }

@@ -57,6 +57,13 @@ void Assembler::jumpIf(Condition condition, Target& target) {
     target.lastJumpEnd = jump.end;
 }
 
+void Assembler::jump(Target& target) {
+    if (target.address != nullptr) return jmp(target.address, T_NEAR);
+    const ForwardJump jump = jumpAhead();
+    rewrite(jump.end - kWord, target.lastJumpEnd, kWord);
+    target.lastJumpEnd = jump.end;
+}
+
 void Assembler::bind(Target& target) {
     target.address = here();
     while (target.lastJumpEnd != 0) {

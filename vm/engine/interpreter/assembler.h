@@ -149,6 +149,7 @@ protected:
 
     void jumpIf(Condition condition, Code target);
     void jumpIf(Condition condition, Target& target);
+    void jump(Target& target);
     void bind(Target& target);
     ForwardJump jumpAheadIf(Condition condition);
     ForwardJump jumpAhead();

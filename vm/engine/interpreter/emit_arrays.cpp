@@ -110,15 +110,46 @@ void Emitter::defineArrayStores() {
 }
 
 // Replaces the length on top of the stack by a new array, the one cached word.
-void Emitter::allocateArray(const Argument& type) {
+void Emitter::allocateArray(NewArrayOf elements) {
+    const bool ofReferences = elements == NewArrayOf::References;
+    constexpr ArrayType kReferences = ArrayType::Reference;
+    const Reg32 length = cacheA;
+    const Reg32 size = cacheB;
     cacheOneWord();
-    test(cacheA, cacheA);
+    test(length, length);
     jumpIf(Condition::Negative, mmiThrowNegativeArraySize);
     savePc();
-    callSlot(jvm.st.stAllocArray, {currentEnv, type, cacheA});
-    test(eax, eax);
-    jumpIf(Condition::Zero, mmiThrowOutOfMemory);
-    mov(cacheA, eax);
+    Target slow;
+    unlessPlainAllocator(&jvm.st.stAllocArray, reinterpret_cast<const void*>(stPlainArrayAllocator), slow);
+    cmp(length, kMaxArrayLength);
+    jumpIf(Condition::Above, slow);
+    constexpr uint32_t kRounding = sizeof(ObjectHeader) + kObjectAlignment - 1;
+    if (ofReferences) {
+        const int elementSize = static_cast<int>(elementSizeOf(kReferences));
+        lea(size, ptr[length * elementSize + arrayStorageSize(kReferences, 0) + kRounding]);
+    } else {
+        movzx(scratch, operandByte(1));
+        and_(scratch, 3);
+        mov(size, length);
+        shl(size, cl);
+        add(size, kRounding);
+    }
+    and_(size, ~(kObjectAlignment - 1));
+    carveFromCache(slow, ofReferences ? std::optional(typeFlagsFor(kReferences)) : std::nullopt);
+    const Code made = here();
+    outOfLine([&] {
+        bind(slow);
+        if (ofReferences) {
+            callSlot(jvm.st.stAllocArray, {currentEnv, static_cast<int>(kReferences), length});
+        } else {
+            movzx(scratch, operandByte(1));
+            callSlot(jvm.st.stAllocArray, {currentEnv, scratch, length});
+        }
+        test(eax, eax);
+        jumpIf(Condition::Zero, mmiThrowOutOfMemory);
+        jmp(made);
+    });
+    mov(length, eax);
 }
 
 // A `dup` after the allocation may be the start of an initialiser, which C++ carries out at one go. A debugger is to
@@ -138,13 +169,12 @@ void Emitter::runInitializerIfNext(int length) {
 
 void Emitter::defineArrayCreation() {
     define(Opcode::newarray, [&] {
-        movzx(scratch, operandByte(1));
-        allocateArray(scratch);
+        allocateArray(NewArrayOf::Operand);
         runInitializerIfNext(lengthOf(opcode_));
         dispatchNext();
     });
     define(Opcode::anewarray_quick, [&] {
-        allocateArray(static_cast<int>(ArrayType::Reference));
+        allocateArray(NewArrayOf::References);
         loadUnsigned16(scratch);
         loadPoolEntry(scratch);
         mov(spare, FIELD(cacheA, Object, length));

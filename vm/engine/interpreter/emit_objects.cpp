@@ -32,17 +32,93 @@ void Emitter::defineFirstRunForms() {
     quickenedBy(Opcode:: instanceof, mmiQuickenInstanceof);
 }
 
+void Emitter::unlessPlainAllocator(const void* slot, const void* plain, Target& slow) {
+    cmp(dword[slot], static_cast<uint32_t>(addressOf(plain)));
+    jumpIf(Condition::NotEqual, slow);
+    cmp(word[stAllocationTraceBytes()], 0);
+    jumpIf(Condition::NotEqual, slow);
+}
+
+void Emitter::carveFromCache(Target& slow, std::optional<uint32_t> flags) {
+    const Reg32 size = cacheB;
+    const Reg32 chunk = scratch;
+    const Reg32 ee = spare;
+    cmp(size, dword[&stLocalAllocationLimit]);
+    jumpIf(Condition::AboveOrEqual, slow);
+    loadExecEnv(ee);
+    mov(FIELD(ee, ExecEnv, allocCache.busy), AllocCache::kCarving);
+    mov(chunk, FIELD(ee, ExecEnv, allocCache.remaining));
+    sub(chunk, size);
+    Target tooShort;
+    jumpIf(Condition::Below, tooShort);
+    add(chunk, FIELD(ee, ExecEnv, allocCache.base));
+    mov(FIELD(chunk, ObjectHeader, olink), size);
+    mov(FIELD(chunk, ObjectHeader, mptr), cacheA);
+    if (flags) {
+        mov(FIELD(chunk, ObjectHeader, locknflags), *flags);
+    } else {
+        movzx(cacheA, operandByte(1));
+        lea(cacheA, ptr[cacheA * (1 << ObjectHeader::kTypeShift) + ObjectHeader::kArrayFlag]);
+        mov(FIELD(chunk, ObjectHeader, locknflags), cacheA);
+    }
+    // The data start with an odd word, and the smallest chunk has no more; the rest go in pairs from the top down.
+    const Reg32 zero = cacheA;
+    constexpr uint32_t kSmallestChunk = 2 * kObjectAlignment;
+    static_assert(kSmallestChunk == sizeof(ObjectHeader) + kWord);
+    xor_(zero, zero);
+    mov(dword[chunk + sizeof(ObjectHeader)], zero);
+    cmp(size, kSmallestChunk);
+    const ForwardJump cleared = jumpAheadIf(Condition::Equal);
+    const Code pair = here();
+    mov(dword[chunk + size - kWord], zero);
+    mov(dword[chunk + size - 2 * kWord], zero);
+    sub(size, 2 * kWord);
+    cmp(size, kSmallestChunk);
+    jumpIf(Condition::Above, pair);
+    land(cleared);
+    // The reference is held before the object joins the carved ones.
+    lea(cacheB, ptr[chunk + offsetof(ObjectHeader, mptr)]);
+    sub(chunk, FIELD(ee, ExecEnv, allocCache.base));
+    mov(FIELD(ee, ExecEnv, allocCache.remaining), chunk);
+    mov(FIELD(ee, ExecEnv, allocCache.busy), 0);
+    outOfLine([&] {
+        bind(tooShort);
+        mov(FIELD(ee, ExecEnv, allocCache.busy), 0);
+        jump(slow);
+    });
+}
+
 void Emitter::defineObjectCreation() {
     define(Opcode::new_quick, [&] {
         const int length = lengthOf(opcode_);
+        const Reg32 clazz = scratch;
         spill();
-        loadUnsigned16(scratch);
-        loadPoolEntry(scratch);
-        unlessInitializedHere(scratch, offsetof(ClassBlock, sharedIndex), Opcode::new_);
+        loadUnsigned16(clazz);
+        loadPoolEntry(clazz);
+        unlessInitializedHere(clazz, offsetof(ClassBlock, sharedIndex), Opcode::new_);
         savePc();
-        callSlot(jvm.st.stAllocObject, {currentEnv, scratch});
-        test(eax, eax);
-        jumpIf(Condition::Zero, mmiThrowOutOfMemory);
+        // The allocator's own path, for a class that is neither pinned nor finalizable.
+        Target slow;
+        unlessPlainAllocator(&jvm.st.stAllocObject, reinterpret_cast<const void*>(stPlainObjectAllocator), slow);
+        test(FIELD(clazz, ClassBlock, flags), ClassBlock::kPinnedInstances);
+        jumpIf(Condition::NotZero, slow);
+        cmp(FIELD(clazz, ClassBlock, finalizer), 0);
+        jumpIf(Condition::NotEqual, slow);
+        mov(cacheB, FIELD(clazz, ClassBlock, instanceSize));
+        add(cacheB, sizeof(ObjectHeader) + kObjectAlignment - 1);
+        and_(cacheB, ~(kObjectAlignment - 1));
+        mov(cacheA, FIELD(clazz, ClassBlock, methodTable));
+        carveFromCache(slow, typeFlagsFor(ArrayType::None));
+        const Code made = here();
+        outOfLine([&] {
+            bind(slow);
+            loadUnsigned16(clazz);
+            loadPoolEntry(clazz);
+            callSlot(jvm.st.stAllocObject, {currentEnv, clazz});
+            test(eax, eax);
+            jumpIf(Condition::Zero, mmiThrowOutOfMemory);
+            jmp(made);
+        });
         mov(pushWord(), eax);
         if (!debugging_) {
             // The `dup` that nearly always follows is done already: the reference is in both cache registers.

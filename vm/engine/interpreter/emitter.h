@@ -11,6 +11,8 @@
 // costs thousands of times more than the test. A failed test jumps to one of the exits in emit_exits.cpp.
 #pragma once
 
+#include <optional>
+
 #include "assembler.h"
 #include "classes/class_model.h"
 #include "forecasts.h"
@@ -148,7 +150,8 @@ private:
     void defineArrayCreation();
     void checkElement(const Reg32& array, const Reg32& index);
     void checkStoredReference(const Reg32& array, const Reg32& value);
-    void allocateArray(const Argument& type);
+    enum class NewArrayOf { Operand, References };  // newarray's primitive type, or references
+    void allocateArray(NewArrayOf elements);
     void runInitializerIfNext(int length);
 
     // Arithmetic (emit_arithmetic.cpp).
@@ -240,6 +243,13 @@ private:
 
     void defineFirstRunForms();
     void defineObjectCreation();
+    // Carves a chunk of cacheB bytes, a multiple of the object alignment, from the thread's cache, for an object whose
+    // header words after the first are cacheA and `flags`, or without them the flags of an array of newarray's operand
+    // type. Leaves the reference in cacheB. Goes to `slow` instead, with cacheA and the cache as they were, where the
+    // chunk is not below the local allocation limit or does not fit; takes scratch and `spare`.
+    void carveFromCache(Target& slow, std::optional<uint32_t> flags);
+    // Goes to `slow` unless the facade's slot holds the plain allocator, and no allocation trace point is on.
+    void unlessPlainAllocator(const void* slot, const void* plain, Target& slow);
     void defineTypeChecks();
     void defineMonitorsAndThrow();
     void enterFlatLock(Target& slow);

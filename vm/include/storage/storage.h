@@ -67,6 +67,16 @@ Object* stCacheAlloc(ExecEnv* ee, uintptr_t mptr, uint32_t flags, uint32_t chunk
 Object* stCacheAllocUncleared(ExecEnv* ee, uintptr_t mptr, uint32_t flags, uint32_t chunkSize);
 Object* stCacheAllocArray(ExecEnv* ee, uintptr_t mptr, uint32_t chunkSize, ArrayType type);
 
+// Machine code may carve an instance or an array from the thread's cache itself, in the order that
+// storage/alloc_cache.h lays down, where the allocator in the facade's slot would only have carved it: while the slot
+// holds the plain allocator below, the chunk is smaller than `stLocalAllocationLimit` and fits in `remaining`, an
+// instance's class is neither pinned nor finalizable, and the allocation trace points are off. Anything else goes to
+// the slot.
+extern ObjectAllocator* const stPlainObjectAllocator;
+extern ArrayAllocator* const stPlainArrayAllocator;
+// The active bytes of the trace points of every allocation and of a new array, in this order and side by side.
+const uint8_t* stAllocationTraceBytes();
+
 // While caches are off, every allocation takes the heap's path and is seen by the profiler.
 void stEnableLocalAllocation();
 void stDisableLocalAllocation();
