@@ -137,6 +137,8 @@ class Interpreter(harness.VmTest):
                 int echo(int value) { return value; }
                 static int last(long high, int middle, int low) { return low; }
                 static Object first(Object value, int ignored) { return value; }
+                private void idle() {}
+                final void rest(long ignored) {}
 
                 public static void main(String[] args) throws Exception {
                     Trivial a = new Trivial(), b = new Trivial();
@@ -149,6 +151,8 @@ class Interpreter(harness.VmTest):
                         countOf(b, countOf(a) + 1);
                         sum += a.count() + b.count() + (long) (b.ratio() * 4) + a.next().count() + b.wide();
                         sum += a.plusOne() + b.fixed() + a.hidden().count() + a.locked();
+                        a.idle();
+                        b.rest(sum);
                     }
                     for (int i = 0; i < 3; i++) {
                         System.out.print((a.ready() ? 5 : 0) + minusOne() + a.echo(i) + last(1L << 40, 7, i) + " ");
@@ -169,21 +173,27 @@ class Interpreter(harness.VmTest):
                             System.out.println(e.getStackTrace()[0].getMethodName());
                         }
                     }
+                    try {
+                        ((Trivial) null).idle();
+                    } catch (NullPointerException e) {
+                        System.out.println("idle: " + e.getStackTrace()[0].getMethodName());
+                    }
                 }
             }""")
         total = sum(i + (i + 1) + i + (i + 1) + (i << 32) + (i + 1) + (i + 1) + (i + 1) + i for i in range(1000))
         answers = "".join(f"{4 + 2 * i} true true true " for i in range(3))
-        expected = f"{answers}{total} 1000 249.75\n" + "countOf countOf\n" * 3
+        expected = f"{answers}{total} 1000 249.75\n" + "countOf countOf\n" * 3 + "idle: main\n"
         self.check(self.java("Trivial"), out=expected)
         self.check(self.java("-Xdebug", "Trivial"), out=expected)
         older = harness.run([probe.make_home(self.dir / "home"), "Trivial"], cwd=self.dir,
                             env={"PROBE_CPU_FAMILY": "5"})
         self.check(older, out=expected)
         # A tool that listens for method entries hears of every call.
-        traced = self.java("-Dkyx.dg.trc.methods=Trivial.count(),Trivial.countOf(),Trivial.echo(),Trivial.fixed()",
-                           "-Dkyx.dg.trc.print=mt", "Trivial")
+        traced = self.java("-Dkyx.dg.trc.methods=Trivial.count(),Trivial.countOf(),Trivial.echo(),Trivial.fixed(),"
+                           "Trivial.idle(),Trivial.rest()", "-Dkyx.dg.trc.print=mt", "Trivial")
         self.check(traced, out=expected)
-        for name, calls in ("count", 5001), ("countOf", 2006), ("echo", 3), ("fixed", 1000):
+        entries = {"count": 5001, "countOf": 2006, "echo": 3, "fixed": 1000, "idle": 1000, "rest": 1000}
+        for name, calls in entries.items():
             self.assertEqual(traced.err.count(f'EntryValues "Trivial" "{name}"'), calls, name)
 
     def test_breakpoint_that_no_debugger_set_is_an_error(self):

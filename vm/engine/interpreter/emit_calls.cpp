@@ -78,7 +78,7 @@ void Emitter::emitCall(Opcode opcode, CallRow row) {
     spill();
     savePc();
     selectTarget(opcode);
-    if (row == CallRow::Nonvirtual) readFieldIfGetter();
+    if (row == CallRow::Nonvirtual) skipCallIfTrivial();
     mov(spare, opcode == Opcode::invokestatic_quick);
     callThroughRow(row, selectsByTable(opcode));
 }

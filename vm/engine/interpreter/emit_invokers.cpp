@@ -138,11 +138,12 @@ void Emitter::returnFieldOfFirstArgument() {
     onFieldOfFirstArgument(1, kGetterIndex, [&](const RegExp& field) { mov(cacheB, dword[field]); });
 }
 
-// A getter that a method's call names itself (a private or final one, or one of a final class) is not even called:
-// with its receiver in cacheA, not null, and the method in cacheB, the call site reads the field, unless the method is
-// native, abstract or synchronized, or a tool listens. A call-in's stub leaves it to the invoker, since its loop takes
-// the result from the stack.
-void Emitter::readFieldIfGetter() {
+// A getter or an empty method that a method's call names itself (a private or final one, one of a final class, or a
+// constructor) is not even called: with its receiver in cacheA, not null, and the method in cacheB, the call site
+// reads the field or only drops the arguments, unless the method is native, abstract or synchronized, or a tool
+// listens. Every constructor calls its superclass's, and most end in the empty one of Object. A call-in's stub leaves
+// it to the invoker, since its loop takes the result from the stack.
+void Emitter::skipCallIfTrivial() {
     if (debugging_) return;
     const Reg32 access = spare, index = spare, receiver = cacheA;
     movzx(access, FIELD(method, MethodBlock, access));
@@ -150,6 +151,15 @@ void Emitter::readFieldIfGetter() {
     const ForwardJump special = jumpAheadIf(Condition::NotZero);
     // The caller's pc is in the frame, and comes back for the dispatch.
     mov(pc, FIELD(method, MethodBlock, code));
+    cmp(byte[pc], opcodeByte(Opcode::return_));
+    rarely(Condition::Equal, [&] {
+        unlessToolsListen([&] {
+            lea(esp, ptr[esp + argumentWords * kWord]);
+            mov(pc, FRAME(pc));
+            tos = Tos::Zero;
+            dispatchNext();
+        });
+    });
     ifGetter(byte[pc], [&] {
         unlessToolsListen([&] {
             movzx(index, byte[pc + kGetterIndex]);

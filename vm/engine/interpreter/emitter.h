@@ -317,7 +317,7 @@ private:
     template <typename Body>
     void ifGetter(const Xbyak::Operand& first, Body body);
     void returnFieldOfFirstArgument();
-    void readFieldIfGetter();
+    void skipCallIfTrivial();
     void storeIntoFirstArgument();
     void returnWordOfFirstInstruction();
     ForwardJump unlessEither(const Address& instruction, Opcode one, Opcode other);
