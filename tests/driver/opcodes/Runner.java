@@ -96,6 +96,7 @@ class Base extends Top implements Sized {
     static Object staticObject;
     int anInt = 3;
     long aLong = 0x400000005L;
+    double aDouble = -2.5;
     Object anObject = "field";
 
     int inherited(int x) { return x + 1; }

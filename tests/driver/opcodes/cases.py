@@ -201,6 +201,12 @@ def local_variables():
                                                                   "ldc2_w -2.5, dload 0, d{}")):
         case = modelled(code.format(name), "D", "D", lambda value: model(-2.5, value))
         yield Case(case.code, case.descriptor, case.rows, pushed=0)
+    # A double loaded only to be stored is copied.
+    for code in "dload_2, dstore_0, dload_0", "dload 2, dstore 0, dload 0":
+        case = modelled(code, "DD", "D", lambda left, right: right)
+        yield Case(case.code, case.descriptor, case.rows, pushed=0)
+    for code in "ldc2_w -2.5, dstore_2, dload_2", "ldc2_w -2.5, dstore 2, dload 2":
+        yield Case(code, "(D)D", [(0.5, -2.5)], pushed=0)
     for index, step in (255, -128), (255, 127), (300, -32768):
         yield Case(f"iinc {index} {step}, iload {index}", "(I)I", [((1 << 31) - 1, signed((1 << 31) - 1 + step, 32))],
                    prepare=f"istore {index}")
@@ -299,13 +305,28 @@ def array_initializers():
 
 
 def fields():
-    for kind, name, initial in ("I", "anInt", 3), ("J", "aLong", 0x400000005), (OBJECT, "anObject", "field"):
+    for kind, name, initial in ("I", "anInt", 3), ("J", "aLong", 0x400000005), ("D", "aDouble", -2.5), \
+            (OBJECT, "anObject", "field"):
         get, put, value = f"getfield Base.{name} {kind}", f"putfield Base.{name} {kind}", SAMPLE[kind]
         rows = [("Derived", initial), ("null", NULL_POINTER)]
         yield Case(get, f"(LBase;){kind}", rows)
         yield Case(f"aload_0, {get}", f"(LBase;){kind}", rows, pushed=0)
         yield Case(f"{put}, aload_0, {get}", f"(LBase;{kind}){kind}",
                    [("Base", value, value), ("null", value, NULL_POINTER)])
+    # A double field that is the right operand of the next operation goes straight into it; a long field does not.
+    operations = {"add": operator.add, "sub": operator.sub, "mul": operator.mul, "div": floating_quotient}
+    for (name, model), after in itertools.product(operations.items(), ("", ", dstore_0, dload_0")):
+        rows = [(left, "Base", model(left, -2.5)) for left in EDGES["D"]] + [(0.5, "null", NULL_POINTER)]
+        yield Case(f"getfield Base.aDouble D, d{name}{after}", "(DLBase;)D", rows)
+    yield Case("getfield Base.aLong J, lsub", "(JLBase;)J", [(-1, "Base", -1 - 0x400000005), (7, "null", NULL_POINTER)])
+    # A double result that a putfield stores next goes straight into the field, with its object cached or not.
+    rows = [("Base", left, right, left - right) for left, right in itertools.product(EDGES["D"][:4], repeat=2)]
+    for code, pushed in ("dsub", None), ("dload_1, dload_3, dsub", 1), ("aload_0, dload_1, dload_3, dsub", 0):
+        yield Case(f"{code}, putfield Base.aDouble D, aload_0, getfield Base.aDouble D", f"(LBase;DD)D",
+                   [*rows, ("null", 1.0, 2.0, NULL_POINTER)], pushed=pushed)
+    yield Case("aload_0, dload_1, aload_0, getfield Base.aDouble D, dmul, putfield Base.aDouble D, aload_0, "
+               "getfield Base.aDouble D", "(LBase;D)D", [("Base", value, value * -2.5) for value in EDGES["D"]],
+               pushed=0)
     for kind, name, other in ("I", "staticInt", 1), ("J", "staticLong", -1 << 33), (OBJECT, "staticObject", "Base"):
         get, put = f"getstatic Base.{name} {kind}", f"putstatic Base.{name} {kind}"
         rows = [(SAMPLE[kind], SAMPLE[kind]), (other, other)]

@@ -65,11 +65,22 @@ void Emitter::defineShortFieldAccess() {
             const Reg32 object = popWord();
             requireNonNull(object);
             movzx(scratch, operandByte(1));
+            if (words == 2) return loadDoubleFieldOperand(fieldWord(object, scratch));
             loadField(fieldWord(object, scratch), words);
             dispatchNext();
         });
         define(words == 1 ? Opcode::putfield_quick : Opcode::putfield2_quick, [&] {
             const Reg32 object = words == 1 ? cacheA : spare;
+            // Two words in memory go to the SSE register straight from there.
+            if (words == 2 && tos == Tos::Zero) {
+                mov(object, dword[esp + 2 * kWord]);
+                requireNonNull(object);
+                movzx(scratch, operandByte(1));
+                joinWords(xmm0, dword[esp + kWord], dword[esp]);
+                add(esp, 3 * kWord);
+                movq(qword[fieldWord(object, scratch)], xmm0);
+                return dispatchNext();
+            }
             cacheTwoWords();
             if (words == 2) pop(object);
             requireNonNull(object);
@@ -78,6 +89,58 @@ void Emitter::defineShortFieldAccess() {
             tos = Tos::Zero;
             dispatchNext();
         });
+    }
+}
+
+// The object's null is the putfield's failure, and is raised at its position.
+void Emitter::storeDoubleField(int length) {
+    const Reg32 object = popWord();
+    test(object, object);
+    rarely(Condition::Zero, [&] {
+        add(pc, length);
+        jmp(mmiThrowNullPointer);
+    });
+    movzx(scratch, operandByte(length + 1));
+    movq(qword[fieldWord(object, scratch)], xmm0);
+    dispatchAfter(length + lengthOf(Opcode::putfield2_quick));
+}
+
+// A double field that is the right operand of the next instruction's arithmetic goes straight into it, read whole as
+// a plain load reads it, and that instruction's handler is skipped, as for a local (see loadDoubleOperand). A long
+// field is not fused: the opcodes looked for are the double ones alone.
+void Emitter::loadDoubleFieldOperand(const RegExp& field) {
+    constexpr Opcode kOperations[] = {Opcode::dmul, Opcode::dsub, Opcode::dadd, Opcode::ddiv};
+    const int length = lengthOf(opcode_);
+    ForwardJump fused[std::size(kOperations)];
+    if (forecasting_) {
+        movzx(opcodeRegister, operandByte(length));
+        sub(opcodeRegister, opcodeByte(Opcode::dadd));
+        cmp(opcodeRegister, Opcode::ddiv - Opcode::dadd);
+        const ForwardJump plain = jumpAheadIf(Condition::Above);
+        for (size_t index = 0; index < std::size(kOperations); index++) {
+            cmp(opcodeRegister, kOperations[index] - Opcode::dadd);
+            fused[index] = jumpAheadIf(Condition::Equal);
+        }
+        land(plain);
+    }
+    const Tos entry = tos;
+    loadField(field, 2);
+    dispatchNext();
+    if (!forecasting_) return;
+    for (size_t index = 0; index < std::size(kOperations); index++) {
+        land(fused[index]);
+        tos = entry;
+        // The left operand lies beneath the object: its low half may still be cached.
+        const bool inPlace = tos == Tos::Zero;
+        if (inPlace) {
+            readFloating(xmm0, esp, Precision::Double);
+        } else {
+            joinWords(xmm0, dword[esp], cacheA);
+            add(esp, kWord);
+            tos = Tos::Zero;
+        }
+        (this->*arithmeticOn(kOperations[index]))(xmm0, qword[field]);
+        finishDouble(length + lengthOf(kOperations[index]), inPlace);
     }
 }
 

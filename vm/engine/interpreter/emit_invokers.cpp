@@ -549,6 +549,7 @@ void Emitter::completePlainNativeCall(const Reg32& nativeFrame) {
 }
 
 // Pushes them, the last first, for a signature known now; `saved` is as in emitPlainNativeCall.
+// A long or double is passed whole: a native that reads it in one load would otherwise wait for two narrower stores.
 void Emitter::passArguments(TerseSignature signature) {
     const Reg32 saved = spare;
     const TerseCode* end = signature;
@@ -560,8 +561,9 @@ void Emitter::passArguments(TerseSignature signature) {
     int offset = kEntryAbove + kWord;  // of the lowest word of the last argument
     for (const TerseCode* type = end; type-- != signature;) {
         if (isTwoWords(*type)) {
-            push(dword[saved + offset + kWord]);
-            push(dword[saved + offset]);
+            joinWords(xmm0, dword[saved + offset + kWord], dword[saved + offset]);
+            sub(esp, 2 * kWord);
+            movsd(qword[esp], xmm0);
             offset += 2 * kWord;
             continue;
         }
@@ -612,10 +614,8 @@ void Emitter::passArgumentsBySignature() {
     when(Condition::BelowOrEqual, [&] {
         cmp(type, static_cast<uint32_t>(TerseCode::Reference));
         when(Condition::NotEqual, [&] {
-            mov(type, dword[from - kWord]);
-            mov(dword[to], type);
-            mov(type, dword[from]);
-            mov(dword[to + kWord], type);
+            joinWords(xmm0, dword[from], dword[from - kWord]);
+            movsd(qword[to], xmm0);
             sub(from, 2 * kWord);
             add(to, 2 * kWord);
             jmp(next);

@@ -108,33 +108,44 @@ void Emitter::storeLocal(const RegExp& address, int words) {
 
 // A double that is the right operand of the next instruction's arithmetic or comparison goes straight into it, read
 // whole, and that instruction's handler is skipped; so do two doubles that the next two instructions load and the one
-// after them operates on, and, `withLongs`, a long that is the right operand of the next instruction. Where every
-// handler must be seen to run there are no forecasts, and no fusing. `load` pushes the value as usual; `locate` gives
-// its address in memory, and may use `spare` and scratch.
+// after them operates on, and, `withLongs`, a long that is the right operand of the next instruction. A double that
+// the next instruction stores is copied into its local. Where every handler must be seen to run there are no
+// forecasts, and no fusing. `load` pushes the value as usual; `locate` gives its address in memory, and may use
+// `spare` and scratch.
 //
-// A load of a local tries the few opcodes that may follow it in turn. A constant, which has twice as many, and whose
-// long forms would come last, finds its form in a table by the next opcode instead.
+// A load of a local tries the few opcodes that may follow it in turn, a second load first, since it is the commonest
+// and saves the most: each opcode passed over costs a branch, which is what bounds a run of floating arithmetic. A
+// constant, which has twice as many, and whose long forms would come last, finds its form in a table by the next
+// opcode instead.
 template <typename Load, typename Locate>
 void Emitter::loadDoubleOperand(Load load, Locate locate, bool withLongs) {
     // The fused forms follow the plain one, so that the plain one takes no branch.
     const int length = lengthOf(opcode_);
     const Tos entry = tos;
     Code* const fusions = withLongs && forecasting_ ? fusionsOfConstant[static_cast<int>(entry)] : nullptr;
-    ForwardJump fused[std::size(kDoubleOperations)], shortSecond, indexedSecond;
+    ForwardJump fused[std::size(kDoubleOperations)], shortSecond, indexedSecond, shortCopy, indexedCopy;
     if (fusions) {
         movzx(opcodeRegister, operandByte(length));
         jmp(dword[opcodeRegister * kWord + addressOf(fusions)]);
     } else if (forecasting_) {
+        // Counted from dload_0 after the first test.
+        auto lookFor = [&](Opcode opcode) {
+            cmp(opcodeRegister, opcode - Opcode::dload_0);
+            return jumpAheadIf(Condition::Equal);
+        };
         movzx(opcodeRegister, operandByte(length));
-        for (size_t index = 0; index < std::size(kDoubleOperations); index++) {
-            cmp(opcodeRegister, opcodeByte(kDoubleOperations[index]));
-            fused[index] = jumpAheadIf(Condition::Equal);
-        }
         cmp(opcodeRegister, opcodeByte(Opcode::dload));
         indexedSecond = jumpAheadIf(Condition::Equal);
         sub(opcodeRegister, opcodeByte(Opcode::dload_0));
         cmp(opcodeRegister, kShortFormsPerType - 1);
         shortSecond = jumpAheadIf(Condition::BelowOrEqual);
+        for (size_t index = 0; index < std::size(kDoubleOperations); index++) {
+            fused[index] = lookFor(kDoubleOperations[index]);
+        }
+        indexedCopy = lookFor(Opcode::dstore);
+        sub(opcodeRegister, Opcode::dstore_0 - Opcode::dload_0);
+        cmp(opcodeRegister, kShortFormsPerType - 1);
+        shortCopy = jumpAheadIf(Condition::BelowOrEqual);
     }
     if (fusions) std::fill_n(fusions, kOpcodeCount, here());
     load();
@@ -158,6 +169,12 @@ void Emitter::loadDoubleOperand(Load load, Locate locate, bool withLongs) {
         lea(scratch, ptr[locate().getRegExp()]);
         operateOnLong(kLongOperations[index], scratch);
     }
+    for (const bool indexed : {false, true}) {
+        begin(indexed ? indexedCopy : shortCopy, indexed ? Opcode::dstore : Opcode::dstore_0,
+              indexed ? 1 : kShortFormsPerType);
+        movsd(xmm0, locate());
+        storeDoubleOfNext(length, indexed);
+    }
 
     // The second local's index ends up negated in `spare`; a short form's is counted from its opcode.
     for (const bool indexed : {false, true}) {
@@ -165,21 +182,22 @@ void Emitter::loadDoubleOperand(Load load, Locate locate, bool withLongs) {
               indexed ? 1 : kShortFormsPerType);
         const int at = length + (indexed ? lengthOf(Opcode::dload) : lengthOf(Opcode::dload_0));
         movsd(xmm0, locate());
-        movzx(spare, operandByte(length + (indexed ? 1 : 0)));
-        neg(spare);
-        const int fromOpcode = indexed ? 0 : opcodeByte(Opcode::dload_0) * kWord;
-        const Address second = qword[locals + spare * kWord + fromOpcode - kWord];
+        movzx(opcodeRegister, operandByte(at));
         ForwardJump operations[kArithmeticOperations];
         for (size_t index = 0; index < kArithmeticOperations; index++) {
-            cmp(operandByte(at), opcodeByte(kDoubleOperations[index]));
+            cmp(opcodeRegister, opcodeByte(kDoubleOperations[index]));
             operations[index] = jumpAheadIf(Condition::Equal);
         }
         load();
         dispatchNext();
+        const int fromOpcode = indexed ? 0 : opcodeByte(Opcode::dload_0) * kWord;
+        const Address second = qword[locals + spare * kWord + fromOpcode - kWord];
         for (size_t index = 0; index < kArithmeticOperations; index++) {
             land(operations[index]);
             tos = entry;
             const Opcode operation = kDoubleOperations[index];
+            movzx(spare, operandByte(length + (indexed ? 1 : 0)));
+            neg(spare);
             (this->*arithmeticOn(operation))(xmm0, second);
             finishDouble(at + lengthOf(operation), false);
         }
@@ -209,11 +227,11 @@ void Emitter::operateOnDouble(Opcode operation, const Address& right) {
 }
 
 // Ends the handler of an operation whose double result is in xmm0, the instruction after it `length` bytes on. With
-// `inPlace`, the left operand is still on the stack, to be replaced by the result. A dstore that comes next, where
-// there are forecasts, takes the result into its local itself, and its handler is skipped.
+// `inPlace`, the left operand is still on the stack, to be replaced by the result. A dstore or a putfield2_quick
+// that comes next, where there are forecasts, takes the result itself, and its handler is skipped.
 void Emitter::finishDouble(int length, bool inPlace) {
     const Tos entry = tos;
-    ForwardJump shortStore, indexedStore;
+    ForwardJump shortStore, indexedStore, field;
     if (forecasting_) {
         movzx(opcodeRegister, operandByte(length));
         cmp(opcodeRegister, opcodeByte(Opcode::dstore));
@@ -221,6 +239,8 @@ void Emitter::finishDouble(int length, bool inPlace) {
         sub(opcodeRegister, opcodeByte(Opcode::dstore_0));
         cmp(opcodeRegister, kShortFormsPerType - 1);
         shortStore = jumpAheadIf(Condition::BelowOrEqual);
+        cmp(opcodeRegister, Opcode::putfield2_quick - Opcode::dstore_0);
+        field = jumpAheadIf(Condition::Equal);
     }
     inPlace ? writeFloating(esp, xmm0, Precision::Double) : pushFloating(xmm0, Precision::Double);
     dispatchAfter(length);
@@ -229,12 +249,20 @@ void Emitter::finishDouble(int length, bool inPlace) {
         land(indexed ? indexedStore : shortStore);
         tos = entry;
         if (inPlace) add(esp, sizeof(double));
-        if (indexed) movzx(opcodeRegister, operandByte(length + 1));
-        neg(opcodeRegister);
-        movsd(qword[locals + opcodeRegister * kWord - kWord], xmm0);
-        const Opcode store = indexed ? Opcode::dstore : Opcode::dstore_0;
-        dispatchAfter(length + lengthOf(store));
+        storeDoubleOfNext(length, indexed);
     }
+    land(field);
+    tos = entry;
+    if (inPlace) add(esp, sizeof(double));
+    storeDoubleField(length);
+}
+
+void Emitter::storeDoubleOfNext(int length, bool indexed) {
+    movzx(spare, operandByte(length + (indexed ? 1 : 0)));
+    neg(spare);
+    const int fromOpcode = indexed ? 0 : opcodeByte(Opcode::dstore_0) * kWord;
+    movsd(qword[locals + spare * kWord + fromOpcode - kWord], xmm0);
+    dispatchAfter(length + lengthOf(indexed ? Opcode::dstore : Opcode::dstore_0));
 }
 
 // Whole, so that the next read of the whole double is served from the store. What is in memory was stored whole too,

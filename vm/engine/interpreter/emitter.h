@@ -140,6 +140,8 @@ private:
     static DoubleOperation arithmeticOn(Opcode operation);
     void operateOnDouble(Opcode operation, const Address& right);
     void finishDouble(int length, bool inPlace);
+    // Stores xmm0 into the local of the dstore `length` bytes on, and goes on after it.
+    void storeDoubleOfNext(int length, bool indexed);
     void storeDoubleLocal(const RegExp& address);
     RegExp indexedLocal(const Reg32& index);
 
@@ -235,6 +237,10 @@ private:
     void loadFieldBlock();
     void locateStatic();
     void loadField(const RegExp& address, int words);
+    // Ends the handler of getfield2_quick, with the field at `field` and the object no longer cached.
+    void loadDoubleFieldOperand(const RegExp& field);
+    // Stores xmm0 into the field of the putfield2_quick `length` bytes on, whose object is on top, and goes on after it.
+    void storeDoubleField(int length);
     void storeField(const RegExp& address, int words);
     void reportFieldAccess(const Argument& holder);
     void reportFieldModification(int words, bool hasHolder);
