@@ -22,6 +22,7 @@ constexpr int kGetterIndex = lengthOf(Opcode::aload_0) + 1;  // the field's, in 
 constexpr int kGetterReturn = lengthOf(Opcode::hardware);
 constexpr int kSetterLoad = lengthOf(Opcode::aload_0);
 constexpr int kSetterStore = kSetterLoad + lengthOf(Opcode::iload_1);
+constexpr int kSetterIndex = kSetterStore + 1;  // the field's, in the putfield_quick
 constexpr int kSetterReturn = kSetterStore + lengthOf(Opcode::putfield_quick);
 constexpr int kByteInstruction = lengthOf(Opcode::iconst_0);
 constexpr int kShortLoads = 4;  // iload_0 to iload_3, and the like
@@ -179,7 +180,7 @@ void Emitter::storeIntoFirstArgument() {
     cmp(byte[pc + kSetterReturn], opcodeByte(Opcode::return_));
     const ForwardJump other = jumpAheadIf(Condition::NotEqual);
     const ForwardJump notWord = unlessEither(byte[pc + kSetterLoad], Opcode::iload_1, Opcode::fload_1);
-    onFieldOfFirstArgument(2, kSetterStore + 1, [&](const RegExp& field) {
+    onFieldOfFirstArgument(2, kSetterIndex, [&](const RegExp& field) {
         mov(spare, dword[esp + argumentWords * kWord - kWord]);
         mov(dword[field], spare);
     });
