@@ -1,7 +1,6 @@
 """Trace options, and what the engine makes of them."""
 
 import re
-import unittest
 
 import harness
 
@@ -393,7 +392,6 @@ class Triggers(Working):
         self.assertEqual((len(self.files("javacore")), len(self.files("heapdump"))), (1, 1))
 
 
-@unittest.skipIf(harness.WINDOWS, "a fault of the Windows form: the plug-in's program sometimes hangs")
 class EventLog(harness.VmTest):
     def run_plugin(self, *options):
         self.compile(harness.ROOT / "tests" / "java" / "ras" / "RasFunctions.java")
@@ -408,10 +406,11 @@ class EventLog(harness.VmTest):
                             r"DESCRIPTION=(.*)\n(STACK=\n(?:\s+at .*\n)+)?\[END EVENT\]\n", result.err)
         self.assertEqual(len(events), 101)
         by_thread = {}
-        for number, thread, _, _ in events:
-            by_thread.setdefault(thread, []).append(int(number, 16))
-        self.assertEqual(by_thread.pop("main"), [1])
-        self.assertEqual(by_thread, {f"rasThread-{n}": [n * 100 + i for i in range(1, 26)] for n in range(1, 5)})
+        for number, thread, description, _ in events:
+            by_thread.setdefault(thread, []).append((int(number, 16), description))
+        self.assertEqual([number for number, _ in by_thread.pop("main")], [1])
+        self.assertEqual(by_thread, {f"rasThread-{n}": [(n * 100 + i, f"thread {n} event {i}") for i in range(1, 26)]
+                                     for n in range(1, 5)})
         _, _, description, stack = events[[e[0] for e in events].index("1")]
         self.assertIn("at RasFunctions.main(RasFunctions.java:", stack)
         long_text = "from the caller:"

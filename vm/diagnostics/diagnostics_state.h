@@ -206,7 +206,7 @@ void dgAwaitDumps();
 
 // The RAS functions.
 void rasStartThreads(ExecEnv* ee);
-int rasJniJavaDump(JNIEnv* env);
-int rasJniHeapDump(JNIEnv* env);
+int JNICALL rasJniJavaDump(JNIEnv* env);
+int JNICALL rasJniHeapDump(JNIEnv* env);
 int rasHpiGetMethodForPC(sys_thread_t* thread, const void* pc, const char** method, const char** className,
                          const char** sourceFile);

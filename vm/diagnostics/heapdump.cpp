@@ -185,7 +185,7 @@ void dgGenerateHeapdump(ExecEnv* ee, int, int, void*, void*) {
     dgEndDump();
 }
 
-int rasJniHeapDump(JNIEnv* env) {
+int JNICALL rasJniHeapDump(JNIEnv* env) {
     if (!env) {
         jio_fprintf(stderr, "Unable to perform Heap dump - missing env\n");
         return JNI_ERR;

@@ -423,7 +423,7 @@ void dgGenerateJavacore(ExecEnv* ee, int, int signal, void* info, void* context)
     dgEndDump();
 }
 
-int rasJniJavaDump(JNIEnv* env) {
+int JNICALL rasJniJavaDump(JNIEnv* env) {
     if (!env) {
         jio_fprintf(stderr, "Unable to perform Java dump - missing env\n");
         return JNI_ERR;

@@ -1,6 +1,7 @@
 // The tables through which outside libraries trace, and the anchor by which a post-mortem tool finds the machine.
 
 #include <cstring>
+#include <type_traits>
 
 #include "core/jni_env.h"
 #include "diagnostics_state.h"
@@ -9,9 +10,27 @@
 #include "ras.h"
 #include "trace/diagnostics.h"
 
-struct RasJniInterface : RasTraceOperations<JNIEnv> {
-    int (*javaDump)(JNIEnv*);
-    int (*heapDump)(JNIEnv*);
+// The host libraries' trace operations as plug-ins see them.
+struct JniTraceOperations {
+    TraceTableHeader header;
+    void (*tracePoint)(JNIEnv*, TracePointId, const char* argumentTemplate, ...);
+    void(JNICALL* traceFixed)(JNIEnv*, TracePointId, uint32_t first, uint32_t second);
+    void (*traceWithList)(JNIEnv*, TracePointId, const char* argumentTemplate, ...);
+    int(JNICALL* initComponent)(JNIEnv*, TraceComponentInfo*);
+    int(JNICALL* termComponent)(JNIEnv*, TraceComponentInfo*);
+    int(JNICALL* configure)(JNIEnv*, const char* command);
+    int(JNICALL* snap)(JNIEnv*);
+    void(JNICALL* suspend)(JNIEnv*);
+    void(JNICALL* resume)(JNIEnv*);
+    int(JNICALL* postEvent)(JNIEnv*, const char* eventClass, int number, const char* description, int stackDepth);
+    uint32_t* directTraceWord;
+    void(JNICALL* suspendThis)(JNIEnv*);
+    void(JNICALL* resumeThis)(JNIEnv*);
+};
+
+struct RasJniInterface : JniTraceOperations {
+    int(JNICALL* javaDump)(JNIEnv*);
+    int(JNICALL* heapDump)(JNIEnv*);
 };
 static_assert(sizeof(RasJniInterface) == 76);
 
@@ -52,36 +71,52 @@ auto forThread(void (*operation)(Ignored*, TracePointId, const char*, ...)) {
     return reinterpret_cast<void (*)(Thread*, TracePointId, const char*, ...)>(operation);
 }
 
+// An operation with fixed parameters as an entry of the table for callers known as `Thread`.
+template <typename Thread, auto Operation>
+auto entryFor() {
+    if constexpr (std::is_same_v<Thread, JNIEnv>) {
+        return jniEntry<Operation>;
+    } else {
+        return forThread<Thread>(Operation);
+    }
+}
+
 template <typename Thread>
-RasTraceOperations<Thread> traceOperations(const char (&name)[5], uint32_t size) {
+int postEvent(Thread* thread, const char* eventClass, int number, const char* description, int depth) {
+    dgPostEvent(thread ? execEnvOf(thread) : eeGetCurrentExecEnv(), eventClass, number, description, depth);
+    return 0;
+}
+
+template <typename Thread>
+void suspendThis(Thread*) {
+    TRACE(rasTraceSuspendThis);
+    dgSuspendThisThread(nullptr);
+}
+
+template <typename Thread>
+void resumeThis(Thread*) {
+    TRACE(rasTraceResumeThis);
+    dgResumeThisThread(nullptr);
+}
+
+template <typename Operations, typename Thread>
+Operations traceOperations(const char (&name)[5], uint32_t size) {
     constexpr uint32_t kLevel = 3;
     return {
         .header = {{name[0], name[1], name[2], name[3]}, size, 1, kLevel},
         .tracePoint = forThread<Thread>(dgTracePoint),
-        .traceFixed = forThread<Thread>(dgTraceFixed),
+        .traceFixed = entryFor<Thread, dgTraceFixed>(),
         .traceWithList = forThread<Thread>(dgTraceWithList),
-        .initComponent = forThread<Thread>(dgTraceInitComponent),
-        .termComponent = forThread<Thread>(dgTraceTermComponent),
-        .configure = forThread<Thread>(dgTraceConfigure),
-        .snap = forThread<Thread>(dgTraceSnap),
-        .suspend = forThread<Thread>(dgTraceSuspend),
-        .resume = forThread<Thread>(dgTraceResume),
-        .postEvent =
-            [](Thread* thread, const char* eventClass, int number, const char* description, int depth) {
-                dgPostEvent(thread ? execEnvOf(thread) : eeGetCurrentExecEnv(), eventClass, number, description, depth);
-                return 0;
-            },
+        .initComponent = entryFor<Thread, dgTraceInitComponent>(),
+        .termComponent = entryFor<Thread, dgTraceTermComponent>(),
+        .configure = entryFor<Thread, dgTraceConfigure>(),
+        .snap = entryFor<Thread, dgTraceSnap>(),
+        .suspend = entryFor<Thread, dgTraceSuspend>(),
+        .resume = entryFor<Thread, dgTraceResume>(),
+        .postEvent = entryFor<Thread, postEvent<Thread>>(),
         .directTraceWord = &dgData.directTraceWord,
-        .suspendThis =
-            [](Thread*) {
-                TRACE(rasTraceSuspendThis);
-                dgSuspendThisThread(nullptr);
-            },
-        .resumeThis =
-            [](Thread*) {
-                TRACE(rasTraceResumeThis);
-                dgResumeThisThread(nullptr);
-            },
+        .suspendThis = entryFor<Thread, suspendThis<Thread>>(),
+        .resumeThis = entryFor<Thread, resumeThis<Thread>>(),
     };
 }
 
@@ -112,8 +147,10 @@ void dgSetInterpreterRanges(ExecEnv* ee) {
 
 void dgInitRasInterfaces(dgFacade* facade) {
     dgInitJvmRasInterfaces();
-    rasJniInterface = {traceOperations<JNIEnv>("DGJF", sizeof(RasJniInterface)), rasJniJavaDump, rasJniHeapDump};
-    rasHpiInterface = {traceOperations<sys_thread_t>("DGXF", sizeof(RasHpiInterface)), rasHpiGetMethodForPC};
+    rasJniInterface = {traceOperations<JniTraceOperations, JNIEnv>("DGJF", sizeof(RasJniInterface)), rasJniJavaDump,
+                       rasJniHeapDump};
+    rasHpiInterface = {traceOperations<RasTraceOperations<sys_thread_t>, sys_thread_t>("DGXF", sizeof(RasHpiInterface)),
+                       rasHpiGetMethodForPC};
     facade->rasJniInterface = &rasJniInterface;
 }
 

@@ -25,8 +25,30 @@ struct RasInfo {
 };
 static_assert(sizeof(RasInfo) == 20);
 
+// Plug-ins call the entries of the RAS tables, and the machine calls the plug-ins' functions, with the calling
+// convention of JNI functions, in which the callee removes its arguments where the platform has it so; the caller of a
+// variadic function always removes them.
+
 // A dump exit answers 0 to let the dump go on, anything else to take it over.
-using RasDumpExit = int (*)(JNIEnv* env, void** threadWord, int signal);
+using RasDumpExit = int(JNICALL*)(JNIEnv* env, void** threadWord, int signal);
+
+// What a RAS thread runs.
+using RasThreadFunction = void(JNICALL*)(void* argument);
+
+// The machine's `Operation`, whose first parameter takes the caller's environment or thread, as an entry of such a
+// table.
+template <auto Operation>
+struct JniEntry;
+
+template <typename Result, typename Thread, typename... Arguments, Result (*Operation)(Thread*, Arguments...)>
+struct JniEntry<Operation> {
+    static Result JNICALL call(JNIEnv* env, Arguments... arguments) {
+        return Operation(reinterpret_cast<Thread*>(env), arguments...);
+    }
+};
+
+template <auto Operation>
+inline constexpr auto jniEntry = JniEntry<Operation>::call;
 
 // The registered exits are a list of these, in the order of registration, changed only under the trace lock.
 struct DumpExitRecord {
@@ -39,33 +61,34 @@ static_assert(sizeof(DumpExitRecord) == 16);
 
 struct JvmRasInterface {
     FacadeHeader header;
-    int (*addTraceListener)(JNIEnv*, void* listener);
-    int (*removeTraceListener)(JNIEnv*, void* listener);
-    int (*traceConfigure)(JNIEnv*, const char* command);
-    int (*traceSnap)(JNIEnv*);
-    void (*traceSuspend)(JNIEnv*);
-    void (*traceResume)(JNIEnv*);
-    int (*getRasInfo)(JNIEnv*, RasInfo*);
-    int (*releaseRasInfo)(JNIEnv*, RasInfo*);
-    int (*dumpRegister)(JNIEnv*, RasDumpExit);
-    int (*dumpDeregister)(JNIEnv*, RasDumpExit);
-    int (*passSignalToHost)(JNIEnv*, int signal);
-    int (*createThread)(JNIEnv*, void (*function)(void*), void* argument, int kind);
-    int (*generateJavacore)(JNIEnv*);
-    int (*runDumpRoutine)(JNIEnv*, int section, int detail, DumpLineWriter writer);
-    int (*armClockFault)(JNIEnv*);
-    int (*forceAllocationFailure)(JNIEnv*);
-    int (*setOutOfMemoryExit)(JNIEnv*, OutOfMemoryExit);
-    int (*getComponentArea)(JNIEnv*, const char* code, void** area, int* size);
-    int (*requestSystemDump)(JNIEnv*);
+    int(JNICALL* addTraceListener)(JNIEnv*, void* listener);
+    int(JNICALL* removeTraceListener)(JNIEnv*, void* listener);
+    int(JNICALL* traceConfigure)(JNIEnv*, const char* command);
+    int(JNICALL* traceSnap)(JNIEnv*);
+    void(JNICALL* traceSuspend)(JNIEnv*);
+    void(JNICALL* traceResume)(JNIEnv*);
+    int(JNICALL* getRasInfo)(JNIEnv*, RasInfo*);
+    int(JNICALL* releaseRasInfo)(JNIEnv*, RasInfo*);
+    int(JNICALL* dumpRegister)(JNIEnv*, RasDumpExit);
+    int(JNICALL* dumpDeregister)(JNIEnv*, RasDumpExit);
+    int(JNICALL* passSignalToHost)(JNIEnv*, int signal);
+    int(JNICALL* createThread)(JNIEnv*, RasThreadFunction function, void* argument, int kind);
+    int(JNICALL* generateJavacore)(JNIEnv*);
+    int(JNICALL* runDumpRoutine)(JNIEnv*, int section, int detail, DumpLineWriter writer);
+    int(JNICALL* armClockFault)(JNIEnv*);
+    int(JNICALL* forceAllocationFailure)(JNIEnv*);
+    int(JNICALL* setOutOfMemoryExit)(JNIEnv*, OutOfMemoryExit);
+    int(JNICALL* getComponentArea)(JNIEnv*, const char* code, void** area, int* size);
+    int(JNICALL* requestSystemDump)(JNIEnv*);
     // Level 3 only.
-    int (*setVerboseGC)(JNIEnv*, int on, int concurrentOn, const char* fileName, int files, int collectionsPerFile);
-    void (*suspendThis)(JNIEnv*);
-    void (*resumeThis)(JNIEnv*);
-    int (*generateHeapdump)(JNIEnv*);
+    int(JNICALL* setVerboseGC)(JNIEnv*, int on, int concurrentOn, const char* fileName, int files,
+                               int collectionsPerFile);
+    void(JNICALL* suspendThis)(JNIEnv*);
+    void(JNICALL* resumeThis)(JNIEnv*);
+    int(JNICALL* generateHeapdump)(JNIEnv*);
 };
 static_assert(sizeof(JvmRasInterface) == 108 && offsetof(JvmRasInterface, setVerboseGC) == 92);
 
 void dgInitJvmRasInterfaces();
-void rasTraceSuspendThisThread(JNIEnv*);
-void rasTraceResumeThisThread(JNIEnv*);
+void JNICALL rasTraceSuspendThisThread(JNIEnv*);
+void JNICALL rasTraceResumeThisThread(JNIEnv*);

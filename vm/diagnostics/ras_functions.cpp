@@ -19,8 +19,6 @@
 #include "threads/threads.h"
 #include "trace/diagnostics.h"
 
-using RasThreadFunction = void (*)(void* argument);
-
 struct RasThreadRecord {
     char eyecatcher[4];  // "DGTL"
     uint32_t size;
@@ -125,7 +123,7 @@ bool startThread(ExecEnv* ee, RasThreadRecord& record) {
     return true;
 }
 
-int rasCreateThread(JNIEnv* env, RasThreadFunction function, void* argument, int kind) {
+int JNICALL rasCreateThread(JNIEnv* env, RasThreadFunction function, void* argument, int kind) {
     TRACE_FUNCTION(rasCreateThread, function, argument, kind);
     auto* record = newRecord<RasThreadRecord>("DGTL");
     if (!record) {
@@ -162,7 +160,7 @@ ExecEnv* threadForDump(const char* noThread, const char* notInitialised) {
     return problem ? nullptr : ee;
 }
 
-int rasGenerateJavacore(JNIEnv*) {
+int JNICALL rasGenerateJavacore(JNIEnv*) {
     TRACE_FUNCTION(rasGenerateJavacore);
     ExecEnv* ee = threadForDump("JVMDG321: no execenv, thread not attached to the JVM, use JNIAttachThread\n",
                                 "JVMDG209: rasGenerateJavacore(): No Javacore, JVM is not initialized\n");
@@ -171,7 +169,7 @@ int rasGenerateJavacore(JNIEnv*) {
     return traced(kRasOk);
 }
 
-int rasGenerateHeapdump(JNIEnv*) {
+int JNICALL rasGenerateHeapdump(JNIEnv*) {
     TRACE_FUNCTION(rasGenerateHeapdump);
     ExecEnv* ee = threadForDump("JVMDG322: no execenv, thread not attached to the JVM, use JNIAttachThread\n",
                                 "JVMDG272: rasGenerateHeapdump(): No Heapdump, JVM is not initialized\n");
@@ -185,7 +183,7 @@ int rasGenerateHeapdump(JNIEnv*) {
     return traced(kRasOk);
 }
 
-int rasRequestSystemDump(JNIEnv* env) {
+int JNICALL rasRequestSystemDump(JNIEnv* env) {
     TRACE_FUNCTION(rasRequestSystemDump);
     constexpr uint32_t kSystemAndQmrDumps = 6;
     if (loadAcquire(dgData.machineInitialised) == 1) {
@@ -194,7 +192,7 @@ int rasRequestSystemDump(JNIEnv* env) {
     return traced(kRasOk);
 }
 
-int rasRunDumpRoutine(JNIEnv* env, int section, int detail, DumpLineWriter writer) {
+int JNICALL rasRunDumpRoutine(JNIEnv* env, int section, int detail, DumpLineWriter writer) {
     TRACE_FUNCTION(rasRunDumpRoutine, section, detail);
     constexpr int kLastSection = 9;
     if (section < 0 || section > kLastSection) {
@@ -206,7 +204,7 @@ int rasRunDumpRoutine(JNIEnv* env, int section, int detail, DumpLineWriter write
 
 // ---- Dump exits and the out-of-memory exit ----
 
-int rasDumpRegister(JNIEnv*, RasDumpExit exit) {
+int JNICALL rasDumpRegister(JNIEnv*, RasDumpExit exit) {
     TRACE_FUNCTION(rasDumpRegister, exit);
     auto* record = newRecord<DumpExitRecord>("DGDE");
     if (!record) {
@@ -219,7 +217,7 @@ int rasDumpRegister(JNIEnv*, RasDumpExit exit) {
     return traced(kRasOk);
 }
 
-int rasDumpDeregister(JNIEnv*, RasDumpExit exit) {
+int JNICALL rasDumpDeregister(JNIEnv*, RasDumpExit exit) {
     TRACE_FUNCTION(rasDumpDeregister, exit);
     DumpExitRecord* found = nullptr;
     {
@@ -231,7 +229,7 @@ int rasDumpDeregister(JNIEnv*, RasDumpExit exit) {
     return traced(kRasOk);
 }
 
-int rasSetOutOfMemoryExit(JNIEnv*, OutOfMemoryExit exit) {
+int JNICALL rasSetOutOfMemoryExit(JNIEnv*, OutOfMemoryExit exit) {
     TRACE_FUNCTION(rasSetOutOfMemoryExit, exit);
     storeRelease(dgData.outOfMemoryExit, exit);
     return traced(kRasOk);
@@ -279,7 +277,7 @@ int answerComponent(RasInfo& info) {
     return ztServer().componentPoints(ztCurrentThread(), info.name, bits, &info.first, &info.last, &size);
 }
 
-int rasGetRasInfo(JNIEnv*, RasInfo* info) {
+int JNICALL rasGetRasInfo(JNIEnv*, RasInfo* info) {
     TRACE_FUNCTION(rasGetRasInfo, info);
     DG_DEBUG("rasGetRasInfo entered");
     switch (info->type) {
@@ -296,7 +294,7 @@ void freeAnswer(T*& block) {
     block = nullptr;
 }
 
-int rasReleaseRasInfo(JNIEnv*, RasInfo* info) {
+int JNICALL rasReleaseRasInfo(JNIEnv*, RasInfo* info) {
     TRACE_FUNCTION(rasReleaseRasInfo, info);
     DG_DEBUG("rasReleaseRasInfo entered");
     switch (info->type) {
@@ -307,15 +305,13 @@ int rasReleaseRasInfo(JNIEnv*, RasInfo* info) {
     }
 }
 
-int rasAddTraceListener(JNIEnv*, void* listener) {
-    return ztServer().addListener(ztCurrentThread(), listener);
-}
+int JNICALL rasAddTraceListener(JNIEnv*, void* listener) { return ztServer().addListener(ztCurrentThread(), listener); }
 
-int rasRemoveTraceListener(JNIEnv*, void* listener) {
+int JNICALL rasRemoveTraceListener(JNIEnv*, void* listener) {
     return ztServer().removeListener(ztCurrentThread(), listener);
 }
 
-int rasPassSignalToHost(JNIEnv*, int signal) {
+int JNICALL rasPassSignalToHost(JNIEnv*, int signal) {
     TRACE_FUNCTION(rasPassSignalToHost, signal);
     return traced(sysSignalNotify(signal));
 }
@@ -354,7 +350,7 @@ const ComponentArea* findArea(const char* code) {
     return nullptr;
 }
 
-int rasGetComponentArea(JNIEnv*, const char* code, void** area, int* size) {
+int JNICALL rasGetComponentArea(JNIEnv*, const char* code, void** area, int* size) {
     TRACE_FUNCTION(rasGetComponentArea, code);
     const ComponentArea* row = findArea(code);
     if (!row) {
@@ -366,7 +362,7 @@ int rasGetComponentArea(JNIEnv*, const char* code, void** area, int* size) {
     return traced(kRasOk);
 }
 
-int rasSetVerboseGC(JNIEnv* env, int on, int concurrentOn, const char* fileName, int files, int perFile) {
+int JNICALL rasSetVerboseGC(JNIEnv* env, int on, int concurrentOn, const char* fileName, int files, int perFile) {
     TRACE_FUNCTION(rasSetVerboseGC, on, concurrentOn, files, perFile);
     jvm.st.stSetVerboseGC(eeGetFromJNIEnv(env), on != 0, concurrentOn != 0, fileName, files, perFile);
     return traced(kRasOk);
@@ -421,7 +417,7 @@ void armClock(ClockEntry<Clock> faulting) {
     __atomic_store_n(&(hpi.system->*Clock), faulting, __ATOMIC_SEQ_CST);
 }
 
-int rasArmClockFault(JNIEnv*) {
+int JNICALL rasArmClockFault(JNIEnv*) {
     TRACE_FUNCTION(rasArmClockFault);
     storeRelease(dgData.clockFaultArmed, 1);
     armClock<&HpiSystemTable::sysGetMilliTicks>(rasFaultingMilliTicks);
@@ -439,7 +435,7 @@ void* rasFailingCalloc(size_t count, size_t size) {
     return nullptr;
 }
 
-int rasForceAllocationFailure(JNIEnv*) {
+int JNICALL rasForceAllocationFailure(JNIEnv*) {
     TRACE_FUNCTION(rasForceAllocationFailure);
     storeRelease(dgData.allocationFailureForced, 1);
     hpi.memory->sysMalloc = rasFailingMalloc;
@@ -466,10 +462,10 @@ void fillJvmRasInterface(JvmRasInterface& table, uint32_t version) {
                    version & 0xFF},
         .addTraceListener = rasAddTraceListener,
         .removeTraceListener = rasRemoveTraceListener,
-        .traceConfigure = reinterpret_cast<int (*)(JNIEnv*, const char*)>(dgTraceConfigure),
-        .traceSnap = reinterpret_cast<int (*)(JNIEnv*)>(dgTraceSnap),
-        .traceSuspend = reinterpret_cast<void (*)(JNIEnv*)>(dgTraceSuspend),
-        .traceResume = reinterpret_cast<void (*)(JNIEnv*)>(dgTraceResume),
+        .traceConfigure = jniEntry<dgTraceConfigure>,
+        .traceSnap = jniEntry<dgTraceSnap>,
+        .traceSuspend = jniEntry<dgTraceSuspend>,
+        .traceResume = jniEntry<dgTraceResume>,
         .getRasInfo = rasGetRasInfo,
         .releaseRasInfo = rasReleaseRasInfo,
         .dumpRegister = rasDumpRegister,
@@ -546,12 +542,12 @@ int dgRunDumpExits(ExecEnv* ee, int signal) {
     }
 }
 
-void rasTraceSuspendThisThread(JNIEnv*) {
+void JNICALL rasTraceSuspendThisThread(JNIEnv*) {
     TRACE(rasTraceSuspendThis);
     dgSuspendThisThread(nullptr);
 }
 
-void rasTraceResumeThisThread(JNIEnv*) {
+void JNICALL rasTraceResumeThisThread(JNIEnv*) {
     TRACE(rasTraceResumeThis);
     dgResumeThisThread(nullptr);
 }

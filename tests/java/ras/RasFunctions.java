@@ -2,7 +2,6 @@
 // this program calls in; the expectations are its transcript.
 // options: -XrunRasPlugin
 // stress: no
-// windows-fault: the text dump that the plug-in asks for faults now and then, or the program hangs
 // expect: 1_1: DGRF, 92 bytes, version 1, level 1
 // expect: 1_3: DGRF, 108 bytes, version 1, level 3
 // expect: the first 19 slots agree: 1

@@ -31,6 +31,10 @@ static void say(const char* format, ...) {
 
 /* ---- RAS threads ---- */
 
+/* What the other threads are awaited for, in steps of 10 ms: long enough for a loaded machine that stops the world
+   slowly, and short of the test's limit. */
+#define WAIT_STEPS 3000
+
 static pthread_mutex_t ranLock = PTHREAD_MUTEX_INITIALIZER;
 static char ranAs[8][64];
 static int ranCount;
@@ -73,7 +77,7 @@ static void JNICALL faultingThread(void* argument) {
 
 static int threadsRan(int wanted) {
     int waited;
-    for (waited = 0; waited < 500; waited++) {
+    for (waited = 0; waited < WAIT_STEPS; waited++) {
         int count;
         pthread_mutex_lock(&ranLock);
         count = ranCount;
@@ -90,7 +94,7 @@ static int runningRasThreads(JNIEnv* env) {
     int size = 0;
     int waited;
     ras->GetComponentArea(env, "dg", &area, &size);
-    for (waited = 0; waited < 500 && ((volatile int*)area)[112] != 0; waited++) usleep(10000);
+    for (waited = 0; waited < WAIT_STEPS && ((volatile int*)area)[112] != 0; waited++) usleep(10000);
     return ((volatile int*)area)[112];
 }
 
@@ -347,7 +351,7 @@ static void checkDumpExit(void) {
     int waited;
     exitBTakesOver = 1;
     raise(SIGQUIT);
-    for (waited = 0; waited < 500 && exitBSawItselfInControl < 0; waited++) usleep(10000);
+    for (waited = 0; waited < WAIT_STEPS && exitBSawItselfInControl < 0; waited++) usleep(10000);
     say("a dump exit that takes over the dump of a signal is in control: %d", exitBSawItselfInControl);
 }
 
