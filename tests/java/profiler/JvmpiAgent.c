@@ -622,6 +622,14 @@ JNIEXPORT jint JNICALL Java_Profiled_dumpCount(JNIEnv* env, jclass unused, jint 
     return counted.instances;
 }
 
+/* A thread's end is reported after those that join it have woken, so the joiner waits for the report: 5 s at most. */
+JNIEXPORT void JNICALL Java_Profiled_awaitWorkerEnd(JNIEnv* env, jclass unused) {
+    int attempt;
+    (void)env;
+    (void)unused;
+    for (attempt = 0; attempt < 500 && workerEnv != NULL; attempt++) pauseBriefly();
+}
+
 /* Bad arguments get their documented answers; the services answer as they should for good ones. */
 JNIEXPORT void JNICALL Java_Profiled_checkArguments(JNIEnv* env, jclass unused, jobject held) {
     static const jint refused[] = {0, 62, 1999, 2025, JVMPI_EVENT_HEAP_DUMP, JVMPI_EVENT_OBJECT_DUMP,

@@ -3,7 +3,7 @@
 // options: -XrunJvmpiAgent -Xresettable
 // stress: no
 // expect: THREAD_START main in main of system, env given 1
-// expect: CLASS_LOAD Profiled from Profiled.java: 6 methods, 1 static and 0 instance fields
+// expect: CLASS_LOAD Profiled from Profiled.java: 7 methods, 1 static and 0 instance fields
 // expect:   dumpCount(I)I lines -1--1
 // expect:   ranged(I)I lines 70-72
 // expect:   <init>()V lines 52-52
@@ -72,6 +72,8 @@ public class Profiled {
         return sum;
     }
 
+    static native void awaitWorkerEnd();
+
     public static void main(String[] args) throws Exception {
         System.loadLibrary("JvmpiAgent");
         for (int i = 0; i < kept.length; i++) kept[i] = new Held(i > 0 ? kept[i - 1] : null);
@@ -83,6 +85,7 @@ public class Profiled {
         };
         worker.start();
         worker.join();
+        awaitWorkerEnd();
         System.out.println("level 0 read to its end: " + (dumpCount(0) > 0));
         System.out.println("level 1 counts " + dumpCount(1) + " instances");
         System.out.println("level 2 counts " + dumpCount(2) + " instances");
