@@ -8,6 +8,8 @@
     // expect-status: 3       the exit status, 0 by default
     // stress: no             the outcome depends on the options, so scripts/stress must not vary them
     // stress: without -Xfoo  scripts/stress may vary the options, but must not add these
+    // linux-only: text       the program needs what only Linux has, named by the text: on Windows it is skipped,
+                              and scripts/stress leaves it out there
     // windows-fault: text    the program shows a fault of the Windows form, not mended yet, which the README lists:
                               there a failure counts as a skip
 """
@@ -22,7 +24,7 @@ from pathlib import Path
 
 import harness
 
-COMMENT = re.compile(r"// (options|args|env|expect|expect-error|expect-status|stress|windows-fault): ?(.*)")
+COMMENT = re.compile(r"// (options|args|env|expect|expect-error|expect-status|stress|linux-only|windows-fault): ?(.*)")
 
 
 class JavaProgram:
@@ -37,8 +39,12 @@ class JavaProgram:
         return [shlex.split(line) for line in self.comments["options"]] or [[]]
 
     @property
+    def runs_here(self):
+        return not (harness.WINDOWS and self.comments["linux-only"])
+
+    @property
     def suits_stress(self):
-        return "no" not in self.comments["stress"]
+        return "no" not in self.comments["stress"] and self.runs_here
 
     @property
     def options_unsuited(self):
@@ -87,6 +93,9 @@ class JavaProgram:
 
 def main(source):
     program = JavaProgram(source)
+    if not program.runs_here:
+        print(f"only Linux has {program.comments['linux-only'][0]}")
+        sys.exit(harness.SKIPPED)
     known = harness.WINDOWS and program.comments["windows-fault"]
     with tempfile.TemporaryDirectory(prefix="heirloom-") as classes:
         program.compile(classes)

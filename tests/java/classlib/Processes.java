@@ -1,4 +1,4 @@
-// windows-fault: the children are Linux's sh, tr and sleep
+// linux-only: the programs sh, tr and sleep, which it starts as its children
 import java.io.*;
 
 /** Child processes: their three streams, their exit status, their environment and directory, and their end. */
