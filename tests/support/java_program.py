@@ -11,7 +11,8 @@
     // linux-only: text       the program needs what only Linux has, named by the text: on Windows it is skipped,
                               and scripts/stress leaves it out there
     // windows-fault: text    the program shows a fault of the Windows form, not mended yet, which the README lists:
-                              there a failure counts as a skip
+                              there a failure counts as a skip, and a pass as a failure, so that the mark goes with
+                              the fault
 """
 
 import difflib
@@ -103,6 +104,8 @@ def main(source):
     if known and faults:
         print(f"a fault of the Windows form: {known[0]}\n{faults[0]}")
         sys.exit(harness.SKIPPED)
+    if known:
+        sys.exit(f"the program passes on Windows, so its mark of a fault there should go: {known[0]}")
     if faults:
         sys.exit(faults[0])
 
