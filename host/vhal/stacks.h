@@ -24,9 +24,14 @@ inline size_t stackSizeFor(size_t requested) {
     return alignUp(std::clamp(requested, kSysMinimumStackSize, kLargestStack), kPageSize) + kSysStackReserve;
 }
 
+#ifdef _WIN32
+// What a thread that asks for `requested` reserves, with the pages that the system keeps for itself at the end.
+size_t reservationFor(size_t requested);
+#endif
+
 // Both answer an empty range on failure.
 SysStackRange stackOfThisThread();
-// The first thread's stack exists already: it is cut down to the size asked for, or grown where that is possible.
+// The calling thread's stack exists already: it is cut down to the size asked for, or grown where that is possible.
 SysStackRange resizeStackOfThisThread(size_t requested);
 
 // The lowest address of the stack that can be read without making it grow.

@@ -59,6 +59,7 @@ struct sys_thread_t {
     std::atomic<const host::Snapshot*> snapshot;  // null while running, before the start and after the end
 #ifdef _WIN32
     host::Futex entered;     // 1 once a created thread runs its own code, after the system has set it up
+    size_t stackSize;        // that a created thread asked for
     bool suspendedBySystem;  // by the stopper, under the list's lock, which took this snapshot
     host::Snapshot suspendedAt;
 #endif

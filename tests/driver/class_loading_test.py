@@ -173,7 +173,6 @@ class Loaders(LoadingTest):
             "twice: JVMCL048:redefine of class p/T",
         ])
 
-    @harness.fails_on_windows("a thread's stack is not held to the size that its Thread asked for")
     def test_a_hierarchy_too_deep_for_the_stack_is_an_error_and_no_crash(self):
         depth = 6000
         self.write("classes", b"".join(bytes(ClassFile(f"C{n:05}", f"C{n - 1:05}")) for n in range(1, depth + 1)))

@@ -21,7 +21,10 @@ SysStackRange stackOfThisThread() {
     return {low + kSystemReserve, high};
 }
 
-// The first thread's reservation was fixed when the program was linked: it can only be cut down.
+size_t reservationFor(size_t requested) { return stackSizeFor(requested) + kSystemReserve; }
+
+// A thread's reservation is fixed once it runs, and may be larger than it asked for: the first thread's was fixed when
+// the program was linked, and some systems reserve a megabyte or more for every thread. It can only be cut down.
 SysStackRange resizeStackOfThisThread(size_t requested) {
     const size_t size = stackSizeFor(requested);
     const uintptr_t here = addressOf(__builtin_frame_address(0));

@@ -68,7 +68,7 @@ unsigned __stdcall threadMain(void* argument) {
     futexWake(self->entered);
     thisThread = self;
     setUpThisThread();
-    self->stack = stackOfThisThread();
+    self->stack = resizeStackOfThisThread(self->stackSize);
     waitWhileHeld(self);
     {
         ThreadListLocked locked;
@@ -89,9 +89,10 @@ int sysThreadCreate(sys_thread_t** created, size_t stackSize, void (*start)(void
     if (thread == nullptr) return kSysNoMemory;
     thread->start = start;
     thread->argument = argument;
+    thread->stackSize = stackSize;
     holdUntilResumed(thread);
     unsigned id = 0;
-    const uintptr_t handle = _beginthreadex(nullptr, stackSizeFor(stackSize), threadMain, thread,
+    const uintptr_t handle = _beginthreadex(nullptr, reservationFor(stackSize), threadMain, thread,
                                             CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION, &id);
     if (handle == 0) {
         releaseThreadBlock(thread);
