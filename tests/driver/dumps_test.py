@@ -5,6 +5,7 @@ import signal
 import subprocess
 import time
 import unittest
+from concurrent.futures import ThreadPoolExecutor
 
 import harness
 import heap_dump
@@ -91,7 +92,16 @@ public class Crash {
             System.out.println("unreadable " + probeUnreadable());
             return;
         }
-        if (args.length > 1) {
+        if (args.length > 1 && args[1].equals("collecting")) {
+            for (int i = 0; i < 4; i++) {
+                Thread collector = new Thread() {
+                    public void run() { for (;;) System.gc(); }
+                };
+                collector.setDaemon(true);
+                collector.start();
+            }
+            Thread.sleep(100);
+        } else if (args.length > 1) {
             Thread unstoppable = new Thread("Unstoppable") {
                 public void run() { runUnstoppably(); }
             };
@@ -257,6 +267,14 @@ class FatalSignals(DumpTest):
         self.assertIn("at Crash.writeThroughNull(Native Method)",
                       "\n".join(text for tag, text in sections["XM"] if tag == "4XESTACKTRACE"))
 
+    def test_a_crash_while_other_threads_collect_ends_the_process(self):
+        # Each collection stops the dying thread too, up to the moment it ends the process, so it takes a few runs.
+        self.compile(CRASH)
+        no_dumps = {"JAVA_DUMP_OPTS": "ONANYSIGNAL(NONE)"}
+        with ThreadPoolExecutor(4) as pool:
+            results = list(pool.map(lambda _: self.java("Crash", CRASHING, "collecting", env=no_dumps), range(16)))
+        for result in results:
+            self.check(result, status=harness.FAULTED, out="crashing\n", err_has="Fatal signal 11 (")
 
     @unittest.skipIf(harness.WINDOWS, "Windows stops any thread: only Linux's can block the signal that stops it")
     def test_a_thread_that_cannot_be_stopped_delays_the_dump_of_a_crash_only_a_while(self):

@@ -110,8 +110,10 @@ LONG CALLBACK sortFault(EXCEPTION_POINTERS* pointers) {
 }
 
 // A fault that nobody deals with ends the process with its code for the status, as the system would have it, rather
-// than leave that to whatever reports unhandled exceptions.
+// than leave that to whatever reports unhandled exceptions. The thread is left out of stops first: ending the process
+// ends every other thread, and one that was suspending this one just then would never let it go on to its end.
 [[noreturn]] void endByFault(DWORD code) {
+    sysShutdown();
     TerminateProcess(GetCurrentProcess(), code);
     for (;;) Sleep(INFINITE);  // the system is ending every thread
 }
