@@ -93,6 +93,24 @@ class Tracing(Working):
         result = self.work(option("count", "JVM_FreeMemory"), arguments=["x"] * 17)
         self.assertRegex(result.err, r"count 17 ci \w+ > JVM_FreeMemory\n")
 
+    def test_allocations_are_counted_as_they_are_made(self):
+        """The handlers carve objects themselves only while no point of the allocators' is on."""
+        self.compile("""
+            public class Make {
+                public static void main(String[] args) {
+                    Object[] kept = new Object[1];
+                    for (int i = Integer.parseInt(args[0]); i > 0; i--) {
+                        kept[0] = new Object();
+                        kept[0] = new int[i % 7];
+                    }
+                }
+            }""")
+        counts = []
+        for made in 0, 1000:
+            result = self.java(option("count", "stAllocate,stArrayAllocated"), "Make", str(made))
+            counts.append([int(count) for count in re.findall(r"^count (\d+) st \w+ - st\w+$", result.err, re.M)])
+        self.assertEqual([after - before for before, after in zip(*counts, strict=True)], [2000, 1000])
+
     def test_buffers_reach_the_output_file(self):
         self.write("trace.properties", "// the collector\r\nkyx.dg.trc.maximal=st\nminimal=cl\nbuffers=4k\noutput=out.trc\nodd\n")
         result = self.work(option("properties", "trace.properties"), option("count", "dgTraceLock"))
