@@ -4,6 +4,7 @@ import os
 import re
 import resource
 import shlex
+import signal
 import subprocess
 import sys
 import tempfile
@@ -150,12 +151,18 @@ def run(command, cwd=None, env=None, stdin="", timeout=TIME_LIMIT):
     if WINDOWS:
         command = windows_program(command)
     shown = shlex.join([f"{name}={value}" for name, value in (env or {}).items()] + command)
-    try:
-        ended = subprocess.run(command, cwd=cwd, env=environment(env), timeout=timeout, capture_output=True,
-                               input=stdin.encode(ENCODING) if isinstance(stdin, str) else stdin)
-        status = ended.returncode
-    except subprocess.TimeoutExpired as expired:
-        ended, status = expired, None
+    for _ in range(2):
+        try:
+            ended = subprocess.run(command, cwd=cwd, env=environment(env), timeout=timeout, capture_output=True,
+                                   input=stdin.encode(ENCODING) if isinstance(stdin, str) else stdin)
+            status = ended.returncode
+        except subprocess.TimeoutExpired as expired:
+            ended, status = expired, None
+        # No Windows program ends by a signal. Wine's server kills a process whose threads have not all ended a second
+        # after the process ended itself, as on a loaded machine they may not, nor one suspended just then, which
+        # Windows would end at once. The program had done everything, but its own status is lost: it runs once more.
+        if not (WINDOWS and status == -signal.SIGKILL):
+            break
     out, err = ((stream or b"").decode(ENCODING, errors="replace") for stream in (ended.stdout, ended.stderr))
     if WINDOWS:
         out, err = out.replace("\r\n", "\n"), err.replace("\r\n", "\n")
