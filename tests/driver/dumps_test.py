@@ -276,6 +276,21 @@ class FatalSignals(DumpTest):
         for result in results:
             self.check(result, status=harness.FAULTED, out="crashing\n", err_has="Fatal signal 11 (")
 
+    def test_threads_that_collect_without_end_wait_for_the_dump_of_a_crash(self):
+        # Four threads that take the heap's lock back to back would keep it for hundreds of collections from a dump
+        # that only tries it now and then. Those that come to it while the dump tries wait, and each was waiting for
+        # at most one more collection: so the dump's counter is only a few past the last one begun before the dump.
+        self.compile(CRASH)
+        with ThreadPoolExecutor(4) as pool:
+            results = list(pool.map(lambda _: self.java("-verbose:gc", "Crash", CRASHING, "collecting"), range(8)))
+        for result in results:
+            self.check(result, status=harness.FAULTED, out="crashing\n", err_has="JVMDG304")
+            begun = re.findall(r"<GC\((\d+)\)", result.err[:result.err.index("JVMDG303")])
+            name = re.search(r"JVMDG304: Java core file written to (\S+)", result.err)[1]
+            _, sections = self.sections((self.dir / name).read_text())
+            [counter] = [int(text.split()[-1]) for tag, text in sections["ST"] if tag == "1STGCCTR"]
+            self.assertLessEqual(counter - int(begun[-1]), 8, "collections after the dump began")
+
     @unittest.skipIf(harness.WINDOWS, "Windows stops any thread: only Linux's can block the signal that stops it")
     def test_a_thread_that_cannot_be_stopped_delays_the_dump_of_a_crash_only_a_while(self):
         self.compile(CRASH)

@@ -50,12 +50,21 @@ void dgFormatLocalTime(char* buffer, size_t size, const char* prefix, const Loca
                  time.minute, time.second);
 }
 
+// Until a moment on the clock: each collection stops the thread in a signal handler, and a sleep that went on with
+// the rest that it had left when interrupted would not count the stops, which may follow each other for long.
 void dgSleepMillis(int milliseconds) {
 #ifdef _WIN32
     Sleep(milliseconds);
 #else
-    struct timespec rest = {milliseconds / 1000, milliseconds % 1000 * 1000000L};
-    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    struct timespec until {};
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    until.tv_sec += milliseconds / 1000;
+    until.tv_nsec += milliseconds % 1000 * 1000000L;
+    if (until.tv_nsec >= 1000000000L) {
+        until.tv_sec++;
+        until.tv_nsec -= 1000000000L;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 #endif
 }

@@ -117,22 +117,30 @@ bool allocatePrintBuffer() {
 // ---- Locks ----
 
 // On the way to a fatal signal's end a lock is waited for only a while: its holder may be waiting for this thread.
+// The while is counted by the clock, since every collection meanwhile stops this thread too, and the lock is tried
+// once more after it.
 template <typename TryTake>
 bool tryForAWhile(TryTake tryTake) {
-    constexpr int kTries = 500;
-    for (int tries = 0; tries < kTries; tries++) {
+    constexpr int64_t kWhileNanoseconds = 5'000'000'000;
+    const int64_t deadline = sysHighResolutionTime() + kWhileNanoseconds;
+    for (;;) {
         if (tryTake()) return true;
-        dgSleepMillis(10);
+        if (sysHighResolutionTime() >= deadline) return false;
+        dgSleepMillis(1);
     }
-    return false;
 }
 
+// Threads that collect back to back would keep the heap's monitor, and the others that a collection holds, from a
+// thread that only tries them now and then: while it tries, they stand back.
 bool enterMonitor(ExecEnv* ee, sys_mon_t* monitor, bool bounded) {
     if (!bounded) {
         lkEnterSystemMonitor(ee, monitor);
         return true;
     }
-    return tryForAWhile([&] { return sysMonitorTryEnter(ee->hostThread(), monitor) == kSysOk; });
+    const bool claimed = lkClaimSystemMonitor(monitor);
+    const bool entered = tryForAWhile([&] { return sysMonitorTryEnter(ee->hostThread(), monitor) == kSysOk; });
+    if (claimed) lkEndClaim();
+    return entered;
 }
 
 bool obtainGlobalLock(ExecEnv* ee, GlobalLockId id, bool bounded) {

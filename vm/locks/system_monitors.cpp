@@ -7,7 +7,26 @@
 
 SystemMonitors systemMonitors;
 
+namespace {
+
+sys_mon_t* claimedMonitor;
+
+// Yields rather than sleeps: the claimant tries often, and takes the monitor once its holder lets it go.
+void standBack(ExecEnv* ee, sys_mon_t* monitor) {
+    while (loadAcquire(claimedMonitor) == monitor && !sysMonitorEntered(ee->hostThread(), monitor)) sysThreadYield();
+}
+
+}  // namespace
+
+bool lkClaimSystemMonitor(sys_mon_t* monitor) {
+    sys_mon_t* none = nullptr;
+    return __atomic_compare_exchange_n(&claimedMonitor, &none, monitor, false, __ATOMIC_SEQ_CST, __ATOMIC_RELAXED);
+}
+
+void lkEndClaim() { storeRelease(claimedMonitor, nullptr); }
+
 void lkEnterSystemMonitor(ExecEnv* ee, sys_mon_t* monitor) {
+    if (loadRelaxed(claimedMonitor) == monitor) [[unlikely]] standBack(ee, monitor);
     if (vmOptions.debugMode) {
         sysMonitorEnterDebug(ee->hostThread(), monitor);
     } else {

@@ -106,6 +106,14 @@ extern SystemMonitors systemMonitors __attribute__((visibility("hidden")));
 void lkEnterSystemMonitor(ExecEnv* ee, sys_mon_t* monitor);
 void lkExitSystemMonitor(ExecEnv* ee, sys_mon_t* monitor);
 
+// For a thread that tries a host monitor now and then and may wait for it only a while, as a dump on the way to a
+// fatal signal's end does. Where others take the monitor back to back, as threads that collect in a loop take the
+// heap's, such a thread would never find it free: while its claim lasts, threads that come to the monitor through
+// lkEnterSystemMonitor stand back, unless they hold it already. One claim at a time: false when another thread has
+// one, and then nothing is claimed; only the thread that it answered true ends the claim.
+bool lkClaimSystemMonitor(sys_mon_t* monitor);
+void lkEndClaim();
+
 // Waits in a host monitor as Java code does. Answers as sysMonitorWaitFor, but kSysExceptionPosted only with the
 // exception still pending.
 int lkWaitInterruptibly(ExecEnv* ee, sys_mon_t* monitor, int64_t milliseconds);
