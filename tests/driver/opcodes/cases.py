@@ -193,6 +193,13 @@ def local_variables():
     for code, pushed in stored.items():
         case = modelled(code, "DD", "D", operator.sub)
         yield Case(case.code, case.descriptor, case.rows, pushed=pushed)
+    # A result that is compared with a constant next is compared by the operation's handler.
+    for (name, unordered), code in itertools.product((("cmpl", -1), ("cmpg", 1)),
+                                                     ("dsub, ldc2_w -2.5, d{}", "dload_0, dload_2, dsub, ldc2_w -2.5, d{}")):
+        case = modelled(code.format(name), "DD", "I", lambda left, right: compare(left - right, -2.5, unordered))
+        yield Case(case.code, case.descriptor, case.rows, pushed=0 if code.startswith("dload") else None)
+    case = modelled("dsub, ldc2_w -2.5, dmul", "DD", "D", lambda left, right: (left - right) * -2.5)
+    yield Case(case.code, case.descriptor, case.rows)
     for code, result, model in [("dload_0, dload_2, dcmpg", "I", lambda left, right: compare(left, right, 1)),
                                 ("dload_0, dload_2, pop2", "D", lambda left, right: left)]:
         case = modelled(code, "DD", result, model)

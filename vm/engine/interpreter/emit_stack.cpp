@@ -228,10 +228,11 @@ void Emitter::operateOnDouble(Opcode operation, const Address& right) {
 
 // Ends the handler of an operation whose double result is in xmm0, the instruction after it `length` bytes on. With
 // `inPlace`, the left operand is still on the stack, to be replaced by the result. A dstore or a putfield2_quick
-// that comes next, where there are forecasts, takes the result itself, and its handler is skipped.
+// that comes next, where there are forecasts, takes the result itself, and its handler is skipped; so are those of a
+// constant and the comparison with it that follows.
 void Emitter::finishDouble(int length, bool inPlace) {
     const Tos entry = tos;
-    ForwardJump shortStore, indexedStore, field;
+    ForwardJump shortStore, indexedStore, field, constant;
     if (forecasting_) {
         movzx(opcodeRegister, operandByte(length));
         cmp(opcodeRegister, opcodeByte(Opcode::dstore));
@@ -241,10 +242,32 @@ void Emitter::finishDouble(int length, bool inPlace) {
         shortStore = jumpAheadIf(Condition::BelowOrEqual);
         cmp(opcodeRegister, Opcode::putfield2_quick - Opcode::dstore_0);
         field = jumpAheadIf(Condition::Equal);
+        cmp(opcodeRegister, Opcode::ldc2_w_quick - Opcode::dstore_0);
+        constant = jumpAheadIf(Condition::Equal);
     }
+    const Code plain = here();
     inPlace ? writeFloating(esp, xmm0, Precision::Double) : pushFloating(xmm0, Precision::Double);
     dispatchAfter(length);
     if (!forecasting_) return;
+    land(constant);
+    tos = entry;
+    const int comparison = length + lengthOf(Opcode::ldc2_w_quick);
+    ForwardJump comparisons[2];
+    for (const bool nanIsGreater : {false, true}) {
+        cmp(operandByte(comparison), opcodeByte(Opcode::dcmpl + nanIsGreater));
+        comparisons[nanIsGreater] = jumpAheadIf(Condition::Equal);
+    }
+    jmp(plain);
+    for (const bool nanIsGreater : {false, true}) {
+        land(comparisons[nanIsGreater]);
+        tos = entry;
+        if (inPlace) add(esp, sizeof(double));
+        loadUnsigned16(scratch, length + 1);
+        mov(spare, FRAME(constantPool));
+        movsd(xmm1, qword[spare + scratch * kWord]);
+        compareFloating(Precision::Double, nanIsGreater);
+        dispatchAfter(comparison + lengthOf(Opcode::dcmpl));
+    }
     for (const bool indexed : {false, true}) {
         land(indexed ? indexedStore : shortStore);
         tos = entry;
