@@ -83,6 +83,7 @@ public class Exhaust {
 CRASH = """
 public class Crash {
     static native void writeThroughNull();
+    static native void abort();
     static native void runUnstoppably();
     static native boolean probeUnreadable();
 
@@ -110,6 +111,7 @@ public class Crash {
             Thread.sleep(200);
         }
         System.out.println("crashing");
+        if (args.length > 2 && args[2].equals("abort")) abort();
         writeThroughNull();
     }
 }
@@ -271,10 +273,12 @@ class FatalSignals(DumpTest):
         # Each collection stops the dying thread too, up to the moment it ends the process, so it takes a few runs.
         self.compile(CRASH)
         no_dumps = {"JAVA_DUMP_OPTS": "ONANYSIGNAL(NONE)"}
+        ends = [("fault", harness.FAULTED), ("abort", harness.ABORTED)] * 16
         with ThreadPoolExecutor(4) as pool:
-            results = list(pool.map(lambda _: self.java("Crash", CRASHING, "collecting", env=no_dumps), range(16)))
-        for result in results:
-            self.check(result, status=harness.FAULTED, out="crashing\n", err_has="Fatal signal 11 (")
+            results = pool.map(lambda end: self.java("Crash", CRASHING, "collecting", end[0], env=no_dumps), ends)
+            for (end, status), result in zip(ends, results):
+                with self.subTest(end):
+                    self.check(result, status=status, out="crashing\n", err_has="Fatal signal ")
 
     def test_threads_that_collect_without_end_wait_for_the_dump_of_a_crash(self):
         # Four threads that take the heap's lock back to back would keep it for hundreds of collections from a dump

@@ -1,6 +1,7 @@
-// Natives for the dumps of a fatal signal: one writes through a null pointer, another keeps its thread from ever
-// being stopped, and on Windows one faults where the faulting code catches the fault itself.
+// Natives for the dumps of a fatal signal: one writes through a null pointer, one aborts, another keeps its thread from
+// ever being stopped, and on Windows one faults where the faulting code catches the fault itself.
 #include <signal.h>
+#include <stdlib.h>
 #include <time.h>
 
 #ifdef _WIN32
@@ -12,6 +13,8 @@
 extern "C" JNIEXPORT void JNICALL Java_Crash_writeThroughNull(JNIEnv*, jclass) {
     *static_cast<volatile int*>(nullptr) = 1;
 }
+
+extern "C" JNIEXPORT void JNICALL Java_Crash_abort(JNIEnv*, jclass) { abort(); }
 
 // Windows stops a thread whatever it blocks, so there it only sleeps.
 extern "C" JNIEXPORT void JNICALL Java_Crash_runUnstoppably(JNIEnv*, jclass) {

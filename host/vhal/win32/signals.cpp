@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <string_view>
 
 #include "../stacks.h"
@@ -164,6 +165,13 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     return TRUE;
 }
 
+// The C runtime's default action for an abort ends the process with status 3. The machine's stands in for it, so that
+// the thread is left out of stops before it ends the process, as one that ends it by a fault is.
+void endByAbort(int) {
+    sysShutdown();
+    std::_Exit(3);
+}
+
 // The signals that the C runtime delivers itself, to the handler of its own that raise() and its filter call. While the
 // machine has a handler for one of them, the runtime's is the machine's, and the program's is remembered for chaining.
 bool isDeliveredByTheRuntime(int signal) { return signal == kSignalAbort || signal == kSignalBreak || isFault(signal); }
@@ -250,7 +258,7 @@ SysSignalHandler sysSignal(int signal, SysSignalHandler handler) {
     if (isDeliveredByTheRuntime(signal)) {
         SigchnHandler displaced = nullptr;
         if (stored == nullptr) {
-            std::signal(signal, SIG_DFL);  // the program's handler stays remembered
+            std::signal(signal, signal == kSignalAbort ? endByAbort : SIG_DFL);  // the program's handler stays remembered
         } else if (isHandlerValue(stored, kSysSignalIgnore)) {
             std::signal(signal, SIG_IGN);
         } else if (sigchnInstall(signal, onRuntimeSignal, &displaced) != 0) {
