@@ -151,7 +151,7 @@ def run(command, cwd=None, env=None, stdin="", timeout=TIME_LIMIT):
     if WINDOWS:
         command = windows_program(command)
     shown = shlex.join([f"{name}={value}" for name, value in (env or {}).items()] + command)
-    for _ in range(2):
+    for attempt in range(2):
         try:
             ended = subprocess.run(command, cwd=cwd, env=environment(env), timeout=timeout, capture_output=True,
                                    input=stdin.encode(ENCODING) if isinstance(stdin, str) else stdin)
@@ -161,8 +161,9 @@ def run(command, cwd=None, env=None, stdin="", timeout=TIME_LIMIT):
         # No Windows program ends by a signal. Wine's server kills a process whose threads have not all ended a second
         # after the process ended itself, as on a loaded machine they may not, nor one suspended just then, which
         # Windows would end at once. The program had done everything, but its own status is lost: it runs once more.
-        if not (WINDOWS and status == -signal.SIGKILL):
+        if attempt or not (WINDOWS and status == -signal.SIGKILL):
             break
+        print(f"Wine's server killed the process as it ended; running it again: {shown}", file=sys.stderr)
     out, err = ((stream or b"").decode(ENCODING, errors="replace") for stream in (ended.stdout, ended.stderr))
     if WINDOWS:
         out, err = out.replace("\r\n", "\n"), err.replace("\r\n", "\n")
