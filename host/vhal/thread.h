@@ -17,6 +17,20 @@ struct Snapshot {
     uintptr_t instruction;  // 0 unless a signal stopped it
 };
 
+#ifdef _WIN32
+// What a stopper that waits for a running thread to stop has seen of it (win32/stopping.cpp). Times are on the
+// monotonic clock, and the processor's in the system's units.
+struct Watch {
+    Snapshot seenAt;     // where the stopper last found it
+    bool moved;          // found elsewhere than before since the stopper last took stock
+    int64_t stillSince;  // since when it has stayed at one place, using little of the processor; 0 while none waits
+    int64_t letGoAt;     // when the stopper last let it run, and the processor time that it had used by then
+    uint64_t usedBefore;
+    int64_t letRun;  // how long it has been let run since it stayed, and how much of the processor it used meanwhile
+    uint64_t used;
+};
+#endif
+
 }  // namespace host
 
 struct sys_thread_t {
@@ -62,6 +76,8 @@ struct sys_thread_t {
     size_t stackSize;        // that a created thread asked for
     bool suspendedBySystem;  // by the stopper, under the list's lock, which took this snapshot
     host::Snapshot suspendedAt;
+    bool stayedWithTheWorld;  // suspended there in the system's libraries only while the world was stopped
+    host::Watch watch;
 #endif
     uintptr_t ownRegisters[host::kRegisterCount];
 };

@@ -7,8 +7,16 @@
 // libraries, or while it runs a library's initialisation under the loader's lock. Such a thread is let go and
 // suspended again until it is caught elsewhere. Waiting in those libraries is no proof of holding nothing: a thread
 // that waits for a critical section is handed it by the one that leaves it, and would keep it while suspended. Only a
-// thread that stays there for longer than any such wait lasts is blocked in a call of the system, such as a read from
-// a pipe, and it is suspended there; when it is found at the very same place in a later stop, at once.
+// thread that stays at one place there, using little of the processor, for longer than any such wait lasts is blocked
+// in a call of the system, such as a read from a pipe, and it is suspended there; when it is found at the very same
+// place in a later stop, at once. The while is timed from when the stop asked: the stopper asks every thread before it
+// waits for the first, so that the threads blocked in calls are blocked together.
+//
+// Being blocked is no proof of holding nothing either: the C runtime holds a stream's lock while it writes, and a
+// write that the system is slow to answer, as Wine's server is under load, can stay at one place for a long while.
+// While the world is stopped only the stopper runs, and a short while will do; while one thread is suspended alone
+// the others run on and may need that lock, so it must stay for much longer, and a place where the world's stop
+// left it is no place to leave it alone.
 #include <winternl.h>
 
 #include <algorithm>
@@ -71,19 +79,40 @@ bool isSamePlace(const Snapshot& one, const Snapshot& other) {
            && one.instruction == other.instruction;
 }
 
-// Where a suspended thread may stay: whether it may stay anywhere outside the loader's initialisations, or only outside
-// the system's libraries.
-enum class Where { kOutsideTheSystem, kAnywhere };
+// What the stopper asks of a thread: to stop alone, while the others run on, or with the world; and whether it has
+// found it blocked.
+struct Asking {
+    bool alone;
+    bool blocked;
+};
 
-bool mayStay(const sys_thread_t* thread, const Snapshot& now, Where where) {
+// Where a thread in the system's libraries may stay: where it was suspended before, or where it is blocked. Whether it
+// was left there only with the world is the block's `stayedWithTheWorld`.
+bool mayStay(const sys_thread_t* thread, const Snapshot& now, Asking asking) {
     if (holdsLoaderLock(thread)) return false;
-    return where == Where::kAnywhere || !isInGuardedCode(now.instruction) || isSamePlace(now, thread->suspendedAt);
+    if (!isInGuardedCode(now.instruction)) return true;
+    const bool stayedThere = isSamePlace(now, thread->suspendedAt) && !(asking.alone && thread->stayedWithTheWorld);
+    return stayedThere || (asking.blocked && isSamePlace(now, thread->watch.seenAt));
+}
+
+void noteWhereItStays(sys_thread_t* thread, const Snapshot& now, Asking asking) {
+    if (!isInGuardedCode(now.instruction)) {
+        thread->stayedWithTheWorld = false;
+    } else if (!isSamePlace(now, thread->suspendedAt)) {
+        thread->stayedWithTheWorld = !asking.alone;
+    }
+    thread->suspendedAt = now;
 }
 
 // Leaves the thread suspended where it may stay, with its snapshot taken; or running, when it stopped itself meanwhile
-// by going to sleep, where it is as good as stopped, or when it kept running where it may not stay.
-void suspendRunning(sys_thread_t* thread, Where where) {
+// by going to sleep, where it is as good as stopped, or when it kept running where it may not stay. The attempts last
+// a while at most: under Wine each one of a thread inside a call of the system takes a few milliseconds, and keeps the
+// call from going on.
+void suspendRunning(sys_thread_t* thread, Asking asking) {
     constexpr int kAttempts = 100;
+    constexpr int kLongestMilliseconds = 10;
+    const Deadline enough(kLongestMilliseconds);
+    Watch& watch = thread->watch;
     for (int attempt = 1; attempt <= kAttempts && thread->activity == kRunning; attempt++) {
         if (!holdsLoaderLock(thread)) {
             if (SuspendThread(thread->handle) == static_cast<DWORD>(-1)) return;
@@ -91,22 +120,21 @@ void suspendRunning(sys_thread_t* thread, Where where) {
             context.ContextFlags = CONTEXT_INTEGER | CONTEXT_CONTROL;
             const bool seen = GetThreadContext(thread->handle, &context);
             const Snapshot now = snapshotOf(context);
-            if (seen && thread->activity == kRunning && mayStay(thread, now, where)) {
-                thread->suspendedAt = now;
+            if (seen && thread->activity == kRunning && mayStay(thread, now, asking)) {
+                noteWhereItStays(thread, now, asking);
                 thread->suspendedBySystem = true;
                 return;
             }
             ResumeThread(thread->handle);
             if (!seen) return;
+            if (!isSamePlace(now, watch.seenAt)) {
+                watch.seenAt = now;
+                watch.moved = true;
+            }
         }
+        if (enough.hasPassed()) return;
         pauseBeforeStoppingAgain();
     }
-}
-
-}  // namespace
-
-void stopRunningThread(sys_thread_t* thread) {
-    if (!thread->suspendedBySystem) suspendRunning(thread, Where::kOutsideTheSystem);
 }
 
 // The processor time that the thread has used so far, in the system's units of 100 ns.
@@ -117,36 +145,86 @@ uint64_t processorTime(const sys_thread_t* thread) {
     return units(kernel) + units(user);
 }
 
+// The stopper has looked at the thread and lets it run until it looks again.
+void letRun(sys_thread_t* thread) {
+    thread->watch.letGoAt = readClock(CLOCK_MONOTONIC);
+    thread->watch.usedBefore = processorTime(thread);
+}
+
+// From now on the thread counts as staying, until it moves or keeps busy.
+void countStayingFrom(sys_thread_t* thread, int64_t now) {
+    thread->watch.moved = false;
+    thread->watch.stillSince = now;
+    thread->watch.letRun = 0;
+    thread->watch.used = 0;
+}
+
+// Whether the thread has stayed at one place, and has used less than a quarter of the processor's time while the
+// stopper let it run, for longer than any wait for a lock lasts, or alone for longer than the system may be slow to
+// answer. One that keeps busy in the system's libraries, as a thread that writes a stream without pause does, holds
+// the stream's lock most of the time: it is not blocked, and comes out of the library once let go. It may stand at
+// one place whenever the stopper looks, since the stopper's attempts keep it from going on; so what it used is
+// measured only over the time that it was let run.
+bool isBlocked(sys_thread_t* thread, bool alone) {
+    constexpr int64_t kLongestWaitForALock = 200 * kNanosPerMilli;
+    constexpr int64_t kLongestSlowAnswer = 2000 * kNanosPerMilli;
+    constexpr int64_t kNanosPerUnit = 100;
+    Watch& watch = thread->watch;
+    const int64_t now = readClock(CLOCK_MONOTONIC);
+    watch.letRun += now - watch.letGoAt;
+    watch.used += processorTime(thread) - watch.usedBefore;
+    if (watch.moved || static_cast<int64_t>(watch.used) * kNanosPerUnit * 4 > watch.letRun)
+        countStayingFrom(thread, now);
+    return now - watch.stillSince >= (alone ? kLongestSlowAnswer : kLongestWaitForALock);
+}
+
+// Whether the others run on while the thread is suspended.
+bool isAlone(const sys_thread_t* thread) { return (thread->holds & kHeldWithTheWorld) == 0; }
+
+// The stopper has looked at the thread for the first time in this stop.
+void startWatching(sys_thread_t* thread) {
+    countStayingFrom(thread, readClock(CLOCK_MONOTONIC));
+    letRun(thread);
+}
+
+}  // namespace
+
+void stopRunningThread(sys_thread_t* thread) {
+    if (thread->suspendedBySystem) return;
+    thread->watch.seenAt = {};
+    suspendRunning(thread, {.alone = isAlone(thread), .blocked = false});
+    if (!thread->suspendedBySystem) startWatching(thread);
+}
+
 // A thread that was seen running but is not suspended yet, because it was ending or starting, or stood where it may
-// not stay, is waited for. One that is still in the system's libraries after a while, and has meanwhile used less than
-// a quarter of the processor's time, is blocked there. One that kept busy there, as a thread that writes a stream
-// without pause does, holds the stream's lock most of the time and is only let go again: it comes out of the library.
+// not stay, is waited for, and suspended where it is blocked once it is. One that began to run after the stop asked,
+// when it had stopped itself, is watched from its first wait here.
 bool awaitStop(sys_thread_t* thread, int& patience) {
     constexpr int kRetryMilliseconds = 10;
-    constexpr int kLongestWaitForALockMilliseconds = 200;
-    constexpr uint64_t kUnitsPerMillisecond = 10'000;
-    int waited = 0;
-    int quietSince = 0;
-    uint64_t busyUntil = processorTime(thread);
+    bool stopped = true;
     while (!thread->suspendedBySystem && thread->activity == kRunning) {
         if (futexWait(thread->activity, kRunning, Deadline(kRetryMilliseconds)) || thread->activity != kRunning) {
             continue;
         }
-        if (patience == 0) return false;
-        if (patience > 0) patience = std::max(patience - kRetryMilliseconds, 0);
-        waited += kRetryMilliseconds;
-        const uint64_t used = processorTime(thread);
-        if ((used - busyUntil) * 4 > (waited - quietSince) * kUnitsPerMillisecond) {
-            busyUntil = used;
-            quietSince = waited;
+        if (patience == 0) {
+            stopped = false;
+            break;
         }
-        const bool blocked = waited - quietSince >= kLongestWaitForALockMilliseconds;
-        suspendRunning(thread, blocked ? Where::kAnywhere : Where::kOutsideTheSystem);
+        if (patience > 0) patience = std::max(patience - kRetryMilliseconds, 0);
+        if (thread->watch.stillSince == 0) {
+            thread->watch.seenAt = {};
+            startWatching(thread);
+        }
+        const bool alone = isAlone(thread);
+        suspendRunning(thread, {.alone = alone, .blocked = isBlocked(thread, alone)});
+        letRun(thread);
     }
-    return true;
+    thread->watch.stillSince = 0;
+    return stopped;
 }
 
 void resumeStoppedThread(sys_thread_t* thread) {
+    thread->watch.stillSince = 0;  // a stop that gave up on waiting for others never came back to it
     if (!thread->suspendedBySystem) return;
     thread->suspendedBySystem = false;
     ResumeThread(thread->handle);
