@@ -60,9 +60,14 @@ ClassBlock* clNewSyntheticClassBlock(ExecEnv* ee, const char* name, LoaderShadow
         jvm.st.stRemoveLoadedClass(ee, clazz);
         return nullptr;
     }
-    if (sharedIndex == 0) return clazz;
-
     clazz->sharedIndex = sharedIndex;
+    return clazz;
+}
+
+// Another machine of the set finds a shared block as soon as it is in the name space, so the block must be whole by
+// then. The result is the block that other machine put there first, if it was first.
+ClassBlock* publish(ExecEnv* ee, ClassBlock* clazz, const LoaderShadow* shadow) {
+    if (clazz->sharedIndex == 0) return clazz;
     clazz = clAddClassToNameSpace(ee, shadow->nameSpace, clazz);
     return clazz && clCreateClassMirror(ee, clazz, true) ? clazz : nullptr;
 }
@@ -90,6 +95,8 @@ ClassBlock* clCreateArrayClass(ExecEnv* ee, const char* name, ArrayType innermos
     if (!array) return nullptr;
     describeArray(array, innermostType, depth, component);
     if (!shadow->loader) array->addFlags(ClassBlock::kSystemClass);
+    array = publish(ee, array, shadow);
+    if (!array) return nullptr;
     if (!addToLoadedClasses(ee, array) || !clAddLoadedClass(ee, shadow, array, nullptr, nullptr)) {
         jvm.st.stRemoveLoadedClass(ee, array);
         return nullptr;
@@ -108,6 +115,8 @@ ClassBlock* clNewPrimitiveClassBlock(ExecEnv* ee, const PrimitiveType& type) {
     clazz->primitiveInfo = {type.typeCode, type.signature, type.valueSize, type.elementSize};
     clazz->access = kSyntheticAccess | kAccPublic;
     clazz->addFlags(ClassBlock::kPrimitive | ClassBlock::kSystemClass);
+    clazz = publish(ee, clazz, clData.bootShadow);
+    if (!clazz) return nullptr;
     if (jvmmiWants(JvmmiEventKind::ClassLoad)) jvmmiPostClassLoad(ee, clazz);
     if (jvmpiWants(JvmpiEvent::ClassLoad)) jvmpiPostClassLoad(clazz);
     return clazz;
