@@ -86,7 +86,7 @@ void Emitter::emitNativeEntryStubs() {
 // A method that only returns, returns a small constant or one of its first four locals, or reads or writes one field
 // of its first argument, needs no frame, unless a tool is to see it. Every constructor ends up calling an empty method,
 // and getters, setters and methods that answer a constant are everywhere. The field forms are those that quickening
-// and the fusion of aload_0 leave; a null goes the long way, to fail in the method's own frame. Leaves the code in pc.
+// and the fusion of aload_0 leave; a null goes the long way, to fail in the method's own frame.
 void Emitter::returnIfTrivial() {
     if (debugging_) return;
     const Reg32 code = pc, first = spare, second = locals;
@@ -248,31 +248,45 @@ void Emitter::onFieldOfFirstArgument(int words, int indexAt, Access access) {
     land(null);
 }
 
-// With `locals` set. Leaves the ExecEnv in `spare`.
-void Emitter::checkRoomForFrame(const Reg32& localCount) {
+// With `extra` the count of the locals that are not arguments, the return address still at the stack's top. Leaves the
+// ExecEnv in `spare`.
+void Emitter::checkRoomForFrame(const Reg32& extra) {
+    // The arguments lie above the return address, so the lowest word that the frame may use is this far below it.
     movzx(scratch, FIELD(method, MethodBlock, maxStack));
-    add(scratch, localCount);
+    add(scratch, extra);
     neg(scratch);
-    lea(scratch, ptr[locals + scratch * kWord - sizeof(CatchFrame)]);
+    lea(scratch, ptr[esp + scratch * kWord - sizeof(CatchFrame)]);
     loadExecEnv(spare);
     cmp(scratch, FIELD(spare, ExecEnv, stackLimit));
     jumpIf(Condition::Below, mmiThrowStackOverflow);
 }
 
-void Emitter::emitJavaInvoker(bool synchronized, bool catching) {
-    // Only a synchronized method needs its receiver here, and the code is loaded already when the shortcuts are tried.
-    const bool codeLoaded = !synchronized && !debugging_;
-    const Reg32 ee = spare, localCount = synchronized ? pc : receiver;
-    if (!synchronized) returnIfTrivial();
-    lea(locals, ptr[esp + argumentWords * kWord]);
-    movzx(localCount, FIELD(method, MethodBlock, maxLocals));
-    checkRoomForFrame(localCount);
+// The return address moves down to make room for the locals that are not arguments. Most methods have none, and then
+// the stack pointer does not wait for the method's counts to be loaded: every push of the frame and every access to the
+// callee's operand stack would.
+void Emitter::reserveLocals(const Reg32& extra) {
+    test(extra, extra);
+    when(Condition::NotZero, [&] {
+        pop(scratch);
+        neg(extra);
+        lea(esp, ptr[esp + extra * kWord]);
+        push(scratch);
+    });
+}
 
-    // The return address moves down to make room for the locals that are not arguments.
-    pop(scratch);
-    neg(localCount);
-    lea(esp, ptr[locals + localCount * kWord + kWord]);
-    push(scratch);
+void Emitter::emitJavaInvoker(bool synchronized, bool catching) {
+    // Only a synchronized method needs its receiver here.
+    const Reg32 ee = spare, extra = synchronized ? pc : receiver;
+    if (!synchronized && !debugging_) {
+        // No trivial method is longer than a setter.
+        cmp(FIELD(method, MethodBlock, codeLength), kSetterReturn + lengthOf(Opcode::return_));
+        rarely(Condition::BelowOrEqual, [&] { returnIfTrivial(); });
+    }
+    lea(locals, ptr[esp + argumentWords * kWord]);
+    movzx(extra, FIELD(method, MethodBlock, maxLocals));
+    sub(extra, argumentWords);
+    checkRoomForFrame(extra);
+    reserveLocals(extra);
     push(frame);
     mov(frame, esp);
 
@@ -299,7 +313,7 @@ void Emitter::emitJavaInvoker(bool synchronized, bool catching) {
     mov(scratch, FIELD(ee, ExecEnv, activation));
     mov(FIELD(scratch, CallInActivation, newestFrame), esp);
     if (catching) pushRegistration();
-    if (!codeLoaded) mov(pc, FIELD(method, MethodBlock, code));
+    mov(pc, FIELD(method, MethodBlock, code));
     if (synchronized) {
         Target slow;
         enterFlatLock(slow);

@@ -329,7 +329,8 @@ private:
     ForwardJump unlessEither(const Address& instruction, Opcode one, Opcode other);
     template <typename Access>
     void onFieldOfFirstArgument(int words, int indexAt, Access access);
-    void checkRoomForFrame(const Reg32& localCount);
+    void checkRoomForFrame(const Reg32& extra);
+    void reserveLocals(const Reg32& extra);
     void pushRegistration();
     void postMethodEntry();
     void emitAbstractInvoker();
