@@ -175,6 +175,7 @@ int sysShutdown() {
         ThreadListLocked locked;
         leaveOutOfStops(self);
     }
+    awaitThreadsInTheSystemsHands();
     return kSysOk;
 }
 

@@ -125,6 +125,8 @@ int sysThreadCreate(sys_thread_t** created, size_t stackSize, void (*start)(void
     return kSysOk;
 }
 
+void awaitThreadsInTheSystemsHands() {}
+
 namespace {
 
 // ---- Adopted threads ----

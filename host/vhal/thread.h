@@ -119,5 +119,9 @@ int sysThreadCreate(sys_thread_t** thread, size_t stackSize, void (*start)(void*
 int sysThreadSetPriority(sys_thread_t* thread, int priority);
 void sysThreadYield();
 int64_t sysThreadCPUTime();
+// For `sysShutdown`, after which the process is expected to end: on Windows it waits for the threads that the system
+// is just setting up or taking down, and makes later starts and ends of threads wait (win32/thread.cpp). Linux's end
+// of a process takes every thread down wherever it is.
+void awaitThreadsInTheSystemsHands();
 
 }  // namespace host

@@ -1,5 +1,6 @@
-"""The monitor pool's messages, foreign threads, and signals."""
+"""The monitor pool's messages, foreign threads, signals, and the process's end while threads come and go."""
 
+import concurrent.futures
 import re
 import signal
 import subprocess
@@ -29,6 +30,26 @@ public class Hooked {
         System.out.println("ready");
         System.in.read();
         System.out.println("went on");
+    }
+}
+"""
+
+# Daemons that start threads, which end at once, until the process ends: by System.exit, or after main.
+CHURNING = """
+public class Churning {
+    public static void main(String[] args) throws Exception {
+        for (int i = 0; i < 4; i++) {
+            Thread starter = new Thread() {
+                public void run() {
+                    for (;;) new Thread().start();
+                }
+            };
+            starter.setDaemon(true);
+            starter.start();
+        }
+        Thread.sleep(50);
+        if (args.length > 0) System.exit(3);
+        System.out.println("main ends");
     }
 }
 """
@@ -84,6 +105,19 @@ class Repeatable(SignalTest):
         self.check(result, err="", out_has=["JVMLK012: <Expanding monitor pool by 16 monitors to 48>\n", "done\n"])
         self.assertRegex(result.out, r"JVMLK014: <Monitor cache GC freed (9\d|10\d) of \d+ monitors in \d+ ms")
         self.check(self.java("-Xnm1", "Pool"), out="done\n")
+
+    def test_a_process_ends_cleanly_while_threads_start_and_end(self):
+        # Under Wine a thread that the system was setting up or taking down just as the process ended made it fault
+        # now and then (a few runs in a hundred of this program).
+        self.compile(CHURNING)
+
+        def attempt(number):
+            result = self.java("Churning", *["exit"] * (number % 2))
+            expected = (3, "") if number % 2 else (0, "main ends\n")
+            return None if (result.status, result.out) == expected and result.err == "" else str(result)
+
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            self.assertEqual([fault for fault in pool.map(attempt, range(80)) if fault], [])
 
     def test_foreign_threads_join_the_main_group_under_their_names(self):
         self.check(self.host("threads", "attach"), err="",

@@ -4,6 +4,7 @@ import os
 import re
 import resource
 import shlex
+import signal
 import subprocess
 import sys
 import tempfile
@@ -157,13 +158,12 @@ def run(command, cwd=None, env=None, stdin="", timeout=TIME_LIMIT):
             status = ended.returncode
         except subprocess.TimeoutExpired as expired:
             ended, status = expired, None
-        # No Windows program ends by a signal: one that does was ended by Wine itself, and its own status is lost. Wine's
-        # server kills a process whose threads have not all ended a second after the process ended itself, as on a
-        # loaded machine they may not; and Wine's code faults now and then in a thread that is ending as the process
-        # ends. The program runs once more, and the test's errors say so.
-        if attempt or not (WINDOWS and status is not None and status < 0):
+        # No Windows program ends by a signal. Wine's server kills a process whose threads have not all ended a second
+        # after the process ended itself, as on a loaded machine they may not: the program had done everything, but its
+        # own status is lost. It runs once more, and the test's errors say so. Any other signal is the test's failure.
+        if attempt or not (WINDOWS and status == -signal.SIGKILL):
             break
-        print(f"Wine ended the process by signal {-status}; running it again: {shown}", file=sys.stderr)
+        print(f"Wine's server killed the process as it ended; running it again: {shown}", file=sys.stderr)
     out, err = ((stream or b"").decode(ENCODING, errors="replace") for stream in (ended.stdout, ended.stderr))
     if WINDOWS:
         out, err = out.replace("\r\n", "\n"), err.replace("\r\n", "\n")

@@ -4,6 +4,8 @@
 #include <process.h>
 
 #include <algorithm>
+#include <span>
+#include <utility>
 
 #include "../signals.h"
 #include "../stacks.h"
@@ -59,6 +61,108 @@ int sysThreadSetPriority(sys_thread_t* thread, int priority) {
 
 namespace {
 
+// ---- The process's end ----
+//
+// A thread that the system is still setting up, or is already taking down, when the process ends can take the whole
+// process down with a fault of the system's own, after the program has done everything right (Wine's end of a process
+// signals every thread it still counts, and its handler faults in a thread whose own state is half made or half
+// gone). Once the machine has shut down the process is about to end, as a rule, so `sysShutdown` waits for the
+// threads in either state, and from then on a thread that would start or end waits a while first: should the process
+// end meanwhile, it finds that thread waiting, as it finds the others. A host that goes on after destroying the
+// machine only sees its daemons' later threads start and end late.
+
+constexpr DWORD kLingerMilliseconds = 5000;
+// For threads that the system is slow to set up or take down, or that wait for a lock that the shutting-down thread
+// holds: the end must come anyway.
+constexpr int64_t kLongestWaitForTheSystem = 2000;
+
+SRWLOCK endLock = SRWLOCK_INIT;
+// These under `endLock`, besides the count's reading while it is awaited.
+bool processMayEnd = false;
+Futex threadsBeingSetUp;
+// Threads that have left their routine, kept until their handles are signalled, which is when the system has ended
+// them; those are let go when the room is full. A wait can take no more handles at once, and a thread that finds no
+// room when all of them are still ending waits for it.
+HANDLE endingThreads[MAXIMUM_WAIT_OBJECTS];
+DWORD endingThreadCount = 0;
+
+class [[nodiscard]] EndLocked {
+public:
+    EndLocked() { AcquireSRWLockExclusive(&endLock); }
+    EndLocked(const EndLocked&) = delete;
+    ~EndLocked() { ReleaseSRWLockExclusive(&endLock); }
+};
+
+// Counts a creation as the system's setting up of a thread, from before the system is asked until the thread runs.
+class [[nodiscard]] SystemSetsUpAThread {
+public:
+    SystemSetsUpAThread() {
+        {
+            EndLocked locked;
+            if (!processMayEnd) {
+                threadsBeingSetUp.fetch_add(1, std::memory_order_relaxed);
+                return;
+            }
+        }
+        counted_ = false;
+        Sleep(kLingerMilliseconds);
+    }
+    SystemSetsUpAThread(const SystemSetsUpAThread&) = delete;
+    ~SystemSetsUpAThread() {
+        if (counted_ && threadsBeingSetUp.fetch_sub(1, std::memory_order_release) == 1) futexWake(threadsBeingSetUp);
+    }
+
+private:
+    bool counted_ = true;
+};
+
+void forgetEndedThreads() {
+    for (DWORD i = 0; i < endingThreadCount;) {
+        if (WaitForSingleObject(endingThreads[i], 0) == WAIT_OBJECT_0) {
+            CloseHandle(endingThreads[i]);
+            endingThreads[i] = endingThreads[--endingThreadCount];
+        } else {
+            i++;
+        }
+    }
+}
+
+// The handle is the thread's own, which the caller gives up.
+void beforeTheSystemEndsThisThread(HANDLE self) {
+    for (;; Sleep(1)) {  // until a thread counted before has ended and left room
+        EndLocked locked;
+        if (processMayEnd) break;
+        if (endingThreadCount == std::size(endingThreads)) forgetEndedThreads();
+        if (endingThreadCount < std::size(endingThreads)) {
+            endingThreads[endingThreadCount++] = self;
+            return;
+        }
+    }
+    CloseHandle(self);
+    Sleep(kLingerMilliseconds);
+}
+
+}  // namespace
+
+void awaitThreadsInTheSystemsHands() {
+    HANDLE ending[MAXIMUM_WAIT_OBJECTS];
+    DWORD count;
+    {
+        EndLocked locked;
+        processMayEnd = true;
+        count = std::exchange(endingThreadCount, 0);
+        std::copy_n(endingThreads, count, ending);
+    }
+    const Deadline deadline(kLongestWaitForTheSystem);
+    for (uint32_t settingUp; (settingUp = threadsBeingSetUp.load(std::memory_order_acquire)) != 0;) {
+        if (!futexWait(threadsBeingSetUp, settingUp, deadline)) break;
+    }
+    if (count != 0) WaitForMultipleObjects(count, ending, true, deadline.remaining());
+    for (HANDLE thread : std::span(ending, count)) CloseHandle(thread);
+}
+
+namespace {
+
 // ---- Created threads ----
 
 // The block is made known to the thread before it runs, so that the first thing it does can be to wait.
@@ -78,13 +182,16 @@ unsigned __stdcall threadMain(void* argument) {
 
     removeFromList(self);
     thisThread = nullptr;
+    HANDLE handle = std::exchange(self->handle, nullptr);
     releaseThreadBlock(self);
+    beforeTheSystemEndsThisThread(handle);
     return 0;
 }
 
 }  // namespace
 
 int sysThreadCreate(sys_thread_t** created, size_t stackSize, void (*start)(void*), void* argument) {
+    SystemSetsUpAThread settingUp;
     sys_thread_t* thread = newThreadBlock(THREAD_PRIORITY_NORMAL);
     if (thread == nullptr) return kSysNoMemory;
     thread->start = start;
@@ -102,9 +209,8 @@ int sysThreadCreate(sys_thread_t** created, size_t stackSize, void (*start)(void
     thread->kernelId = id;
     addToList(thread);
     ResumeThread(thread->handle);
-    // A thread still being set up by the system when the process ends can take the whole process down with a fault
-    // of the system's own, after the program has done everything right, so the creator returns only once the thread
-    // runs. It is held until the machine resumes it, and its block lives until then.
+    // The creator returns only once the system has set the thread up and it runs its own code (see the process's
+    // end, above). It is held until the machine resumes it, and its block lives until then.
     while (thread->entered == 0) futexWait(thread->entered, 0);
     *created = thread;
     return kSysOk;
