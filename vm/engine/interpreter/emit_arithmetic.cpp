@@ -18,21 +18,26 @@ int64_t remainderOfLongs(int64_t dividend, int64_t divisor) { return divisor == 
 }  // namespace
 
 void Emitter::defineIntArithmetic() {
-    // The left operand is in cacheA and receives the result; the right one is in cacheB.
-    auto binary = [&](Opcode opcode, auto operation) {
+    // The left operand is in cacheA and receives the result; the right one is in cacheB. Where their order does not
+    // matter, a left operand beneath a cached right one is popped into cacheB instead.
+    auto binary = [&](Opcode opcode, auto operation, bool commutative = false) {
         define(opcode, [&] {
-            cacheTwoWords();
+            if (commutative && tos == Tos::One) {
+                pop(cacheB);
+            } else {
+                cacheTwoWords();
+            }
             tos = Tos::One;
             operation();
             dispatchNext();
         });
     };
-    binary(Opcode::iadd, [&] { add(cacheA, cacheB); });
+    binary(Opcode::iadd, [&] { add(cacheA, cacheB); }, true);
     binary(Opcode::isub, [&] { sub(cacheA, cacheB); });
-    binary(Opcode::imul, [&] { imul(cacheA, cacheB); });
-    binary(Opcode::iand, [&] { and_(cacheA, cacheB); });
-    binary(Opcode::ior, [&] { or_(cacheA, cacheB); });
-    binary(Opcode::ixor, [&] { xor_(cacheA, cacheB); });
+    binary(Opcode::imul, [&] { imul(cacheA, cacheB); }, true);
+    binary(Opcode::iand, [&] { and_(cacheA, cacheB); }, true);
+    binary(Opcode::ior, [&] { or_(cacheA, cacheB); }, true);
+    binary(Opcode::ixor, [&] { xor_(cacheA, cacheB); }, true);
 
     auto shift = [&](Opcode opcode, auto operation) {
         binary(opcode, [&] {
@@ -44,23 +49,40 @@ void Emitter::defineIntArithmetic() {
     shift(Opcode::ishr, [&] { sar(cacheA, cl); });
     shift(Opcode::iushr, [&] { shr(cacheA, cl); });
 
-    // One comparison finds both divisors that can make the processor trap: 0 and -1.
-    auto divide = [&](const Reg32& result, auto byMinusOne) {
-        mov(scratch, cacheB);
-        lea(spare, ptr[cacheB + 1]);
-        cmp(spare, 1);
-        rarely(Condition::BelowOrEqual, [&] {
-            jumpIf(Condition::Equal, mmiThrowLongDivide);
-            byMinusOne();
+    // The machine divides edx:eax, so the dividend goes straight into eax, and the divisor into scratch. One
+    // comparison finds both divisors that can make the processor trap: 0 and -1.
+    auto divide = [&](Opcode opcode, bool remainder) {
+        define(opcode, [&] {
+            const Reg32 dividend = eax, divisor = scratch;
+            if (tos == Tos::Zero) pop(divisor);
+            if (tos == Tos::One) mov(divisor, cacheA);
+            if (tos == Tos::Two) {
+                mov(divisor, cacheB);
+                mov(dividend, cacheA);
+            } else {
+                pop(dividend);
+            }
+            tos = Tos::One;
+            lea(spare, ptr[divisor + 1]);
+            cmp(spare, 1);
+            rarely(Condition::BelowOrEqual, [&] {
+                jumpIf(Condition::Equal, mmiThrowLongDivide);
+                if (remainder) {
+                    xor_(cacheA, cacheA);
+                } else {
+                    mov(cacheA, dividend);
+                    neg(cacheA);
+                }
+                dispatchNext();
+            });
+            cdq();
+            idiv(divisor);
+            if (!remainder) mov(cacheA, eax);  // a remainder is left in edx, which is cacheA
             dispatchNext();
         });
-        mov(eax, cacheA);
-        cdq();
-        idiv(scratch);
-        if (result != cacheA) mov(cacheA, result);
     };
-    binary(Opcode::idiv, [&] { divide(eax, [&] { neg(cacheA); }); });
-    binary(Opcode::irem, [&] { divide(edx, [&] { xor_(cacheA, cacheA); }); });
+    divide(Opcode::idiv, false);
+    divide(Opcode::irem, true);
 
     define(Opcode::ineg, [&] {
         neg(topWord());
@@ -359,15 +381,24 @@ void Emitter::divideMagnitudes(Opcode opcode) {
 }
 
 void Emitter::defineIntegerConversions() {
+    // The int becomes the low word, in cacheB, whose sign cdq spreads into cacheA.
     define(Opcode::i2l, [&] {
-        cacheOneWord();
-        mov(pushWord(), cacheA);
-        sar(cacheA, 31);
+        if (tos == Tos::Zero) pop(cacheB);
+        if (tos == Tos::One) mov(cacheB, cacheA);
+        if (tos == Tos::Two) push(cacheA);
+        tos = Tos::Two;
+        cdq();
         dispatchNext();
     });
+    // The low word is the top one; the high word beneath it is dropped.
     define(Opcode::l2i, [&] {
-        cacheTwoWords();
-        mov(cacheA, popWord());
+        if (tos == Tos::Two) {
+            mov(cacheA, cacheB);
+        } else {
+            if (tos == Tos::Zero) pop(cacheA);
+            add(esp, kWord);
+        }
+        tos = Tos::One;
         dispatchNext();
     });
     auto narrow = [&](Opcode opcode, auto operation) {

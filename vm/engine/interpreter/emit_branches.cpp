@@ -75,6 +75,7 @@ void Emitter::emitBackEdgeSteps() {
             };
             const Address methodCountdown = FIELD(spare, MethodBlock, countdown);
             tos = state;
+            raiseIfPending();
             mov(eax, FRAME(countdown));
             test(eax, eax);
             rarely(Condition::LessOrEqual, exhausted);
@@ -97,17 +98,19 @@ void Emitter::emitBackEdgeSteps() {
     }
 }
 
-// With the frame's countdown at zero and no compiler, a back edge has nothing left to do. Every hot loop ends up like
-// that, so this case is recognised inline.
+// With nothing pending, the frame's countdown at zero and no compiler, a back edge has nothing left to do. Every hot
+// loop ends up like that, so this case is recognised inline, by one test of the three.
 void Emitter::takeCountedBranch() {
-    raiseIfPending();
     loadSigned16(offset);
     when(Condition::Negative, [&] {
-        mov(spare, FRAME(countdown));
+        loadExecEnv(spare);
+        movzx(spare, FIELD(spare, ExecEnv, exceptionPending));
+        or_(spare, FRAME(countdown));
         or_(spare, dword[&xeData.hooks.compileRequest]);
         jumpIf(Condition::NotZero, backEdgeStep_[static_cast<int>(tos)]);
         dispatchAt(offset);
     });
+    raiseIfPending();
     dispatchAt(offset, tos == Tos::Zero ? kAtForwardTarget : Forecast{});
 }
 
@@ -187,7 +190,13 @@ void Emitter::defineConditionalBranches() {
         };
         define(form.firstRun, firstRun, Section::Cold);
         define(form.quick, [&] {
-            compareBranchOperands(form);
+            if (form.operands == 2 && tos == Tos::One) {
+                pop(cacheB);  // the lower operand, so that the upper one stays where it is
+                tos = Tos::Zero;
+                cmp(cacheB, cacheA);
+            } else {
+                compareBranchOperands(form);
+            }
             when(form.taken, [&] {
                 const auto sign = static_cast<size_t>(opcodeByte(form.quick) - opcodeByte(Opcode::ifeq_quick));
                 if (tos == Tos::Zero && sign < std::size(takenOnSign_) && takenOnSign_[sign].address == nullptr) {
