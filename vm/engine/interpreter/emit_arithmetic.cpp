@@ -39,10 +39,26 @@ void Emitter::defineIntArithmetic() {
     binary(Opcode::ior, [&] { or_(cacheA, cacheB); }, true);
     binary(Opcode::ixor, [&] { xor_(cacheA, cacheB); }, true);
 
+    // Takes the right operand into `right` and the left one into `left`, moving each once, in the state of the result,
+    // which goes into cacheA.
+    auto takeOperands = [&](const Reg32& right, const Reg32& left) {
+        if (tos == Tos::Zero) pop(right);
+        if (tos == Tos::One) mov(right, cacheA);
+        if (tos != Tos::Two) {
+            pop(left);
+        } else {
+            mov(right, cacheB);
+            if (left != cacheA) mov(left, cacheA);
+        }
+        tos = Tos::One;
+    };
+
+    // The count goes straight into cl.
     auto shift = [&](Opcode opcode, auto operation) {
-        binary(opcode, [&] {
-            mov(ecx, cacheB);
+        define(opcode, [&] {
+            takeOperands(ecx, cacheA);
             operation();
+            dispatchNext();
         });
     };
     shift(Opcode::ishl, [&] { shl(cacheA, cl); });
@@ -54,15 +70,7 @@ void Emitter::defineIntArithmetic() {
     auto divide = [&](Opcode opcode, bool remainder) {
         define(opcode, [&] {
             const Reg32 dividend = eax, divisor = scratch;
-            if (tos == Tos::Zero) pop(divisor);
-            if (tos == Tos::One) mov(divisor, cacheA);
-            if (tos == Tos::Two) {
-                mov(divisor, cacheB);
-                mov(dividend, cacheA);
-            } else {
-                pop(dividend);
-            }
-            tos = Tos::One;
+            takeOperands(divisor, dividend);
             lea(spare, ptr[divisor + 1]);
             cmp(spare, 1);
             rarely(Condition::BelowOrEqual, [&] {
