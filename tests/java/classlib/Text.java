@@ -77,7 +77,7 @@ public class Text {
             }
         }
         show(parts);
-        // expect: [{ shared, } shared, <e9>, {a<e9>} itself, , 5, -1, -1, 5, 1, -2147483648]
+        // expect: [{ shared, }, <e9>, {a<e9>} itself, , 5, -1, -1, 5, 1, -2147483648]
         String one = new String("{");
         show((one.substring(0, 1) == one) + " " + (one.substring(0) == one) + " " + (one.substring(1) == one) + " "
              + one.substring(1).length()); // expect: true true false 0

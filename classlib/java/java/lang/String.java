@@ -122,9 +122,9 @@ public final class String implements Serializable, Comparable, CharSequence {
         if (object == this) return true;
         if (!(object instanceof String)) return false;
         String other = (String) object;
+        if (count != other.count) return false;
+        if (count == 1) return value[offset] == other.value[other.offset];
         int length = count;
-        if (length != other.count) return false;
-        if (length == 1) return value[offset] == other.value[other.offset];
         if (length > SHORT_SCAN) return compareChars(value, offset, other.value, other.offset, length) == 0;
         char[] mine = value;
         char[] theirs = other.value;
@@ -269,10 +269,11 @@ public final class String implements Serializable, Comparable, CharSequence {
     public String substring(int start) { return substring(start, count); }
 
     public String substring(int start, int end) {
-        // The shortest path is kept for one character, which is how parsers take their text apart.
-        if (end - start == 1 && start >= 0 && start < count) {
+        // The shortest path is kept for one character, which is how parsers take their text apart. It leaves out the
+        // last, which may be all of a string of one character, and then the answer is that string itself.
+        if (end - start == 1 && end > 0 && end < count) {
             int ch = value[offset + start];
-            if (ch < Singles.LIMIT && count > 1) return Singles.SHARED[ch];
+            if (ch < Singles.LIMIT) return Singles.SHARED[ch];
         }
         if (start < 0 || start > end || end > count) {
             throw new StringIndexOutOfBoundsException(start < 0 ? start : end > count ? end : end - start);

@@ -77,15 +77,15 @@ public final class StringBuffer implements Serializable, CharSequence {
 
     public synchronized StringBuffer append(String text) {
         if (text == null) text = "null";
-        int at = count;
+        // A field of this object costs the interpreter one step to read where it is needed, a local a store and a load.
         int length = text.count;
-        int end = at + length;
+        int end = count + length;
         if (end - value.length > 0) grow(end);
         // A native call costs more than copying a character, and no more than copying two.
         if (length == 1) {
-            value[at] = text.value[text.offset];
+            value[count] = text.value[text.offset];
         } else {
-            System.arraycopy(text.value, text.offset, value, at, length);
+            System.arraycopy(text.value, text.offset, value, count, length);
         }
         count = end;
         return this;
@@ -100,13 +100,12 @@ public final class StringBuffer implements Serializable, CharSequence {
     }
 
     public synchronized StringBuffer append(int number) {
-        int at = count;
         // The exact length is worked out only when the room might not do.
-        if (value.length - at < Integer.MOST_DECIMAL_CHARS) {
-            int end = at + Integer.decimalLength(number);
+        if (value.length - count < Integer.MOST_DECIMAL_CHARS) {
+            int end = count + Integer.decimalLength(number);
             if (end - value.length > 0) grow(end);
         }
-        count = Integer.putDecimal(value, at, number);
+        count = Integer.putDecimal(value, count, number);
         return this;
     }
 
