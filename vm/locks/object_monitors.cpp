@@ -10,6 +10,22 @@
 // The owner frees the word, fences, and notifies if it then sees the contention bit. Every such wait also has a
 // time-out. The owner inflates the lock itself when it has to wait, or when the nesting count overflows.
 //
+// Where the system has a process barrier (platform/atomic.h), the interpreter's release of a flat lock has no fence of
+// its own, and the contender puts the barrier on the owner after it sets the bit, before it tries the word. That
+// covers every path:
+//
+//     An owner still running then passes a full fence. If its read of the bit was done before that, so was its
+//     earlier store of the free word, which the contender's try then finds; if after, it finds the bit and notifies.
+//     A thread that the system has switched out, suspended or stopped for a collection or a debugger has drained its
+//     stores already, so a suspension between its store and its test changes nothing.
+//     Only the interpreter's last exit of a flat lock goes without the fence. Waits, notifications, nesting
+//     overflows, the exits of an inflated word, JNI and every traced build take the paths here, which fence.
+//     Inflation writes the word only once the flat lock is the writer's own, after its compare-and-swap.
+//     Whoever reads a lock word from another thread (the collector in a stopped world, a debugger's or a dump's
+//     queries) sees the word as before: the fence only kept the owner's own later read of the bit in its place.
+//
+// Even a barrier that failed would cost a contender no more than its time-out.
+//
 // An inflated lock goes back to flat at its last exit, unless somebody waits on it or it has been fought over too
 // often. Threads that were queueing at its host monitor then find a flat word and start to contend anew.
 #include "object_monitors.h"
@@ -113,6 +129,9 @@ void inflateWhenFree(ExecEnv* ee, Object* object, InflatedMonitor* monitor) {
     int delay = kFirstRetryMillis;
     for (LockWord word = lockWordOf(object); word.isFlat(); word = lockWordOf(object)) {
         jvm.st.stSetContentionBit(ee, object);
+        // An owner whose release has no fence of its own may have read the bit before its release was seen. After
+        // the barrier it has either seen the bit set, or its release is seen here.
+        atomicProcessBarrier();
         if (tryFlatLock(ee, object, word.flags())) {
             lkSetInflated(ee, object, monitor);
             return;

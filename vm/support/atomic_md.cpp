@@ -4,10 +4,14 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <linux/membarrier.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 int atomicMultiprocessor = 0;
+int atomicFlatReleaseFences = 1;
 
 // How each system's assembler names a C symbol and switches between the code and the table of prefixes.
 #ifdef _WIN32
@@ -141,3 +145,34 @@ void setPrefixes(uint8_t prefix) {
 void atomicUnlockPrefixes() { setPrefixes(kNoOperation); }
 
 void atomicRestoreLockPrefixes() { setPrefixes(kLockPrefix); }
+
+// Linux interrupts every processor that runs a thread of the process, which serialises it. Windows has a call that
+// promises the same, but the compatibility layers that run the Windows form need not keep that promise, so there the
+// release keeps its fence.
+#ifdef _WIN32
+bool atomicEnableProcessBarrier() { return false; }
+
+void atomicProcessBarrier() {}
+#else
+namespace {
+
+bool processBarrierEnabled = false;
+
+long membarrier(int command) { return syscall(SYS_membarrier, command, 0, 0); }
+
+}  // namespace
+
+bool atomicEnableProcessBarrier() {
+    const long commands = membarrier(MEMBARRIER_CMD_QUERY);
+    if (commands < 0 || !(commands & MEMBARRIER_CMD_PRIVATE_EXPEDITED)) return false;
+    if (membarrier(MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED) != 0) return false;
+    processBarrierEnabled = true;
+    atomicFlatReleaseFences = 0;
+    return true;
+}
+
+// The call fails only for a process that never registered, and start-up registered it.
+void atomicProcessBarrier() {
+    if (processBarrierEnabled) membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED);
+}
+#endif

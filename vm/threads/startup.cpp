@@ -22,8 +22,10 @@ void chooseLockPrefixes() {
     atomicMultiprocessor = sysGetSysInfo()->multiprocessor > 0;
     if (atomicMultiprocessor) {
         atomicRestoreLockPrefixes();
+        atomicEnableProcessBarrier();
     } else {
         atomicUnlockPrefixes();
+        atomicFlatReleaseFences = 0;
     }
 }
 

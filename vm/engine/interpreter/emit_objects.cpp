@@ -213,12 +213,13 @@ void Emitter::leaveFlatLock(Target& slow) {
     Target nested;
     jumpIf(Condition::Above, nested);
     movzx(scratch, cacheB.cvt8());
-    // The release must be seen before the contention bit is read, or a contender that set it could sleep for ever. An
-    // exchange with memory is locked, and so both the store and the fence, at less than the cost of the two.
-    cmp(dword[&atomicMultiprocessor], 0);
-    Target alone;
-    jumpIf(Condition::Equal, alone);
-    xchg(lockWord, scratch);
+    // The release must be seen before the contention bit is read, or a contender that set it could wait for nothing.
+    // Mostly a contender's process barrier sees to that; otherwise, on several processors, the release is an exchange
+    // with memory, which is locked, and so both the store and the fence, at less than the cost of the two.
+    cmp(dword[&atomicFlatReleaseFences], 0);
+    Target fenced;
+    jumpIf(Condition::NotEqual, fenced);
+    mov(lockWord, scratch);
     const Code released = here();
     constexpr int kOlink =
         static_cast<int>(offsetof(ObjectHeader, olink)) - static_cast<int>(offsetof(ObjectHeader, mptr));
@@ -229,8 +230,8 @@ void Emitter::leaveFlatLock(Target& slow) {
     });
     const Code left = here();
     outOfLine([&] {
-        bind(alone);
-        mov(lockWord, scratch);
+        bind(fenced);
+        xchg(lockWord, scratch);
         jmp(released);
         bind(nested);
         cmp(scratch, LockWord::kNestingMask | LockWord::kFlagsMask);
