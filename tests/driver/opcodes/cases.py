@@ -129,6 +129,23 @@ def comparison_branches():
                         lambda left: holds(compare(left, LONG_CONSTANT), 0),
                         [EDGES["J"] + [LONG_CONSTANT + step for step in (-8, 0, 1)]])
         yield Case(case.code, case.descriptor, case.rows * 2)
+    # So is one on the order of two floating values, whichever way NaN goes; an equality test is not fused, but must
+    # still run as written. The double's operand may be read by the comparison, and the comparison with a constant
+    # may be made by the operation before it.
+    for (suffix, unordered), (name, holds) in itertools.product((("l", -1), ("g", 1)), tests.items()):
+        code = f"if{name} yes, iconst_0, goto end, yes: iconst_1, end: nop"
+        forms = [(f"fcmp{suffix}", "FF", compare, None), (f"dcmp{suffix}", "DD", compare, None),
+                 (f"dload_2, dcmp{suffix}", "DD", compare, 1),
+                 (f"ldc2_w -2.5, dcmp{suffix}", "D", lambda left: compare(left, -2.5, unordered), None),
+                 (f"dsub, ldc2_w -2.5, dcmp{suffix}", "DD", lambda left, right: compare(left - right, -2.5, unordered),
+                  None),
+                 (f"dload_0, dload_2, dadd, ldc2_w -2.5, dcmp{suffix}", "DD",
+                  lambda left, right: compare(left + right, -2.5, unordered), 0)]
+        for comparison, parameters, order, pushed in forms:
+            if order is compare:
+                order = lambda left, right: compare(left, right, unordered)
+            case = modelled(f"{comparison}, {code}", parameters, "I", lambda *values: holds(order(*values), 0))
+            yield Case(case.code, case.descriptor, case.rows * 2, pushed=pushed)
     # A loop closed by such a branch, long enough to use up the countdowns.
     yield Case("iconst_0, istore_2, loop: lload_0, lconst_1, lsub, lstore_0, iinc 2 1, lload_0, lconst_0, lcmp, "
                "ifgt loop, iload_2", "(J)I", [(2500, 2500), (3, 3)], pushed=0)

@@ -504,22 +504,53 @@ void Emitter::defineFloatingArithmetic(Precision precision) {
 // that answer 1 compare the other way round and negate.
 void Emitter::defineFloatingComparisons(Precision precision) {
     const bool single = precision == Precision::Single;
+    if (!single && forecasting_) emitIn(Section::Hot, [&] { emitResultBeforeConstant(); });
     for (const bool nanIsGreater : {false, true}) {
         define((single ? Opcode::fcmpl : Opcode::dcmpl) + nanIsGreater, [&] {
             popFloating(xmm1, precision);
             popFloating(xmm0, precision);
-            compareFloating(precision, nanIsGreater);
-            dispatchNext();
+            compareFloatingAndGoOn(precision, nanIsGreater, lengthOf(opcode_));
         });
     }
 }
 
-void Emitter::compareFloating(Precision precision, bool nanIsGreater) {
+// Equality needs a second test, for the unordered case, and is left to the branch's own handler.
+void Emitter::compareFloatingAndGoOn(Precision precision, bool nanIsGreater, int length) {
+    static constexpr size_t kOrderBranches = 4;  // ifle, ifgt, ifge, iflt
+    static_assert(kSignBranches[kOrderBranches] == Opcode::ifne_quick);
+    spill();
+    auto decide = [&](Opcode branch) {
+        orderFloating(precision, nanIsGreater);
+        const bool negated = nanIsGreater;
+        switch (branch) {
+            case Opcode::iflt_quick: return negated ? Condition::Above : Condition::Below;
+            case Opcode::ifge_quick: return negated ? Condition::BelowOrEqual : Condition::AboveOrEqual;
+            case Opcode::ifgt_quick: return negated ? Condition::Below : Condition::Above;
+            default:
+                VM_ASSERT(branch == Opcode::ifle_quick);
+                return negated ? Condition::AboveOrEqual : Condition::BelowOrEqual;
+        }
+    };
+    branchOnComparison(
+        length, decide,
+        [&] {
+            compareFloating(precision, nanIsGreater);
+            dispatchAfter(length);
+        },
+        kOrderBranches);
+}
+
+// "Below" as -1 and "above" as 1, the forms that answer 1 for NaN compare the other way round, and negate that.
+void Emitter::orderFloating(Precision precision, bool nanIsGreater) {
     const Xmm& first = nanIsGreater ? xmm1 : xmm0;
     const Xmm& second = nanIsGreater ? xmm0 : xmm1;
+    precision == Precision::Single ? ucomiss(first, second) : ucomisd(first, second);
+}
+
+void Emitter::compareFloating(Precision precision, bool nanIsGreater) {
     const Reg32 result = pushWord();
     xor_(result, result);
-    precision == Precision::Single ? ucomiss(first, second) : ucomisd(first, second);
+    orderFloating(precision, nanIsGreater);
     seta(result.cvt8());
     sbb(result, 0);
     if (nanIsGreater) neg(result);

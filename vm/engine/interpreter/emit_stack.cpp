@@ -217,8 +217,7 @@ void Emitter::operateOnDouble(Opcode operation, const Address& right) {
     if (operation == Opcode::dcmpl || operation == Opcode::dcmpg) {
         movsd(xmm1, right);
         popFloating(xmm0, Precision::Double);
-        compareFloating(Precision::Double, operation == Opcode::dcmpg);
-        return dispatchAfter(length);
+        return compareFloatingAndGoOn(Precision::Double, operation == Opcode::dcmpg, length);
     }
     const bool inPlace = tos == Tos::Zero;
     inPlace ? readFloating(xmm0, esp, Precision::Double) : popFloating(xmm0, Precision::Double);
@@ -245,29 +244,15 @@ void Emitter::finishDouble(int length, bool inPlace) {
         cmp(opcodeRegister, Opcode::ldc2_w_quick - Opcode::dstore_0);
         constant = jumpAheadIf(Condition::Equal);
     }
-    const Code plain = here();
     inPlace ? writeFloating(esp, xmm0, Precision::Double) : pushFloating(xmm0, Precision::Double);
     dispatchAfter(length);
     if (!forecasting_) return;
     land(constant);
     tos = entry;
-    const int comparison = length + lengthOf(Opcode::ldc2_w_quick);
-    ForwardJump comparisons[2];
-    for (const bool nanIsGreater : {false, true}) {
-        cmp(operandByte(comparison), opcodeByte(Opcode::dcmpl + nanIsGreater));
-        comparisons[nanIsGreater] = jumpAheadIf(Condition::Equal);
-    }
-    jmp(plain);
-    for (const bool nanIsGreater : {false, true}) {
-        land(comparisons[nanIsGreater]);
-        tos = entry;
-        if (inPlace) add(esp, sizeof(double));
-        loadUnsigned16(scratch, length + 1);
-        mov(spare, FRAME(constantPool));
-        movsd(xmm1, qword[spare + scratch * kWord]);
-        compareFloating(Precision::Double, nanIsGreater);
-        dispatchAfter(comparison + lengthOf(Opcode::dcmpl));
-    }
+    if (inPlace) add(esp, sizeof(double));
+    spill();  // beneath the result
+    lea(pc, ptr[pc + length]);
+    jump(resultBeforeConstant_);
     for (const bool indexed : {false, true}) {
         land(indexed ? indexedStore : shortStore);
         tos = entry;
@@ -278,6 +263,29 @@ void Emitter::finishDouble(int length, bool inPlace) {
     tos = entry;
     if (inPlace) add(esp, sizeof(double));
     storeDoubleField(length);
+}
+
+// With the result of the instruction before in xmm0, nothing cached and pc at the ldc2_w_quick. Shared by all the
+// places that end a double operation, since a comparison and the branch on it take much code.
+void Emitter::emitResultBeforeConstant() {
+    const int comparison = lengthOf(Opcode::ldc2_w_quick);
+    bind(resultBeforeConstant_);
+    tos = Tos::Zero;
+    ForwardJump comparisons[2];
+    for (const bool nanIsGreater : {false, true}) {
+        cmp(operandByte(comparison), opcodeByte(Opcode::dcmpl + nanIsGreater));
+        comparisons[nanIsGreater] = jumpAheadIf(Condition::Equal);
+    }
+    pushFloating(xmm0, Precision::Double);
+    dispatchAfter(0);
+    for (const bool nanIsGreater : {false, true}) {
+        land(comparisons[nanIsGreater]);
+        tos = Tos::Zero;
+        loadUnsigned16(scratch);
+        mov(spare, FRAME(constantPool));
+        movsd(xmm1, qword[spare + scratch * kWord]);
+        compareFloatingAndGoOn(Precision::Double, nanIsGreater, comparison + lengthOf(Opcode::dcmpl));
+    }
 }
 
 void Emitter::storeDoubleOfNext(int length, bool indexed) {

@@ -140,6 +140,7 @@ private:
     static DoubleOperation arithmeticOn(Opcode operation);
     void operateOnDouble(Opcode operation, const Address& right);
     void finishDouble(int length, bool inPlace);
+    void emitResultBeforeConstant();
     // Stores xmm0 into the local of the dstore `length` bytes on, and goes on after it.
     void storeDoubleOfNext(int length, bool indexed);
     void storeDoubleLocal(const RegExp& address);
@@ -184,6 +185,11 @@ private:
     void popAsDouble(const Xmm& value, Precision precision);
     // Of the left operand in xmm0 and the right one in xmm1; pushes the result word.
     void compareFloating(Precision precision, bool nanIsGreater);
+    // Sets the flags by the comparison of xmm0 with xmm1, in the order that compareFloating takes.
+    void orderFloating(Precision precision, bool nanIsGreater);
+    // Ends the handler of a comparison of xmm0 with xmm1, the next instruction `length` bytes on; a quick branch on the
+    // order of the two, where there are forecasts, is decided by the comparison itself.
+    void compareFloatingAndGoOn(Precision precision, bool nanIsGreater, int length);
     void pushX87Top(Precision precision);
 
     // Branches and switches (emit_branches.cpp).
@@ -205,19 +211,21 @@ private:
     // quick branch on the sign of the result, and there are forecasts, `decide` compares the operands for it and
     // answers the condition on which it is taken, and the branch goes on as its own handler would; else `otherwise`
     // makes the result and dispatches.
+    // Only the first `branches` of them are looked for.
     template <typename Decide, typename Otherwise>
-    void branchOnComparison(int length, Decide decide, Otherwise otherwise) {
+    void branchOnComparison(int length, Decide decide, Otherwise otherwise,
+                            size_t branches = std::size(kSignBranches)) {
         VM_ASSERT(tos == Tos::Zero);
         ForwardJump decided[std::size(kSignBranches)];
         if (forecasting_) {
-            for (size_t index = 0; index < std::size(kSignBranches); index++) {
+            for (size_t index = 0; index < branches; index++) {
                 cmp(operandByte(length), opcodeByte(kSignBranches[index]));
                 decided[index] = jumpAheadIf(Condition::Equal);
             }
         }
         otherwise();
         if (!forecasting_) return;
-        for (size_t index = 0; index < std::size(kSignBranches); index++) {
+        for (size_t index = 0; index < branches; index++) {
             land(decided[index]);
             tos = Tos::Zero;
             goOnAsSignBranch(kSignBranches[index], decide(kSignBranches[index]), length);
@@ -374,6 +382,8 @@ private:
     // The taken paths of ifeq_quick to ifle_quick with nothing cached, where a comparison that decides the branch
     // itself goes on, with pc at the branch.
     Target takenOnSign_[std::size(kSignBranches)];
+    // Where a double result goes on that the next instruction, a constant, may be compared with.
+    Target resultBeforeConstant_;
 };
 
 }  // namespace mmi
