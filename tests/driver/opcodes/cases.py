@@ -217,6 +217,16 @@ def local_variables():
         yield Case(case.code, case.descriptor, case.rows, pushed=0 if code.startswith("dload") else None)
     case = modelled("dsub, ldc2_w -2.5, dmul", "DD", "D", lambda left, right: (left - right) * -2.5)
     yield Case(case.code, case.descriptor, case.rows)
+    # A product or quotient that is added to or subtracted from the value beneath it is so by its handler; other
+    # results are not, and a NaN still comes out as written.
+    sums = {"dmul, dadd": lambda a, b, c: a + b * c, "dmul, dsub": lambda a, b, c: a - b * c,
+            "ddiv, dsub": lambda a, b, c: a - floating_quotient(b, c), "dsub, dadd": lambda a, b, c: a + (b - c)}
+    for (code, model), (loads, pushed) in itertools.product(sums.items(), (("", None), ("dload 4, ", 2),
+                                                                            ("dload_2, dload 4, ", 1))):
+        case = modelled(loads + code, "DDD", "D", model)
+        yield Case(case.code, case.descriptor, case.rows, pushed=pushed)
+    case = modelled("ldc2_w -2.5, dmul, dsub, dstore_0, dload_0", "DD", "D", lambda left, right: left - right * -2.5)
+    yield Case(case.code, case.descriptor, case.rows)
     for code, result, model in [("dload_0, dload_2, dcmpg", "I", lambda left, right: compare(left, right, 1)),
                                 ("dload_0, dload_2, pop2", "D", lambda left, right: left)]:
         case = modelled(code, "DD", result, model)
@@ -350,6 +360,11 @@ def fields():
                    [*rows, ("null", 1.0, 2.0, NULL_POINTER)], pushed=pushed)
     yield Case("aload_0, dload_1, aload_0, getfield Base.aDouble D, dmul, putfield Base.aDouble D, aload_0, "
                "getfield Base.aDouble D", "(LBase;D)D", [("Base", value, value * -2.5) for value in EDGES["D"]],
+               pushed=0)
+    # And field -= local * field, its left operand spilled from the cache.
+    yield Case("aload_0, dup, getfield Base.aDouble D, dload_1, aload_0, getfield Base.aDouble D, dmul, dsub, "
+               "putfield Base.aDouble D, aload_0, getfield Base.aDouble D", "(LBase;D)D",
+               [("Base", value, -2.5 - value * -2.5) for value in EDGES["D"]] + [("null", 1.0, NULL_POINTER)],
                pushed=0)
     for kind, name, other in ("I", "staticInt", 1), ("J", "staticLong", -1 << 33), (OBJECT, "staticObject", "Base"):
         get, put = f"getstatic Base.{name} {kind}", f"putstatic Base.{name} {kind}"

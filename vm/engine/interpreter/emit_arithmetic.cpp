@@ -473,7 +473,7 @@ void Emitter::defineFloatingArithmetic(Precision precision) {
             const bool inPlace = tos == Tos::Zero;
             inPlace ? readFloating(xmm0, esp, precision) : popFloating(xmm0, precision);
             (this->*(single ? onFloats : onDoubles))(xmm0, xmm1);
-            if (!single) return finishDouble(lengthOf(opcode_), inPlace);
+            if (!single) return finishDouble(lengthOf(opcode_), inPlace, opcode_);
             inPlace ? writeFloating(esp, xmm0, precision) : pushFloating(xmm0, precision);
             dispatchNext();
         });

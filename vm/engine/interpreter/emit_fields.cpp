@@ -140,7 +140,7 @@ void Emitter::loadDoubleFieldOperand(const RegExp& field) {
             tos = Tos::Zero;
         }
         (this->*arithmeticOn(kOperations[index]))(xmm0, qword[field]);
-        finishDouble(length + lengthOf(kOperations[index]), inPlace);
+        finishDouble(length + lengthOf(kOperations[index]), inPlace, kOperations[index]);
     }
 }
 

@@ -199,7 +199,7 @@ void Emitter::loadDoubleOperand(Load load, Locate locate, bool withLongs) {
             movzx(spare, operandByte(length + (indexed ? 1 : 0)));
             neg(spare);
             (this->*arithmeticOn(operation))(xmm0, second);
-            finishDouble(at + lengthOf(operation), false);
+            finishDouble(at + lengthOf(operation), false, operation);
         }
     }
 }
@@ -222,16 +222,19 @@ void Emitter::operateOnDouble(Opcode operation, const Address& right) {
     const bool inPlace = tos == Tos::Zero;
     inPlace ? readFloating(xmm0, esp, Precision::Double) : popFloating(xmm0, Precision::Double);
     (this->*arithmeticOn(operation))(xmm0, right);
-    finishDouble(length, inPlace);
+    finishDouble(length, inPlace, operation);
 }
 
 // Ends the handler of an operation whose double result is in xmm0, the instruction after it `length` bytes on. With
 // `inPlace`, the left operand is still on the stack, to be replaced by the result. A dstore or a putfield2_quick
 // that comes next, where there are forecasts, takes the result itself, and its handler is skipped; so are those of a
-// constant and the comparison with it that follows.
-void Emitter::finishDouble(int length, bool inPlace) {
+// constant and the comparison with it that follows, and of a sum or difference that a product or quotient, the
+// result of `operation`, is the right operand of (as in a*b + c*d), where the left one is in memory.
+void Emitter::finishDouble(int length, bool inPlace, Opcode operation) {
     const Tos entry = tos;
-    ForwardJump shortStore, indexedStore, field, constant;
+    const bool product = operation == Opcode::dmul || operation == Opcode::ddiv;
+    const bool summed = forecasting_ && product && (inPlace || entry == Tos::Zero);
+    ForwardJump shortStore, indexedStore, field, constant, sums[2];
     if (forecasting_) {
         movzx(opcodeRegister, operandByte(length));
         cmp(opcodeRegister, opcodeByte(Opcode::dstore));
@@ -243,6 +246,10 @@ void Emitter::finishDouble(int length, bool inPlace) {
         field = jumpAheadIf(Condition::Equal);
         cmp(opcodeRegister, Opcode::ldc2_w_quick - Opcode::dstore_0);
         constant = jumpAheadIf(Condition::Equal);
+        for (int subtracts = 0; summed && subtracts < 2; subtracts++) {
+            cmp(opcodeRegister, (subtracts ? Opcode::dsub : Opcode::dadd) - Opcode::dstore_0);
+            sums[subtracts] = jumpAheadIf(Condition::Equal);
+        }
     }
     inPlace ? writeFloating(esp, xmm0, Precision::Double) : pushFloating(xmm0, Precision::Double);
     dispatchAfter(length);
@@ -263,6 +270,16 @@ void Emitter::finishDouble(int length, bool inPlace) {
     tos = entry;
     if (inPlace) add(esp, sizeof(double));
     storeDoubleField(length);
+    // The left operand is read in halves, since it may have been spilled from the cache; the result takes its place.
+    for (int subtracts = 0; summed && subtracts < 2; subtracts++) {
+        land(sums[subtracts]);
+        tos = entry;
+        if (inPlace) add(esp, sizeof(double));
+        readFloating(xmm1, esp, Precision::Double);
+        subtracts ? subsd(xmm1, xmm0) : addsd(xmm1, xmm0);
+        movapd(xmm0, xmm1);
+        finishDouble(length + lengthOf(Opcode::dadd), true);
+    }
 }
 
 // With the result of the instruction before in xmm0, nothing cached and pc at the ldc2_w_quick. Shared by all the

@@ -139,7 +139,7 @@ private:
     using DoubleOperation = void (Xbyak::CodeGenerator::*)(const Xmm&, const Xbyak::Operand&);
     static DoubleOperation arithmeticOn(Opcode operation);
     void operateOnDouble(Opcode operation, const Address& right);
-    void finishDouble(int length, bool inPlace);
+    void finishDouble(int length, bool inPlace, Opcode operation = Opcode::nop);
     void emitResultBeforeConstant();
     // Stores xmm0 into the local of the dstore `length` bytes on, and goes on after it.
     void storeDoubleOfNext(int length, bool indexed);
