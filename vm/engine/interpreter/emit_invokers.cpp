@@ -24,6 +24,8 @@ constexpr int kSetterLoad = lengthOf(Opcode::aload_0);
 constexpr int kSetterStore = kSetterLoad + lengthOf(Opcode::iload_1);
 constexpr int kSetterIndex = kSetterStore + 1;  // the field's, in the putfield_quick
 constexpr int kSetterReturn = kSetterStore + lengthOf(Opcode::putfield_quick);
+constexpr int kGetterLength = kGetterReturn + lengthOf(Opcode::ireturn);
+constexpr int kSetterLength = kSetterReturn + lengthOf(Opcode::return_);  // no trivial method is longer
 constexpr int kByteInstruction = lengthOf(Opcode::iconst_0);
 constexpr int kShortLoads = 4;  // iload_0 to iload_3, and the like
 
@@ -147,6 +149,8 @@ void Emitter::returnFieldOfFirstArgument() {
 void Emitter::skipCallIfTrivial() {
     if (debugging_) return;
     const Reg32 access = spare, index = spare, receiver = cacheA;
+    cmp(FIELD(method, MethodBlock, codeLength), kGetterLength);
+    const ForwardJump longer = jumpAheadIf(Condition::Above);
     movzx(access, FIELD(method, MethodBlock, access));
     test(access, kAccNative | kAccAbstract | kAccSynchronized | kAccMiranda);
     const ForwardJump special = jumpAheadIf(Condition::NotZero);
@@ -173,6 +177,7 @@ void Emitter::skipCallIfTrivial() {
     });
     mov(pc, FRAME(pc));
     land(special);
+    land(longer);
 }
 
 // aload_0, iload_1 or fload_1, putfield_quick, return; likewise.
@@ -278,8 +283,7 @@ void Emitter::emitJavaInvoker(bool synchronized, bool catching) {
     // Only a synchronized method needs its receiver here.
     const Reg32 ee = spare, extra = synchronized ? pc : receiver;
     if (!synchronized && !debugging_) {
-        // No trivial method is longer than a setter.
-        cmp(FIELD(method, MethodBlock, codeLength), kSetterReturn + lengthOf(Opcode::return_));
+        cmp(FIELD(method, MethodBlock, codeLength), kSetterLength);
         rarely(Condition::BelowOrEqual, [&] { returnIfTrivial(); });
     }
     lea(locals, ptr[esp + argumentWords * kWord]);
