@@ -137,6 +137,8 @@ class Interpreter(harness.VmTest):
                 int echo(int value) { return value; }
                 static int last(long high, int middle, int low) { return low; }
                 static Object first(Object value, int ignored) { return value; }
+                int low(long high, int middle, int low) { return low; }
+                Object value(Object value, int ignored) { return value; }
                 private void idle() {}
                 final void rest(long ignored) {}
 
@@ -155,9 +157,10 @@ class Interpreter(harness.VmTest):
                         b.rest(sum);
                     }
                     for (int i = 0; i < 3; i++) {
-                        System.out.print((a.ready() ? 5 : 0) + minusOne() + a.echo(i) + last(1L << 40, 7, i) + " ");
+                        System.out.print((a.ready() ? 5 : 0) + minusOne() + a.echo(i) + last(1L << 40, 7, i)
+                                         + a.low(1L << 40, 7, i) + " ");
                         System.out.print((a.nothing() == null) + " " + (a.self() == a) + " ");
-                        System.out.print(first(b, i).equals(b) + " ");
+                        System.out.print(first(b, i).equals(b) + " " + (a.value(b, i) == b) + " ");
                     }
                     Object viaReflection = Trivial.class.getDeclaredMethod("count", new Class[0]).invoke(b, null);
                     System.out.println(sum + " " + viaReflection + " " + b.ratio);
@@ -181,7 +184,7 @@ class Interpreter(harness.VmTest):
                 }
             }""")
         total = sum(i + (i + 1) + i + (i + 1) + (i << 32) + (i + 1) + (i + 1) + (i + 1) + i for i in range(1000))
-        answers = "".join(f"{4 + 2 * i} true true true " for i in range(3))
+        answers = "".join(f"{4 + 3 * i} true true true true " for i in range(3))
         expected = f"{answers}{total} 1000 249.75\n" + "countOf countOf\n" * 3 + "idle: main\n"
         self.check(self.java("Trivial"), out=expected)
         self.check(self.java("-Xdebug", "Trivial"), out=expected)

@@ -78,7 +78,10 @@ void Emitter::emitCall(Opcode opcode, CallRow row) {
     spill();
     savePc();
     selectTarget(opcode);
-    if (row == CallRow::Nonvirtual) skipCallIfTrivial();
+    // A call-in's stub has rows of its own.
+    const bool inMethod = row == CallRow::Nonvirtual || row == CallRow::Virtual || row == CallRow::VirtualWide
+                          || row == CallRow::VirtualObject;
+    if (inMethod) skipCallIfTrivial(selectsByTable(opcode));
     mov(spare, opcode == Opcode::invokestatic_quick);
     callThroughRow(row, selectsByTable(opcode));
 }

@@ -141,13 +141,20 @@ void Emitter::returnFieldOfFirstArgument() {
     onFieldOfFirstArgument(1, kGetterIndex, [&](const RegExp& field) { mov(cacheB, dword[field]); });
 }
 
-// A getter or an empty method that a method's call names itself (a private or final one, one of a final class, or a
-// constructor) is not even called: with its receiver in cacheA, not null, and the method in cacheB, the call site
-// reads the field or only drops the arguments, unless the method is native, abstract or synchronized, or a tool
-// listens. Every constructor calls its superclass's, and most end in the empty one of Object. A call-in's stub leaves
-// it to the invoker, since its loop takes the result from the stack.
-void Emitter::skipCallIfTrivial() {
+// A getter or an empty method is not even called: with its receiver in cacheA, not null, and the method that the call
+// names or the receiver's class selects in cacheB, the call site reads the field or only drops the arguments, unless
+// the method is native, abstract or synchronized, or a tool listens. Every constructor calls its superclass's, and most
+// end in the empty one of Object. A call-in's stub leaves it to the invoker, since its loop takes the result from the
+// stack. With `kindLoaded`, `locals` holds the kind of result, and the locals are found again.
+void Emitter::skipCallIfTrivial(bool kindLoaded) {
     if (debugging_) return;
+    auto goOn = [&](Tos state) {
+        lea(esp, ptr[esp + argumentWords * kWord]);
+        mov(pc, FRAME(pc));
+        if (kindLoaded) reloadLocals();
+        tos = state;
+        dispatchNext();
+    };
     const Reg32 access = spare, index = spare, receiver = cacheA;
     cmp(FIELD(method, MethodBlock, codeLength), kGetterLength);
     const ForwardJump longer = jumpAheadIf(Condition::Above);
@@ -158,23 +165,25 @@ void Emitter::skipCallIfTrivial() {
     mov(pc, FIELD(method, MethodBlock, code));
     cmp(byte[pc], opcodeByte(Opcode::return_));
     rarely(Condition::Equal, [&] {
-        unlessToolsListen([&] {
-            lea(esp, ptr[esp + argumentWords * kWord]);
-            mov(pc, FRAME(pc));
-            tos = Tos::Zero;
-            dispatchNext();
-        });
+        unlessToolsListen([&] { goOn(Tos::Zero); });
     });
     ifGetter(byte[pc], [&] {
         unlessToolsListen([&] {
             movzx(index, byte[pc + kGetterIndex]);
             mov(receiver, dword[receiver + index * kWord + sizeof(Object)]);
-            lea(esp, ptr[esp + argumentWords * kWord]);
-            mov(pc, FRAME(pc));
-            tos = Tos::One;
-            dispatchNext();
+            goOn(Tos::One);
         });
     });
+    const ForwardJump notWord = unlessEither(byte[pc + kByteInstruction], Opcode::ireturn, Opcode::areturn);
+    unlessToolsListen([&] {
+        const Reg32 value = pc;
+        movzx(spare, byte[pc]);
+        onWordOfFirstInstruction(value, 0, [&] {
+            mov(receiver, value);
+            goOn(Tos::One);
+        });
+    });
+    land(notWord);
     mov(pc, FRAME(pc));
     land(special);
     land(longer);
@@ -196,21 +205,29 @@ void Emitter::storeIntoFirstArgument() {
 // aconst_null, iconst_m1 to iconst_5, iload_0 to iload_3 or aload_0 to aload_3, then ireturn or areturn (which the
 // verifier matches with the first); with the first opcode in `spare`. Likewise goes on otherwise.
 void Emitter::returnWordOfFirstInstruction() {
-    const Reg32 first = spare, value = cacheA, local = locals;
-    auto returnValue = [&] {
-        mov(cacheB, value);
+    onWordOfFirstInstruction(cacheA, kWord, [&] {
+        mov(cacheB, cacheA);
         returnToCaller(pc, locals);
-    };
+    });
+}
+
+// Runs `answer` with the word that the first instruction, whose opcode is in `spare`, pushes in `value`, if it is a
+// constant or a short load of an argument; goes on otherwise, with only `value` changed. The last argument lies `above`
+// bytes above the stack pointer.
+template <typename Answer>
+void Emitter::onWordOfFirstInstruction(const Reg32& value, int above, Answer answer) {
+    const Reg32 first = spare;
     xor_(value, value);
     cmp(first, opcodeByte(Opcode::aconst_null));
-    when(Condition::Equal, returnValue);
+    when(Condition::Equal, answer);
     lea(value, ptr[first - opcodeByte(Opcode::iconst_0)]);
     cmp(first, opcodeByte(Opcode::iconst_5));
     const ForwardJump notConstant = jumpAheadIf(Condition::Above);
     cmp(first, opcodeByte(Opcode::iconst_m1));
-    when(Condition::AboveOrEqual, returnValue);
+    when(Condition::AboveOrEqual, answer);
     land(notConstant);
     for (const Opcode load : {Opcode::iload_0, Opcode::aload_0}) {
+        const Reg32 local = value;
         lea(local, ptr[first - opcodeByte(load)]);
         cmp(local, kShortLoads - 1);
         const ForwardJump other = jumpAheadIf(Condition::Above);
@@ -219,8 +236,8 @@ void Emitter::returnWordOfFirstInstruction() {
         const ForwardJump notArgument = jumpAheadIf(Condition::AboveOrEqual);
         neg(local);
         add(local, argumentWords);
-        mov(value, dword[esp + local * kWord]);
-        returnValue();
+        mov(value, dword[esp + local * kWord + above - kWord]);
+        answer();
         land(other);
         land(notArgument);
     }

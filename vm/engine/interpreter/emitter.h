@@ -331,9 +331,11 @@ private:
     template <typename Body>
     void ifGetter(const Xbyak::Operand& first, Body body);
     void returnFieldOfFirstArgument();
-    void skipCallIfTrivial();
+    void skipCallIfTrivial(bool kindLoaded);
     void storeIntoFirstArgument();
     void returnWordOfFirstInstruction();
+    template <typename Answer>
+    void onWordOfFirstInstruction(const Reg32& value, int above, Answer answer);
     ForwardJump unlessEither(const Address& instruction, Opcode one, Opcode other);
     template <typename Access>
     void onFieldOfFirstArgument(int words, int indexAt, Access access);
