@@ -39,6 +39,9 @@ def cases(stress):
                 yield functools.partial(run_checked, churn, options, "GraphChurn", r'0x2710 "\+"')
             options = [threads, "-Xms160m", "-Xmx160m", "-verbose:gc", *marking]
             yield functools.partial(run_checked, fragmenter, options, "Fragmenter", r"moved [1-9].* IC reason=")
+    # A heap check at every round stops the world in the threads' cache flushes while the tracers run.
+    options = [THREAD_COUNTS[1], *COMPACTION_MODES[2], *CONCURRENT_MARKING[2], "-DverifyEvery=1", "-Dcollections=10000"]
+    yield functools.partial(run_checked, churn, options, "GraphChurn", r'0x2710 "\+"')
     yield stress.program("stress/LargeHeap.java")
     for marking in CONCURRENT_MARKING[1:]:
         yield stress.program("stress/LargeHeap.java", options=["-Xmx1536m", *marking])

@@ -3,7 +3,8 @@
 // Carved objects get their allocation bits only when the cache is flushed. The owner sets most of those bits before it
 // takes the Heap lock, so a collection can stop it in the middle. The collector then finishes the flush itself and sets
 // `kTakenOver`, which makes the owner give up at its next word of bits. The owner may still store the one word that it
-// was working on, so the collector keeps that word true: the objects there neither die nor move.
+// was working on, so the collector keeps that word true: the objects there neither die nor move. A heap check that
+// stops the world finishes a busy cache's flush too, and takes it over in the same way.
 #include "diagnostics/tool_events.h"
 #include "platform/atomic.h"
 
@@ -224,6 +225,9 @@ void stFlushAllocCacheBits(AllocCache& cache) {
     }
 }
 
+// An owner that was stopped in its own flush may be cleaning the cards of objects that have their bits now, and that a
+// tracer may have marked and left to their dirty cards; taken over, it dirties those cards again. A collection that
+// comes before the owner notices keeps the block of bits that the owner may still store.
 bool stFlushCacheChecked(AllocCache& cache) {
     const uintptr_t end = cache.base + cache.capacity;
     for (uintptr_t chunk = cache.base + cache.remaining; chunk < end;) {
@@ -234,6 +238,10 @@ bool stFlushCacheChecked(AllocCache& cache) {
     }
     stFlushAllocCacheBits(cache);
     cache.capacity = cache.remaining;
+    if (cache.busy != 0) {
+        if (cache.flushProgress != 0) cache.flushProgress |= kProgressKept;
+        cache.busy |= AllocCache::kTakenOver;
+    }
     return true;
 }
 

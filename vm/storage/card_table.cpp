@@ -61,7 +61,9 @@ CardTableView cardTableView() {
 
 void stDirtyCards(ExecEnv*, uintptr_t from, uintptr_t to) {
     TRACE_CALL(stDirtyCards, from, to);
-    for (uintptr_t address = from; address < to; address += kCardSize) cardOf(tables, address) = kCardDirty;
+    for (uintptr_t address = alignDown(from, kCardSize); address < to; address += kCardSize) {
+        cardOf(tables, address) = kCardDirty;
+    }
 }
 
 void cleanCards(uintptr_t first, uintptr_t last) {

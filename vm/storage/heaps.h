@@ -68,7 +68,7 @@ ArrayCloner stClonePrimitiveArrayNoop;
 uint32_t cardTableBytesFor(uint32_t reservedBytes);
 void initializeCardTable();
 void initializeSCCardTable();
-// Dirties the cards of from, from + 512 and so on, below `to`.
+// Dirties every card that holds a byte of [from, to).
 void stDirtyCards(ExecEnv* ee, uintptr_t from, uintptr_t to);
 // From the card of `first` to that of `last`, inclusive.
 void cleanCards(uintptr_t first, uintptr_t last);

@@ -141,10 +141,11 @@ public class GraphChurn extends Thread {
 
         // Both requests and failed allocations cause collections; a large array hastens the latter.
         int ballast = (int) (Runtime.getRuntime().totalMemory() / 16);
+        int verifyEvery = Integer.getInteger("verifyEvery", 16).intValue();
         for (int round = 0; collections() < end && failure == null; round++) {
             Thread.sleep(1);
             if (round % 4 == 0) System.gc();
-            if (round % 16 == 1) require(verifyHeap(), "heap");
+            if ((round - 1) % verifyEvery == 0) require(verifyHeap(), "heap");
             if (ballast < 1 << 20) require(new byte[ballast + round % 4096].length > 0, "ballast");
         }
         done = true;

@@ -20,7 +20,7 @@ struct SubpoolTable;
 // `remaining` is 0 while the thread has no cache.
 struct AllocCache {
     static constexpr uint32_t kCarving = 1u << 0;
-    static constexpr uint32_t kTakenOver = 1u << 1;  // a collection flushed the cache while the owner was carving
+    static constexpr uint32_t kTakenOver = 1u << 1;  // a collection or a heap check flushed the cache meanwhile
 
     uint32_t busy;
     uint32_t remaining;
