@@ -361,6 +361,13 @@ def fields():
     yield Case("aload_0, dload_1, aload_0, getfield Base.aDouble D, dmul, putfield Base.aDouble D, aload_0, "
                "getfield Base.aDouble D", "(LBase;D)D", [("Base", value, value * -2.5) for value in EDGES["D"]],
                pushed=0)
+    # A reference duplicated for a field to be read from it goes straight into the read, which may fail.
+    for kind, name, initial, keep in ("I", "anInt", 3, "swap, pop"), ("D", "aDouble", -2.5, "dstore_1, pop, dload_1"):
+        yield Case(f"dup, getfield Base.{name} {kind}, {keep}", f"(LBase;){kind}",
+                   [("Derived", initial), ("null", NULL_POINTER)])
+    yield Case("aload_0, dup, getfield Base.aDouble D, dload_1, dadd, putfield Base.aDouble D, aload_0, "
+               "getfield Base.aDouble D", "(LBase;D)D", [("Base", value, -2.5 + value) for value in EDGES["D"]],
+               pushed=0)
     # And field -= local * field, its left operand spilled from the cache.
     yield Case("aload_0, dup, getfield Base.aDouble D, dload_1, aload_0, getfield Base.aDouble D, dmul, dsub, "
                "putfield Base.aDouble D, aload_0, getfield Base.aDouble D", "(LBase;D)D",

@@ -402,13 +402,35 @@ void Emitter::defineWide() {
 }
 
 void Emitter::defineStackShuffles() {
+    // A reference is mostly duplicated for a field to be read from it and written back (as in a.x += y): where the
+    // next instruction reads the field, the copy goes straight into it, and that handler is skipped.
     define(Opcode::dup, [&] {
+        const Tos entry = tos;
+        ForwardJump reads[2];
+        for (int words = 1; forecasting_ && words <= 2; words++) {
+            cmp(operandByte(1), opcodeByte(words == 1 ? Opcode::getfield_quick : Opcode::getfield2_quick));
+            reads[words - 1] = jumpAheadIf(Condition::Equal);
+        }
         if (tos == Tos::Zero) {
             mov(pushWord(), dword[esp]);
         } else {
             mov(pushWord(), cacheA);
         }
         dispatchNext();
+        for (int words = 1; forecasting_ && words <= 2; words++) {
+            land(reads[words - 1]);
+            tos = entry;
+            const int read = lengthOf(Opcode::dup);
+            mov(spare, topWord());
+            test(spare, spare);
+            rarely(Condition::Zero, [&] {
+                add(pc, read);
+                jmp(mmiThrowNullPointer);
+            });
+            movzx(scratch, operandByte(read + 1));
+            loadField(spare + scratch * kWord + sizeof(Object), words);
+            dispatchAfter(read + lengthOf(Opcode::getfield_quick));
+        }
     });
     define(Opcode::nop, [&] { dispatchNext(); });
     define(Opcode::pop, [&] {
