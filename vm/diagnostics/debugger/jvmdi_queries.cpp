@@ -61,7 +61,7 @@ jvmdiError resolveClassConstant(ExecEnv* ee, ClassBlock* clazz, uint16_t index, 
 
 jvmdiError JNICALL GetClassSignature(jclass clazz, char** signature) {
     TRACE(jvmdiQuery, "GetClassSignature");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     ClassBlock* block = validClass(clazz);
     if (!block) return JVMDI_ERROR_INVALID_CLASS;
     if (block->isPrimitive()) {
@@ -84,7 +84,7 @@ jvmdiError JNICALL GetClassSignature(jclass clazz, char** signature) {
 
 jvmdiError JNICALL GetClassStatus(jclass clazz, jint* status) {
     TRACE(jvmdiQuery, "GetClassStatus");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!status) return JVMDI_ERROR_NULL_POINTER;
     ClassBlock* block = validClass(clazz);
     if (!block) return JVMDI_ERROR_INVALID_CLASS;
@@ -94,7 +94,7 @@ jvmdiError JNICALL GetClassStatus(jclass clazz, jint* status) {
 
 jvmdiError JNICALL GetSourceFileName(jclass clazz, char** name) {
     TRACE(jvmdiQuery, "GetSourceFileName");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     ClassBlock* block = validClass(clazz);
     if (!block) return JVMDI_ERROR_INVALID_CLASS;
     if (!block->sourceFile) return JVMDI_ERROR_ABSENT_INFORMATION;
@@ -103,7 +103,7 @@ jvmdiError JNICALL GetSourceFileName(jclass clazz, char** name) {
 
 jvmdiError JNICALL GetSourceDebugExtension(jclass clazz, char** extension) {
     TRACE(jvmdiQuery, "GetSourceDebugExtension");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     ClassBlock* block = validClass(clazz);
     if (!block) return JVMDI_ERROR_INVALID_CLASS;
     if (!block->sourceDebugExtension) return JVMDI_ERROR_ABSENT_INFORMATION;
@@ -112,7 +112,7 @@ jvmdiError JNICALL GetSourceDebugExtension(jclass clazz, char** extension) {
 
 // The checks of the queries that hand the class to a JVM_ export.
 jvmdiError checkClassArgument(jclass clazz, const void* out) {
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!clazz || !out) return JVMDI_ERROR_NULL_POINTER;
     return caller() ? JVMDI_ERROR_NONE : JVMDI_ERROR_UNATTACHED_THREAD;
 }
@@ -161,7 +161,7 @@ jvmdiError listMembers(jclass clazz, jint* count, Id** result, std::span<Member>
 }
 
 jvmdiError checkPrepared(jclass clazz, const void* count, const void* result, ClassBlock** block) {
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!count || !result) return JVMDI_ERROR_NULL_POINTER;
     *block = validClass(clazz);
     if (!*block) return JVMDI_ERROR_INVALID_CLASS;
@@ -184,7 +184,7 @@ jvmdiError JNICALL GetClassFields(jclass clazz, jint* count, jfieldID** fields) 
 
 jvmdiError JNICALL GetImplementedInterfaces(jclass clazz, jint* count, jclass** interfaces) {
     TRACE(jvmdiQuery, "GetImplementedInterfaces");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!count || !interfaces) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
     if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
@@ -204,7 +204,7 @@ jvmdiError JNICALL GetImplementedInterfaces(jclass clazz, jint* count, jclass** 
 
 jvmdiError JNICALL GetObjectHashCode(jobject object, jint* hash) {
     TRACE(jvmdiQuery, "GetObjectHashCode");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!object || !hash) return JVMDI_ERROR_NULL_POINTER;
     *hash = JVM_IHashCode(jniEnvOf(caller()), object);
     return JVMDI_ERROR_NONE;
@@ -214,7 +214,7 @@ jvmdiError JNICALL GetObjectHashCode(jobject object, jint* hash) {
 // concerned were not held still.
 jvmdiError JNICALL GetMonitorInfo(jobject object, JVMDI_monitor_info* info) {
     TRACE(jvmdiQuery, "GetMonitorInfo");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!info) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
     if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
@@ -277,7 +277,7 @@ jvmdiError JNICALL GetMonitorInfo(jobject object, JVMDI_monitor_info* info) {
 
 jvmdiError JNICALL GetFieldName(jclass, jfieldID field, char** name, char** signature) {
     TRACE(jvmdiQuery, "GetFieldName");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!name || !signature) return JVMDI_ERROR_NULL_POINTER;
     if (!field) return JVMDI_ERROR_INVALID_FIELDID;
     const FieldBlock* block = fieldBlockOf(field);
@@ -294,14 +294,14 @@ jvmdiError declaringClass(ClassBlock* clazz, jclass* result) {
 
 jvmdiError JNICALL GetFieldDeclaringClass(jclass, jfieldID field, jclass* result) {
     TRACE(jvmdiQuery, "GetFieldDeclaringClass");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!field || !result) return JVMDI_ERROR_NULL_POINTER;
     return declaringClass(fieldBlockOf(field)->clazz, result);
 }
 
 jvmdiError JNICALL GetFieldModifiers(jclass, jfieldID field, jint* modifiers) {
     TRACE(jvmdiQuery, "GetFieldModifiers");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!field || !modifiers) return JVMDI_ERROR_NULL_POINTER;
     *modifiers = fieldBlockOf(field)->access;
     return JVMDI_ERROR_NONE;
@@ -313,7 +313,7 @@ jvmdiError JNICALL IsFieldSynthetic(jclass, jfieldID, jboolean*) { return JVMDI_
 
 jvmdiError JNICALL GetMethodName(jclass, jmethodID method, char** name, char** signature) {
     TRACE(jvmdiQuery, "GetMethodName");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!name || !signature) return JVMDI_ERROR_NULL_POINTER;
     if (!method) return JVMDI_ERROR_INVALID_METHODID;
     const MethodBlock* block = methodBlockOf(method);
@@ -323,7 +323,7 @@ jvmdiError JNICALL GetMethodName(jclass, jmethodID method, char** name, char** s
 
 jvmdiError JNICALL GetMethodDeclaringClass(jclass, jmethodID method, jclass* result) {
     TRACE(jvmdiQuery, "GetMethodDeclaringClass");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!method || !result) return JVMDI_ERROR_NULL_POINTER;
     return declaringClass(methodBlockOf(method)->clazz, result);
 }
@@ -331,7 +331,7 @@ jvmdiError JNICALL GetMethodDeclaringClass(jclass, jmethodID method, jclass* res
 // The queries that answer one number of the method block.
 template <auto Member>
 jvmdiError methodNumber(jmethodID method, jint* result) {
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!method || !result) return JVMDI_ERROR_NULL_POINTER;
     *result = methodBlockOf(method)->*Member;
     return JVMDI_ERROR_NONE;
@@ -352,7 +352,7 @@ jvmdiError JNICALL GetArgumentsSize(jclass, jmethodID method, jint* result) {
 
 jvmdiError JNICALL GetLineNumberTable(jclass, jmethodID method, jint* count, JVMDI_line_number_entry** table) {
     TRACE(jvmdiQuery, "GetLineNumberTable");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!count || !table || !method) return JVMDI_ERROR_NULL_POINTER;
     const MethodBlock* block = methodBlockOf(method);
     if (!block->lineNumbers || block->lineNumberCount == 0) return JVMDI_ERROR_ABSENT_INFORMATION;
@@ -369,7 +369,7 @@ jvmdiError JNICALL GetLineNumberTable(jclass, jmethodID method, jint* count, JVM
 
 jvmdiError JNICALL GetMethodLocation(jclass, jmethodID method, jlocation* start, jlocation* end) {
     TRACE(jvmdiQuery, "GetMethodLocation");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!start || !end || !method) return JVMDI_ERROR_NULL_POINTER;
     const MethodBlock* block = methodBlockOf(method);
     *start = 0;
@@ -379,7 +379,7 @@ jvmdiError JNICALL GetMethodLocation(jclass, jmethodID method, jlocation* start,
 
 jvmdiError JNICALL GetLocalVariableTable(jclass, jmethodID method, jint* count, JVMDI_local_variable_entry** table) {
     TRACE(jvmdiQuery, "GetLocalVariableTable");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!count || !table || !method) return JVMDI_ERROR_NULL_POINTER;
     const MethodBlock* block = methodBlockOf(method);
     if (!block->clazz) return JVMDI_ERROR_INVALID_CLASS;
@@ -406,7 +406,7 @@ jvmdiError JNICALL GetLocalVariableTable(jclass, jmethodID method, jint* count, 
 jvmdiError JNICALL GetExceptionHandlerTable(jclass, jmethodID method, jint* count,
                                             JVMDI_exception_handler_entry** table) {
     TRACE(jvmdiQuery, "GetExceptionHandlerTable");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!count || !table) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
     if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
@@ -435,7 +435,7 @@ jvmdiError JNICALL GetExceptionHandlerTable(jclass, jmethodID method, jint* coun
 
 jvmdiError JNICALL GetThrownExceptions(jclass, jmethodID method, jint* count, jclass** exceptions) {
     TRACE(jvmdiQuery, "GetThrownExceptions");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!count || !exceptions) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
     if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
@@ -457,7 +457,7 @@ jvmdiError JNICALL GetThrownExceptions(jclass, jmethodID method, jint* count, jc
 // The code as the class file had it: every breakpoint's byte holds the opcode that the breakpoint keeps.
 jvmdiError JNICALL GetBytecodes(jclass, jmethodID method, jint* count, jbyte** bytecodes) {
     TRACE(jvmdiQuery, "GetBytecodes");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     ExecEnv* ee = caller();
     if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
     if (!method || !count || !bytecodes) return JVMDI_ERROR_NULL_POINTER;
@@ -485,7 +485,7 @@ jvmdiError JNICALL GetBytecodes(jclass, jmethodID method, jint* count, jbyte** b
 
 jvmdiError JNICALL IsMethodNative(jclass, jmethodID method, jboolean* result) {
     TRACE(jvmdiQuery, "IsMethodNative");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!method || !result) return JVMDI_ERROR_NULL_POINTER;
     *result = methodBlockOf(method)->isNative();
     return JVMDI_ERROR_NONE;
@@ -494,7 +494,7 @@ jvmdiError JNICALL IsMethodNative(jclass, jmethodID method, jboolean* result) {
 jvmdiError JNICALL IsMethodSynthetic(jclass, jmethodID, jboolean*) { return JVMDI_ERROR_NOT_IMPLEMENTED; }
 
 jvmdiError JNICALL IsMethodObsolete(jclass, jmethodID, jboolean* result) {
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!result) return JVMDI_ERROR_NULL_POINTER;
     *result = JNI_FALSE;
     return JVMDI_ERROR_NONE;
