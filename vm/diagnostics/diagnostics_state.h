@@ -163,6 +163,7 @@ int dgProcessProperties(JvmInstance* instance);
 int dgInitPhase2();
 int dgProcessPropertiesFile(const char* path);
 int dgCheckForBacktrace(const char* selection);
+int dgCheckBufferCount(const char* count);
 int dgSetHighUse(const char* list);
 int dgSetInitialSuspendCount(const char* value, bool resume);
 int dgProcessApplids(const char* list);
