@@ -7,6 +7,7 @@ import unittest
 import zipfile
 
 import harness
+import required_panics
 
 SHOW = """
 public class Show {
@@ -65,23 +66,18 @@ class StartupTest(harness.VmTest):
         self.check(self.java("-Xmx64mb", "-Xms8MB", "-Xmaxf.5", "-Xgcthreads+2", "Show", "heap"), out="64\n")
 
     def test_a_failed_host_allocation_fails_creation_unless_the_machine_cannot_go_on(self):
-        # These allocations are made where no caller can be told of a failure: the monitor tables and the system heap
-        # before any thread can wait, the collector's tables and helpers, the dump routines, the event log's monitor,
-        # line separator and file name, and the threads that creation starts. Every other failure makes creation
-        # fail, and the program that embeds the machine goes on.
-        must_panic = ("JVMLK020", "JVMLK021", "JVMLK023", "JVMST027", "in stInitGCStructures", "JVMST084", "JVMDG266",
-                      "JVMCI034", "JVMST013", "JVMST042", "JVMST047", "JVMST055", "JVMST057", "JVMST058", "JVMST065",
-                      "JVMDG100", "JVMDG101", "JVMDG102", "JVMDG109")
+        # Only the allocations that required_panics lists end the machine; every other failure makes creation fail,
+        # and the program that embeds the machine goes on.
         announcement = "memprobe: failing allocation"
 
         def attempt(number):
             result = self.java("Show", env={"KYX_MEMPROBE": f"fail={number}"})
             if announcement not in result.err or result.status == 0:
                 return None
-            panic = next((line for line in result.err.splitlines() if "*** panic" in line), None)
+            panic = required_panics.panic_of(result.err)
             if result.status == 1 and not panic:
                 return None
-            return None if panic and any(code in panic for code in must_panic) else f"fail={number}: {result}"
+            return None if panic and required_panics.required(panic) else f"fail={number}: {result}"
 
         with concurrent.futures.ThreadPoolExecutor(4) as pool:
             faults = [fault for fault in pool.map(attempt, range(1, 1200, 3)) if fault]
