@@ -1,6 +1,6 @@
-// The failures that any component may meet. The panic that ends the machine belongs to threads, which installs it
-// as the report when creation begins; before that, and in programs that run the machine's code without creating a
-// machine, the message goes straight to standard error.
+// The machine's last resorts: a feature that is not built, and an assertion that failed. The panic that ends the
+// machine belongs to threads, which installs it as the report when creation begins; before that, and in programs
+// that run the machine's code without creating a machine, the message goes straight to standard error.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
