@@ -60,54 +60,54 @@ jvmdiError resolveClassConstant(ExecEnv* ee, ClassBlock* clazz, uint16_t index, 
 }
 
 jvmdiError JNICALL GetClassSignature(jclass clazz, char** signature) {
-    TRACE(jvmdiQuery, "GetClassSignature");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    TRACE_FUNCTION(jvmdiGetClassSignature, clazz);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
     ClassBlock* block = validClass(clazz);
-    if (!block) return JVMDI_ERROR_INVALID_CLASS;
+    if (!block) return traced(JVMDI_ERROR_INVALID_CLASS);
     if (block->isPrimitive()) {
         const char letter[] = {block->primitiveInfo.signature, '\0'};
-        return copyText(letter, signature);
+        return traced(copyText(letter, signature));
     }
-    if (block->isArray()) return copyText(block->name, signature);
-    if (!signature) return JVMDI_ERROR_NULL_POINTER;
+    if (block->isArray()) return traced(copyText(block->name, signature));
+    if (!signature) return traced(JVMDI_ERROR_NULL_POINTER);
     const size_t length = std::strlen(block->name);
     void* text = nullptr;
-    if (const jvmdiError error = allocate(static_cast<jlong>(length) + 3, &text); error != JVMDI_ERROR_NONE) return error;
+    if (const jvmdiError error = allocate(static_cast<jlong>(length) + 3, &text); error != JVMDI_ERROR_NONE) return traced(error);
     char* out = static_cast<char*>(text);
     out[0] = 'L';
     std::memcpy(out + 1, block->name, length);
     out[length + 1] = ';';
     out[length + 2] = '\0';
     *signature = out;
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
 jvmdiError JNICALL GetClassStatus(jclass clazz, jint* status) {
-    TRACE(jvmdiQuery, "GetClassStatus");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
-    if (!status) return JVMDI_ERROR_NULL_POINTER;
+    TRACE_FUNCTION(jvmdiGetClassStatus, clazz);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (!status) return traced(JVMDI_ERROR_NULL_POINTER);
     ClassBlock* block = validClass(clazz);
-    if (!block) return JVMDI_ERROR_INVALID_CLASS;
+    if (!block) return traced(JVMDI_ERROR_INVALID_CLASS);
     *status = statusOf(caller(), block);
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
 jvmdiError JNICALL GetSourceFileName(jclass clazz, char** name) {
-    TRACE(jvmdiQuery, "GetSourceFileName");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    TRACE_FUNCTION(jvmdiGetSourceFileName, clazz);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
     ClassBlock* block = validClass(clazz);
-    if (!block) return JVMDI_ERROR_INVALID_CLASS;
-    if (!block->sourceFile) return JVMDI_ERROR_ABSENT_INFORMATION;
-    return copyText(block->sourceFile, name);
+    if (!block) return traced(JVMDI_ERROR_INVALID_CLASS);
+    if (!block->sourceFile) return traced(JVMDI_ERROR_ABSENT_INFORMATION);
+    return traced(copyText(block->sourceFile, name));
 }
 
 jvmdiError JNICALL GetSourceDebugExtension(jclass clazz, char** extension) {
-    TRACE(jvmdiQuery, "GetSourceDebugExtension");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    TRACE_FUNCTION(jvmdiGetSourceDebugExtension, clazz);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
     ClassBlock* block = validClass(clazz);
-    if (!block) return JVMDI_ERROR_INVALID_CLASS;
-    if (!block->sourceDebugExtension) return JVMDI_ERROR_ABSENT_INFORMATION;
-    return copyText(block->sourceDebugExtension, extension);
+    if (!block) return traced(JVMDI_ERROR_INVALID_CLASS);
+    if (!block->sourceDebugExtension) return traced(JVMDI_ERROR_ABSENT_INFORMATION);
+    return traced(copyText(block->sourceDebugExtension, extension));
 }
 
 // The checks of the queries that hand the class to a JVM_ export.
@@ -118,35 +118,35 @@ jvmdiError checkClassArgument(jclass clazz, const void* out) {
 }
 
 jvmdiError JNICALL GetClassModifiers(jclass clazz, jint* modifiers) {
-    TRACE(jvmdiQuery, "GetClassModifiers");
-    if (const jvmdiError error = checkClassArgument(clazz, modifiers); error != JVMDI_ERROR_NONE) return error;
+    TRACE_FUNCTION(jvmdiGetClassModifiers, clazz);
+    if (const jvmdiError error = checkClassArgument(clazz, modifiers); error != JVMDI_ERROR_NONE) return traced(error);
     *modifiers = JVM_GetClassModifiers(jniEnvOf(caller()), clazz);
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
 jvmdiError JNICALL IsInterface(jclass clazz, jboolean* result) {
-    TRACE(jvmdiQuery, "IsInterface");
-    if (const jvmdiError error = checkClassArgument(clazz, result); error != JVMDI_ERROR_NONE) return error;
+    TRACE_FUNCTION(jvmdiIsInterface, clazz);
+    if (const jvmdiError error = checkClassArgument(clazz, result); error != JVMDI_ERROR_NONE) return traced(error);
     *result = JVM_IsInterface(jniEnvOf(caller()), clazz);
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
 jvmdiError JNICALL IsArrayClass(jclass clazz, jboolean* result) {
-    TRACE(jvmdiQuery, "IsArrayClass");
-    if (const jvmdiError error = checkClassArgument(clazz, result); error != JVMDI_ERROR_NONE) return error;
+    TRACE_FUNCTION(jvmdiIsArrayClass, clazz);
+    if (const jvmdiError error = checkClassArgument(clazz, result); error != JVMDI_ERROR_NONE) return traced(error);
     *result = JVM_IsArrayClass(jniEnvOf(caller()), clazz);
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
 jvmdiError JNICALL GetClassLoader(jclass clazz, jobject* loader) {
-    TRACE(jvmdiQuery, "GetClassLoader");
-    if (const jvmdiError error = checkClassArgument(clazz, loader); error != JVMDI_ERROR_NONE) return error;
+    TRACE_FUNCTION(jvmdiGetClassLoader, clazz);
+    if (const jvmdiError error = checkClassArgument(clazz, loader); error != JVMDI_ERROR_NONE) return traced(error);
     JNIEnv* env = jniEnvOf(caller());
-    if (env->PushLocalFrame(1) != 0) return JVMDI_ERROR_OUT_OF_MEMORY;
+    if (env->PushLocalFrame(1) != 0) return traced(JVMDI_ERROR_OUT_OF_MEMORY);
     jobject local = JVM_GetClassLoader(env, clazz);
     *loader = local ? env->NewGlobalRef(local) : nullptr;
     env->PopLocalFrame(nullptr);
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
 template <typename Member, typename Id>
@@ -169,67 +169,67 @@ jvmdiError checkPrepared(jclass clazz, const void* count, const void* result, Cl
 }
 
 jvmdiError JNICALL GetClassMethods(jclass clazz, jint* count, jmethodID** methods) {
-    TRACE(jvmdiQuery, "GetClassMethods");
+    TRACE_FUNCTION(jvmdiGetClassMethods, clazz);
     ClassBlock* block = nullptr;
-    if (const jvmdiError error = checkPrepared(clazz, count, methods, &block); error != JVMDI_ERROR_NONE) return error;
-    return listMembers(clazz, count, methods, block->declaredMethods(), methodIdOf);
+    if (const jvmdiError error = checkPrepared(clazz, count, methods, &block); error != JVMDI_ERROR_NONE) return traced(error);
+    return traced(listMembers(clazz, count, methods, block->declaredMethods(), methodIdOf));
 }
 
 jvmdiError JNICALL GetClassFields(jclass clazz, jint* count, jfieldID** fields) {
-    TRACE(jvmdiQuery, "GetClassFields");
+    TRACE_FUNCTION(jvmdiGetClassFields, clazz);
     ClassBlock* block = nullptr;
-    if (const jvmdiError error = checkPrepared(clazz, count, fields, &block); error != JVMDI_ERROR_NONE) return error;
-    return listMembers(clazz, count, fields, block->declaredFields(), fieldIdOf);
+    if (const jvmdiError error = checkPrepared(clazz, count, fields, &block); error != JVMDI_ERROR_NONE) return traced(error);
+    return traced(listMembers(clazz, count, fields, block->declaredFields(), fieldIdOf));
 }
 
 jvmdiError JNICALL GetImplementedInterfaces(jclass clazz, jint* count, jclass** interfaces) {
-    TRACE(jvmdiQuery, "GetImplementedInterfaces");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
-    if (!count || !interfaces) return JVMDI_ERROR_NULL_POINTER;
+    TRACE_FUNCTION(jvmdiGetImplementedInterfaces, clazz);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (!count || !interfaces) return traced(JVMDI_ERROR_NULL_POINTER);
     ExecEnv* ee = caller();
-    if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
+    if (!ee) return traced(JVMDI_ERROR_UNATTACHED_THREAD);
     ClassBlock* block = nullptr;
-    if (const jvmdiError error = checkPrepared(clazz, count, interfaces, &block); error != JVMDI_ERROR_NONE) return error;
+    if (const jvmdiError error = checkPrepared(clazz, count, interfaces, &block); error != JVMDI_ERROR_NONE) return traced(error);
     *count = block->interfaceCount;
     jclass* result = nullptr;
-    if (const jvmdiError error = allocateArray(*count, &result); error != JVMDI_ERROR_NONE) return error;
+    if (const jvmdiError error = allocateArray(*count, &result); error != JVMDI_ERROR_NONE) return traced(error);
     *interfaces = result;
     for (uint16_t i = 0; i < block->interfaceCount; i++) {
         if (const jvmdiError error = resolveClassConstant(ee, block, block->interfaceIndexes[i], &result[i]); error != 0) {
-            return error;
+            return traced(error);
         }
     }
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
 jvmdiError JNICALL GetObjectHashCode(jobject object, jint* hash) {
-    TRACE(jvmdiQuery, "GetObjectHashCode");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
-    if (!object || !hash) return JVMDI_ERROR_NULL_POINTER;
+    TRACE_FUNCTION(jvmdiGetObjectHashCode, object);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (!object || !hash) return traced(JVMDI_ERROR_NULL_POINTER);
     *hash = JVM_IHashCode(jniEnvOf(caller()), object);
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
 // Asks the host twice, once for the numbers and once for the threads; a change between them means the threads
 // concerned were not held still.
 jvmdiError JNICALL GetMonitorInfo(jobject object, JVMDI_monitor_info* info) {
-    TRACE(jvmdiQuery, "GetMonitorInfo");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
-    if (!info) return JVMDI_ERROR_NULL_POINTER;
+    TRACE_FUNCTION(jvmdiGetMonitorInfo, object);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (!info) return traced(JVMDI_ERROR_NULL_POINTER);
     ExecEnv* ee = caller();
-    if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
+    if (!ee) return traced(JVMDI_ERROR_UNATTACHED_THREAD);
     *info = {nullptr, 0, 0, nullptr};
     Object* target = objectOf(object);
-    if (!target) return JVMDI_ERROR_NONE;
+    if (!target) return traced(JVMDI_ERROR_NONE);
     ObjectLockInfo lock{};
     sys_mon_t* monitor = jvm.lk.lkGetObjectSysMonitor(ee, target);
     if (!monitor) {
         sys_thread_t* owner = jvm.lk.lkGetObjectOwner(ee, target);
-        if (!owner) return JVMDI_ERROR_NONE;
+        if (!owner) return traced(JVMDI_ERROR_NONE);
         jvm.lk.lkGetObjectLockInfo(ee, target, &lock);
         info->owner = globalRef(ee, ExecEnv::of(owner)->threadObject);
         info->entry_count = lock.entryCount;
-        return JVMDI_ERROR_NONE;
+        return traced(JVMDI_ERROR_NONE);
     }
     sys_thread_t* self = eeGetCurrentExecEnv()->hostThread();
     SysMonitorInfo first{};
@@ -239,7 +239,7 @@ jvmdiError JNICALL GetMonitorInfo(jobject object, JVMDI_monitor_info* info) {
     const int32_t waiting = first.enteringCount + first.waitingCount;
     sys_thread_t** threads = nullptr;
     if (waiting > 0) {
-        if (const jvmdiError error = allocateArray(waiting, &threads); error != JVMDI_ERROR_NONE) return error;
+        if (const jvmdiError error = allocateArray(waiting, &threads); error != JVMDI_ERROR_NONE) return traced(error);
     }
     SysMonitorInfo second{};
     second.enteringThreads = threads;
@@ -257,7 +257,7 @@ jvmdiError JNICALL GetMonitorInfo(jobject object, JVMDI_monitor_info* info) {
     }
     if (second.enteringCount != first.enteringCount || second.waitingCount != first.waitingCount) {
         if (threads) deallocate(threads);
-        return JVMDI_ERROR_THREAD_NOT_SUSPENDED;
+        return traced(JVMDI_ERROR_THREAD_NOT_SUSPENDED);
     }
     auto* references = reinterpret_cast<jthread*>(threads);
     for (int32_t i = 0; i < waiting; i++) {
@@ -265,24 +265,24 @@ jvmdiError JNICALL GetMonitorInfo(jobject object, JVMDI_monitor_info* info) {
         if (!references[i]) {
             deleteGlobalRefs(ee, references, i);
             deallocate(threads);
-            return JVMDI_ERROR_OUT_OF_MEMORY;
+            return traced(JVMDI_ERROR_OUT_OF_MEMORY);
         }
     }
     info->waiter_count = waiting;
     info->waiters = references;
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
 // ---- Fields ----
 
-jvmdiError JNICALL GetFieldName(jclass, jfieldID field, char** name, char** signature) {
-    TRACE(jvmdiQuery, "GetFieldName");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
-    if (!name || !signature) return JVMDI_ERROR_NULL_POINTER;
-    if (!field) return JVMDI_ERROR_INVALID_FIELDID;
+jvmdiError JNICALL GetFieldName(jclass clazz, jfieldID field, char** name, char** signature) {
+    TRACE_FUNCTION(jvmdiGetFieldName, clazz, field);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (!name || !signature) return traced(JVMDI_ERROR_NULL_POINTER);
+    if (!field) return traced(JVMDI_ERROR_INVALID_FIELDID);
     const FieldBlock* block = fieldBlockOf(field);
-    if (const jvmdiError error = copyText(block->name, name); error != JVMDI_ERROR_NONE) return error;
-    return copyText(block->signature, signature);
+    if (const jvmdiError error = copyText(block->name, name); error != JVMDI_ERROR_NONE) return traced(error);
+    return traced(copyText(block->signature, signature));
 }
 
 jvmdiError declaringClass(ClassBlock* clazz, jclass* result) {
@@ -292,40 +292,43 @@ jvmdiError declaringClass(ClassBlock* clazz, jclass* result) {
     return *result ? JVMDI_ERROR_NONE : JVMDI_ERROR_OUT_OF_MEMORY;
 }
 
-jvmdiError JNICALL GetFieldDeclaringClass(jclass, jfieldID field, jclass* result) {
-    TRACE(jvmdiQuery, "GetFieldDeclaringClass");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
-    if (!field || !result) return JVMDI_ERROR_NULL_POINTER;
-    return declaringClass(fieldBlockOf(field)->clazz, result);
+jvmdiError JNICALL GetFieldDeclaringClass(jclass clazz, jfieldID field, jclass* result) {
+    TRACE_FUNCTION(jvmdiGetFieldDeclaringClass, clazz, field);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (!field || !result) return traced(JVMDI_ERROR_NULL_POINTER);
+    return traced(declaringClass(fieldBlockOf(field)->clazz, result));
 }
 
-jvmdiError JNICALL GetFieldModifiers(jclass, jfieldID field, jint* modifiers) {
-    TRACE(jvmdiQuery, "GetFieldModifiers");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
-    if (!field || !modifiers) return JVMDI_ERROR_NULL_POINTER;
+jvmdiError JNICALL GetFieldModifiers(jclass clazz, jfieldID field, jint* modifiers) {
+    TRACE_FUNCTION(jvmdiGetFieldModifiers, clazz, field);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (!field || !modifiers) return traced(JVMDI_ERROR_NULL_POINTER);
     *modifiers = fieldBlockOf(field)->access;
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
-jvmdiError JNICALL IsFieldSynthetic(jclass, jfieldID, jboolean*) { return JVMDI_ERROR_NOT_IMPLEMENTED; }
+jvmdiError JNICALL IsFieldSynthetic(jclass clazz, jfieldID field, jboolean*) {
+    TRACE_FUNCTION(jvmdiIsFieldSynthetic, clazz, field);
+    return traced(JVMDI_ERROR_NOT_IMPLEMENTED);
+}
 
 // ---- Methods ----
 
-jvmdiError JNICALL GetMethodName(jclass, jmethodID method, char** name, char** signature) {
-    TRACE(jvmdiQuery, "GetMethodName");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
-    if (!name || !signature) return JVMDI_ERROR_NULL_POINTER;
-    if (!method) return JVMDI_ERROR_INVALID_METHODID;
+jvmdiError JNICALL GetMethodName(jclass clazz, jmethodID method, char** name, char** signature) {
+    TRACE_FUNCTION(jvmdiGetMethodName, clazz, method);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (!name || !signature) return traced(JVMDI_ERROR_NULL_POINTER);
+    if (!method) return traced(JVMDI_ERROR_INVALID_METHODID);
     const MethodBlock* block = methodBlockOf(method);
-    if (const jvmdiError error = copyText(block->name, name); error != JVMDI_ERROR_NONE) return error;
-    return copyText(block->signature, signature);
+    if (const jvmdiError error = copyText(block->name, name); error != JVMDI_ERROR_NONE) return traced(error);
+    return traced(copyText(block->signature, signature));
 }
 
-jvmdiError JNICALL GetMethodDeclaringClass(jclass, jmethodID method, jclass* result) {
-    TRACE(jvmdiQuery, "GetMethodDeclaringClass");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
-    if (!method || !result) return JVMDI_ERROR_NULL_POINTER;
-    return declaringClass(methodBlockOf(method)->clazz, result);
+jvmdiError JNICALL GetMethodDeclaringClass(jclass clazz, jmethodID method, jclass* result) {
+    TRACE_FUNCTION(jvmdiGetMethodDeclaringClass, clazz, method);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (!method || !result) return traced(JVMDI_ERROR_NULL_POINTER);
+    return traced(declaringClass(methodBlockOf(method)->clazz, result));
 }
 
 // The queries that answer one number of the method block.
@@ -337,55 +340,59 @@ jvmdiError methodNumber(jmethodID method, jint* result) {
     return JVMDI_ERROR_NONE;
 }
 
-jvmdiError JNICALL GetMethodModifiers(jclass, jmethodID method, jint* result) {
-    return methodNumber<&MethodBlock::access>(method, result);
+jvmdiError JNICALL GetMethodModifiers(jclass clazz, jmethodID method, jint* result) {
+    TRACE_FUNCTION(jvmdiGetMethodModifiers, clazz, method);
+    return traced(methodNumber<&MethodBlock::access>(method, result));
 }
-jvmdiError JNICALL GetMaxStack(jclass, jmethodID method, jint* result) {
-    return methodNumber<&MethodBlock::maxStack>(method, result);
+jvmdiError JNICALL GetMaxStack(jclass clazz, jmethodID method, jint* result) {
+    TRACE_FUNCTION(jvmdiGetMaxStack, clazz, method);
+    return traced(methodNumber<&MethodBlock::maxStack>(method, result));
 }
-jvmdiError JNICALL GetMaxLocals(jclass, jmethodID method, jint* result) {
-    return methodNumber<&MethodBlock::maxLocals>(method, result);
+jvmdiError JNICALL GetMaxLocals(jclass clazz, jmethodID method, jint* result) {
+    TRACE_FUNCTION(jvmdiGetMaxLocals, clazz, method);
+    return traced(methodNumber<&MethodBlock::maxLocals>(method, result));
 }
-jvmdiError JNICALL GetArgumentsSize(jclass, jmethodID method, jint* result) {
-    return methodNumber<&MethodBlock::argsSize>(method, result);
+jvmdiError JNICALL GetArgumentsSize(jclass clazz, jmethodID method, jint* result) {
+    TRACE_FUNCTION(jvmdiGetArgumentsSize, clazz, method);
+    return traced(methodNumber<&MethodBlock::argsSize>(method, result));
 }
 
-jvmdiError JNICALL GetLineNumberTable(jclass, jmethodID method, jint* count, JVMDI_line_number_entry** table) {
-    TRACE(jvmdiQuery, "GetLineNumberTable");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
-    if (!count || !table || !method) return JVMDI_ERROR_NULL_POINTER;
+jvmdiError JNICALL GetLineNumberTable(jclass clazz, jmethodID method, jint* count, JVMDI_line_number_entry** table) {
+    TRACE_FUNCTION(jvmdiGetLineNumberTable, clazz, method);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (!count || !table || !method) return traced(JVMDI_ERROR_NULL_POINTER);
     const MethodBlock* block = methodBlockOf(method);
-    if (!block->lineNumbers || block->lineNumberCount == 0) return JVMDI_ERROR_ABSENT_INFORMATION;
+    if (!block->lineNumbers || block->lineNumberCount == 0) return traced(JVMDI_ERROR_ABSENT_INFORMATION);
     JVMDI_line_number_entry* entries = nullptr;
-    if (const jvmdiError error = allocateArray(block->lineNumberCount, &entries); error != 0) return error;
+    if (const jvmdiError error = allocateArray(block->lineNumberCount, &entries); error != 0) return traced(error);
     *count = static_cast<jint>(block->lineNumberCount);
     for (uint32_t i = 0; i < block->lineNumberCount; i++) {
         entries[i].start_location = block->lineNumbers[i].startPc;
         entries[i].line_number = block->lineNumbers[i].line;
     }
     *table = entries;
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
-jvmdiError JNICALL GetMethodLocation(jclass, jmethodID method, jlocation* start, jlocation* end) {
-    TRACE(jvmdiQuery, "GetMethodLocation");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
-    if (!start || !end || !method) return JVMDI_ERROR_NULL_POINTER;
+jvmdiError JNICALL GetMethodLocation(jclass clazz, jmethodID method, jlocation* start, jlocation* end) {
+    TRACE_FUNCTION(jvmdiGetMethodLocation, clazz, method);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (!start || !end || !method) return traced(JVMDI_ERROR_NULL_POINTER);
     const MethodBlock* block = methodBlockOf(method);
     *start = 0;
     *end = block->code ? static_cast<jlocation>(block->codeLength) - 1 : -1;
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
-jvmdiError JNICALL GetLocalVariableTable(jclass, jmethodID method, jint* count, JVMDI_local_variable_entry** table) {
-    TRACE(jvmdiQuery, "GetLocalVariableTable");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
-    if (!count || !table || !method) return JVMDI_ERROR_NULL_POINTER;
+jvmdiError JNICALL GetLocalVariableTable(jclass clazz, jmethodID method, jint* count, JVMDI_local_variable_entry** table) {
+    TRACE_FUNCTION(jvmdiGetLocalVariableTable, clazz, method);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (!count || !table || !method) return traced(JVMDI_ERROR_NULL_POINTER);
     const MethodBlock* block = methodBlockOf(method);
-    if (!block->clazz) return JVMDI_ERROR_INVALID_CLASS;
-    if (!block->localVariables || block->localVariableCount == 0) return JVMDI_ERROR_ABSENT_INFORMATION;
+    if (!block->clazz) return traced(JVMDI_ERROR_INVALID_CLASS);
+    if (!block->localVariables || block->localVariableCount == 0) return traced(JVMDI_ERROR_ABSENT_INFORMATION);
     JVMDI_local_variable_entry* entries = nullptr;
-    if (const jvmdiError error = allocateArray(block->localVariableCount, &entries); error != 0) return error;
+    if (const jvmdiError error = allocateArray(block->localVariableCount, &entries); error != 0) return traced(error);
     *count = static_cast<jint>(block->localVariableCount);
     const ConstantPool* pool = block->clazz->constantPool;
     for (uint32_t i = 0; i < block->localVariableCount; i++) {
@@ -394,28 +401,28 @@ jvmdiError JNICALL GetLocalVariableTable(jclass, jmethodID method, jint* count, 
         entry.start_location = local.startPc;
         entry.length = local.length;
         entry.slot = local.slot;
-        if (const jvmdiError error = copyText(pool->utf8(local.nameIndex), &entry.name); error != 0) return error;
+        if (const jvmdiError error = copyText(pool->utf8(local.nameIndex), &entry.name); error != 0) return traced(error);
         if (const jvmdiError error = copyText(pool->utf8(local.signatureIndex), &entry.signature); error != 0) {
-            return error;
+            return traced(error);
         }
     }
     *table = entries;
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
-jvmdiError JNICALL GetExceptionHandlerTable(jclass, jmethodID method, jint* count,
+jvmdiError JNICALL GetExceptionHandlerTable(jclass clazz, jmethodID method, jint* count,
                                             JVMDI_exception_handler_entry** table) {
-    TRACE(jvmdiQuery, "GetExceptionHandlerTable");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
-    if (!count || !table) return JVMDI_ERROR_NULL_POINTER;
+    TRACE_FUNCTION(jvmdiGetExceptionHandlerTable, clazz, method);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (!count || !table) return traced(JVMDI_ERROR_NULL_POINTER);
     ExecEnv* ee = caller();
-    if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
-    if (!method) return JVMDI_ERROR_NULL_POINTER;
+    if (!ee) return traced(JVMDI_ERROR_UNATTACHED_THREAD);
+    if (!method) return traced(JVMDI_ERROR_NULL_POINTER);
     MethodBlock* block = methodBlockOf(method);
-    if (!block->clazz) return JVMDI_ERROR_INVALID_CLASS;
-    if (!block->handlers || block->handlerCount == 0) return JVMDI_ERROR_ABSENT_INFORMATION;
+    if (!block->clazz) return traced(JVMDI_ERROR_INVALID_CLASS);
+    if (!block->handlers || block->handlerCount == 0) return traced(JVMDI_ERROR_ABSENT_INFORMATION);
     JVMDI_exception_handler_entry* entries = nullptr;
-    if (const jvmdiError error = allocateArray(block->handlerCount, &entries); error != 0) return error;
+    if (const jvmdiError error = allocateArray(block->handlerCount, &entries); error != 0) return traced(error);
     *count = block->handlerCount;
     *table = entries;
     for (uint16_t i = 0; i < block->handlerCount; i++) {
@@ -427,46 +434,46 @@ jvmdiError JNICALL GetExceptionHandlerTable(jclass, jmethodID method, jint* coun
         if (handler.catchType == 0) continue;
         if (const jvmdiError error = resolveClassConstant(ee, block->clazz, handler.catchType, &entries[i].exception);
             error != 0) {
-            return error;
+            return traced(error);
         }
     }
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
-jvmdiError JNICALL GetThrownExceptions(jclass, jmethodID method, jint* count, jclass** exceptions) {
-    TRACE(jvmdiQuery, "GetThrownExceptions");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
-    if (!count || !exceptions) return JVMDI_ERROR_NULL_POINTER;
+jvmdiError JNICALL GetThrownExceptions(jclass clazz, jmethodID method, jint* count, jclass** exceptions) {
+    TRACE_FUNCTION(jvmdiGetThrownExceptions, clazz, method);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (!count || !exceptions) return traced(JVMDI_ERROR_NULL_POINTER);
     ExecEnv* ee = caller();
-    if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
-    if (!method) return JVMDI_ERROR_NULL_POINTER;
+    if (!ee) return traced(JVMDI_ERROR_UNATTACHED_THREAD);
+    if (!method) return traced(JVMDI_ERROR_NULL_POINTER);
     MethodBlock* block = methodBlockOf(method);
-    if (!block->clazz) return JVMDI_ERROR_INVALID_CLASS;
+    if (!block->clazz) return traced(JVMDI_ERROR_INVALID_CLASS);
     jclass* result = nullptr;
-    if (const jvmdiError error = allocateArray(block->exceptionCount, &result); error != 0) return error;
+    if (const jvmdiError error = allocateArray(block->exceptionCount, &result); error != 0) return traced(error);
     *count = block->exceptionCount;
     *exceptions = result;
     for (uint16_t i = 0; i < block->exceptionCount; i++) {
         if (const jvmdiError error = resolveClassConstant(ee, block->clazz, block->exceptions[i], &result[i]); error != 0) {
-            return error;
+            return traced(error);
         }
     }
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
 // The code as the class file had it: every breakpoint's byte holds the opcode that the breakpoint keeps.
-jvmdiError JNICALL GetBytecodes(jclass, jmethodID method, jint* count, jbyte** bytecodes) {
-    TRACE(jvmdiQuery, "GetBytecodes");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+jvmdiError JNICALL GetBytecodes(jclass clazz, jmethodID method, jint* count, jbyte** bytecodes) {
+    TRACE_FUNCTION(jvmdiGetBytecodes, clazz, method);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
     ExecEnv* ee = caller();
-    if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
-    if (!method || !count || !bytecodes) return JVMDI_ERROR_NULL_POINTER;
+    if (!ee) return traced(JVMDI_ERROR_UNATTACHED_THREAD);
+    if (!method || !count || !bytecodes) return traced(JVMDI_ERROR_NULL_POINTER);
     const MethodBlock* block = methodBlockOf(method);
     jbyte* copy = nullptr;
-    if (const jvmdiError error = allocateArray(block->codeLength, &copy); error != JVMDI_ERROR_NONE) return error;
+    if (const jvmdiError error = allocateArray(block->codeLength, &copy); error != JVMDI_ERROR_NONE) return traced(error);
     if (initialize() != JVMDI_ERROR_NONE) {
         deallocate(copy);
-        return JVMDI_ERROR_OUT_OF_MEMORY;
+        return traced(JVMDI_ERROR_OUT_OF_MEMORY);
     }
     {
         const BinclassLock lock;
@@ -480,24 +487,28 @@ jvmdiError JNICALL GetBytecodes(jclass, jmethodID method, jint* count, jbyte** b
     }
     *bytecodes = copy;
     *count = block->codeLength;
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
-jvmdiError JNICALL IsMethodNative(jclass, jmethodID method, jboolean* result) {
-    TRACE(jvmdiQuery, "IsMethodNative");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
-    if (!method || !result) return JVMDI_ERROR_NULL_POINTER;
+jvmdiError JNICALL IsMethodNative(jclass clazz, jmethodID method, jboolean* result) {
+    TRACE_FUNCTION(jvmdiIsMethodNative, clazz, method);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (!method || !result) return traced(JVMDI_ERROR_NULL_POINTER);
     *result = methodBlockOf(method)->isNative();
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
-jvmdiError JNICALL IsMethodSynthetic(jclass, jmethodID, jboolean*) { return JVMDI_ERROR_NOT_IMPLEMENTED; }
+jvmdiError JNICALL IsMethodSynthetic(jclass clazz, jmethodID method, jboolean*) {
+    TRACE_FUNCTION(jvmdiIsMethodSynthetic, clazz, method);
+    return traced(JVMDI_ERROR_NOT_IMPLEMENTED);
+}
 
-jvmdiError JNICALL IsMethodObsolete(jclass, jmethodID, jboolean* result) {
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
-    if (!result) return JVMDI_ERROR_NULL_POINTER;
+jvmdiError JNICALL IsMethodObsolete(jclass clazz, jmethodID method, jboolean* result) {
+    TRACE_FUNCTION(jvmdiIsMethodObsolete, clazz, method);
+    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (!result) return traced(JVMDI_ERROR_NULL_POINTER);
     *result = JNI_FALSE;
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
 }  // namespace

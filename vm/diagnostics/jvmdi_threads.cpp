@@ -319,7 +319,7 @@ struct MonitorCollector {
     jobject* monitors;
 };
 
-void collectOwnedMonitor(Object* object, int32_t, void* argument) {
+void jvmdiCollectOwnedMonitor(Object* object, int32_t, void* argument) {
     auto* collector = static_cast<MonitorCollector*>(argument);
     if (collector->error != JVMDI_ERROR_NONE || !object) return;
     if (collector->count == collector->capacity) {
@@ -341,6 +341,24 @@ void collectOwnedMonitor(Object* object, int32_t, void* argument) {
     collector->monitors[collector->count++] = global;
 }
 
+// The walk of the heap holds the world's locks, Reference.lock among them, so a thread that asks about itself sees
+// the walk's own locks too. Its locks cannot change while it asks: what it still holds after the walk is what it held
+// before, and a lock that it held already stays held when the walk gives its own entry back.
+void dropLocksOfTheWalk(MonitorCollector& collector) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < collector.count; i++) {
+        jobject monitor = collector.monitors[i];
+        ObjectLockInfo lock{};
+        jvm.lk.lkGetObjectLockInfo(collector.ee, objectOf(monitor), &lock);
+        if (lock.owner == collector.ee->lockIdent) {
+            collector.monitors[kept++] = monitor;
+        } else {
+            jniEnvOf(collector.ee)->DeleteGlobalRef(monitor);
+        }
+    }
+    collector.count = kept;
+}
+
 jvmdiError JNICALL GetOwnedMonitorInfo(jthread thread, JVMDI_owned_monitor_info* info) {
     TRACE(jvmdiGetOwnedMonitorInfo, thread);
     if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
@@ -356,7 +374,8 @@ jvmdiError JNICALL GetOwnedMonitorInfo(jthread thread, JVMDI_owned_monitor_info*
     void* array = nullptr;
     if (allocate(4 * sizeof(jobject), &array) != JVMDI_ERROR_NONE) return JVMDI_ERROR_OUT_OF_MEMORY;
     collector.monitors = static_cast<jobject*>(array);
-    jvm.lk.lkGetOwnedMonitors(ee, target, collectOwnedMonitor, &collector);
+    jvm.lk.lkGetOwnedMonitors(ee, target, jvmdiCollectOwnedMonitor, &collector);
+    if (target == ee->hostThread()) dropLocksOfTheWalk(collector);
     if (collector.error != JVMDI_ERROR_NONE) {
         deleteGlobalRefs(ee, collector.monitors, collector.count);
         deallocate(collector.monitors);

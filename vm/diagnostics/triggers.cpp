@@ -573,19 +573,30 @@ void dgCheckThreshold(ExecEnv* ee, const char* type, int previous, int current) 
     if (!type || performingAction) return;
     for (ThresholdTrigger* trigger = thresholdTriggers; trigger; trigger = trigger->next) {
         if (trigger->type == 0) continue;
+        const int value = static_cast<int>(trigger->value);
+        const bool falls = previous >= value && value > current;
+        if (loadRelaxed(trigger->delay) > 0) {
+            // The delay is spent by the value's leaving the range that the trigger watches, not by its entering it.
+            if (trigger->direction == -1) {
+                if (previous <= value && value < current) spendDelay(trigger->delay);
+            } else if (trigger->direction == 1) {
+                if (falls) spendDelay(trigger->delay);
+            } else {
+                jio_fprintf(stderr, "JVMDG286: Threshold direction undefined.\n");
+            }
+            continue;
+        }
+        if (loadRelaxed(trigger->matches) == 0) continue;
         if (trigger->direction != -1 && trigger->direction != 1) {
             jio_fprintf(stderr, "JVMDG285: Threshold direction undefined.\n");
             continue;
         }
-        const int value = static_cast<int>(trigger->value);
-        const bool falls = previous >= value && value > current;
         const bool rises = previous < value && value <= current;
-        const bool entering = trigger->direction == -1 ? falls : rises;
-        const bool leaving = trigger->direction == -1 ? rises : falls;
-        if (leaving ? spendDelay(trigger->delay) != 0 : loadRelaxed(trigger->delay) > 0) continue;
-        if (entering && loadRelaxed(trigger->matches) != 0) {
+        // Every collection that does not take the value into the watched range takes the exit action, while the
+        // match count lasts.
+        if (trigger->direction == -1 ? falls : rises) {
             dgTriggerAction(ee, static_cast<int32_t>(trigger->entryAction));
-        } else if (leaving && spendMatch(trigger->matches)) {
+        } else if (spendMatch(trigger->matches)) {
             dgTriggerAction(ee, static_cast<int32_t>(trigger->exitAction));
         }
     }

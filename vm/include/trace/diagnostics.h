@@ -1,5 +1,6 @@
 // The trace points of diagnostics. Only those below 327 are recorded during start-up and while tracing is suspended;
-// 257-258, 327-499, 579-584, 614, 697-700 and 705-706 are kept for the tool interfaces.
+// 257-258, 327-499, 500-563 (the debugging interface's queries), 579-584, 614, 697-700 and 705-706 are kept for the
+// tool interfaces.
 #pragma once
 
 #include "diagnostics/trace.h"
@@ -31,6 +32,7 @@
     CALL(42, rasForceAllocationFailure) \
     EVENT(44, rasFailingMalloc) \
     EVENT(45, rasFailingCalloc) \
+    CALL(46, dgDumpHandler) \
     EVENT(257, dgTraceLock) \
     EVENT(258, dgTraceUnlock) \
     EVENT(327, jvmdiSetThreadEventEnable) \
@@ -51,7 +53,6 @@
     EVENT(371, jvmdiPostClassPrepare) \
     EVENT(374, jvmdiPostClassUnload) \
     EVENT(377, jvmdiPostFrameEvent) \
-    EVENT(381, jvmdiQuery) \
     EVENT(382, jvmdiSupport) \
     EVENT(383, jvmdiPostVMInit) \
     EVENT(386, jvmdiPostVMDeath) \
@@ -88,6 +89,38 @@
     EVENT(485, jvmdiClearWatch) \
     EVENT(492, jvmdiSetEventHook) \
     EVENT(495, jvmdiSetEventNotificationMode) \
+    CALL(500, jvmdiGetClassSignature) \
+    CALL(502, jvmdiGetClassStatus) \
+    CALL(504, jvmdiGetSourceFileName) \
+    CALL(506, jvmdiGetSourceDebugExtension) \
+    CALL(508, jvmdiGetClassModifiers) \
+    CALL(510, jvmdiIsInterface) \
+    CALL(512, jvmdiIsArrayClass) \
+    CALL(514, jvmdiGetClassLoader) \
+    CALL(516, jvmdiGetClassMethods) \
+    CALL(518, jvmdiGetClassFields) \
+    CALL(520, jvmdiGetImplementedInterfaces) \
+    CALL(522, jvmdiGetObjectHashCode) \
+    CALL(524, jvmdiGetMonitorInfo) \
+    CALL(526, jvmdiGetFieldName) \
+    CALL(528, jvmdiGetFieldDeclaringClass) \
+    CALL(530, jvmdiGetFieldModifiers) \
+    CALL(532, jvmdiIsFieldSynthetic) \
+    CALL(534, jvmdiGetMethodName) \
+    CALL(536, jvmdiGetMethodDeclaringClass) \
+    CALL(538, jvmdiGetMethodModifiers) \
+    CALL(540, jvmdiGetMaxStack) \
+    CALL(542, jvmdiGetMaxLocals) \
+    CALL(544, jvmdiGetArgumentsSize) \
+    CALL(546, jvmdiGetLineNumberTable) \
+    CALL(548, jvmdiGetMethodLocation) \
+    CALL(550, jvmdiGetLocalVariableTable) \
+    CALL(552, jvmdiGetExceptionHandlerTable) \
+    CALL(554, jvmdiGetThrownExceptions) \
+    CALL(556, jvmdiGetBytecodes) \
+    CALL(558, jvmdiIsMethodNative) \
+    CALL(560, jvmdiIsMethodSynthetic) \
+    CALL(562, jvmdiIsMethodObsolete) \
     EVENT(579, jvmdiRunDebugThread) \
     EVENT(614, jvmdiGetInterface) \
     EVENT(697, jvmdiAcquireAllLocks) \
