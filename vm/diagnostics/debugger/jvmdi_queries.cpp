@@ -5,6 +5,7 @@
 
 #include "classes/class_context.h"
 #include "classes/constant_pool.h"
+#include "diagnostics/tool_events.h"
 #include "jvm.h"
 #include "jvmdi_state.h"
 #include "trace/diagnostics.h"
@@ -48,7 +49,7 @@ jvmdiError allocateArray(int64_t count, Element** result) {
 
 // A class constant of the class's pool as a global reference, or null when it does not resolve; the exception that
 // resolution raised stays pending on the agent's thread.
-jvmdiError resolveClassConstant(ExecEnv* ee, ClassBlock* clazz, uint16_t index, jclass* result) {
+jvmdiError jvmdiResolveClassConstant(ExecEnv* ee, ClassBlock* clazz, uint16_t index, jclass* result) {
     ConstantPool* pool = clazz->constantPool;
     *result = nullptr;
     if (pool->load(index).isUnresolved() && !jvm.cl.clResolveClassEntry(ee, clazz, pool, index, false)) {
@@ -110,9 +111,12 @@ jvmdiError JNICALL GetSourceDebugExtension(jclass clazz, char** extension) {
     return traced(copyText(block->sourceDebugExtension, extension));
 }
 
-// The checks of the queries that hand the class to a JVM_ export.
-jvmdiError checkClassArgument(jclass clazz, const void* out) {
+// The checks of the queries that hand the class to a JVM_ export. Some test the caller before the arguments.
+enum class Attached : bool { TestedLast, TestedFirst };
+
+jvmdiError checkClassArgument(jclass clazz, const void* out, Attached attached = Attached::TestedLast) {
     if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (attached == Attached::TestedFirst && !caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
     if (!clazz || !out) return JVMDI_ERROR_NULL_POINTER;
     return caller() ? JVMDI_ERROR_NONE : JVMDI_ERROR_UNATTACHED_THREAD;
 }
@@ -126,14 +130,18 @@ jvmdiError JNICALL GetClassModifiers(jclass clazz, jint* modifiers) {
 
 jvmdiError JNICALL IsInterface(jclass clazz, jboolean* result) {
     TRACE_FUNCTION(jvmdiIsInterface, clazz);
-    if (const jvmdiError error = checkClassArgument(clazz, result); error != JVMDI_ERROR_NONE) return traced(error);
+    if (const jvmdiError error = checkClassArgument(clazz, result, Attached::TestedFirst); error != JVMDI_ERROR_NONE) {
+        return traced(error);
+    }
     *result = JVM_IsInterface(jniEnvOf(caller()), clazz);
     return traced(JVMDI_ERROR_NONE);
 }
 
 jvmdiError JNICALL IsArrayClass(jclass clazz, jboolean* result) {
     TRACE_FUNCTION(jvmdiIsArrayClass, clazz);
-    if (const jvmdiError error = checkClassArgument(clazz, result); error != JVMDI_ERROR_NONE) return traced(error);
+    if (const jvmdiError error = checkClassArgument(clazz, result, Attached::TestedFirst); error != JVMDI_ERROR_NONE) {
+        return traced(error);
+    }
     *result = JVM_IsArrayClass(jniEnvOf(caller()), clazz);
     return traced(JVMDI_ERROR_NONE);
 }
@@ -195,7 +203,7 @@ jvmdiError JNICALL GetImplementedInterfaces(jclass clazz, jint* count, jclass** 
     if (const jvmdiError error = allocateArray(*count, &result); error != JVMDI_ERROR_NONE) return traced(error);
     *interfaces = result;
     for (uint16_t i = 0; i < block->interfaceCount; i++) {
-        if (const jvmdiError error = resolveClassConstant(ee, block, block->interfaceIndexes[i], &result[i]); error != 0) {
+        if (const jvmdiError error = jvmdiResolveClassConstant(ee, block, block->interfaceIndexes[i], &result[i]); error != 0) {
             return traced(error);
         }
     }
@@ -208,6 +216,27 @@ jvmdiError JNICALL GetObjectHashCode(jobject object, jint* hash) {
     if (!object || !hash) return traced(JVMDI_ERROR_NULL_POINTER);
     *hash = JVM_IHashCode(jniEnvOf(caller()), object);
     return traced(JVMDI_ERROR_NONE);
+}
+
+// Turns each host thread of the array, in place, into a global reference to its Thread object.
+jvmdiError jvmdiThreadsToGlobalRefs(JNIEnv* env, sys_thread_t** threads, int32_t count) {
+    if (count == 0) return JVMDI_ERROR_NONE;
+    if (env->PushLocalFrame(count) != 0) return JVMDI_ERROR_OUT_OF_MEMORY;
+    ExecEnv* ee = eeGetFromJNIEnv(env);
+    auto* references = reinterpret_cast<jthread*>(threads);
+    jvmdiError error = JVMDI_ERROR_NONE;
+    int32_t made = 0;
+    for (; made < count; made++) {
+        jobject local = newLocalRef(ee, ExecEnv::of(threads[made])->threadObject);
+        references[made] = local ? env->NewGlobalRef(local) : nullptr;
+        if (!references[made]) {
+            error = JVMDI_ERROR_OUT_OF_MEMORY;
+            break;
+        }
+    }
+    env->PopLocalFrame(nullptr);
+    if (error != JVMDI_ERROR_NONE) deleteGlobalRefs(ee, references, made);
+    return error;
 }
 
 // Asks the host twice, once for the numbers and once for the threads; a change between them means the threads
@@ -259,17 +288,12 @@ jvmdiError JNICALL GetMonitorInfo(jobject object, JVMDI_monitor_info* info) {
         if (threads) deallocate(threads);
         return traced(JVMDI_ERROR_THREAD_NOT_SUSPENDED);
     }
-    auto* references = reinterpret_cast<jthread*>(threads);
-    for (int32_t i = 0; i < waiting; i++) {
-        references[i] = globalRef(ee, ExecEnv::of(threads[i])->threadObject);
-        if (!references[i]) {
-            deleteGlobalRefs(ee, references, i);
-            deallocate(threads);
-            return traced(JVMDI_ERROR_OUT_OF_MEMORY);
-        }
+    if (const jvmdiError error = jvmdiThreadsToGlobalRefs(jniEnvOf(ee), threads, waiting); error != JVMDI_ERROR_NONE) {
+        deallocate(threads);
+        return traced(error);
     }
     info->waiter_count = waiting;
-    info->waiters = references;
+    info->waiters = reinterpret_cast<jthread*>(threads);
     return traced(JVMDI_ERROR_NONE);
 }
 
@@ -432,7 +456,7 @@ jvmdiError JNICALL GetExceptionHandlerTable(jclass clazz, jmethodID method, jint
         entries[i].handler_location = handler.handlerPc;
         entries[i].exception = nullptr;
         if (handler.catchType == 0) continue;
-        if (const jvmdiError error = resolveClassConstant(ee, block->clazz, handler.catchType, &entries[i].exception);
+        if (const jvmdiError error = jvmdiResolveClassConstant(ee, block->clazz, handler.catchType, &entries[i].exception);
             error != 0) {
             return traced(error);
         }
@@ -454,11 +478,34 @@ jvmdiError JNICALL GetThrownExceptions(jclass clazz, jmethodID method, jint* cou
     *count = block->exceptionCount;
     *exceptions = result;
     for (uint16_t i = 0; i < block->exceptionCount; i++) {
-        if (const jvmdiError error = resolveClassConstant(ee, block->clazz, block->exceptions[i], &result[i]); error != 0) {
+        if (const jvmdiError error = jvmdiResolveClassConstant(ee, block->clazz, block->exceptions[i], &result[i]); error != 0) {
             return traced(error);
         }
     }
     return traced(JVMDI_ERROR_NONE);
+}
+
+struct RestoredCode {
+    ExecEnv* ee;
+    const MethodBlock* method;
+    jbyte* copy;
+    jvmdiError error;
+};
+
+// Puts back, in the copy of a method's code, the opcode that a breakpoint inside that code keeps.
+int jvmdiRestoreBreakpointVisitor(void* item, void* argument) {
+    auto& restored = *static_cast<RestoredCode*>(argument);
+    const uint8_t* pc = static_cast<const BreakpointItem*>(item)->pc;
+    const uint8_t* code = restored.method->code;
+    if (pc < code || pc >= code + restored.method->codeLength) return 1;
+    const int opcode = jvmdiBreakpoint(restored.ee, pc, false);
+    if (opcode < 0) {
+        restored.error = JVMDI_ERROR_INTERNAL;
+        jniEnvOf(restored.ee)->ExceptionClear();
+        return 0;
+    }
+    restored.copy[pc - code] = static_cast<jbyte>(opcode);
+    return 1;
 }
 
 // The code as the class file had it: every breakpoint's byte holds the opcode that the breakpoint keeps.
@@ -475,15 +522,15 @@ jvmdiError JNICALL GetBytecodes(jclass clazz, jmethodID method, jint* count, jby
         deallocate(copy);
         return traced(JVMDI_ERROR_OUT_OF_MEMORY);
     }
+    RestoredCode restored{ee, block, copy, JVMDI_ERROR_NONE};
     {
         const BinclassLock lock;
         std::memcpy(copy, block->code, block->codeLength);
-        for (int32_t i = 0; i < bagSize(breakpoints); i++) {
-            const auto* item = reinterpret_cast<BreakpointItem*>(breakpoints->items + i * breakpoints->itemSize);
-            if (item->pc >= block->code && item->pc < block->code + block->codeLength) {
-                copy[item->pc - block->code] = static_cast<jbyte>(item->keptOpcode);
-            }
-        }
+        bagEnumerate(breakpoints, jvmdiRestoreBreakpointVisitor, &restored);
+    }
+    if (restored.error != JVMDI_ERROR_NONE) {
+        deallocate(copy);
+        return traced(restored.error);
     }
     *bytecodes = copy;
     *count = block->codeLength;
