@@ -83,6 +83,18 @@ int recordDirectories(const SystemInfo& system) {
     return dgData.javaHome && dgData.formatDirectory && dgData.libraryDirectory ? JNI_OK : JNI_ENOMEM;
 }
 
+constexpr uint32_t kZtInterfaceVersion = 0x7e000101;
+
+// The client table is a constant, complete from the start; only its version is asked for here.
+void dgInitZtClientInterface(uint32_t version) {
+    if (version != kZtInterfaceVersion) {
+        dgWriteError("JVMDG289: Unknown Zorvane Trace Client interface version or modification.\n");
+        return;
+    }
+    ztInterface.client = &ztClient;
+    DG_DEBUG("initialising ZT Client Interface 1_0");
+}
+
 // Early trace starts at once, instead of when the machine is up.
 int parseEarlyTrace(const char* setting, ZtOption& option) {
     constexpr struct {
@@ -138,7 +150,7 @@ int dgInit(JvmInstance* instance, dgFacade* facade) {
     FILL_FACADE_SLOT(dgPostEvent)
     jvmTraceComponent.interface = ztInterface.tracePoint = &facade->dgTracePoint;
     jvmTraceComponent.directTraceWord = &dgData.directTraceWord;
-    ztInterface.client = &ztClient;
+    dgInitZtClientInterface(kZtInterfaceVersion);
 
     if (int status = recordDirectories(*ciGetSystemInfo())) return status;
     if (int status = LoadTRX()) return status;
