@@ -31,7 +31,7 @@ jvmdiError newestJavaFrame(jthread thread, FrameIterator* frame) {
 
 jvmdiError JNICALL GetFrameCount(jthread thread, jint* count) {
     TRACE(jvmdiGetFrameCount, thread);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     FrameIterator frame;
     if (const jvmdiError error = newestJavaFrame(thread, &frame); error != JVMDI_ERROR_NONE) return error;
     if (!count) return JVMDI_ERROR_NULL_POINTER;
@@ -45,7 +45,7 @@ jvmdiError JNICALL GetFrameCount(jthread thread, jint* count) {
 
 jvmdiError JNICALL GetCurrentFrame(jthread thread, jframeID* result) {
     TRACE(jvmdiGetCurrentFrame, thread);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     FrameIterator frame;
     if (const jvmdiError error = newestJavaFrame(thread, &frame); error != JVMDI_ERROR_NONE) return error;
     if (!result) return JVMDI_ERROR_NULL_POINTER;
@@ -56,7 +56,7 @@ jvmdiError JNICALL GetCurrentFrame(jthread thread, jframeID* result) {
 
 jvmdiError JNICALL GetCallerFrame(jframeID called, jframeID* result) {
     TRACE(jvmdiGetCallerFrame, called);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!result) return JVMDI_ERROR_NULL_POINTER;
     FrameIterator frame;
     if (!decodeFrame(caller(), called, &frame)) return JVMDI_ERROR_INVALID_FRAMEID;
@@ -69,7 +69,7 @@ jvmdiError JNICALL GetCallerFrame(jframeID called, jframeID* result) {
 
 jvmdiError JNICALL GetFrameLocation(jframeID frameId, jclass* clazz, jmethodID* method, jlocation* location) {
     TRACE(jvmdiGetFrameLocation, frameId);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!clazz || !method || !location) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
     if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
@@ -106,7 +106,7 @@ template <typename Value>
 jvmdiError getLocal(jframeID frame, jint slot, Value* value) {
     StackSlot* address = nullptr;
     const jvmdiError found = localAddress(frame, slot, wordsOf<Value>(), &address);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!value) return JVMDI_ERROR_NULL_POINTER;
     if (found != JVMDI_ERROR_NONE) return found;
     if constexpr (std::is_same_v<Value, jlong>) {
@@ -123,7 +123,7 @@ template <typename Value>
 jvmdiError setLocal(jframeID frame, jint slot, Value value) {
     StackSlot* address = nullptr;
     const jvmdiError found = localAddress(frame, slot, wordsOf<Value>(), &address);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (found != JVMDI_ERROR_NONE) return found;
     if constexpr (std::is_same_v<Value, jlong>) {
         xe().xeSetLocalLong(caller(), address, value);
@@ -139,7 +139,7 @@ jvmdiError JNICALL GetLocalObject(jframeID frame, jint slot, jobject* value) {
     TRACE(jvmdiGetLocalObject, frame, slot);
     StackSlot* address = nullptr;
     const jvmdiError found = localAddress(frame, slot, 1, &address);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!value) return JVMDI_ERROR_NULL_POINTER;
     if (found != JVMDI_ERROR_NONE) return found;
     ExecEnv* ee = caller();
@@ -159,7 +159,7 @@ jvmdiError JNICALL SetLocalObject(jframeID frame, jint slot, jobject value) {
     TRACE(jvmdiSetLocalObject, frame, slot);
     StackSlot* address = nullptr;
     const jvmdiError found = localAddress(frame, slot, 1, &address);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (found != JVMDI_ERROR_NONE) return found;
     address->object = objectOf(value);
     return JVMDI_ERROR_NONE;

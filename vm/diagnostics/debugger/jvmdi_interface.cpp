@@ -54,7 +54,7 @@ bool isThreadlessKind(int kind) {
 jvmdiError JNICALL SetEventHook(JVMDI_EventHook hook) {
     TRACE(jvmdiSetEventHook, hook);
     const jvmdiError setUp = initialize();
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
     if (setUp != JVMDI_ERROR_NONE) return setUp;
     eventHook = hook;
@@ -65,7 +65,7 @@ jvmdiError JNICALL SetEventNotificationMode(jint mode, jint eventType, jthread t
     TRACE(jvmdiSetEventNotificationMode, mode, eventType, thread);
     const bool enable = mode == JVMDI_ENABLE;
     if (const jvmdiError setUp = initialize(); setUp != JVMDI_ERROR_NONE) return setUp;
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (eventType < 0 || eventType > JVMDI_MAX_EVENT_TYPE_VAL) return JVMDI_ERROR_INVALID_EVENT_TYPE;
     if (thread && isThreadlessKind(eventType)) return JVMDI_ERROR_INVALID_THREAD;
     if (eventType == JVMDI_EVENT_SINGLE_STEP) {

@@ -62,7 +62,7 @@ jvmdiError jvmdiResolveClassConstant(ExecEnv* ee, ClassBlock* clazz, uint16_t in
 
 jvmdiError JNICALL GetClassSignature(jclass clazz, char** signature) {
     TRACE_FUNCTION(jvmdiGetClassSignature, clazz);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     ClassBlock* block = validClass(clazz);
     if (!block) return traced(JVMDI_ERROR_INVALID_CLASS);
     if (block->isPrimitive()) {
@@ -85,7 +85,7 @@ jvmdiError JNICALL GetClassSignature(jclass clazz, char** signature) {
 
 jvmdiError JNICALL GetClassStatus(jclass clazz, jint* status) {
     TRACE_FUNCTION(jvmdiGetClassStatus, clazz);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!status) return traced(JVMDI_ERROR_NULL_POINTER);
     ClassBlock* block = validClass(clazz);
     if (!block) return traced(JVMDI_ERROR_INVALID_CLASS);
@@ -95,7 +95,7 @@ jvmdiError JNICALL GetClassStatus(jclass clazz, jint* status) {
 
 jvmdiError JNICALL GetSourceFileName(jclass clazz, char** name) {
     TRACE_FUNCTION(jvmdiGetSourceFileName, clazz);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     ClassBlock* block = validClass(clazz);
     if (!block) return traced(JVMDI_ERROR_INVALID_CLASS);
     if (!block->sourceFile) return traced(JVMDI_ERROR_ABSENT_INFORMATION);
@@ -104,7 +104,7 @@ jvmdiError JNICALL GetSourceFileName(jclass clazz, char** name) {
 
 jvmdiError JNICALL GetSourceDebugExtension(jclass clazz, char** extension) {
     TRACE_FUNCTION(jvmdiGetSourceDebugExtension, clazz);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     ClassBlock* block = validClass(clazz);
     if (!block) return traced(JVMDI_ERROR_INVALID_CLASS);
     if (!block->sourceDebugExtension) return traced(JVMDI_ERROR_ABSENT_INFORMATION);
@@ -115,7 +115,7 @@ jvmdiError JNICALL GetSourceDebugExtension(jclass clazz, char** extension) {
 enum class Attached : bool { TestedLast, TestedFirst };
 
 jvmdiError checkClassArgument(jclass clazz, const void* out, Attached attached = Attached::TestedLast) {
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (attached == Attached::TestedFirst && !caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
     if (!clazz || !out) return JVMDI_ERROR_NULL_POINTER;
     return caller() ? JVMDI_ERROR_NONE : JVMDI_ERROR_UNATTACHED_THREAD;
@@ -169,7 +169,7 @@ jvmdiError listMembers(jclass clazz, jint* count, Id** result, std::span<Member>
 }
 
 jvmdiError checkPrepared(jclass clazz, const void* count, const void* result, ClassBlock** block) {
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!count || !result) return JVMDI_ERROR_NULL_POINTER;
     *block = validClass(clazz);
     if (!*block) return JVMDI_ERROR_INVALID_CLASS;
@@ -192,7 +192,7 @@ jvmdiError JNICALL GetClassFields(jclass clazz, jint* count, jfieldID** fields) 
 
 jvmdiError JNICALL GetImplementedInterfaces(jclass clazz, jint* count, jclass** interfaces) {
     TRACE_FUNCTION(jvmdiGetImplementedInterfaces, clazz);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!count || !interfaces) return traced(JVMDI_ERROR_NULL_POINTER);
     ExecEnv* ee = caller();
     if (!ee) return traced(JVMDI_ERROR_UNATTACHED_THREAD);
@@ -212,7 +212,7 @@ jvmdiError JNICALL GetImplementedInterfaces(jclass clazz, jint* count, jclass** 
 
 jvmdiError JNICALL GetObjectHashCode(jobject object, jint* hash) {
     TRACE_FUNCTION(jvmdiGetObjectHashCode, object);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!object || !hash) return traced(JVMDI_ERROR_NULL_POINTER);
     *hash = JVM_IHashCode(jniEnvOf(caller()), object);
     return traced(JVMDI_ERROR_NONE);
@@ -243,7 +243,7 @@ jvmdiError jvmdiThreadsToGlobalRefs(JNIEnv* env, sys_thread_t** threads, int32_t
 // concerned were not held still.
 jvmdiError JNICALL GetMonitorInfo(jobject object, JVMDI_monitor_info* info) {
     TRACE_FUNCTION(jvmdiGetMonitorInfo, object);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!info) return traced(JVMDI_ERROR_NULL_POINTER);
     ExecEnv* ee = caller();
     if (!ee) return traced(JVMDI_ERROR_UNATTACHED_THREAD);
@@ -301,7 +301,7 @@ jvmdiError JNICALL GetMonitorInfo(jobject object, JVMDI_monitor_info* info) {
 
 jvmdiError JNICALL GetFieldName(jclass clazz, jfieldID field, char** name, char** signature) {
     TRACE_FUNCTION(jvmdiGetFieldName, clazz, field);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!name || !signature) return traced(JVMDI_ERROR_NULL_POINTER);
     if (!field) return traced(JVMDI_ERROR_INVALID_FIELDID);
     const FieldBlock* block = fieldBlockOf(field);
@@ -318,14 +318,14 @@ jvmdiError declaringClass(ClassBlock* clazz, jclass* result) {
 
 jvmdiError JNICALL GetFieldDeclaringClass(jclass clazz, jfieldID field, jclass* result) {
     TRACE_FUNCTION(jvmdiGetFieldDeclaringClass, clazz, field);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!field || !result) return traced(JVMDI_ERROR_NULL_POINTER);
     return traced(declaringClass(fieldBlockOf(field)->clazz, result));
 }
 
 jvmdiError JNICALL GetFieldModifiers(jclass clazz, jfieldID field, jint* modifiers) {
     TRACE_FUNCTION(jvmdiGetFieldModifiers, clazz, field);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!field || !modifiers) return traced(JVMDI_ERROR_NULL_POINTER);
     *modifiers = fieldBlockOf(field)->access;
     return traced(JVMDI_ERROR_NONE);
@@ -340,7 +340,7 @@ jvmdiError JNICALL IsFieldSynthetic(jclass clazz, jfieldID field, jboolean*) {
 
 jvmdiError JNICALL GetMethodName(jclass clazz, jmethodID method, char** name, char** signature) {
     TRACE_FUNCTION(jvmdiGetMethodName, clazz, method);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!name || !signature) return traced(JVMDI_ERROR_NULL_POINTER);
     if (!method) return traced(JVMDI_ERROR_INVALID_METHODID);
     const MethodBlock* block = methodBlockOf(method);
@@ -350,7 +350,7 @@ jvmdiError JNICALL GetMethodName(jclass clazz, jmethodID method, char** name, ch
 
 jvmdiError JNICALL GetMethodDeclaringClass(jclass clazz, jmethodID method, jclass* result) {
     TRACE_FUNCTION(jvmdiGetMethodDeclaringClass, clazz, method);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!method || !result) return traced(JVMDI_ERROR_NULL_POINTER);
     return traced(declaringClass(methodBlockOf(method)->clazz, result));
 }
@@ -358,7 +358,7 @@ jvmdiError JNICALL GetMethodDeclaringClass(jclass clazz, jmethodID method, jclas
 // The queries that answer one number of the method block.
 template <auto Member>
 jvmdiError methodNumber(jmethodID method, jint* result) {
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!method || !result) return JVMDI_ERROR_NULL_POINTER;
     *result = methodBlockOf(method)->*Member;
     return JVMDI_ERROR_NONE;
@@ -383,7 +383,7 @@ jvmdiError JNICALL GetArgumentsSize(jclass clazz, jmethodID method, jint* result
 
 jvmdiError JNICALL GetLineNumberTable(jclass clazz, jmethodID method, jint* count, JVMDI_line_number_entry** table) {
     TRACE_FUNCTION(jvmdiGetLineNumberTable, clazz, method);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!count || !table || !method) return traced(JVMDI_ERROR_NULL_POINTER);
     const MethodBlock* block = methodBlockOf(method);
     if (!block->lineNumbers || block->lineNumberCount == 0) return traced(JVMDI_ERROR_ABSENT_INFORMATION);
@@ -400,7 +400,7 @@ jvmdiError JNICALL GetLineNumberTable(jclass clazz, jmethodID method, jint* coun
 
 jvmdiError JNICALL GetMethodLocation(jclass clazz, jmethodID method, jlocation* start, jlocation* end) {
     TRACE_FUNCTION(jvmdiGetMethodLocation, clazz, method);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!start || !end || !method) return traced(JVMDI_ERROR_NULL_POINTER);
     const MethodBlock* block = methodBlockOf(method);
     *start = 0;
@@ -410,7 +410,7 @@ jvmdiError JNICALL GetMethodLocation(jclass clazz, jmethodID method, jlocation* 
 
 jvmdiError JNICALL GetLocalVariableTable(jclass clazz, jmethodID method, jint* count, JVMDI_local_variable_entry** table) {
     TRACE_FUNCTION(jvmdiGetLocalVariableTable, clazz, method);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!count || !table || !method) return traced(JVMDI_ERROR_NULL_POINTER);
     const MethodBlock* block = methodBlockOf(method);
     if (!block->clazz) return traced(JVMDI_ERROR_INVALID_CLASS);
@@ -437,7 +437,7 @@ jvmdiError JNICALL GetLocalVariableTable(jclass clazz, jmethodID method, jint* c
 jvmdiError JNICALL GetExceptionHandlerTable(jclass clazz, jmethodID method, jint* count,
                                             JVMDI_exception_handler_entry** table) {
     TRACE_FUNCTION(jvmdiGetExceptionHandlerTable, clazz, method);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!count || !table) return traced(JVMDI_ERROR_NULL_POINTER);
     ExecEnv* ee = caller();
     if (!ee) return traced(JVMDI_ERROR_UNATTACHED_THREAD);
@@ -466,7 +466,7 @@ jvmdiError JNICALL GetExceptionHandlerTable(jclass clazz, jmethodID method, jint
 
 jvmdiError JNICALL GetThrownExceptions(jclass clazz, jmethodID method, jint* count, jclass** exceptions) {
     TRACE_FUNCTION(jvmdiGetThrownExceptions, clazz, method);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!count || !exceptions) return traced(JVMDI_ERROR_NULL_POINTER);
     ExecEnv* ee = caller();
     if (!ee) return traced(JVMDI_ERROR_UNATTACHED_THREAD);
@@ -511,7 +511,7 @@ int jvmdiRestoreBreakpointVisitor(void* item, void* argument) {
 // The code as the class file had it: every breakpoint's byte holds the opcode that the breakpoint keeps.
 jvmdiError JNICALL GetBytecodes(jclass clazz, jmethodID method, jint* count, jbyte** bytecodes) {
     TRACE_FUNCTION(jvmdiGetBytecodes, clazz, method);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     ExecEnv* ee = caller();
     if (!ee) return traced(JVMDI_ERROR_UNATTACHED_THREAD);
     if (!method || !count || !bytecodes) return traced(JVMDI_ERROR_NULL_POINTER);
@@ -539,7 +539,7 @@ jvmdiError JNICALL GetBytecodes(jclass clazz, jmethodID method, jint* count, jby
 
 jvmdiError JNICALL IsMethodNative(jclass clazz, jmethodID method, jboolean* result) {
     TRACE_FUNCTION(jvmdiIsMethodNative, clazz, method);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!method || !result) return traced(JVMDI_ERROR_NULL_POINTER);
     *result = methodBlockOf(method)->isNative();
     return traced(JVMDI_ERROR_NONE);
@@ -552,7 +552,7 @@ jvmdiError JNICALL IsMethodSynthetic(jclass clazz, jmethodID method, jboolean*) 
 
 jvmdiError JNICALL IsMethodObsolete(jclass clazz, jmethodID method, jboolean* result) {
     TRACE_FUNCTION(jvmdiIsMethodObsolete, clazz, method);
-    if (!debugging()) return traced(JVMDI_ERROR_ACCESS_DENIED);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!result) return traced(JVMDI_ERROR_NULL_POINTER);
     *result = JNI_FALSE;
     return traced(JVMDI_ERROR_NONE);

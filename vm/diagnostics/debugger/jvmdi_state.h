@@ -86,7 +86,8 @@ private:
     sys_thread_t* self_;
 };
 
-// The common checks, in the order most operations make them.
+// The common checks, in the order most operations make them. Outside debugging mode every operation answers
+// JVMDI_ERROR_ACCESS_DENIED: it opens with `checkMode`, or with a check of its family that calls it first.
 inline jvmdiError checkMode() { return debugging() ? JVMDI_ERROR_NONE : JVMDI_ERROR_ACCESS_DENIED; }
 inline ExecEnv* caller() { return eeGetCurrentExecEnv(); }
 

@@ -17,14 +17,14 @@ constexpr jint kVersion = JVMDI_VERSION_1_4;
 sys_mon_t* hostMonitorOf(JVMDI_RawMonitor monitor) { return reinterpret_cast<sys_mon_t*>(monitor); }
 
 jvmdiError checkMonitorCall(JVMDI_RawMonitor monitor) {
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
     return monitor ? JVMDI_ERROR_NONE : JVMDI_ERROR_NULL_POINTER;
 }
 
 jvmdiError JNICALL CreateRawMonitor(char* name, JVMDI_RawMonitor* monitor) {
     TRACE(jvmdiSupport, "CreateRawMonitor");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     ExecEnv* ee = caller();
     if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
     if (!name || !monitor) return JVMDI_ERROR_NULL_POINTER;
@@ -50,7 +50,7 @@ jvmdiError JNICALL CreateRawMonitor(char* name, JVMDI_RawMonitor* monitor) {
 
 jvmdiError JNICALL DestroyRawMonitor(JVMDI_RawMonitor monitor) {
     TRACE(jvmdiSupport, "DestroyRawMonitor");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!monitor) return JVMDI_ERROR_NULL_POINTER;
     jvm.lk.lkUnregisterMonitor(caller(), hostMonitorOf(monitor));
     sysMonitorDestroy(hostMonitorOf(monitor));
@@ -93,14 +93,14 @@ jvmdiError JNICALL RawMonitorNotifyAll(JVMDI_RawMonitor monitor) {
 
 jvmdiError JNICALL SetAllocationHooks(JVMDI_AllocHook allocate, JVMDI_DeallocHook deallocate) {
     TRACE(jvmdiSupport, "SetAllocationHooks");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     allocationHook = allocate;
     deallocationHook = deallocate;
     return JVMDI_ERROR_NONE;
 }
 
 jvmdiError JNICALL Allocate(jlong size, jbyte** memory) {
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!memory) return JVMDI_ERROR_NULL_POINTER;
     void* block = nullptr;
     const jvmdiError error = allocate(size, &block);
@@ -109,7 +109,7 @@ jvmdiError JNICALL Allocate(jlong size, jbyte** memory) {
 }
 
 jvmdiError JNICALL Deallocate(jbyte* memory) {
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!memory) return JVMDI_ERROR_NULL_POINTER;
     return deallocate(memory);
 }
@@ -128,7 +128,7 @@ struct ClassList {
 
 jvmdiError JNICALL GetLoadedClasses(jint* count, jclass** classes) {
     TRACE(jvmdiSupport, "GetLoadedClasses");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!count || !classes) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
     if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
@@ -167,7 +167,7 @@ jvmdiError JNICALL GetLoadedClasses(jint* count, jclass** classes) {
 
 jvmdiError JNICALL GetClassLoaderClasses(jobject loader, jint* count, jclass** classes) {
     TRACE(jvmdiSupport, "GetClassLoaderClasses");
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     ExecEnv* ee = caller();
     if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
     if (!count || !classes) return JVMDI_ERROR_NULL_POINTER;
@@ -228,7 +228,7 @@ jvmdiError JNICALL GetVersionNumber(jint* version) {
 
 // Watches, bytecodes and the three monitor queries; the caller's bits above the standard's sixteen stay.
 jvmdiError JNICALL GetCapabilities(JVMDI_capabilities* capabilities) {
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!capabilities) return JVMDI_ERROR_NULL_POINTER;
     JVMDI_capabilities& caps = *capabilities;
     caps.can_watch_field_modification = caps.can_watch_field_access = caps.can_get_bytecodes = 1;

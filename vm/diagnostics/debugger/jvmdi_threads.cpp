@@ -76,7 +76,7 @@ jint suspendStatus(ExecEnv* target, int state) {
 
 jvmdiError JNICALL GetThreadStatus(jthread thread, jint* status, jint* suspended) {
     TRACE(jvmdiGetThreadStatus, thread);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
     if (!status || !suspended) return JVMDI_ERROR_NULL_POINTER;
     const ThreadQueueLock lock;
@@ -124,7 +124,7 @@ int collectThread(sys_thread_t* thread, void* argument) {
 
 jvmdiError JNICALL GetAllThreads(jint* count, jthread** threads) {
     TRACE(jvmdiGetAllThreads);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!count) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
     if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
@@ -179,7 +179,7 @@ jvmdiError resume(ExecEnv* ee, jthread thread) {
 
 jvmdiError JNICALL SuspendThread(jthread thread) {
     TRACE(jvmdiSuspendThread, thread);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!threadObjectOf(thread)) return JVMDI_ERROR_INVALID_THREAD;
     ExecEnv* ee = caller();
     return ee ? suspend(ee, thread) : JVMDI_ERROR_UNATTACHED_THREAD;
@@ -187,7 +187,7 @@ jvmdiError JNICALL SuspendThread(jthread thread) {
 
 jvmdiError JNICALL ResumeThread(jthread thread) {
     TRACE(jvmdiResumeThread, thread);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!threadObjectOf(thread)) return JVMDI_ERROR_INVALID_THREAD;
     ExecEnv* ee = caller();
     return ee ? resume(ee, thread) : JVMDI_ERROR_UNATTACHED_THREAD;
@@ -195,7 +195,7 @@ jvmdiError JNICALL ResumeThread(jthread thread) {
 
 // A negative count touches nothing and is refused as an argument of no thread.
 jvmdiError forEachOfList(jint count, jthread* threads, jvmdiError* results, jvmdiError (*operation)(ExecEnv*, jthread)) {
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     ExecEnv* ee = caller();
     if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
     if (!threads || !results) return JVMDI_ERROR_NULL_POINTER;
@@ -220,7 +220,7 @@ jvmdiError JNICALL ResumeThreadList(jint count, jthread* threads, jvmdiError* re
 
 jvmdiError JNICALL StopThread(jthread thread, jobject exception) {
     TRACE(jvmdiStopThread, thread);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!threadObjectOf(thread)) return JVMDI_ERROR_INVALID_THREAD;
     if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
     JVM_StopThread(callerEnv(), thread, exception);
@@ -229,7 +229,7 @@ jvmdiError JNICALL StopThread(jthread thread, jobject exception) {
 
 jvmdiError JNICALL InterruptThread(jthread thread) {
     TRACE(jvmdiInterruptThread, thread);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!threadObjectOf(thread)) return JVMDI_ERROR_INVALID_THREAD;
     if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
     JVM_Interrupt(callerEnv(), thread);
@@ -298,7 +298,7 @@ jvmdiError nameOfChars(JNIEnv* env, jcharArray chars, char** result) {
 
 jvmdiError JNICALL GetThreadInfo(jthread thread, JVMDI_thread_info* info) {
     TRACE(jvmdiGetThreadInfo, thread);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!threadObjectOf(thread)) return JVMDI_ERROR_INVALID_THREAD;
     if (!info) return JVMDI_ERROR_NULL_POINTER;
     if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
@@ -361,7 +361,7 @@ void dropLocksOfTheWalk(MonitorCollector& collector) {
 
 jvmdiError JNICALL GetOwnedMonitorInfo(jthread thread, JVMDI_owned_monitor_info* info) {
     TRACE(jvmdiGetOwnedMonitorInfo, thread);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     Object* object = threadObjectOf(thread);
     if (!object) return JVMDI_ERROR_INVALID_THREAD;
     ExecEnv* ee = caller();
@@ -387,7 +387,7 @@ jvmdiError JNICALL GetOwnedMonitorInfo(jthread thread, JVMDI_owned_monitor_info*
 
 jvmdiError JNICALL GetCurrentContendedMonitor(jthread thread, jobject* monitor) {
     TRACE(jvmdiGetCurrentContendedMonitor, thread);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!monitor) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
     if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
@@ -417,7 +417,7 @@ void debugThreadStart(Object* thread) {
 
 jvmdiError JNICALL RunDebugThread(jthread thread, JVMDI_StartFunction start, void* argument, int priority) {
     TRACE(jvmdiRunDebugThread, thread, priority);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!start) return JVMDI_ERROR_NULL_POINTER;
     Object* object = threadObjectOf(thread);
     if (!object || JavaThread::from(object)->link.get()) return JVMDI_ERROR_INVALID_THREAD;
@@ -437,7 +437,7 @@ jvmdiError JNICALL RunDebugThread(jthread thread, JVMDI_StartFunction start, voi
 
 jvmdiError JNICALL GetTopThreadGroups(jint* count, jthreadGroup** groups) {
     TRACE(jvmdiGetTopThreadGroups);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!count || !groups) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
     if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
@@ -456,7 +456,7 @@ jvmdiError JNICALL GetTopThreadGroups(jint* count, jthreadGroup** groups) {
 
 jvmdiError JNICALL GetThreadGroupInfo(jthreadGroup group, JVMDI_thread_group_info* info) {
     TRACE(jvmdiGetThreadGroupInfo, group);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!objectOf(group)) return JVMDI_ERROR_INVALID_THREAD_GROUP;
     if (!info) return JVMDI_ERROR_NULL_POINTER;
     if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
@@ -499,7 +499,7 @@ jvmdiError copyRefArray(ExecEnv* ee, jint count, jobject** result, jobjectArray 
 jvmdiError JNICALL GetThreadGroupChildren(jthreadGroup group, jint* threadCount, jthread** threads,
                                           jint* groupCount, jthreadGroup** groups) {
     TRACE(jvmdiGetThreadGroupChildren, group);
-    if (!debugging()) return JVMDI_ERROR_ACCESS_DENIED;
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!objectOf(group)) return JVMDI_ERROR_INVALID_THREAD_GROUP;
     if (!threadCount || !threads || !groupCount || !groups) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();

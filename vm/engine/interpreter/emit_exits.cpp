@@ -90,6 +90,10 @@ void Emitter::emitRaiser() {
 }
 
 void Emitter::emitResumeAtHandler() {
+    const MmiFpuControlWords* modes = mmiGetFpuControlWords();
+    fnclex();
+    fldcw(word[&modes->x87]);
+    ldmxcsr(dword[&modes->sse]);
     push(cacheB);
     lea(scratch, ptr[frameAddress()]);
     publishFrame(scratch);

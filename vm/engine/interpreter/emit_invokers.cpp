@@ -331,8 +331,8 @@ void Emitter::emitJavaInvoker(bool synchronized, bool catching) {
     push(method);
     catching ? push(FIELD(ee, ExecEnv, lockIdent)) : push(0);
 
-    mov(scratch, FIELD(ee, ExecEnv, activation));
-    mov(FIELD(scratch, CallInActivation, newestFrame), esp);
+    mov(scratch, FIELD(ee, ExecEnv, mmiLink));
+    mov(FIELD(scratch, MmiLink, anchor), esp);
     if (catching) pushRegistration();
     mov(pc, FIELD(method, MethodBlock, code));
     if (synchronized) {
@@ -572,8 +572,8 @@ void Emitter::completePlainNativeCall(const Reg32& nativeFrame) {
         jmp(onward);
     });
 
-    mov(eax, FIELD(nativeFrame, JavaFrame, savedActivation));
-    mov(FIELD(scratch, ExecEnv, activation), eax);
+    mov(eax, FIELD(nativeFrame, JavaFrame, savedLink));
+    mov(FIELD(scratch, ExecEnv, mmiLink), eax);
     mov(eax, FIELD(nativeFrame, JavaFrame, link));
     test(eax, ~JavaFrame::kLinkModeMask);
     when(Condition::NotZero, [&] {
@@ -716,14 +716,14 @@ void Emitter::pushPlainNativeFrame(const Reg32& previous) {
 
     // The frame is complete before the thread's words point at it; the newest frame is the call-in's, if any.
     loadExecEnv(ee);
-    mov(method, FIELD(ee, ExecEnv, activation));
-    mov(FIELD(nativeFrame, JavaFrame, savedActivation), method);
+    mov(method, FIELD(ee, ExecEnv, mmiLink));
+    mov(FIELD(nativeFrame, JavaFrame, savedLink), method);
     test(method, method);
-    when(Condition::NotZero, [&] { mov(previous, FIELD(method, CallInActivation, newestFrame)); });
+    when(Condition::NotZero, [&] { mov(previous, FIELD(method, MmiLink, anchor)); });
     or_(previous, FIELD(ee, ExecEnv, execMode));
     mov(FIELD(nativeFrame, JavaFrame, link), previous);
     mov(FIELD(ee, ExecEnv, currentFrame), nativeFrame);
-    mov(FIELD(ee, ExecEnv, activation), 0);
+    mov(FIELD(ee, ExecEnv, mmiLink), 0);
     mov(previous, nativeFrame);
 }
 

@@ -18,6 +18,15 @@ constexpr int kFirstWideLoadFamily = 6;
 // The thread's newest CatchFrame record; null outside mmiCallJava.
 extern THREAD_SLOT(ExceptionRegistrationRecord*) mmiChainHead;
 
+// The floating-point modes that Java code runs under: rounding to nearest with every exception masked, and 53-bit
+// significands on the x87. A call from native code loads them, and so does the way back in at a catch clause, since
+// the native code that the exception left may have set modes of its own.
+struct MmiFpuControlWords {
+    uint16_t x87;
+    uint32_t sse;
+};
+const MmiFpuControlWords* mmiGetFpuControlWords();
+
 // The emitted routines that C++ needs to find.
 struct MmiEntryPoints {
     void (*callJava)(ExecEnv* ee, uint8_t* stub);

@@ -107,7 +107,7 @@ void mmiReleaseUnwoundMonitors(ExecEnv* ee, MonitorListNode** chain) {
 // Tells the tools of every frame newer than `catcher`, each while it appears to be the newest.
 void postExitsOfUnwoundFrames(ExecEnv* ee, const MmiFrame* catcher) {
     auto postForEach = [&](auto post) {
-        MmiFrame*& newest = ee->activation->newestFrame;
+        MmiFrame*& newest = ee->mmiLink->anchor;
         MmiFrame* thrower = newest;
         for (; newest != catcher; newest = newest->caller()) post();
         newest = thrower;
@@ -118,7 +118,7 @@ void postExitsOfUnwoundFrames(ExecEnv* ee, const MmiFrame* catcher) {
 
 // From here on the newer frames are gone, as far as any other code can tell.
 void resumeIn(CatchFrame& catcher, const void* address, MmiContext* context) {
-    storeRelease(catcher.execEnv->activation->newestFrame, &catcher.frame);
+    storeRelease(catcher.execEnv->mmiLink->anchor, &catcher.frame);
     mmiChainHead = &catcher.record;
     context->frame = addressOf(&catcher.frame.callerFrame);
     context->stackPointer = &catcher.resumeWord;
