@@ -89,9 +89,10 @@ class Tracing(Working):
         self.assertIn("> clAddUTF8String\n", result.err)
         self.assertNotIn("> lkMonitorEnter\n", result.err)
 
-    def test_the_debugging_interface_traces_the_entry_and_the_exit_of_its_queries(self):
+    def test_the_debugging_interface_traces_the_entry_and_the_exit_of_its_operations(self):
         self.compile(harness.ROOT / "tests" / "java" / "debugger" / "Debuggee.java")
-        queries = ["jvmdiGetClassStatus", "jvmdiGetMethodName", "jvmdiGetBytecodes", "jvmdiGetMonitorInfo"]
+        queries = ["jvmdiGetClassStatus", "jvmdiGetMethodName", "jvmdiGetBytecodes", "jvmdiGetMonitorInfo",
+                   "jvmdiSetBreakpoint", "jvmdiGetOwnedMonitorInfo", "jvmdiPostBreakpoint", "jvmdiGetCallerFrame"]
         result = self.java("-Xdebug", "-XrunJvmdiAgent", option("print", ",".join(queries)), "Debuggee")
         self.check(result, out_has="total 3\n")
         traced = {(point[4], point[5]) for point in POINT.finditer(result.err)}

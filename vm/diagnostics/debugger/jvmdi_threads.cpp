@@ -123,7 +123,7 @@ int collectThread(sys_thread_t* thread, void* argument) {
 }
 
 jvmdiError JNICALL GetAllThreads(jint* count, jthread** threads) {
-    TRACE(jvmdiGetAllThreads);
+    TRACE_CALL(jvmdiGetAllThreads);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!count) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
@@ -237,7 +237,7 @@ jvmdiError JNICALL InterruptThread(jthread thread) {
 }
 
 jfieldID fieldChecked(JNIEnv* env, jclass clazz, const char* name, const char* signature) {
-    TRACE(jvmdiGetFieldIDChecked, name);
+    TRACE_CALL(jvmdiGetFieldIDChecked, name);
     jfieldID field = env->GetFieldID(clazz, name, signature);
     if (env->ExceptionCheck()) {
         env->ExceptionDescribe();
@@ -360,7 +360,7 @@ void dropLocksOfTheWalk(MonitorCollector& collector) {
 }
 
 jvmdiError JNICALL GetOwnedMonitorInfo(jthread thread, JVMDI_owned_monitor_info* info) {
-    TRACE(jvmdiGetOwnedMonitorInfo, thread);
+    TRACE_CALL(jvmdiGetOwnedMonitorInfo, thread);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     Object* object = threadObjectOf(thread);
     if (!object) return JVMDI_ERROR_INVALID_THREAD;
@@ -386,7 +386,7 @@ jvmdiError JNICALL GetOwnedMonitorInfo(jthread thread, JVMDI_owned_monitor_info*
 }
 
 jvmdiError JNICALL GetCurrentContendedMonitor(jthread thread, jobject* monitor) {
-    TRACE(jvmdiGetCurrentContendedMonitor, thread);
+    TRACE_CALL(jvmdiGetCurrentContendedMonitor, thread);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!monitor) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
@@ -416,7 +416,7 @@ void debugThreadStart(Object* thread) {
 }
 
 jvmdiError JNICALL RunDebugThread(jthread thread, JVMDI_StartFunction start, void* argument, int priority) {
-    TRACE(jvmdiRunDebugThread, thread, priority);
+    TRACE_CALL(jvmdiRunDebugThread, thread, priority);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!start) return JVMDI_ERROR_NULL_POINTER;
     Object* object = threadObjectOf(thread);
@@ -436,7 +436,7 @@ jvmdiError JNICALL RunDebugThread(jthread thread, JVMDI_StartFunction start, voi
 }
 
 jvmdiError JNICALL GetTopThreadGroups(jint* count, jthreadGroup** groups) {
-    TRACE(jvmdiGetTopThreadGroups);
+    TRACE_CALL(jvmdiGetTopThreadGroups);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!count || !groups) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
@@ -475,7 +475,7 @@ jvmdiError JNICALL GetThreadGroupInfo(jthreadGroup group, JVMDI_thread_group_inf
 }
 
 jvmdiError copyRefArray(ExecEnv* ee, jint count, jobject** result, jobjectArray array) {
-    TRACE(jvmdiCopyRefArray, count);
+    TRACE_CALL(jvmdiCopyRefArray, count);
     JNIEnv* env = jniEnvOf(ee);
     void* memory = nullptr;
     if (const jvmdiError error = allocate(int64_t{count} * sizeof(jobject), &memory); error != JVMDI_ERROR_NONE) {
@@ -498,7 +498,7 @@ jvmdiError copyRefArray(ExecEnv* ee, jint count, jobject** result, jobjectArray 
 
 jvmdiError JNICALL GetThreadGroupChildren(jthreadGroup group, jint* threadCount, jthread** threads,
                                           jint* groupCount, jthreadGroup** groups) {
-    TRACE(jvmdiGetThreadGroupChildren, group);
+    TRACE_CALL(jvmdiGetThreadGroupChildren, group);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!objectOf(group)) return JVMDI_ERROR_INVALID_THREAD_GROUP;
     if (!threadCount || !threads || !groupCount || !groups) return JVMDI_ERROR_NULL_POINTER;
