@@ -169,7 +169,7 @@ void Emitter::defineSpecialOpcodes() {
     auto runHiddenOpcode = [&] {
         savePc();
         keepingCache([&] {
-            callOut(mmiBreakpointHit, {currentEnv, pc});
+            callOut(mmiBreakpointOpcode, {currentEnv, pc});
             mov(opcodeRegister, eax);
         });
         test(opcodeRegister, opcodeRegister);

@@ -71,7 +71,9 @@ bool mmiInitDispatchTables(int cpuFamily, bool forecasting) {
 
 bool mmiInitInterpreter() {
     TRACE_CALL(mmiInitInterpreter);
-    return mmiInitDispatchTables(mmiGetCpuFamilyCached(mmiGetCpuFamily));
+    if (!mmiInitDispatchTables(mmiGetCpuFamilyCached(mmiGetCpuFamily))) return false;
+    mmiInstallFaultRepairs();
+    return true;
 }
 
 bool mmiCallJava(ExecEnv* ee, uint8_t* stub) {
