@@ -273,8 +273,11 @@ Object* stCacheAllocArray(ExecEnv* ee, uintptr_t mptr, uint32_t chunkSize, Array
     return carveFromCache<Refilling::WhenShort, Contents::Cleared>(ee, mptr, typeFlagsFor(type), chunkSize);
 }
 
-void stReleaseAllocCache(ExecEnv* ee, AllocCache* cache) {
-    TRACE_CALL(stReleaseAllocCache);
+namespace {
+
+// At the end of a thread: both of its caches are closed, and what it marked is counted.
+void stReleaseThreadCaches(ExecEnv* ee, AllocCache* cache) {
+    TRACE_CALL(stReleaseThreadCaches);
     HeapLock lock(ee);
     for (AllocCache* released : {cache, &ee->transientAllocCache}) {
         stFlushAllocCacheBits(*released);
@@ -282,6 +285,13 @@ void stReleaseAllocCache(ExecEnv* ee, AllocCache* cache) {
     }
     if (collection.measuresLiveBytes) collection.markedBytes += ee->markedBytes;
     ee->markedBytes = 0;
+}
+
+}  // namespace
+
+void stReleaseAllocCache(ExecEnv* ee, AllocCache* cache) {
+    TRACE_CALL(stReleaseAllocCache);
+    stReleaseThreadCaches(ee, cache);
 }
 
 void stEnableLocalAllocation() { stLocalAllocationLimit = savedLocalAllocationLimit; }

@@ -50,7 +50,7 @@ bool visitLists(ExecEnv* ee, std::initializer_list<ClassBlock*> lists, ClassVisi
 // A reset that has not marked the main heap cannot tell which of its classes are in use. The classes whose blocks lie
 // in the transient heap go with it.
 bool staysLoaded(ClassBlock* clazz) {
-    const bool atReset = reset.active && collection.kind == HeapKind::None;
+    const bool atReset = reset.unloadingClasses;
     if (atReset && sliceOf(clazz) == Slice::Transient) return false;
     const bool marksAreStale = atReset && !reset.mainHeapSwept;
     return !isDead(clazz) || (marksAreStale && clazz->heapKind == LoaderShadowKind::Middleware);

@@ -319,7 +319,10 @@ void stScanDirtyCards(ExecEnv* ee, MarkStack& stack, CardRange& range) {
     const uintptr_t* const limit = stack.entries + kRescanLimit;
     for (uint8_t* card = range.current; card != stop; card = cards.after(card)) {
         if ((*card & kCardNeedsScan) != 0) {
-            if (!conFinalRescanCardInto(ee, stack, cards.addressOfCard(card), limit)) {
+            const uintptr_t address = cards.addressOfCard(card);
+            const bool whole = concurrent.fastTracing ? conFinalRescanCardFast(ee, stack, address, limit)
+                                                      : conFinalRescanCard(ee, stack, address, limit);
+            if (!whole) {
                 range.current = card;
                 return;
             }

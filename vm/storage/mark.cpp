@@ -252,8 +252,10 @@ void markSlotTHAlways(ExecEnv* ee, Object** slot, void* stack) {
     markAndPush(*static_cast<MarkStack*>(stack), *slot);
 }
 
-void markAndPush(MarkStack& stack, Object* object) {
-    if (setMarkBit(object, stack.markedBytes)) pushMarked(stack, object);
+bool markAndPush(MarkStack& stack, Object* object) {
+    if (!setMarkBit(object, stack.markedBytes)) return false;
+    pushMarked(stack, object);
+    return true;
 }
 
 void markWithoutScan(Object* object) { setMarkBit(object, collection.markedBytes); }

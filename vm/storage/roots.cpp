@@ -70,7 +70,11 @@ void markExactRoot(ExecEnv*, Object** slot, int32_t, int32_t, int32_t) { markAnd
 void markRootRange(ExecEnv*, Object** first, Object** end, int32_t, int32_t, int32_t, int32_t exact) {
     for (Object** slot = first; slot < end; slot++) {
         if (reset.fixingGlobalRefs) *slot = followPromotion(*slot);
-        exact ? markAndPush(rootStack(), *slot) : markWord(*slot);
+        if (exact) {
+            markAndPush(rootStack(), *slot);
+        } else {
+            markWord(*slot);
+        }
     }
 }
 
@@ -100,7 +104,7 @@ void scanHeapClass(ExecEnv* ee, MarkStack& stack, ClassBlock* clazz) {
     if (!vmOptions.classGCEnabled) markAndPush(stack, clazz->asObject());
     // Stores into a class dirty no card, so one that the concurrent marker has scanned must be scanned again.
     if (concurrentState == CONCURRENT_FINAL && isCollected(clazz) && isMarked(clazz)) {
-        jvm.cl.clScanClassForGC(ee, clazz, conRescanClassSlot, conRescanDoubtfulClassSlot, &stack, false);
+        jvm.cl.clScanClassForGC(ee, clazz, conFinalMarkRef, conFinalMarkMaybeRef, &stack, false);
     }
 }
 
