@@ -26,6 +26,8 @@ CompactionReason decideOnCompaction(bool requestMet, uint32_t request);
 
 // The chunk that the object needs once it moves: one more word for a hash that was taken at its present address.
 uint32_t stSizeAfterMove(ObjectHeader* header);
+// Threads the roots that can be updated between the two passes.
+void stThreadRoots(ExecEnv* ee);
 
 // Whether the request can be met afterwards; nothing if the heap was compact already.
 std::optional<bool> stCompactHeap(ExecEnv* ee, uint32_t request, HeapKind kind);

@@ -623,5 +623,6 @@ void concurrentFinalCollection(ExecEnv* ee) {
 }  // namespace st
 
 void stCountThreadSuspension(ExecEnv*) {
+    TRACE_CALL(stCountThreadSuspension);
     if (st::statisticsWanted()) __atomic_fetch_add(&st::concurrent.statSuspensions, 1, __ATOMIC_RELAXED);
 }

@@ -155,7 +155,7 @@ bool conTransferPacket(WorkPacket& packet, MarkStack& stack, uint32_t limit) {
     return true;
 }
 
-void flushMarkedBytes(ExecEnv* thread) { collection.markedBytes += std::exchange(thread->markedBytes, 0); }
+void conFlushMarkedBytes(ExecEnv* thread) { collection.markedBytes += std::exchange(thread->markedBytes, 0); }
 
 }  // namespace
 
@@ -215,7 +215,7 @@ void concurrentGCStart(ExecEnv* ee, HeapKind kind) {
         return;
     }
     c.transferCursor = packetPool.blockCount > 0 ? pointerTo<WorkPacket>(packetPool.blockStart[0]) : nullptr;
-    forEachThread(flushMarkedBytes);
+    forEachThread(conFlushMarkedBytes);
     if (verboseGC.on) {
         printBytesTraced(c.exhaustedBy);
         if (verboseGC.concurrentOn) printCardCleaning();

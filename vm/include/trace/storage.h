@@ -229,7 +229,8 @@
     CALL(374, conFinalRescanCardFast) \
     CALL(376, conFinalMarkRef) \
     CALL(378, conFinalMarkMaybeRef) \
-    CALL(380, conScanPrimitiveClasses)
+    CALL(380, conScanPrimitiveClasses) \
+    CALL(382, stCountThreadSuspension)
 // clang-format on
 
 DECLARE_TRACE_POINTS(st, ST_TRACE_POINTS)
