@@ -59,6 +59,18 @@ class BootPath(LoadingTest):
         directory = harness.native_path(self.dir).replace("\\", "/")
         self.assertRegex(result.err, r"\[Loaded Attempts from file:/?" + re.escape(directory))
 
+    def test_a_directory_too_deep_for_its_file_paths_ends_the_search(self):
+        # Past it a later entry could stand in for a class that it holds.
+        if harness.WINDOWS:
+            self.skipTest("the Windows form's limit on paths is the file system's own")
+        self.save("first", answering("Which", "first"))
+        deep = "./" * 2042 + "first"
+        with zipfile.ZipFile(self.dir / "last.jar", "w") as archive:
+            archive.writestr("Last.class", bytes(answering("Last", "last")))
+        path = harness.search_path("first", deep, "last.jar")
+        self.check_lines(self.attempts(f"-Xbootclasspath/a:{path}", "Attempts", "Which", "Last"),
+                         ["first", "ClassNotFoundException: Last"])
+
     def test_a_damaged_class_is_not_replaced_by_a_later_one(self):
         self.write("first/Which.class", b"\0" * 20)
         self.save("second", answering("Which", "second"))

@@ -198,6 +198,21 @@ class TextDumps(DumpTest):
         self.assertIn(("1CIRUNNINGAS", "Running as a standalone JVM"), sections["CI"])
         self.assertTrue(any(tag == "2LKFLATMON" for tag, _ in sections["LK"]))
 
+    def test_the_class_section_lists_the_classes_of_each_loader_also_when_they_are_shared(self):
+        # A master shares its boot classes, and has a mirror of each that it uses; Waiter is its own.
+        self.compile(WAITER)
+        self.check(self.signalled("Waiter", "-Xjvmset"), out="ready\nwent on\n", err_has="JVMDG304")
+        [path] = self.dumps("javacore.*.txt")
+        loaders = {}
+        for tag, text in self.sections(path.read_text())[1]["CL"]:
+            name = text.strip().split("(")[0]
+            if tag == "2CLTEXTCLLOAD":
+                classes = loaders.setdefault(name, [])
+            elif tag == "3CLTEXTCLASS":
+                classes.append(name)
+        self.assertIn("java/lang/Object", loaders.pop("Loader *System*"))
+        self.assertTrue(any("Waiter" in classes for classes in loaders.values()), loaders.keys())
+
     def test_two_deadlocked_threads_are_reported_once_also_when_a_third_waits_for_them(self):
         self.compile(DEADLOCK)
         result = self.signalled("Deadlock")

@@ -7,6 +7,7 @@ import harness
 import libfuzzer
 
 sys.path.append(str(harness.ROOT / "tests" / "fuzz"))
+import continuations
 import expressions
 import mutants
 import sources
@@ -31,6 +32,10 @@ class Fuzzing(harness.VmTest):
 
     def test_sources(self):
         self.assertIsNone(sources.compile_mutants(self.dir, sources.loader(self.dir), seed=1))
+
+    def test_continuations(self):
+        self.compile(harness.ROOT / "tests" / "fuzz" / "Continuations.java")
+        self.assertIsNone(continuations.run_cases(self.dir, seed="1", count=8))
 
     def test_expressions(self):
         self.assertIsNone(expressions.check_program(self.dir / "program"))

@@ -312,6 +312,128 @@ class CompilerTest(harness.VmTest):
         self.compile("public interface Shape {}")
         self.check(self.run_verified("T"), out="square true 1\n")
 
+    def test_options_of_build_tools(self):
+        assertive = "class T { static int assert(int v) { return v; } public static void main(String[] a) {\n" \
+                    " int assert = 2; System.out.println(assert(assert)); } }"
+        cases = [
+            # (options, source text or bytes, what the program prints, or None where the compiler refuses it)
+            (["-source", "1.3"], assertive, "2"),
+            (["-source", "1.2"], assertive, "2"),
+            (["-source", "1.4"], assertive, None),
+            ([], assertive, None),
+            (["-source", "1.4"], 'class T { public static void main(String[] a) {\n try { assert a == null : "x";'
+             ' } catch (AssertionError e) { System.out.println(e.getMessage()); } } }', "x"),
+            (["-encoding", "ISO-8859-1"], b'class T { public static void main(String[] a) {\n'
+             b' System.out.println((int) "\xe9".charAt(0)); } }', "233"),
+            (["-encoding", "Cp1252"], b'class T { public static void main(String[] a) {\n'
+             b' System.out.println((int) "\x80".charAt(0)); } }', "8364"),
+            (["-encoding", "UTF-16"], '\ufeffclass T { public static void main(String[] a) {\n'
+             ' System.out.println((int) "\u20ac".charAt(0)); } }'.encode("utf-16-be"), "8364"),
+            (["-encoding", "utf8"], 'class T { public static void main(String[] a) {\n'
+             ' System.out.println((int) "\u20ac".charAt(0)); } }'.encode(), "8364"),
+        ]
+        for options, source, printed in cases:
+            with self.subTest(options=options, source=source[:30]):
+                self.write("T.java", source)
+                result = self.javac("-d", "out", *options, "T.java")
+                if printed is None:
+                    self.assertEqual(result.status, 1, result)
+                    continue
+                self.assertEqual(result.status, 0, result)
+                self.check(self.java("-Xverify:all", "-ea", "-cp", "out", "T"), out=printed + "\n")
+
+    def test_warnings(self):
+        self.write("T.java", "class T {\n int assert;\n}")
+        warning = ("T.java:2: warning: as of release 1.4, assert is a keyword, and may not be used as an identifier\n"
+                   " int assert;\n     ^\n1 warning\n")
+        self.check(self.javac("-source", "1.3", "T.java"), err=warning)
+        self.check(self.javac("-source", "1.3", "-nowarn", "T.java"), err="")
+
+        self.compile("""package lib;
+            /** A class of the old interface.
+             *  @deprecated use New */
+            public class Old {
+                /**   @deprecated */ public static int LIMIT = 1;
+                /** See the @deprecated tag of the class, which this comment only names. */ public static int size;
+                /**
+                 * @deprecated
+                 */
+                public static int count() { return LIMIT; }
+                public Old() {}
+                /** @deprecated */ public Old(int i) {}
+                static int inside() { return count() + LIMIT; }
+            }""", into="classes")
+        deprecated = b"\0\x0aDeprecated"
+        self.assertIn(deprecated, (self.dir / "classes/lib/Old.class").read_bytes())
+        self.write("U.java", "class U {\n int a = lib.Old.size;\n int b = lib.Old.count()\n + lib.Old.LIMIT;\n"
+                   " Object c = new lib.Old(2);\n /** @deprecated */ int d = lib.Old.count();\n}")
+        self.check(self.javac("-cp", "classes", "U.java"),
+                   err="Note: U.java uses or overrides a deprecated API.\nNote: Recompile with -deprecation for details.\n")
+        self.write("V.java", "class V { Object o = new lib.Old(); }")
+        self.check(self.javac("-cp", "classes", "U.java", "V.java"),
+                   err_has="Note: Some input files use or override a deprecated API.\n")
+        result = self.javac("-cp", "classes", "-deprecation", "U.java")
+        self.check(result, err_has=["U.java:3: warning: count() in lib.Old has been deprecated\n",
+                                    "U.java:4: warning: LIMIT in lib.Old has been deprecated\n",
+                                    "U.java:5: warning: Old(int) in lib.Old has been deprecated\n",
+                                    "U.java:5: warning: lib.Old has been deprecated\n", "4 warnings\n"])
+        self.assertNotIn("Note:", result.err)
+        self.assertNotIn("U.java:2:", result.err)
+        self.assertNotIn("U.java:6:", result.err)
+
+    def test_targets_and_debugging_attributes(self):
+        self.write("T.java", "class T { int f(int local) { return local; } }")
+        versions = {"1.1": (3, 45), "1.2": (0, 46), "1.3": (0, 47), "1.4": (0, 48)}
+        for release, (minor, major) in versions.items():
+            with self.subTest(target=release):
+                self.check(self.javac("-d", release, "-target", release, "T.java"), err="")
+                self.assertEqual((self.dir / release / "T.class").read_bytes()[4:8], bytes([0, minor, 0, major]))
+        attributes = [b"LineNumberTable", b"SourceFile", b"LocalVariableTable"]
+        for options, present in [([], [True, True, False]), (["-g"], [True, True, True]),
+                                 (["-g:none"], [False, False, False]), (["-g:lines"], [True, False, False]),
+                                 (["-g:vars,source"], [False, True, True]), (["-g:source"], [False, True, False])]:
+            with self.subTest(options=options):
+                self.check(self.javac("-d", "debug", *options, "T.java"), err="")
+                written = (self.dir / "debug/T.class").read_bytes()
+                self.assertEqual([name in written for name in attributes], present)
+
+    def test_classes_are_found_on_the_source_and_extension_paths(self):
+        self.write("src/app/Main.java", "package app; public class Main { public static void main(String[] a) {"
+                   " System.out.println(new lib.Greeter().text() + new ext.Mark().sign()); } }")
+        self.write("src/lib/Greeter.java", "package lib; public class Greeter { public String text() {"
+                   " return Helper.word(); } }\nclass Helper { static String word() { return \"hello\"; } }")
+        self.write("src/lib/Unused.java", "package lib; class Unused { broken }")
+        self.compile("package ext; public class Mark { public String sign() { return \"!\"; } }", into="extension")
+        (self.dir / "extensions").mkdir()
+        with zipfile.ZipFile(self.dir / "extensions/mark.jar", "w") as jar:
+            jar.write(self.dir / "extension/ext/Mark.class", "ext/Mark.class")
+        self.write("my args", '-d out -sourcepath src\n-extdirs "extensions"\n  -verbose src/app/Main.java\n')
+        result = self.javac("@my args")
+        self.check(result, err_has=["[parsing started src/app/Main.java]", "[parsing started src/lib/Greeter.java]",
+                                    "[wrote out/lib/Helper.class]", "mark.jar(ext/Mark.class)]"])
+        self.assertNotIn("Unused", result.err)
+        self.check(self.java("-cp", harness.search_path("out", "extension"), "app.Main"), out="hello!\n")
+        # The user's class path is the source path when none is named.
+        self.check(self.javac("-d", "again", "-cp", "src", "src/app/Main.java"), status=1, err_has="ext is no known class or package")
+        self.check(self.javac("-d", "again", "-bootclasspath", "extension", "src/lib/Greeter.java"), status=1,
+                   err_has="cannot find the class file for java.lang.Object")
+
+    def test_bad_option_values_are_refused_with_their_names(self):
+        self.write("T.java", "class T {}")
+        self.write("open.args", '"T.java')
+        for arguments, message in [(["-source", "1.5"], "invalid source release: 1.5"),
+                                   (["-source", "1.1"], "invalid source release: 1.1"),
+                                   (["-target", "1.5"], "invalid target release: 1.5"),
+                                   (["-g:lines,all"], "invalid -g option: all"),
+                                   (["-encoding", "EBCDIC"], "unsupported encoding: EBCDIC"),
+                                   (["T.java", "-encoding"], "-encoding needs a value"),
+                                   (["@missing.args"], "cannot read the argument file missing.args"),
+                                   (["@open.args"], "unterminated quote in the argument file open.args")]:
+            with self.subTest(arguments):
+                complete = arguments if "T.java" in arguments else [*arguments, "T.java"]
+                self.check(self.javac(*complete), status=1, err_has="javac: " + message)
+        self.assertEqual(list(self.dir.glob("*.class")), [])
+
     def test_stack_traces_name_the_line_of_the_call(self):
         self.compile("""public class T {
             static int[] cells = {};

@@ -1,6 +1,7 @@
 """The java command: its options, its messages and exit statuses, archives, and the examples."""
 
 import io
+import re
 import signal
 import struct
 import subprocess
@@ -80,6 +81,17 @@ class LauncherTest(harness.VmTest):
                    err="")
         self.check(self.java(), status=1, err_has="Usage: java")
         self.check(self.java("-cp"), status=1, err="Error: -cp requires a class path\n")
+
+    def test_every_nonstandard_option_of_the_machine_is_listed(self):
+        table = (harness.ROOT / "vm/core/options.cpp").read_text()
+        accepted = set(re.findall(r'\{"(-X[^"]+)", k(?:Exact|Prefix)', table))
+        accepted |= {"-Xoptionsfile=", "-Xservice="}  # rows named by constants
+        self.assertGreater(len(accepted), 60)
+        listing = self.java("-X").out
+        listed = set(re.findall(r"-X[\w:/=]+", listing))
+        for option in sorted(accepted):
+            with self.subTest(option):
+                self.assertTrue(any(name.startswith(option.rstrip(":=")) for name in listed), listing)
 
     def test_compressed_archive_with_resource_and_class_path(self):
         self.compile(APP, HELPER, into="classes")

@@ -3,25 +3,35 @@
 //
 // The loader list and the class-table chains are read as they are, with the world stopped. A chain that loops is
 // reported once and ends the listing, so a damaged list cannot hold the dump for ever.
+#include <cstdio>
+#include <cstring>
+
 #include "boot/boot_path.h"
+#include "classes/class_context.h"
 #include "data_area.h"
 #include "java_objects.h"
 #include "loaders/loader_cache.h"
+#include "platform/host.h"
 
 namespace {
 
 constexpr int kFullDetail = 5;
 
-// Visits a list while a second cursor runs at twice the speed. Answers where the cursors met, if the list loops back
-// on itself, else null.
+// Walks a chain while a second cursor runs two links at a time ahead of it. Before each node is visited the cursor
+// is tested: when one of its next two links is the node, the chain loops, and the cursor (or its next) is answered
+// as where it broke. Null when the chain ends.
 template <typename Node, typename Visit>
 Node* walkChain(Node* head, Node* (*next)(Node*), Visit visit) {
-    Node* fast = head;
+    Node* checker = head;
     for (Node* node = head; node; node = next(node)) {
+        if (checker) {
+            Node* first = next(checker);
+            if (first == node) return checker;
+            Node* second = first ? next(first) : nullptr;
+            if (second == node) return first;
+            checker = second;
+        }
         visit(node);
-        fast = fast ? next(fast) : nullptr;
-        fast = fast ? next(fast) : nullptr;
-        if (fast && fast == next(node)) return fast;
     }
     return nullptr;
 }
@@ -29,28 +39,42 @@ Node* walkChain(Node* head, Node* (*next)(Node*), Visit visit) {
 LoaderShadow* nextShadow(LoaderShadow* shadow) { return shadow->next; }
 LoaderCacheEntry* nextEntry(LoaderCacheEntry* entry) { return entry->nameNext; }
 
-// Every entry's path and kind: D(dir),Z(archive). The pieces continue one line, so that the text needs no memory of
-// its own: a dump may be written while a stopped thread holds the allocator's lock.
-void writeClassPath(ExecEnv* ee, DumpLineWriter write) {
-    write(ee, "1CLCLASSPATH", "\tClasspath ");
-    for (ClassPathEntry** entry = clData.bootClassPath; entry && *entry; entry++) {
-        const char* form = (*entry)->kind == ClassPathEntryKind::Directory ? "D(%s)"
-                           : (*entry)->kind == ClassPathEntryKind::Archive ? "Z(%s)"
-                                                                           : "?";
-        if (entry != clData.bootClassPath) write(ee, "NULL", ",");
-        write(ee, "NULL", form, (*entry)->path);
+// Every entry's kind and path, D(dir),Z(archive), as one text, or null when the panic that its want of memory
+// raises has been taken by an out-of-memory hook. The host serves memory also while the world is stopped.
+char* clBuildClassPathText(ExecEnv* ee) {
+    size_t size = 1;
+    for (ClassPathEntry** entry = clData.bootClassPath; entry && *entry; entry++) size += std::strlen((*entry)->path) + 4;
+    auto* text = static_cast<char*>(sysMalloc(size));
+    if (!text) {
+        xmPanic(ee, kPanicOutOfMemory, "JVMCL050: Cannot allocate memory to construct classpath");
+        return nullptr;
     }
-    write(ee, "NULL", "\n");
+    size_t length = 0;
+    text[0] = '\0';
+    for (ClassPathEntry** entry = clData.bootClassPath; entry && *entry; entry++) {
+        const char* form = (*entry)->kind == ClassPathEntryKind::Directory ? "%sD(%s)"
+                           : (*entry)->kind == ClassPathEntryKind::Archive ? "%sZ(%s)"
+                                                                           : "%s?";
+        const char* separator = entry == clData.bootClassPath ? "" : ",";
+        length += static_cast<size_t>(std::snprintf(text + length, size - length, form, separator, (*entry)->path));
+    }
+    return text;
 }
 
-void writeFlag(ExecEnv* ee, DumpLineWriter write, uint32_t value, const char* tag, const char* label) {
+void clDumpFlag(ExecEnv* ee, DumpLineWriter write, uint32_t value, const char* tag, const char* label) {
     write(ee, tag, value == 1 ? "%s true\n" : value == 0 ? "%s false\n" : "%s corrupt\n", label);
 }
 
+void writeClassPath(ExecEnv* ee, DumpLineWriter write) {
+    char* text = clBuildClassPathText(ee);
+    write(ee, "1CLCLASSPATH", "\tClasspath %s\n", text ? text : "");
+    if (text) sysFree(text);
+}
+
 void writeFlags(ExecEnv* ee, DumpLineWriter write) {
-    writeFlag(ee, write, clData.oldJavaMode, "1CLFLAGOLDJAVA", "\tOldjava mode");
-    writeFlag(ee, write, clData.bootstrapping, "1CLFLAGBOOTSTRP", "\tBootstrapping");
-    writeFlag(ee, write, clData.verboseClassDependencies, "1CLFLAGVERBOSE", "\tVerbose class dependencies");
+    clDumpFlag(ee, write, clData.oldJavaMode, "1CLFLAGOLDJAVA", "\tOldjava mode");
+    clDumpFlag(ee, write, clData.bootstrapping, "1CLFLAGBOOTSTRP", "\tBootstrapping");
+    clDumpFlag(ee, write, clData.verboseClassDependencies, "1CLFLAGVERBOSE", "\tVerbose class dependencies");
     constexpr const char* kModes[] = {"\tClass verification VERIFY_NONE\n", "\tClass verification VERIFY_REMOTE\n",
                                       "\tClass verification VERIFY_ALL\n"};
     const auto mode = static_cast<uint32_t>(clData.verifyMode);
@@ -93,7 +117,7 @@ void writeSummary(ExecEnv* ee, DumpLineWriter write, const LoaderShadow* shadow)
     write(ee, "3CLHEXDPCKGEOWNR", "\t\t\tPackage owner 0x%08p\n", shadow->nameSpaceLoader);
 }
 
-bool writeLoaderSummaries(ExecEnv* ee, DumpLineWriter write) {
+bool clDumpLoaderSummaries(ExecEnv* ee, DumpLineWriter write) {
     write(ee, "1CLTEXTCLLOS", "\tClassloader summaries\n");
     write(ee, "1CLTEXTCLLSS",
           "\t\t12345678: 1=primordial,2=extension,3=shareable,4=middleware,5=system,6=trusted,7=application,8=delegating\n");
@@ -102,7 +126,7 @@ bool writeLoaderSummaries(ExecEnv* ee, DumpLineWriter write) {
     return !broken;
 }
 
-bool writeLoaderClasses(ExecEnv* ee, DumpLineWriter write) {
+bool clDumpLoaderClasses(ExecEnv* ee, DumpLineWriter write) {
     write(ee, "1CLTEXTCLLOD", "\tClassLoader loaded classes\n");
     bool sound = true;
     for (LoaderShadow* shadow = clData.shadows; shadow && sound; shadow = shadow->next) {
@@ -113,8 +137,9 @@ bool writeLoaderClasses(ExecEnv* ee, DumpLineWriter write) {
         }
         for (uint32_t bucket = 0; bucket < shadow->bucketCount && sound; bucket++) {
             LoaderCacheEntry* broken = walkChain(shadow->byName[bucket], nextEntry, [&](LoaderCacheEntry* entry) {
-                const ClassBlock* clazz = entry->classBlock;
-                if (!clazz || clazz->isShared() || !shadow->hasDefined(clazz)) return;
+                // A shared class is this machine's only once it has its mirror here.
+                ClassBlock* clazz = entry->classBlock;
+                if (!clazz || !hasContext(ee, clazz) || loaderOf(ee, clazz) != shadow->loader) return;
                 write(ee, "3CLTEXTCLASS", "\t\t\t%s(0x%08p)\n", entry->name, clazz);
             });
             if (broken) write(ee, "3CLTEXTCLASS", "\t\t\tError detected in chain at 0x%08p\n", broken);
@@ -130,5 +155,5 @@ void clDumpRoutine(int detail, int, void*, void*, DumpLineWriter write, const ch
     writeClassPath(ee, write);
     if (detail >= kFullDetail) writeFlags(ee, write);
     writePointers(ee, write);
-    if (detail >= kFullDetail && writeLoaderSummaries(ee, write)) writeLoaderClasses(ee, write);
+    if (detail >= kFullDetail && clDumpLoaderSummaries(ee, write)) clDumpLoaderClasses(ee, write);
 }

@@ -36,8 +36,8 @@ void clInitGlobals(JvmInstance* instance) {
     clData = {.header = FacadeHeader::of("CLDA", sizeof(ClDataArea), 1, 1)};
     clData.sharedArea = pointerTo<ClSharedArea>(addressOf(instance->sharedPropertyArea) + ClSharedArea::kOffsetInAnchor);
     clData.bootstrapping = true;
-    clInitBootPackages();
-    clInitLookupGlobals();
+    clPackageInit();
+    clReflectionInit();
 }
 
 // Reports the property if it is set. Answers its value, which is gone once the machine has been created, or null.
@@ -70,7 +70,8 @@ bool fillSharedArea(ExecEnv* ee) {
     if (clIsWorker()) return true;
     ClSharedArea& area = *clData.sharedArea;
     size_t pathSize = std::strlen(init_sysclasspath) + 1;
-    area.bootClassPath = static_cast<char*>(clAlloc(ee, PoolKind::Permanent, pathSize, false));
+    // Beside the shared system properties, in the sub-pool that the core keeps them in.
+    area.bootClassPath = static_cast<char*>(jvm.st.stSubpoolAlloc(ee, pathSize, kDefaultSubpoolHandle));
     if (!area.bootClassPath) return false;
     std::memcpy(area.bootClassPath, init_sysclasspath, pathSize);
     if (!clIsSharedMachine()) return true;

@@ -1,11 +1,11 @@
 // The collector's answers to programs that embed the machine. They read single words without a lock.
 #include "jvm.h"
 
-#include "collector.h"
-#include "compaction.h"
-#include "helpers.h"
-#include "mark.h"
-#include "verbose.h"
+#include "collection/collector.h"
+#include "collection/helpers.h"
+#include "collection/verbose.h"
+#include "compaction/compaction.h"
+#include "mark/mark.h"
 
 namespace st {
 namespace {

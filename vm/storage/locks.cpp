@@ -2,9 +2,9 @@
 // disabled. Each order is one list, taken from first to last and released from last to first.
 #include <span>
 
-#include "collector.h"
-#include "concurrent.h"
-#include "mark.h"
+#include "collection/collector.h"
+#include "concurrent/concurrent.h"
+#include "mark/mark.h"
 
 namespace st {
 namespace {

@@ -2,9 +2,9 @@
 #include "core/print.h"
 #include "diagnostics/tool_events.h"
 
-#include "collector.h"
-#include "heaps.h"
-#include "shared_memory.h"
+#include "collection/collector.h"
+#include "heaps/heaps.h"
+#include "heaps/shared_memory.h"
 
 namespace st {
 namespace {

@@ -16,7 +16,7 @@
 #include "support/ordering.h"
 #include "trace/storage.h"
 
-#include "chunks.h"
+#include "heaps/chunks.h"
 
 namespace st {
 
@@ -73,7 +73,7 @@ struct Heap {
     int freePercent() const { return static_cast<int>(freeBytes * 100.0 / totalBytes); }
 };
 
-// The top of the main heap, kept for large requests. See large_object_area.cpp.
+// The top of the main heap, kept for large requests. See heaps/large_object_area.cpp.
 struct LargeObjectArea {
     uintptr_t base;         // the heap's limit when there is no area
     uintptr_t reserveBase;  // chunks from here up are not given out without a collection

@@ -1,16 +1,16 @@
 // A check of every structure that storage keeps: it walks the heaps chunk by chunk, follows each object's references,
 // and compares the free lists, the class lists and the allocation bits with what it found. Each inconsistency is one
 // line.
-#include "collector.h"
+#include "collection/collector.h"
 
-#include "allocation.h"
-#include "free_lists.h"
-#include "heaps.h"
-#include "mark.h"
-#include "reusable.h"
-#include "shared_memory.h"
-#include "tables.h"
-#include "verbose.h"
+#include "allocation/allocation.h"
+#include "collection/verbose.h"
+#include "heaps/free_lists.h"
+#include "heaps/heaps.h"
+#include "heaps/shared_memory.h"
+#include "mark/mark.h"
+#include "reset/reusable.h"
+#include "tables/tables.h"
 
 namespace st {
 namespace {

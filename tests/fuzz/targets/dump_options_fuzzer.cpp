@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/core.h"
-#include "dumps.h"
+#include "dumps/dumps.h"
 
 // The core's size parser, which is not what is fuzzed here: a decimal count with an optional k, m or g.
 uint32_t ciParseSize(const char* text) {

@@ -288,7 +288,7 @@ namespace {
     mov %%ecx, %c[chunk](%%eax)
     mov %c[current](%%esi), %%ecx
     mov %%ecx, %c[previous](%%eax)
-    mov %c[activation](%%esi), %%edi
+    mov %c[mmiLink](%%esi), %%edi
     mov %%edi, %c[saved](%%eax)
     test %%edi, %%edi                           # the link: the newest frame of either kind, with the exec mode
     jz 1f
@@ -320,7 +320,7 @@ namespace {
     sub $1, %%edx
     jnz 4b
 5:  mov %%eax, %c[current](%%esi)
-    movl $0, %c[activation](%%esi)
+    movl $0, %c[mmiLink](%%esi)
 
     mov %%esi, 0(%%esp)
     mov %%eax, 4(%%esp)
@@ -328,7 +328,7 @@ namespace {
 
     mov %c[current](%%esi), %%ecx
     mov %c[saved](%%ecx), %%edi
-    mov %%edi, %c[activation](%%esi)
+    mov %%edi, %c[mmiLink](%%esi)
     mov %c[link](%%ecx), %%edi
     test $%c[linkFrame], %%edi
     jz 6f
@@ -385,10 +385,10 @@ namespace {
 )" PROBE_LEAVE_CODE(probeInvokeCompiled) ::[body] "i"(offsetof(MethodBlock, engineWords)),
       [maxLocals] "i"(offsetof(MethodBlock, maxLocals)), [maxStack] "i"(offsetof(MethodBlock, maxStack)),
       [args] "i"(offsetof(MethodBlock, argsSize)), [kind] "i"(offsetof(MethodBlock, returnKind)),
-      [current] "i"(offsetof(ExecEnv, currentFrame)), [activation] "i"(offsetof(ExecEnv, activation)),
-      [mode] "i"(offsetof(ExecEnv, execMode)), [newest] "i"(offsetof(CallInActivation, newestFrame)),
+      [current] "i"(offsetof(ExecEnv, currentFrame)), [mmiLink] "i"(offsetof(ExecEnv, mmiLink)),
+      [mode] "i"(offsetof(ExecEnv, execMode)), [newest] "i"(offsetof(MmiLink, anchor)),
       [end] "i"(offsetof(JavaStackChunk, end)), [header] "i"(kHeaderWords * sizeof(StackSlot)),
-      [pool] "i"(offsetof(JavaFrame, constantPool)), [saved] "i"(offsetof(JavaFrame, savedActivation)),
+      [pool] "i"(offsetof(JavaFrame, constantPool)), [saved] "i"(offsetof(JavaFrame, savedLink)),
       [top] "i"(offsetof(JavaFrame, top)), [locals] "i"(offsetof(JavaFrame, locals)),
       [previous] "i"(offsetof(JavaFrame, previous)), [chunk] "i"(offsetof(JavaFrame, chunk)),
       [lastPC] "i"(offsetof(JavaFrame, lastPC)), [method] "i"(offsetof(JavaFrame, method)),

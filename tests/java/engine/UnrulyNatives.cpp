@@ -21,6 +21,14 @@ const auto kGarbage = reinterpret_cast<jobject>(12);
 }  // namespace
 
 // The dropped strings leave gaps, so that a compaction has reason to move the others.
+// Rounds towards zero from here on, as a native library of its own habits may.
+NATIVE(void, throwRoundingDown)(JNIEnv* env, jclass) {
+    const unsigned short x87TowardsZero = 0x0E7F;
+    const unsigned int sseTowardsZero = 0x7F80;
+    asm volatile("fldcw %0; ldmxcsr %1" : : "m"(x87TowardsZero), "m"(sseTowardsZero));
+    throwSomething(env);
+}
+
 NATIVE(jint, keepLocals)(JNIEnv* env, jclass, jint count) {
     std::vector<jstring> kept;
     for (int i = 0; i < count; i++) {

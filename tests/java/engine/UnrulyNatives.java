@@ -16,6 +16,9 @@ public class UnrulyNatives {
     static native int askFor(int capacity, boolean newFrame);
     static native void unregister();
     static native int absent();
+    static native void throwRoundingDown();
+    static long largest = Long.MAX_VALUE;
+    static double one = 1, ten = 10;
 
     // Each returns 0x12348180 in its register.
     static native boolean dirtyBoolean();
@@ -65,6 +68,13 @@ public class UnrulyNatives {
             }
         }
         System.out.println(Thread.holdsLock(locked) + " " + Math.sqrt(4)); // expect: false 2.0
+
+        // A catch clause runs under the interpreter's own x87 modes, whatever the thrower left set.
+        try {
+            throwRoundingDown();
+        } catch (IllegalStateException expected) {
+        }
+        System.out.println((double) largest + " " + (float) largest + " " + one / ten); // expect: 9.223372036854776E18 9.223372E18 0.1
 
         int[] capacities = {0, 20000, -1, 1 << 20, 1 << 30, Integer.MAX_VALUE};
         for (int i = 0; i < capacities.length; i++) System.out.print(askFor(capacities[i], true) + "/" + askFor(capacities[i], false) + " ");

@@ -70,9 +70,9 @@ public class Reflection {
     }
 
     static void listing() throws Exception {
-        list(SAMPLE.getDeclaredFields()); // expect: c b a
+        list(SAMPLE.getDeclaredFields()); // expect: a b c
         list(SAMPLE.getDeclaredMethods()); // expect: times whose pick pick
-        list(SAMPLE.getDeclaredConstructors()); // expect: new/1 new/0
+        list(SAMPLE.getDeclaredConstructors()); // expect: new/0 new/1
         list(SAMPLE.getConstructors()); // expect: new/0
         System.out.println(int.class.getDeclaredMethods().length + int[].class.getDeclaredFields().length
                            + Scale.class.getDeclaredConstructors().length); // expect: 0

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "dumps.h"
+#include "dumps/dumps.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "dumps.h"
+#include "dumps/dumps.h"
 
 namespace {
 

@@ -394,7 +394,7 @@ TEST_F(Engine, TheInlinerRefusesCalleesWithHandlersAndOverridableVirtualOnes) {
     MethodBlock caller = {.clazz = stringClass(), .access = kAccStrict, .maxStack = 4};
     // A frame of the caller's own, made newest as it would be outside the interpreter.
     xeCreateNativeFrame(ee, ee->currentFrame, 0, &caller, NativeFrameKind::NativeMethod, 1);
-    auto* const activation = std::exchange(ee->activation, nullptr);
+    auto* const link = std::exchange(ee->mmiLink, nullptr);
     EXPECT_EQ(xeCurrentMethod(ee), &caller);
     uint8_t code[] = {opcodeByte(Opcode::return_)};
     auto verdict = [&](uint8_t form, uint16_t access, uint16_t handlers) {
@@ -413,7 +413,7 @@ TEST_F(Engine, TheInlinerRefusesCalleesWithHandlersAndOverridableVirtualOnes) {
         EXPECT_EQ(verdict(opcodeByte(form), 0, 0), Inlining::Declined) << opcodeByte(form);
         EXPECT_EQ(verdict(opcodeByte(form), kAccFinal, 0), Inlining::Replaced) << opcodeByte(form);
     }
-    ee->activation = activation;
+    ee->mmiLink = link;
     xeDeleteNativeFrame(ee);
     xeData.hooks.jitActive = jitActive;
 }

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
+#include "concurrent/concurrent.h"
+#include "heaps/heaps.h"
+#include "heaps/shared_memory.h"
 #include "platform/host.h"
-#include "storage/concurrent.h"
-#include "storage/heaps.h"
-#include "storage/shared_memory.h"
 
 namespace {
 

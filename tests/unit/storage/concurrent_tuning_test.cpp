@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "storage/concurrent.h"
-#include "storage/work_packets.h"
+#include "concurrent/concurrent.h"
+#include "concurrent/work_packets.h"
 
 namespace {
 

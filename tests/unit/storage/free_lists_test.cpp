@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "storage/free_lists.h"
+#include "heaps/free_lists.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "storage/shared_memory.h"
+#include "heaps/shared_memory.h"
 
 namespace {
 

@@ -8,13 +8,12 @@
 namespace javac {
 namespace {
 
-constexpr uint32_t kMinorVersion = 0;
 constexpr int kMaxArgumentWords = 255;
 
 class ClassWriter {
 public:
-    ClassWriter(ClassTable& classes, ClassSymbol* cls, bool describesLocals)
-        : classes_(classes), cls_(cls), describesLocals_(describesLocals), pool_(cls->position) {}
+    ClassWriter(ClassTable& classes, ClassSymbol* cls, const ClassFileForm& form)
+        : classes_(classes), cls_(cls), form_(form), pool_(cls->position) {}
 
     // The pool comes first in the file, but is complete only when all the rest is written.
     std::string write() {
@@ -26,7 +25,7 @@ public:
         body.append(classAttributes());
 
         Bytes file;
-        file.u4(kClassFileMagic).u2(kMinorVersion).u2(kMajorVersion);
+        file.u4(kClassFileMagic).u2(form_.version.minor).u2(form_.version.major);
         pool_.writeTo(file);
         return file.append(body).str();
     }
@@ -47,6 +46,7 @@ private:
     void addMember(Table& table, const Symbol* member, Flags flags, std::string_view descriptor, Table& attributes) {
         if (table.count() == kMaxU2) fail(cls_->position, "too many members");
         if (member->is(kSynthetic)) pool_.addAttribute(attributes, "Synthetic", {});
+        if (member->is(kDeprecated)) pool_.addAttribute(attributes, "Deprecated", {});
         table.addRow().u2(flags).u2(pool_.utf8(member->name.str())).u2(pool_.utf8(descriptor)).append(attributes.bytes());
     }
 
@@ -67,7 +67,7 @@ private:
         for (const MethodSymbol* method : cls_->methods()) {
             if (method->argumentWords() > kMaxArgumentWords) fail(method->position, "too many parameters");
             Table attributes;
-            if (method->body) pool_.addAttribute(attributes, "Code", generateCode(classes_, pool_, method, describesLocals_));
+            if (method->body) pool_.addAttribute(attributes, "Code", generateCode(classes_, pool_, method, form_.debug));
             if (!method->thrown.empty()) pool_.addAttribute(attributes, "Exceptions", classTable(method->thrown));
             Flags inherited = method->body ? cls_->flags & kStrict : 0;
             addMember(table, method, method->flags | inherited, method->descriptor(), attributes);
@@ -77,8 +77,11 @@ private:
 
     Bytes classAttributes() {
         Table attributes;
-        pool_.addAttribute(attributes, "SourceFile", Bytes().u2(pool_.utf8(fileNameOf(cls_->position.file->path()))));
+        if (form_.debug.source) {
+            pool_.addAttribute(attributes, "SourceFile", Bytes().u2(pool_.utf8(fileNameOf(cls_->position.file->path()))));
+        }
         if (Table inner = innerClassTable(); inner.count() > 0) pool_.addAttribute(attributes, "InnerClasses", inner.bytes());
+        if (cls_->is(kDeprecated)) pool_.addAttribute(attributes, "Deprecated", {});
         return attributes.bytes();
     }
 
@@ -97,14 +100,14 @@ private:
 
     ClassTable& classes_;
     ClassSymbol* cls_;
-    bool describesLocals_;
+    const ClassFileForm& form_;
     ConstantPool pool_;
 };
 
 }  // namespace
 
-std::string writeClass(ClassTable& classes, ClassSymbol* cls, bool describesLocals) {
-    return ClassWriter(classes, cls, describesLocals).write();
+std::string writeClass(ClassTable& classes, ClassSymbol* cls, const ClassFileForm& form) {
+    return ClassWriter(classes, cls, form).write();
 }
 
 }  // namespace javac

@@ -70,10 +70,10 @@ public:
         return !code_.hasJumpOutOfRange();
     }
 
-    Bytes codeAttribute(bool describesLocals) {
+    Bytes codeAttribute(const DebugInfo& debug) {
         Table attributes;
-        pool_.addAttribute(attributes, "LineNumberTable", code_.lineNumbers().bytes());
-        if (describesLocals) pool_.addAttribute(attributes, "LocalVariableTable", localVariableTable());
+        if (debug.lines) pool_.addAttribute(attributes, "LineNumberTable", code_.lineNumbers().bytes());
+        if (debug.vars) pool_.addAttribute(attributes, "LocalVariableTable", localVariableTable());
         Bytes body;
         body.u2(code_.maxStack()).u2(maxLocals_).u4(code_.pc()).append(code_.code());
         return body.append(handlers_.bytes()).append(attributes.bytes());
@@ -408,12 +408,12 @@ private:
 
 }  // namespace
 
-Bytes generateCode(ClassTable& classes, ConstantPool& pool, const MethodSymbol* method, bool describesLocals) {
+Bytes generateCode(ClassTable& classes, ConstantPool& pool, const MethodSymbol* method, const DebugInfo& debug) {
     MethodGenerator compact(classes, pool, method, false);
-    if (compact.generate()) return compact.codeAttribute(describesLocals);
+    if (compact.generate()) return compact.codeAttribute(debug);
     MethodGenerator withLongJumps(classes, pool, method, true);
     withLongJumps.generate();
-    return withLongJumps.codeAttribute(describesLocals);
+    return withLongJumps.codeAttribute(debug);
 }
 
 }  // namespace javac

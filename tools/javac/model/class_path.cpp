@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "support/diagnostics.h"
@@ -132,9 +133,16 @@ void ClassPath::add(const std::string& path) {
 }
 
 std::optional<ClassFile> ClassPath::readClass(const std::string& binaryName) const {
-    std::string file = toStandardUtf8(binaryName) + ".class";
+    return read(toStandardUtf8(binaryName) + ".class");
+}
+
+std::optional<ClassFile> ClassPath::read(const std::string& file) const {
     for (const auto& entry : entries_) {
-        if (auto bytes = entry->read(file)) return ClassFile{std::move(*bytes), entry->locationOf(file)};
+        auto bytes = entry->read(file);
+        if (!bytes) continue;
+        std::string location = entry->locationOf(file);
+        if (reportsReads_) std::fprintf(stderr, "[loading %s]\n", location.c_str());
+        return ClassFile{std::move(*bytes), std::move(location)};
     }
     return std::nullopt;
 }

@@ -27,12 +27,17 @@ public:
 
     // A path that does not exist is ignored; a damaged archive is a FatalError.
     void add(const std::string& path);
+    // Each file found is named on standard error, for -verbose.
+    void reportReads() { reportsReads_ = true; }
 
     std::optional<ClassFile> readClass(const std::string& binaryName) const;
+    // Any file, by its path inside an entry: the source path's "p/Name.java".
+    std::optional<ClassFile> read(const std::string& file) const;
     bool hasPackage(const std::string& package) const;
 
 private:
     std::vector<std::unique_ptr<Entry>> entries_;
+    bool reportsReads_ = false;
 };
 
 }  // namespace javac

@@ -28,9 +28,12 @@ public:
         repeat([&] { cls_->resolvedInterfaces.push_back(supertypeAt(u2())); });
         repeat([&] { readField(); });
         repeat([&] { readMethod(); });
+        bool deprecated = false;
         readAttributes([&](std::string_view name) {
             if (name == "InnerClasses") repeat([&] { readInnerClass(); });
+            if (name == "Deprecated") deprecated = true;
         });
+        if (deprecated) cls_->flags |= kDeprecated;
         if (cls_->enclosingInstance) hideEnclosingInstanceParameters();
     }
 
@@ -154,6 +157,7 @@ private:
         MemberInfo info{u2(), Name(textAt(u2())), textAt(u2()), 0, {}};
         readAttributes([&](std::string_view name) {
             if (name == "Synthetic") info.flags |= kSynthetic;
+            if (name == "Deprecated") info.flags |= kDeprecated;
             if (name == "ConstantValue") info.constantIndex = u2();
             if (name == "Exceptions") repeat([&] { info.thrown.push_back(classAt(u2())); });
         });

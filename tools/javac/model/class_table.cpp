@@ -13,11 +13,21 @@ ClassSymbol* ClassTable::named(std::string_view binaryName) {
     if (entry) return entry;
     ClassSymbol* cls = entry = make<ClassSymbol>(key);
     cls->completer = [this, cls] {
-        auto file = classPath_.readClass(cls->binaryName.str());
-        if (!file) throw FatalError{describe("cannot find the class file for ", cls)};
-        readClass(*this, cls, *file);
+        if (auto file = classPath_.readClass(cls->binaryName.str())) return readClass(*this, cls, *file);
+        if (!foundInSource(cls->binaryName.str())) throw FatalError{describe("cannot find the class file for ", cls)};
     };
     return cls;
+}
+
+// A nested class is in the file of the class around it, whose name ends before the first '$' when its own has none.
+bool ClassTable::foundInSource(std::string_view binaryName) {
+    if (!readSource_) return false;
+    readSource_(binaryName);
+    if (size_t dollar = binaryName.find('$', binaryName.rfind('/') + 1); dollar != binaryName.npos) {
+        readSource_(binaryName.substr(0, dollar));
+    }
+    auto found = classes_.find(Name(binaryName));
+    return found != classes_.end() && found->second->decl;
 }
 
 ClassSymbol* ClassTable::findTopLevel(Name package, Name simpleName) {
@@ -26,6 +36,7 @@ ClassSymbol* ClassTable::findTopLevel(Name package, Name simpleName) {
     if (knownMissing_.contains(key)) return nullptr;
     auto file = classPath_.readClass(key.str());
     if (!file) {
+        if (foundInSource(key.str())) return classes_[key];
         knownMissing_.insert(key);
         return nullptr;
     }
@@ -35,7 +46,7 @@ ClassSymbol* ClassTable::findTopLevel(Name package, Name simpleName) {
 }
 
 bool ClassTable::hasPackage(Name package) const {
-    return sourcePackages_.contains(package) || classPath_.hasPackage(package.str());
+    return sourcePackages_.contains(package) || classPath_.hasPackage(package.str()) || sourcePath_.hasPackage(package.str());
 }
 
 ClassSymbol* ClassTable::define(std::string_view binaryName, ClassDecl* decl) {

@@ -1,6 +1,7 @@
 // All the classes that a compilation knows.
 #pragma once
 
+#include <functional>
 #include <unordered_set>
 
 #include "model/class_path.h"
@@ -8,10 +9,16 @@
 
 namespace javac {
 
-// Every class that the compilation knows, by binary name. A class in source hides one on the class path.
+// Every class that the compilation knows, by binary name. A class in source hides one on the class path, and a class
+// that no class file holds is looked for among the sources of the source path.
 class ClassTable {
 public:
-    explicit ClassTable(const ClassPath& classPath) : classPath_(classPath) {}
+    // Parses the source of the named top-level class, if the source path has one, and declares its classes.
+    using SourceReader = std::function<void(std::string_view binaryName)>;
+
+    ClassTable(const ClassPath& classPath, const ClassPath& sourcePath) : classPath_(classPath), sourcePath_(sourcePath) {}
+
+    void readSourcesWith(SourceReader reader) { readSource_ = std::move(reader); }
 
     // A class that must exist. It is not read until something about it is needed, and then its absence is fatal.
     ClassSymbol* named(std::string_view binaryName);
@@ -36,7 +43,12 @@ public:
     Type* textParameterFor(Type* type);
 
 private:
+    // Whether a class of the name is now declared in source.
+    bool foundInSource(std::string_view binaryName);
+
     const ClassPath& classPath_;
+    const ClassPath& sourcePath_;
+    SourceReader readSource_;
     NameMap<ClassSymbol*> classes_;
     std::unordered_set<Name, Name::Hash> knownMissing_;
     std::unordered_set<Name, Name::Hash> sourcePackages_;

@@ -34,7 +34,8 @@ constexpr Flags kNative = kAccNative;
 constexpr Flags kInterface = kAccInterface;
 constexpr Flags kAbstract = kAccAbstract;
 constexpr Flags kStrict = kAccStrict;
-constexpr Flags kSynthetic = 0x10000;  // written as an attribute
+constexpr Flags kSynthetic = 0x10000;   // written as an attribute
+constexpr Flags kDeprecated = 0x20000;  // written as an attribute
 constexpr Flags kAccessFlags = kPublic | kPrivate | kProtected;
 
 using TypeList = std::vector<Type*>;

@@ -42,7 +42,9 @@ void checkBodyPresence(const MethodDecl& decl, Flags flags) {
 
 }  // namespace
 
-void Declarer::declareUnits(const std::vector<CompilationUnit*>& units) {
+// A class found on the source path is declared here while other units are being declared or resolved, so only the
+// classes of these units are touched, and nothing is iterated that such a declaration grows.
+void Declarer::declareUnits(std::span<CompilationUnit* const> units) {
     std::vector<FileScope*> scopes;
     for (const CompilationUnit* unit : units) scopes.push_back(declareTopLevelClasses(*unit));
     for (size_t i = 0; i < units.size(); i++) {
@@ -50,8 +52,10 @@ void Declarer::declareUnits(const std::vector<CompilationUnit*>& units) {
             diagnostics_.attempt([&] { types_.addImport(*scopes[i], import); });
         }
     }
-    for (ClassSymbol* cls : classes_.sourceClasses()) {
-        if (cls->nesting == Nesting::TopLevel) declareMembers(cls);
+    for (const CompilationUnit* unit : units) {
+        for (const ClassDecl* decl : unit->classes) {
+            if (decl->symbol) declareMembers(decl->symbol);
+        }
     }
 }
 

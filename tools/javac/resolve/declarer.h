@@ -1,6 +1,8 @@
 // The declaration of classes and members.
 #pragma once
 
+#include <span>
+
 #include "resolve/type_resolver.h"
 #include "support/diagnostics.h"
 
@@ -12,7 +14,7 @@ public:
     Declarer(ClassTable& classes, Diagnostics& diagnostics)
         : classes_(classes), types_(classes), diagnostics_(diagnostics) {}
 
-    void declareUnits(const std::vector<CompilationUnit*>& units);
+    void declareUnits(std::span<CompilationUnit* const> units);
 
     // Classes inside code are declared when the resolver reaches them. A local class adds itself to the context.
     ClassSymbol* declareLocalClass(ClassDecl& decl, Context& context);

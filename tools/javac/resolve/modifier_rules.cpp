@@ -8,7 +8,7 @@ namespace javac {
 namespace {
 
 void checkAllowed(Position position, Flags flags, Flags allowed) {
-    if (Flags wrong = flags & ~allowed) fail(position, "modifier ", spellingOfModifier(wrong), " not allowed here");
+    if (Flags wrong = flags & ~(allowed | kDeprecated)) fail(position, "modifier ", spellingOfModifier(wrong), " not allowed here");
 }
 
 void checkExcludes(Position position, Flags flags, Flags one, Flags others) {
@@ -49,13 +49,13 @@ Flags flagsOfField(const VariableDecl& decl, ClassSymbol* owner) {
     }
     constexpr Flags kImplied = kPublic | kStatic | kFinal;
     checkModifiers(decl.position, decl.flags, kImplied);
-    return kImplied;
+    return kImplied | (decl.flags & kDeprecated);
 }
 
 Flags flagsOfMethod(const MethodDecl& decl, ClassSymbol* owner) {
     if (owner->isInterface()) {
         checkModifiers(decl.position, decl.flags, kPublic | kAbstract);
-        return kPublic | kAbstract;
+        return kPublic | kAbstract | (decl.flags & kDeprecated);
     }
     constexpr Flags kOnlyWithCode = kStatic | kFinal | kSynchronized | kNative | kStrict;
     checkModifiers(decl.position, decl.flags, kAccessFlags | (decl.resultName ? kAbstract | kOnlyWithCode : 0));

@@ -94,6 +94,7 @@ void Resolver::chooseMethod(CallExpr& call, ClassSymbol* cls, ClassSymbol* recei
     // The methods of `Object` are always called through `Object`, even where an interface declares them again: the
     // machine does not find them through an interface.
     call.qualifier = isObjectMethod(call.method) ? classes_.object() : cls;
+    noteUse(call.position, call.method);
 }
 
 bool Resolver::isObjectMethod(MethodSymbol* method) {
@@ -112,6 +113,7 @@ Expr* Resolver::resolveNew(NewExpr& expr) {
         if (cls->is(kAbstract | kInterface)) fail(expr.position, cls, " is abstract and cannot be instantiated");
         chooseConstructor(expr.position, cls, expr.construction, false);
     }
+    noteUse(expr.className->position, cls);
     expr.type = expr.construction.constructor->owner;
     noteConstruction(context_.cls, expr.construction.constructor->owner);
     return &expr;
@@ -156,6 +158,7 @@ void Resolver::chooseConstructor(Position position, ClassSymbol* cls, Constructi
     };
     construction.constructor = chooseOverload(position, cls, kConstructorName, cls->methodsNamed(kConstructorName),
                                               construction.arguments, isUsable);
+    noteUse(position, construction.constructor);
     resolveEnclosingInstance(position, cls, construction);
 }
 

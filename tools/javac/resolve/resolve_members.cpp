@@ -39,6 +39,36 @@ void checkConstructorsDoNotRecurse(ClassSymbol* cls) {
 
 }  // namespace
 
+bool Resolver::mayUseDeprecated(ClassSymbol* home) const {
+    if (!context_.cls || context_.cls->topLevel() == home->topLevel()) return true;
+    if ((context_.method && context_.method->is(kDeprecated)) ||
+        (context_.initializedField && context_.initializedField->is(kDeprecated))) {
+        return true;
+    }
+    for (ClassSymbol* cls = context_.cls; cls; cls = cls->owner) {
+        if (cls->is(kDeprecated)) return true;
+    }
+    return false;
+}
+
+void Resolver::noteUse(Position position, ClassSymbol* used) {
+    if (used->load()->is(kDeprecated) && !mayUseDeprecated(used)) {
+        diagnostics_.deprecatedUse(position, used, " has been deprecated");
+    }
+}
+
+void Resolver::noteUse(Position position, const FieldSymbol* used) {
+    if (used->is(kDeprecated) && !mayUseDeprecated(used->owner)) {
+        diagnostics_.deprecatedUse(position, used->name, " in ", used->owner, " has been deprecated");
+    }
+}
+
+void Resolver::noteUse(Position position, const MethodSymbol* used) {
+    if (used->is(kDeprecated) && !mayUseDeprecated(used->owner)) {
+        diagnostics_.deprecatedUse(position, used, " in ", used->owner, " has been deprecated");
+    }
+}
+
 void Resolver::resolveClass(ClassSymbol* cls) {
     checkInheritance(cls, diagnostics_);
     for (Stmt* member : cls->decl->members) diagnostics_.attempt([&] { resolveMember(cls, member); });

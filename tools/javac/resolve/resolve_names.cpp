@@ -67,6 +67,7 @@ Expr* Resolver::useFieldBySimpleName(Position position, ClassSymbol* cls, FieldS
     Expr* target = field->is(kStatic) ? nullptr : instanceFor(position, cls, field->name);
     Expr* expr = makeTyped<FieldExpr>(position, field->type, target, field, cls, true);
     expr->constant = constantOf(field);
+    noteUse(position, field);
     return expr;
 }
 
@@ -101,6 +102,7 @@ Expr* Resolver::selectField(Expr* target, const SelectExpr& selection) {
         failAccess(position, field, field->name.str());
     }
     Expr* expr = makeTyped<FieldExpr>(position, field->type, receiver, field, cls);
+    noteUse(position, field);
     const Constant* constant = constantOf(field);
     if (!receiver) expr->constant = constant;
     return expr;

@@ -15,6 +15,13 @@ public:
     void resolveClass(ClassSymbol* cls);
 
 private:
+    // Warns of a use of a deprecated class or member from outside the class that declares it and from code that is
+    // not deprecated itself.
+    void noteUse(Position position, ClassSymbol* used);
+    void noteUse(Position position, const FieldSymbol* used);
+    void noteUse(Position position, const MethodSymbol* used);
+    bool mayUseDeprecated(ClassSymbol* home) const;
+
     // resolve_members.cpp
     void resolveMember(ClassSymbol* cls, Stmt* member);
     void resolveFieldInitializer(FieldSymbol* field);

@@ -4,6 +4,7 @@
 // An error is thrown where it is found and caught at the nearest statement or declaration, which is then skipped. No
 // stage runs after one that reported errors, so no code has to cope with half-resolved trees.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,11 +64,34 @@ public:
 
     bool hasErrors() const { return !errors_.empty(); }
 
-    // Writes the errors to standard error, by file and position.
+    // Warnings are shown only if asked for; a use of a deprecated part of an API is then a warning, and otherwise
+    // only its file is named, in a note.
+    void showWarnings(bool shows) { showsWarnings_ = shows; }
+    void showDeprecation(bool shows) { showsDeprecation_ = shows; }
+
+    template <class... Pieces>
+    void warning(Position position, const Pieces&... pieces) {
+        if (showsWarnings_) warnings_.push_back({position, describe(pieces...)});
+    }
+
+    template <class... Pieces>
+    void deprecatedUse(Position position, const Pieces&... pieces) {
+        if (showsDeprecation_) {
+            warnings_.push_back({position, describe(pieces...)});
+        } else if (std::ranges::find(filesUsingDeprecation_, position.file) == filesUsingDeprecation_.end()) {
+            filesUsingDeprecation_.push_back(position.file);
+        }
+    }
+
+    // Writes the errors and warnings to standard error, by file and position, then the notes and the counts.
     void print();
 
 private:
     std::vector<CompileError> errors_;
+    std::vector<CompileError> warnings_;
+    std::vector<const SourceFile*> filesUsingDeprecation_;
+    bool showsWarnings_ = true;
+    bool showsDeprecation_ = false;
 };
 
 }  // namespace javac

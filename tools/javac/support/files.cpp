@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <dirent.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -85,6 +88,28 @@ void writeFiles(std::span<const OutputFile> files) {
 bool isDirectory(const std::string& path) {
     Status status;
     return statusOf(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::vector<std::string> fileNamesIn(const std::string& directory) {
+    std::vector<std::string> names;
+#ifdef _WIN32
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(wide(directory + "/*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(utf8Of(found.cFileName));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+#else
+    std::unique_ptr<DIR, decltype([](DIR* open) { closedir(open); })> listing(opendir(directory.c_str()));
+    if (!listing) return names;
+    while (const dirent* entry = readdir(listing.get())) {
+        std::string name = entry->d_name;
+        if (name != "." && name != ".." && !isDirectory(directory + '/' + name)) names.push_back(std::move(name));
+    }
+#endif
+    std::ranges::sort(names);
+    return names;
 }
 
 #ifdef _WIN32

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace javac {
 
@@ -19,6 +20,9 @@ struct OutputFile {
 void writeFiles(std::span<const OutputFile> files);
 
 bool isDirectory(const std::string& path);
+
+// The names of the files in a directory, sorted, without its subdirectories; none if it cannot be read.
+std::vector<std::string> fileNamesIn(const std::string& directory);
 
 #ifdef _WIN32
 // Names are UTF-8 throughout the compiler, as class names are; Windows takes them in UTF-16.

@@ -38,7 +38,7 @@ ImportDecl Parser::parseImport() {
 }
 
 Flags Parser::parseModifiers() {
-    Flags flags = 0;
+    Flags flags = tokens_[next_].followsDeprecation ? kDeprecated : 0;
     while (Flags flag = flagOfModifier(peek())) {
         if (flags & flag) fail(here(), "repeated modifier");
         flags |= flag;

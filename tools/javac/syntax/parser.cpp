@@ -8,7 +8,16 @@ namespace javac {
 
 using enum TokenKind;
 
-Parser::Parser(const SourceFile& file, Type* stringType) : file_(file), stringType_(stringType), tokens_(scan(file)) {}
+Parser::Parser(const SourceFile& file, Type* stringType, SourceRelease release)
+    : file_(file), stringType_(stringType), tokens_(scan(file, release)) {}
+
+std::vector<Position> Parser::assertNames() const {
+    std::vector<Position> positions;
+    for (const Token& token : tokens_) {
+        if (token.kind == Identifier && token.text.str() == "assert") positions.push_back({&file_, token.start});
+    }
+    return positions;
+}
 
 void Parser::DepthGuard::deepen() {
     constexpr int kMaxDepth = 20000;

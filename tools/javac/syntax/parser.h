@@ -1,6 +1,7 @@
 // The parser of one source file.
 #pragma once
 
+#include "compiler.h"
 #include "support/diagnostics.h"
 #include "syntax/ast.h"
 #include "syntax/token.h"
@@ -10,9 +11,12 @@ namespace javac {
 // Recursive descent over the tokens of one file. It stops at the first error, which it throws.
 class Parser {
 public:
-    Parser(const SourceFile& file, Type* stringType);
+    Parser(const SourceFile& file, Type* stringType, SourceRelease release);
 
     CompilationUnit* parseCompilationUnit();
+
+    // Where the file uses `assert` as a name, which only the language before 1.4 allows.
+    std::vector<Position> assertNames() const;
 
 private:
     // Every later pass recurses over the tree, so its depth is limited here, where it is built.

@@ -2,6 +2,7 @@
 #include "syntax/scanner.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "support/diagnostics.h"
 #include "syntax/characters.h"
@@ -26,7 +27,8 @@ constexpr Punctuation kPunctuation[] = {JAVAC_PUNCTUATION(JAVAC_PUNCTUATION_ENTR
 
 class Scanner {
 public:
-    explicit Scanner(const SourceFile& file) : file_(file), source_(decodeSource(file)), units_(source_.units) {}
+    Scanner(const SourceFile& file, SourceRelease release)
+        : file_(file), release_(release), source_(decodeSource(file)), units_(source_.units) {}
 
     std::vector<Token> scanAll() {
         std::vector<Token> tokens;
@@ -37,6 +39,7 @@ public:
             text_.clear();
             token_.kind = scanToken();
             token_.end = source_.offsets[next_];
+            token_.followsDeprecation = std::exchange(deprecationPending_, false);
             tokens.push_back(token_);
         } while (token_.kind != TokenKind::End);
         return tokens;
@@ -65,6 +68,9 @@ private:
             } else if (peek() == '/' && peek(1) == '*') {
                 size_t close = units_.find(u"*/", next_ + 2);
                 if (close == units_.npos) fail(here(), "unclosed comment");
+                if (peek(2) == '*' && close > next_ + 2) {
+                    deprecationPending_ = saysDeprecated(units_.substr(next_ + 3, close - next_ - 3));
+                }
                 next_ = close + 2;
             } else if (!skipOneOf(u" \n\t\r\f")) {
                 return;
@@ -84,7 +90,8 @@ private:
     TokenKind scanWord() {
         while (isIdentifierPart(peek())) keep();
         token_.text = Name(text_);
-        return kindOfWord(token_.text);
+        TokenKind kind = kindOfWord(token_.text);
+        return kind == TokenKind::Assert && release_ < SourceRelease::Java14 ? TokenKind::Identifier : kind;
     }
 
     TokenKind scanPunctuation() {
@@ -176,7 +183,21 @@ private:
         return static_cast<char16_t>(value);
     }
 
+    // A tag stands first on a line of the comment, after its white space and stars.
+    static bool saysDeprecated(std::u16string_view comment) {
+        constexpr std::u16string_view kTag = u"@deprecated";
+        for (size_t at = comment.find(kTag); at != comment.npos; at = comment.find(kTag, at + 1)) {
+            size_t before = comment.find_last_not_of(u" \t\f*", at == 0 ? comment.npos : at - 1);
+            bool startsLine = at == 0 || before == comment.npos || comment[before] == '\n' || comment[before] == '\r';
+            bool endsWord = at + kTag.size() == comment.size() || !isIdentifierPart(comment[at + kTag.size()]);
+            if (startsLine && endsWord) return true;
+        }
+        return false;
+    }
+
     const SourceFile& file_;
+    SourceRelease release_;
+    bool deprecationPending_ = false;
     const SourceCharacters source_;
     const std::u16string_view units_;
     size_t next_ = 0;
@@ -186,6 +207,6 @@ private:
 
 }  // namespace
 
-std::vector<Token> scan(const SourceFile& file) { return Scanner(file).scanAll(); }
+std::vector<Token> scan(const SourceFile& file, SourceRelease release) { return Scanner(file, release).scanAll(); }
 
 }  // namespace javac

@@ -58,6 +58,7 @@ struct Token {
     uint32_t start = 0;      // byte offsets in the source file
     uint32_t end = 0;
     Name text;  // an identifier, the value of a string, or a number without its suffix
+    bool followsDeprecation = false;  // the first after a documentation comment with the tag @deprecated
 };
 
 }  // namespace javac

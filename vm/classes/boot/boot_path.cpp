@@ -93,13 +93,8 @@ HostPtr<uint8_t> readFile(ExecEnv* ee, const char* path, size_t& size) {
     return bytes;
 }
 
-// Never inlined, so that its large buffer is off the stack before the superclass is loaded.
-[[gnu::noinline]] ClassBlock* clLoadClassFromDirectory(ExecEnv* ee, const char* name, const char* fileName,
-                                                       const ClassPathEntry& entry) {
-    TRACE_CALL(clLoadClassFromDirectory, name, entry.path);
-    char path[kMaxPathLength];
-    if (!clMakePathName(path, sizeof(path), entry.path, kFileSeparator, fileName)) return nullptr;
-    sysNativePath(path);
+ClassBlock* clLoadClassFromDirectory(ExecEnv* ee, const char* name, const char* path, const char* directory) {
+    TRACE_CALL(clLoadClassFromDirectory, name, directory);
     size_t size = 0;
     HostPtr<uint8_t> bytes = readFile(ee, path, size);
     return bytes ? defineOnce(ee, name, {bytes.get(), size}, path) : nullptr;
@@ -125,6 +120,32 @@ ClassBlock* finishLoading(ExecEnv* ee, ClassBlock* clazz, const ClassPathEntry& 
     }
     clazz->addFlags(ClassBlock::kSystemClass);
     return clEnsureLinked(ee, clazz);
+}
+
+// Never inlined, so that its buffers are off the stack before the superclass is loaded. A directory whose file path
+// would not fit ends the search: a later entry must not stand in for a class that this one may hold.
+[[gnu::noinline]] ClassBlock* searchEntries(ExecEnv* ee, const char* name, const ClassPathEntry*& found) {
+    char fileName[kMaxEntryNameSize];
+    if (name[0] == '/' || name[0] == '[' || !clMakePathName(fileName, sizeof(fileName), name, '.', "class")) {
+        return nullptr;
+    }
+    char path[kMaxPathLength];
+    for (ClassPathEntry** place = clData.bootClassPath; *place && !ee->exceptionPending; place++) {
+        const ClassPathEntry& entry = **place;
+        ClassBlock* clazz = nullptr;
+        if (entry.kind == ClassPathEntryKind::Archive) {
+            clazz = clLoadClassFromArchive(ee, name, fileName, entry);
+        } else if (clMakePathName(path, sizeof(path), entry.path, kFileSeparator, fileName)) {
+            clazz = clLoadClassFromDirectory(ee, name, sysNativePath(path), entry.path);
+        } else {
+            return nullptr;
+        }
+        if (clazz) {
+            found = &entry;
+            return clazz;
+        }
+    }
+    return nullptr;
 }
 
 template <typename Function>
@@ -169,16 +190,7 @@ bool clOpenBootClassPath(ExecEnv* ee, const char* path) {
 
 ClassBlock* clLoadClassFromBootPath(ExecEnv* ee, const char* name) {
     TRACE_CALL(clLoadClassFromBootPath, name);
-    char fileName[kMaxEntryNameSize];
-    if (name[0] == '/' || name[0] == '[' || !clMakePathName(fileName, sizeof(fileName), name, '.', "class")) {
-        return nullptr;
-    }
-    for (ClassPathEntry** place = clData.bootClassPath; *place && !ee->exceptionPending; place++) {
-        const ClassPathEntry& entry = **place;
-        ClassBlock* clazz = entry.kind == ClassPathEntryKind::Archive
-                                ? clLoadClassFromArchive(ee, name, fileName, entry)
-                                : clLoadClassFromDirectory(ee, name, fileName, entry);
-        if (clazz) return finishLoading(ee, clazz, entry);
-    }
-    return nullptr;
+    const ClassPathEntry* entry = nullptr;
+    ClassBlock* clazz = searchEntries(ee, name, entry);
+    return clazz ? finishLoading(ee, clazz, *entry) : nullptr;
 }

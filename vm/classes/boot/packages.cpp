@@ -47,7 +47,7 @@ bool collectNames(HostVector<const char*>& names) {
 
 }  // namespace
 
-void clInitBootPackages() {
+void clPackageInit() {
     if (!clIsWorker()) clData.sharedArea->packageCount = 0;
 }
 

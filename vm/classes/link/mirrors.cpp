@@ -94,8 +94,9 @@ void clScanClassStatics(ExecEnv* ee, ClassShadow* mirror, ReferenceVisitor visit
     visit(ee, &context.protectionDomain, argument);
 }
 
-void clScanAllClassStatics(ExecEnv* ee, ReferenceVisitor visit, void* argument) {
-    TRACE_CALL(clScanAllClassStatics);
+// Each mirror that this machine has, and what it refers to.
+void clScanMirrorStatics(ExecEnv* ee, ReferenceVisitor visit, void* argument) {
+    TRACE_CALL(clScanMirrorStatics);
     if (!clHasSharedClassTable()) return;
     for (ClassShadow*& entry : std::span(jvm.cl.tables.mirrors, clData.sharedArea->maxSharedClasses).subspan(1)) {
         ClassShadow* mirror = entry;
@@ -103,4 +104,11 @@ void clScanAllClassStatics(ExecEnv* ee, ReferenceVisitor visit, void* argument) 
         visit(ee, reinterpret_cast<Object**>(&entry), argument);
         clScanClassStatics(ee, mirror, visit, argument, false);
     }
+}
+
+// The statics of an ordinary class are in its block, which the collector scans with the class; only the mirrors'
+// are apart.
+void clScanAllClassStatics(ExecEnv* ee, ReferenceVisitor visit, void* argument) {
+    TRACE_CALL(clScanAllClassStatics);
+    clScanMirrorStatics(ee, visit, argument);
 }

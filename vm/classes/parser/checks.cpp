@@ -105,12 +105,12 @@ uint16_t clCheckClassModifiers(ClassFileContext& context, uint16_t access) {
 
 void clCheckFieldModifiers(ClassFileContext& context, uint16_t access) {
     if (context.relaxCheck) return;
-    bool legal = context.clazz->isInterface() ? access == (kAccPublic | kAccStatic | kAccFinal)
+    bool legal = context.classBlock->isInterface() ? access == (kAccPublic | kAccStatic | kAccFinal)
                                               : hasOneVisibility(access) && !hasAll(access, kAccFinal | kAccVolatile);
     if (!legal) context.clFormatError("Illegal field modifiers: 0x%X", access);
 }
 
 void clCheckMethodModifiers(ClassFileContext& context, uint16_t access, const char* name) {
-    if (context.relaxCheck || areLegalMethodModifiers(*context.clazz, access, name)) return;
+    if (context.relaxCheck || areLegalMethodModifiers(*context.classBlock, access, name)) return;
     context.clFormatError("Illegal method modifiers: 0x%X", access);
 }

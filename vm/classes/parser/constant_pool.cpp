@@ -10,7 +10,7 @@ namespace {
 void createPool(ClassFileContext& context) {
     uint16_t count = context.clReadU2();
     if (count == 0) context.clFormatError("Illegal constant pool size");
-    ClassBlock* clazz = context.clazz;
+    ClassBlock* clazz = context.classBlock;
     clazz->constantPool = ConstantPool::create(context.allocate(ConstantPool::allocationSize(count)), clazz, count);
     storeRelease(clazz->constantPoolCount, count);
 }
@@ -35,7 +35,7 @@ size_t readEntry(ClassFileContext& context, size_t index) {
         case ConstantTag::Double: {
             uint32_t high = context.clReadU4();
             pool.setResolved(index, tag, {context.clReadU4()});
-            if (index + 1 >= context.clazz->constantPoolCount) {
+            if (index + 1 >= context.classBlock->constantPoolCount) {
                 context.clFormatError("Improper constant pool long/double #%d", index + 1);
             }
             pool.setResolved(index + 1, ConstantTag::None, {high});
@@ -54,7 +54,7 @@ size_t readEntry(ClassFileContext& context, size_t index) {
 
 void buildClassIndexTable(ClassFileContext& context) {
     ConstantPool& pool = context.pool();
-    size_t highest = context.clazz->constantPoolCount - 1;
+    size_t highest = context.classBlock->constantPoolCount - 1;
     while (highest > ConstantPoolHeader::kMaxDirectClassIndex && pool.tag(highest) != ConstantTag::Class) highest--;
     if (highest <= ConstantPoolHeader::kMaxDirectClassIndex) return;
 
@@ -84,7 +84,7 @@ uint32_t classSlotFor(ClassFileContext& context, size_t reference, uint32_t clas
 
 void repackMemberReferences(ClassFileContext& context) {
     ConstantPool& pool = context.pool();
-    for (size_t index = 1; index < context.clazz->constantPoolCount; index++) {
+    for (size_t index = 1; index < context.classBlock->constantPoolCount; index++) {
         if (!isMemberReference(pool.tag(index))) continue;
         uint32_t classIndex = pool.entry(index).bits >> 16;
         uint32_t nameAndTypeIndex = pool.entry(index).bits & 0xFFFF;
@@ -114,7 +114,7 @@ void checkMemberReference(ClassFileContext& context, size_t index) {
 void clCheckConstantPool(ClassFileContext& context) {
     ConstantPool& pool = context.pool();
     auto isUtf8 = [&](uint32_t index) { return context.isEntry(index, ConstantTag::Utf8); };
-    for (size_t index = 1; index < context.clazz->constantPoolCount; index++) {
+    for (size_t index = 1; index < context.classBlock->constantPoolCount; index++) {
         ConstantTag tag = pool.tag(index);
         ConstantPoolEntry entry = pool.entry(index);
         if (tag == ConstantTag::Class || tag == ConstantTag::String) {
@@ -132,7 +132,7 @@ void clCheckConstantPool(ClassFileContext& context) {
 
 void clReadConstantPool(ClassFileContext& context) {
     createPool(context);
-    for (size_t index = 1; index < context.clazz->constantPoolCount;) index += readEntry(context, index);
+    for (size_t index = 1; index < context.classBlock->constantPoolCount;) index += readEntry(context, index);
     buildClassIndexTable(context);
     repackMemberReferences(context);
     if (!context.relaxCheck) clCheckConstantPool(context);

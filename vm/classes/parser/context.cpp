@@ -37,13 +37,13 @@ const char* ClassFileContext::clGetClassEntryName(uint32_t index) {
 }
 
 const char* ClassFileContext::intern(std::span<const uint8_t> text) {
-    const char* interned = jvm.cl.clAddUTF8String(ee, reinterpret_cast<const char*>(text.data()), text.size(), clazz);
+    const char* interned = jvm.cl.clAddUTF8String(ee, reinterpret_cast<const char*>(text.data()), text.size(), classBlock);
     if (!interned) clLoadContextOutOfMemory();
     return interned;
 }
 
 void* ClassFileContext::allocate(uint64_t size) {
-    void* block = clAllocForClass(ee, clazz, size);
+    void* block = clAllocForClass(ee, classBlock, size);
     if (!block) clLoadContextOutOfMemory();
     return block;
 }
@@ -67,8 +67,8 @@ void ClassFileContext::clFormatError(const char* format, ...) {
 
 void ClassFileContext::clUnsupportedVersionError() {
     char message[Message::kSize];
-    jio_snprintf(message, sizeof(message), "Unsupported major.minor version %d.%d", clazz->majorVersion,
-                 clazz->minorVersion);
+    jio_snprintf(message, sizeof(message), "Unsupported major.minor version %d.%d", classBlock->majorVersion,
+                 classBlock->minorVersion);
     fail("java/lang/UnsupportedClassVersionError", message);
 }
 

@@ -20,7 +20,7 @@ public:
 
     ExecEnv* const ee;
     const char* expectedName = nullptr;
-    ClassBlock* clazz = nullptr;
+    ClassBlock* classBlock = nullptr;  // under construction; null until allocated
     uint32_t sharedIndex = 0;
     bool relaxCheck = false;  // skip the cross-checks of the pool, and those of modifiers, signatures and names
     bool relaxNames = false;  // skip the checks of names and of trailing bytes
@@ -56,10 +56,10 @@ public:
         return static_cast<size_t>(cursor_ - start) == length;
     }
 
-    ConstantPool& pool() const { return *clazz->constantPool; }
+    ConstantPool& pool() const { return *classBlock->constantPool; }
 
     bool isEntry(uint32_t index, ConstantTag tag) const {
-        return index != 0 && index < clazz->constantPoolCount && pool().tag(index) == tag;
+        return index != 0 && index < classBlock->constantPoolCount && pool().tag(index) == tag;
     }
 
     const char* clGetUTF8Entry(uint32_t index) {
@@ -78,6 +78,11 @@ public:
             uint32_t length = clReadU4();
             if (!visit(name, length)) skip(length);
         }
+    }
+
+    // Attributes of which nothing is kept still need names from the pool.
+    void clSkipAttributes() {
+        readAttributes([](const char*, uint32_t) { return false; });
     }
 
     const char* intern(std::span<const uint8_t> text);

@@ -61,7 +61,7 @@ void clSetStaticValue(ClassFileContext& context, const FieldBlock& field, uint32
 }
 
 uint32_t* placeStaticField(ClassFileContext& context, ClassParts& parts, FieldBlock& field) {
-    uint32_t* statics = context.clazz->context.statics;
+    uint32_t* statics = context.classBlock->context.statics;
     const auto before = static_cast<uint64_t>(parts.statics.next - statics);
     uint64_t used = before;
     uint32_t* slot = statics + takeStaticWords(used, field.signature);
@@ -71,12 +71,12 @@ uint32_t* placeStaticField(ClassFileContext& context, ClassParts& parts, FieldBl
 }
 
 void readField(ClassFileContext& context, ClassParts& parts, FieldBlock& field) {
-    field.clazz = context.clazz;
+    field.clazz = context.classBlock;
     field.access = context.clReadU2() & kFieldAccessMask;
     field.name = context.clReadUTF8Index();
     field.signature = context.clReadUTF8Index();
     field.sharedIndex = context.sharedIndex;
-    if (repeatsEarlierMember(context.clazz->fields, field)) context.clFormatError("Repetitive field name/signature");
+    if (repeatsEarlierMember(context.classBlock->fields, field)) context.clFormatError("Repetitive field name/signature");
     uint16_t constant = readFieldAttributes(context, field);
     uint32_t* slot = field.isStatic() ? placeStaticField(context, parts, field) : nullptr;
 
@@ -103,7 +103,7 @@ void keepInitialStatics(ClassBlock& clazz, ClassParts& parts) {
 }  // namespace
 
 void clReadFields(ClassFileContext& context, ClassParts& parts) {
-    ClassBlock& clazz = *context.clazz;
+    ClassBlock& clazz = *context.classBlock;
     std::span<FieldBlock> fields = parts.fields.takeCounted(context);
     clazz.fields = fields.data();
     storeRelease(clazz.fieldCount, static_cast<uint16_t>(fields.size()));

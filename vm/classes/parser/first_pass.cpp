@@ -29,7 +29,7 @@ void countField(ClassFileContext& context, PartCounts& counts) {
     clCheckFieldModifiers(context, access);
     clCheckFieldName(context, name);
     clCheckFieldSignature(context, name, signature);
-    context.readAttributes([](const char*, uint32_t) { return false; });
+    context.clSkipAttributes();
     if (access & kAccStatic) takeStaticWords(counts.staticWords, signature);
 }
 
@@ -62,7 +62,7 @@ void countMethod(ClassFileContext& context, PartCounts& counts) {
     } else {
         clCheckMethodModifiers(context, access, name);
     }
-    if (access & kAccNative || isApplicationTraceMethod(*context.clazz, name)) counts.nativeMethods++;
+    if (access & kAccNative || isApplicationTraceMethod(*context.classBlock, name)) counts.nativeMethods++;
 
     bool hasCode = false;
     bool hasExceptions = false;

@@ -34,7 +34,7 @@ struct CodeHeader {
     uint16_t codeLength;
 
     static CodeHeader read(ClassFileContext& context) {
-        bool narrow = context.clazz->majorVersion == 45 && context.clazz->minorVersion < 3;
+        bool narrow = context.classBlock->majorVersion == 45 && context.classBlock->minorVersion < 3;
         uint16_t maxStack = narrow ? context.clReadU1() : context.clReadU2();
         uint16_t maxLocals = narrow ? context.clReadU1() : context.clReadU2();
         uint32_t length = narrow ? context.clReadU2() : context.clReadU4();

@@ -184,7 +184,7 @@ void noteFinalizer(ClassBlock& clazz, MethodBlock& method) {
 }
 
 void readMethod(ClassFileContext& context, ClassParts& parts, MethodBlock& method) {
-    ClassBlock& clazz = *context.clazz;
+    ClassBlock& clazz = *context.classBlock;
     method.clazz = &clazz;
     method.access = context.clReadU2() & kMethodAccessMask;
     method.name = context.clReadUTF8Index();
@@ -209,7 +209,7 @@ void readMethod(ClassFileContext& context, ClassParts& parts, MethodBlock& metho
 }  // namespace
 
 void clReadMethods(ClassFileContext& context, ClassParts& parts) {
-    ClassBlock* clazz = context.clazz;
+    ClassBlock* clazz = context.classBlock;
     std::span<MethodBlock> methods = parts.methods.takeCounted(context);
     clazz->methods = methods.data();
     storeRelease(clazz->methodCount, static_cast<uint16_t>(methods.size()));

@@ -76,24 +76,24 @@ ClassBlock* newClassBlock(ExecEnv* ee, const ClassDefinition& definition) {
 
 // Puts the block where the collector finds it. A block that fails here owns nothing yet, and is left to be collected.
 bool enrol(ClassFileContext& context) {
-    if (context.clazz->hasFlag(ClassBlock::kSharedStorage)) {
-        context.sharedIndex = clAllocSharedClassIndex(context.ee, context.clazz);
+    if (context.classBlock->hasFlag(ClassBlock::kSharedStorage)) {
+        context.sharedIndex = clAllocSharedClassIndex(context.ee, context.classBlock);
         return context.sharedIndex != 0;
     }
-    return clAddToStorageList(context.ee, context.clazz);
+    return clAddToStorageList(context.ee, context.classBlock);
 }
 
 void readVersion(ClassFileContext& context) {
     if (context.clReadU4() != kMagic) context.clFormatError("Bad magic number");
-    uint16_t minor = context.clazz->minorVersion = context.clReadU2();
-    uint16_t major = context.clazz->majorVersion = context.clReadU2();
+    uint16_t minor = context.classBlock->minorVersion = context.clReadU2();
+    uint16_t major = context.classBlock->majorVersion = context.clReadU2();
     if (major < kOldestMajorVersion || major > kNewestMajorVersion || (major == kNewestMajorVersion && minor != 0)) {
         context.clUnsupportedVersionError();
     }
 }
 
 void clReadClassHeader(ClassFileContext& context) {
-    ClassBlock* clazz = context.clazz;
+    ClassBlock* clazz = context.classBlock;
     readVersion(context);
     clReadConstantPool(context);
     clazz->access = clCheckClassModifiers(context, context.clReadU2() & kClassAccessMask);
@@ -115,7 +115,7 @@ void clReadClassHeader(ClassFileContext& context) {
 void internJavaName(ClassFileContext& context, Object* javaName) {
     Object* interned = jvm.st.stInternString(context.ee, javaName);
     if (!interned) context.clLoadContextOutOfMemory();
-    storeClassReference(context.ee, context.clazz, context.clazz->javaName, interned);
+    storeClassReference(context.ee, context.classBlock, context.classBlock->javaName, interned);
 }
 
 // Every error of the parse lands here.
@@ -125,7 +125,7 @@ void internJavaName(ClassFileContext& context, Object* javaName) {
     clReadClassHeader(context);
     clReadClassParts(context, clCountClassParts(context));
 
-    ClassBlock* clazz = context.clazz;
+    ClassBlock* clazz = context.classBlock;
     if (!clSetPackageName(context.ee, clazz)) context.clLoadContextOutOfMemory();
     clazz->sharedIndex = context.sharedIndex;
     storeClassReference(context.ee, clazz, clazz->context.self, clazz);
@@ -163,13 +163,13 @@ ClassBlock* clParseClassFile(ExecEnv* ee, const ClassDefinition& definition) {
     context.expectedName = definition.expectedName;
     context.relaxCheck = isRelaxed(*definition.shadow, LoaderShadow::kPrimordial);
     context.relaxNames = isRelaxed(*definition.shadow, LoaderShadow::kTrusted);
-    context.clazz = newClassBlock(ee, definition);
-    if (!context.clazz || !enrol(context)) return nullptr;
+    context.classBlock = newClassBlock(ee, definition);
+    if (!context.classBlock || !enrol(context)) return nullptr;
 
     if (!readClass(context, definition.javaName)) {
-        jvm.st.stRemoveLoadedClass(ee, context.clazz);
+        jvm.st.stRemoveLoadedClass(ee, context.classBlock);
         return nullptr;
     }
-    ClassBlock* clazz = context.clazz->isShared() ? share(ee, context.clazz) : context.clazz;
+    ClassBlock* clazz = context.classBlock->isShared() ? share(ee, context.classBlock) : context.classBlock;
     return clazz ? publish(ee, clazz, definition) : nullptr;
 }

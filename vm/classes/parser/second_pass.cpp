@@ -34,7 +34,7 @@ uint64_t roomFor(const Part<T>&, uint64_t count) {
 }
 
 ClassParts clAllocClassParts(ClassFileContext& context, const PartCounts& counts) {
-    ClassBlock& clazz = *context.clazz;
+    ClassBlock& clazz = *context.classBlock;
     ClassParts parts;
     uint64_t size = 0;
     forEachPart(clazz, parts, counts, [&](auto& part, uint64_t count) { size += roomFor(part, count); });
@@ -55,8 +55,8 @@ ClassParts clAllocClassParts(ClassFileContext& context, const PartCounts& counts
 
 void clReadInterfaces(ClassFileContext& context, ClassParts& parts) {
     std::span<uint16_t> indexes = parts.interfaces.takeCounted(context);
-    context.clazz->interfaceIndexes = indexes.data();
-    context.clazz->interfaceCount = static_cast<uint16_t>(indexes.size());
+    context.classBlock->interfaceIndexes = indexes.data();
+    context.classBlock->interfaceCount = static_cast<uint16_t>(indexes.size());
     auto checkedName = [&pool = context.pool()](uint16_t index) {
         return pool.isResolved(index) ? pool.entry(index).clazz->name : pool.utf8(pool.entry(index).utf8Index());
     };
@@ -86,21 +86,21 @@ void clReadInnerClasses(ClassFileContext& context, ClassParts& parts) {
         if (entry.innerIndex == entry.outerIndex) context.clFormatError("Class is both outer and inner class");
         entry.access = clCheckClassModifiers(context, entry.access & kInnerClassAccessMask);
     }
-    context.clazz->innerClasses = entries.data();
-    context.clazz->innerClassCount = static_cast<uint16_t>(entries.size());
+    context.classBlock->innerClasses = entries.data();
+    context.classBlock->innerClassCount = static_cast<uint16_t>(entries.size());
 }
 
 void readSourceFile(ClassFileContext& context, uint32_t length) {
     if (length != sizeof(uint16_t)) context.clFormatError("Wrong size for VALUE attribute");
-    if (context.clazz->sourceFile) context.clFormatError("Multiple SourceFile attributes");
-    context.clazz->sourceFile = context.clReadUTF8Index();
+    if (context.classBlock->sourceFile) context.clFormatError("Multiple SourceFile attributes");
+    context.classBlock->sourceFile = context.clReadUTF8Index();
 }
 
 void readSourceDebugExtension(ClassFileContext& context, ClassParts& parts, uint32_t length) {
     std::span<const uint8_t> text = context.clReadBytes(length);
     char* copy = parts.sourceDebug.take(context, text.size() + 1).data();
     std::ranges::copy(text, copy);
-    context.clazz->sourceDebugExtension = copy;
+    context.classBlock->sourceDebugExtension = copy;
 }
 
 void clReadClassAttributes(ClassFileContext& context, ClassParts& parts) {

@@ -63,7 +63,7 @@ Object* clGetClassDeclaredFields(ExecEnv* ee, ClassBlock* clazz, bool allDeclare
     if (!allDeclared && clIsOldReflectionMode(ee)) {
         return clListMembers(ee, kind, ListOrder::Reversed, publicFields(clazz), clNewFieldObject);
     }
-    return clListMembers(ee, kind, ListOrder::Reversed, declaredFields(clazz, !allDeclared), clNewFieldObject);
+    return clListMembers(ee, kind, ListOrder::AsWalked, declaredFields(clazz, !allDeclared), clNewFieldObject);
 }
 
 Object* clGetClassField(ExecEnv* ee, ClassBlock* clazz, const char* name, MemberScope scope, bool throwIfMissing) {

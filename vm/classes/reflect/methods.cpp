@@ -178,7 +178,7 @@ Object* clGetClassDeclaredConstructors(ExecEnv* ee, ClassBlock* clazz, bool allD
     TRACE_CALL(clGetClassDeclaredConstructors, clazz->name, allDeclared);
     if (!clazz->isInterface() && !clEnsurePrepared(ee, clazz)) return nullptr;
     ReflectionAllocationScope scope(ee, clazz);
-    return clListMembers(ee, jvm.cl.classes.constructor, ListOrder::Reversed, declaredConstructors(clazz, !allDeclared),
+    return clListMembers(ee, jvm.cl.classes.constructor, ListOrder::AsWalked, declaredConstructors(clazz, !allDeclared),
                          clNewConstructorObject);
 }
 

@@ -27,7 +27,7 @@ void mmiNativeReturnHook(ExecEnv* ee, uint8_t* invoke) {
     jvmdiPostExceptionCatch(ee, invoke + length, nullptr);
 }
 
-int mmiBreakpointHit(ExecEnv* ee, uint8_t* pc) { return jvmdiBreakpoint(ee, pc, true); }
+int mmiBreakpointOpcode(ExecEnv* ee, uint8_t* pc) { return jvmdiBreakpoint(ee, pc, true); }
 
 void mmiFieldAccessHook(ExecEnv* ee, FieldBlock* field, Object* holder) { jvmdiPostFieldAccess(ee, holder, field); }
 

@@ -89,11 +89,11 @@ void Emitter::enterCallInFrame(Code exceptionExit) {
     storeAddress(CALL_IN(record), CATCH_FRAME(record.previous));
     storeChainHead(scratch);
 
-    // The thread may be stopped and its stack walked at any point, so the activation is published last.
-    copy(CALL_IN(savedActivation), FIELD(ee, ExecEnv, activation));
-    mov(CALL_IN(activation.older), scratch);
-    storeAddress(CALL_IN(activation.newestFrame), FRAME(anchor));
-    storeAddress(FIELD(ee, ExecEnv, activation), CALL_IN(activation.older));
+    // The thread may be stopped and its stack walked at any point, so its MmiLink is published last.
+    copy(CALL_IN(savedLink), FIELD(ee, ExecEnv, mmiLink));
+    mov(CALL_IN(link.older), scratch);
+    storeAddress(CALL_IN(link.anchor), FRAME(anchor));
+    storeAddress(FIELD(ee, ExecEnv, mmiLink), CALL_IN(link.older));
 
     // Recursion through native methods passes here.
     cmp(esp, FIELD(ee, ExecEnv, stackLimit));
@@ -153,8 +153,8 @@ void Emitter::leaveCallInFrame() {
     mov(javaFrame, CALL_IN(javaFrame));
     mov(FIELD(javaFrame, JavaFrame, top), scratch);
     mov(FIELD(ee, ExecEnv, currentFrame), javaFrame);
-    mov(scratch, CALL_IN(savedActivation));
-    mov(FIELD(ee, ExecEnv, activation), scratch);
+    mov(scratch, CALL_IN(savedLink));
+    mov(FIELD(ee, ExecEnv, mmiLink), scratch);
     mov(scratch, CATCH_FRAME(record.previous));
     storeChainHead(scratch);
 

@@ -41,10 +41,16 @@ void Emitter::emitExits() {
     mmiThrowArrayIndex = raising(MMI_EXC_ARRAY_INDEX);
     mmiThrowArrayStore = raising(MMI_EXC_ARRAY_STORE);
     mmiThrowLongDivide = raising(MMI_EXC_LONG_DIVIDE);
-    mmiThrowStackOverflow = emitIn(Section::Cold, [&] {
-        mov(pc, FRAME(pc));
-        raising(MMI_EXC_STACK_OVERFLOW);
-    });
+    // An invoker or a call-in that finds no room raises for the caller's instruction. When the stack limit found it,
+    // no guard page was touched, and scratch says so.
+    auto overflowing = [&](bool atGuardPage) {
+        return emitIn(Section::Cold, [&] {
+            mov(pc, FRAME(pc));
+            if (!atGuardPage) xor_(scratch, scratch);
+            raising(MMI_EXC_STACK_OVERFLOW);
+        });
+    };
+    mmiThrowStackOverflow = overflowing(false);
 
     auto signalling = [&](void (*signal)(ExecEnv*)) {
         return emitIn(Section::Cold, [&] {
@@ -57,8 +63,15 @@ void Emitter::emitExits() {
     mmiThrowOutOfMemory = signalling(signalOutOfMemory);
     mmiThrowUndefinedOpcode = signalling(signalUndefinedOpcode);
 
-    mmiEntryPoints.throwNullPointer = mmiThrowNullPointer;
     mmiResumeAtHandler = emitIn(Section::Cold, [&] { emitResumeAtHandler(); });
+    mmiEntryPoints = {
+        .callJava = mmiEntryPoints.callJava,
+        .callNative = mmiEntryPoints.callNative,
+        .throwNullPointer = mmiThrowNullPointer,
+        .throwLongDivide = mmiThrowLongDivide,
+        .guardPageOverflow = overflowing(true),
+        .stackOverflowResume = emitIn(Section::Cold, [&] { emitStackOverflowResume(); }),
+    };
 }
 
 void Emitter::emitRaiser() {
@@ -84,12 +97,25 @@ void Emitter::emitRaiser() {
     mov(frame, FIELD(raised, Raised, context.frame));
     mov(pc, FIELD(raised, Raised, context.pc));
     mov(cacheB, FIELD(raised, Raised, context.cacheB));
+    mov(cacheA, FIELD(raised, Raised, context.cacheA));
     mov(scratch, FIELD(raised, Raised, context.resumeAddress));
     mov(esp, FIELD(raised, Raised, context.stackPointer));
     jmp(scratch);
 }
 
+// Runs on the catching frame's empty operand stack, with the exception in cacheB.
+void Emitter::emitStackOverflowResume() {
+    push(cacheB);
+    callOut(mmiRearmGuardPage, {cacheA});
+    pop(cacheB);
+    jmp(mmiResumeAtHandler);
+}
+
 void Emitter::emitResumeAtHandler() {
+    const MmiFpuControlWords* modes = mmiGetFpuControlWords();
+    fnclex();
+    fldcw(word[&modes->x87]);
+    ldmxcsr(dword[&modes->sse]);
     push(cacheB);
     lea(scratch, ptr[frameAddress()]);
     publishFrame(scratch);

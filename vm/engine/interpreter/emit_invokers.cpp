@@ -16,6 +16,7 @@ namespace {
 constexpr Reg32 method = cacheB;
 constexpr Reg32 receiver = cacheA;
 constexpr Reg32 argumentWords = scratch;
+constexpr int32_t kPageSize = 4096;
 
 // Where the instructions of a trivial getter and setter lie; see returnIfTrivial.
 constexpr int kGetterIndex = lengthOf(Opcode::aload_0) + 1;  // the field's, in the getfield_quick
@@ -285,13 +286,27 @@ void Emitter::checkRoomForFrame(const Reg32& extra) {
 
 // The return address moves down to make room for the locals that are not arguments. Most methods have none, and then
 // the stack pointer does not wait for the method's counts to be loaded: every push of the frame and every access to the
-// callee's operand stack would.
+// callee's operand stack would. `extra` is lost.
+//
+// A stack that grows on demand grows through the guard page below it, which its pages must meet in order: so a page
+// or more of locals is touched from the top down, one word in each page.
 void Emitter::reserveLocals(const Reg32& extra) {
     test(extra, extra);
     when(Condition::NotZero, [&] {
         pop(scratch);
         neg(extra);
         lea(esp, ptr[esp + extra * kWord]);
+        cmp(extra, -static_cast<int32_t>(kPageSize / kWord));
+        rarely(Condition::LessOrEqual, [&] {
+            const Reg32 probe = extra;
+            neg(probe);
+            lea(probe, ptr[esp + probe * kWord - kPageSize]);
+            const Code touch = here();
+            mov(dword[probe], 0);
+            sub(probe, kPageSize);
+            cmp(probe, esp);
+            jumpIf(Condition::AboveOrEqual, touch);
+        });
         push(scratch);
     });
 }
@@ -331,8 +346,8 @@ void Emitter::emitJavaInvoker(bool synchronized, bool catching) {
     push(method);
     catching ? push(FIELD(ee, ExecEnv, lockIdent)) : push(0);
 
-    mov(scratch, FIELD(ee, ExecEnv, activation));
-    mov(FIELD(scratch, CallInActivation, newestFrame), esp);
+    mov(scratch, FIELD(ee, ExecEnv, mmiLink));
+    mov(FIELD(scratch, MmiLink, anchor), esp);
     if (catching) pushRegistration();
     mov(pc, FIELD(method, MethodBlock, code));
     if (synchronized) {
@@ -572,8 +587,8 @@ void Emitter::completePlainNativeCall(const Reg32& nativeFrame) {
         jmp(onward);
     });
 
-    mov(eax, FIELD(nativeFrame, JavaFrame, savedActivation));
-    mov(FIELD(scratch, ExecEnv, activation), eax);
+    mov(eax, FIELD(nativeFrame, JavaFrame, savedLink));
+    mov(FIELD(scratch, ExecEnv, mmiLink), eax);
     mov(eax, FIELD(nativeFrame, JavaFrame, link));
     test(eax, ~JavaFrame::kLinkModeMask);
     when(Condition::NotZero, [&] {
@@ -716,14 +731,14 @@ void Emitter::pushPlainNativeFrame(const Reg32& previous) {
 
     // The frame is complete before the thread's words point at it; the newest frame is the call-in's, if any.
     loadExecEnv(ee);
-    mov(method, FIELD(ee, ExecEnv, activation));
-    mov(FIELD(nativeFrame, JavaFrame, savedActivation), method);
+    mov(method, FIELD(ee, ExecEnv, mmiLink));
+    mov(FIELD(nativeFrame, JavaFrame, savedLink), method);
     test(method, method);
-    when(Condition::NotZero, [&] { mov(previous, FIELD(method, CallInActivation, newestFrame)); });
+    when(Condition::NotZero, [&] { mov(previous, FIELD(method, MmiLink, anchor)); });
     or_(previous, FIELD(ee, ExecEnv, execMode));
     mov(FIELD(nativeFrame, JavaFrame, link), previous);
     mov(FIELD(ee, ExecEnv, currentFrame), nativeFrame);
-    mov(FIELD(ee, ExecEnv, activation), 0);
+    mov(FIELD(ee, ExecEnv, mmiLink), 0);
     mov(previous, nativeFrame);
 }
 

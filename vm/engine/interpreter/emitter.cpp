@@ -169,7 +169,7 @@ void Emitter::defineSpecialOpcodes() {
     auto runHiddenOpcode = [&] {
         savePc();
         keepingCache([&] {
-            callOut(mmiBreakpointHit, {currentEnv, pc});
+            callOut(mmiBreakpointOpcode, {currentEnv, pc});
             mov(opcodeRegister, eax);
         });
         test(opcodeRegister, opcodeRegister);
@@ -297,8 +297,8 @@ void Emitter::reloadLocals() {
 
 void Emitter::publishFrame(const Reg32& address) {
     loadExecEnv(spare);
-    mov(spare, FIELD(spare, ExecEnv, activation));
-    mov(FIELD(spare, CallInActivation, newestFrame), address);
+    mov(spare, FIELD(spare, ExecEnv, mmiLink));
+    mov(FIELD(spare, MmiLink, anchor), address);
 }
 
 void Emitter::requireNonNull(const Reg32& reference) {

@@ -125,6 +125,7 @@ private:
     // Entered with the exception code in `spare`.
     void emitRaiser();
     void emitResumeAtHandler();
+    void emitStackOverflowResume();
 
     // Constants, locals and the operand stack (emit_stack.cpp).
 

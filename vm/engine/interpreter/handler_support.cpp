@@ -19,7 +19,7 @@ constexpr size_t kMessageSize = 256;
 // Class loading marks a method so when it stands in for a non-public implementation of an interface method.
 constexpr char kNonPublicMark = '+';
 
-MmiFrame& currentFrame(ExecEnv* ee) { return *ee->activation->newestFrame; }
+MmiFrame& currentFrame(ExecEnv* ee) { return *ee->mmiLink->anchor; }
 
 ConstantPool* currentPool(ExecEnv* ee) { return pointerTo<ConstantPool>(currentFrame(ee).poolAddress()); }
 

@@ -23,6 +23,8 @@ THREAD_SLOT(ExceptionRegistrationRecord*) mmiChainHead THREAD_SLOT_INITIALLY(nul
 
 namespace {
 
+constexpr MmiFpuControlWords kJavaFpuModes = {.x87 = 0x027F, .sse = _MM_MASK_MASK};
+
 // Nothing is ever mapped below this address, so a fault there is an access through a null reference.
 constexpr uintptr_t kNullPageSize = 4096;
 
@@ -31,20 +33,17 @@ class JavaFloatingPointMode : NonCopyable {
 public:
     JavaFloatingPointMode() : callerSse_(_mm_getcsr()) {
         asm volatile("fnstcw %0" : "=m"(callerX87_));
-        if (callerX87_ != kX87Control) loadX87(kX87Control);
-        if (differsInSse()) _mm_setcsr(kSseControl);
+        if (callerX87_ != kJavaFpuModes.x87) loadX87(kJavaFpuModes.x87);
+        if (differsInSse()) _mm_setcsr(kJavaFpuModes.sse);
     }
 
     ~JavaFloatingPointMode() {
-        if (callerX87_ != kX87Control) loadX87(callerX87_);
+        if (callerX87_ != kJavaFpuModes.x87) loadX87(callerX87_);
         if (differsInSse()) _mm_setcsr(callerSse_);
     }
 
 private:
-    static constexpr uint16_t kX87Control = 0x027F;  // with 53-bit significands
-    static constexpr uint32_t kSseControl = _MM_MASK_MASK;
-
-    bool differsInSse() const { return (callerSse_ & ~_MM_EXCEPT_MASK) != kSseControl; }
+    bool differsInSse() const { return (callerSse_ & ~_MM_EXCEPT_MASK) != kJavaFpuModes.sse; }
 
     // An exception flag that is left standing would trap as soon as the new word unmasks it.
     static void loadX87(uint16_t control) { asm volatile("fnclex; fldcw %0" : : "m"(control)); }
@@ -54,6 +53,8 @@ private:
 };
 
 }  // namespace
+
+const MmiFpuControlWords* mmiGetFpuControlWords() { return &kJavaFpuModes; }
 
 int mmiGetCpuFamilyCached(int (*probe)()) {
     static int family = 0;
@@ -70,7 +71,9 @@ bool mmiInitDispatchTables(int cpuFamily, bool forecasting) {
 
 bool mmiInitInterpreter() {
     TRACE_CALL(mmiInitInterpreter);
-    return mmiInitDispatchTables(mmiGetCpuFamilyCached(mmiGetCpuFamily));
+    if (!mmiInitDispatchTables(mmiGetCpuFamilyCached(mmiGetCpuFamily))) return false;
+    mmiInstallFaultRepairs();
+    return true;
 }
 
 bool mmiCallJava(ExecEnv* ee, uint8_t* stub) {

@@ -18,11 +18,23 @@ constexpr int kFirstWideLoadFamily = 6;
 // The thread's newest CatchFrame record; null outside mmiCallJava.
 extern THREAD_SLOT(ExceptionRegistrationRecord*) mmiChainHead;
 
+// The floating-point modes that Java code runs under: rounding to nearest with every exception masked, and 53-bit
+// significands on the x87. A call from native code loads them, and so does the way back in at a catch clause, since
+// the native code that the exception left may have set modes of its own.
+struct MmiFpuControlWords {
+    uint16_t x87;
+    uint32_t sse;
+};
+const MmiFpuControlWords* mmiGetFpuControlWords();
+
 // The emitted routines that C++ needs to find.
 struct MmiEntryPoints {
     void (*callJava)(ExecEnv* ee, uint8_t* stub);
     uint64_t (*callNative)(const void* function, const uint32_t* words, uint32_t wordCount, uint32_t returnKind);
     const uint8_t* throwNullPointer;
+    const uint8_t* throwLongDivide;
+    const uint8_t* guardPageOverflow;    // raises StackOverflowError for a fault at the address in scratch
+    const uint8_t* stackOverflowResume;  // arms the guard page at cacheA again, then enters the catch clause
 };
 extern MmiEntryPoints mmiEntryPoints;
 
@@ -49,6 +61,13 @@ int mmiGetCpuFamily();
 // Writable memory for code, or null; once sealed it can be executed but no longer written.
 uint8_t* mmiReserveCode(size_t bytes);
 bool mmiSealCode(uint8_t* code, size_t bytes);
+
+// Gives the page that holds `address` its guard again; non-zero when it has it.
+int32_t mmiRearmGuardPage(const void* address);
+
+// Lets the platform's fault handling repair or raise, in the interpreter's code, the faults that the handlers' own
+// tests leave to the processor.
+void mmiInstallFaultRepairs();
 
 // The distance from the thread pointer to an initial-exec thread-local variable, which is the same in every thread.
 intptr_t mmiThreadLocalOffset(const void* variable);

@@ -74,7 +74,7 @@ void mmiPostJavaMethodEntry(ExecEnv* ee, MethodBlock* method, Object** local0);
 // `invoke` is the instruction that called the native method.
 void mmiNativeReturnHook(ExecEnv* ee, uint8_t* invoke);
 // Posts the event and answers the hidden opcode, or -1 with an error pending.
-int mmiBreakpointHit(ExecEnv* ee, uint8_t* pc);
+int mmiBreakpointOpcode(ExecEnv* ee, uint8_t* pc);
 // `holder` is null for a static field.
 void mmiFieldAccessHook(ExecEnv* ee, FieldBlock* field, Object* holder);
 void mmiFieldModificationHook(ExecEnv* ee, FieldBlock* field, uint32_t low, uint32_t high, Object* holder);

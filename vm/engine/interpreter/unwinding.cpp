@@ -107,7 +107,7 @@ void mmiReleaseUnwoundMonitors(ExecEnv* ee, MonitorListNode** chain) {
 // Tells the tools of every frame newer than `catcher`, each while it appears to be the newest.
 void postExitsOfUnwoundFrames(ExecEnv* ee, const MmiFrame* catcher) {
     auto postForEach = [&](auto post) {
-        MmiFrame*& newest = ee->activation->newestFrame;
+        MmiFrame*& newest = ee->mmiLink->anchor;
         MmiFrame* thrower = newest;
         for (; newest != catcher; newest = newest->caller()) post();
         newest = thrower;
@@ -116,9 +116,18 @@ void postExitsOfUnwoundFrames(ExecEnv* ee, const MmiFrame* catcher) {
     if (vmOptions.debugMode) postForEach([&] { jvmdiPostMethodExit(ee); });
 }
 
+// The records of call-ins newer than the frame that resumes, which lie below it, belong to frames that are gone. A
+// search ends at the first call-in frame, whose exit puts the record back, so normally there is none.
+void mmiDropStaleLinks(ExecEnv* ee, uintptr_t frameRegister) {
+    MmiLink* link = ee->mmiLink;
+    while (link != nullptr && addressOf(link) < frameRegister) link = link->older;
+    ee->mmiLink = link;
+}
+
 // From here on the newer frames are gone, as far as any other code can tell.
 void resumeIn(CatchFrame& catcher, const void* address, MmiContext* context) {
-    storeRelease(catcher.execEnv->activation->newestFrame, &catcher.frame);
+    mmiDropStaleLinks(catcher.execEnv, addressOf(&catcher.frame.callerFrame));
+    storeRelease(catcher.execEnv->mmiLink->anchor, &catcher.frame);
     mmiChainHead = &catcher.record;
     context->frame = addressOf(&catcher.frame.callerFrame);
     context->stackPointer = &catcher.resumeWord;
@@ -184,6 +193,15 @@ uint8_t* mmiFindHandlerInFrame(ExecEnv* ee, uint8_t* pc, MethodBlock* method, Cl
     return handler;
 }
 
+// An overflow that used up a guard page of the stack has the catch clause entered through a routine that arms the
+// page again, so that the thread's next overflow faults too. One that the stack limit caught touched no guard page.
+// One that leaves through a call-in frame is the native caller's to deal with.
+void mmiRedirectStackOverflow(const MmiExceptionRecord* exception, MmiContext* context) {
+    if (exception->code != MMI_EXC_STACK_OVERFLOW || context->scratch == 0) return;
+    context->cacheA = context->scratch;
+    context->resumeAddress = mmiEntryPoints.stackOverflowResume;
+}
+
 // The chain always holds the call-in frame of the present activation, so the search never leaves that activation.
 bool mmiSehHandler(MmiExceptionRecord* exception, ExceptionRegistrationRecord* topmost, MmiContext* context) {
     if (xeData.sehHandler != mmiSehHandler) return xeData.sehHandler(exception, topmost, context);
@@ -194,7 +212,10 @@ bool mmiSehHandler(MmiExceptionRecord* exception, ExceptionRegistrationRecord* t
     StackReserveLoan loan(candidate->execEnv);
     Flight flight{candidate->execEnv, exception->code, mmiExceptionInfo(exception->code, *context)};
     for (; !candidate->frame.isCallIn(); candidate = CatchFrame::of(candidate->record.previous)) {
-        if (mmiNativeExceptionFilter(flight, *candidate, context)) return true;
+        if (mmiNativeExceptionFilter(flight, *candidate, context)) {
+            mmiRedirectStackOverflow(exception, context);
+            return true;
+        }
     }
     mmiExceptionFilter(flight, *candidate, context);
     return true;

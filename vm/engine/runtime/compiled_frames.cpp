@@ -55,7 +55,7 @@ StackSlot* xeGrowJITStack(ExecEnv* ee, int32_t words) {
     StackSlot* operands = reinterpret_cast<StackSlot*>(moved) + JavaFrame::kJavaHeaderWords;
     *moved = {
         .constantPool = frame->constantPool,
-        .savedActivation = frame->savedActivation,
+        .savedLink = frame->savedLink,
         .top = operands,
         .locals = frame->locals,
         .previous = frame->previous,

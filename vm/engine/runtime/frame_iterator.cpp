@@ -62,7 +62,7 @@ void storePair(StackSlot* local, Value value) {
 }  // namespace
 
 void* xeFrameFirst(ExecEnv* ee, FrameIterator* iterator) {
-    return moveTo(iterator, ee->activation ? FrameIterator::kInterpreterFrame : FrameIterator::kJavaFrame,
+    return moveTo(iterator, ee->mmiLink ? FrameIterator::kInterpreterFrame : FrameIterator::kJavaFrame,
                   xe::newestFrame(ee));
 }
 

@@ -9,7 +9,7 @@
 namespace xe {
 
 inline void* newestFrame(const ExecEnv* ee) {
-    return ee->activation ? static_cast<void*>(ee->activation->newestFrame) : ee->currentFrame;
+    return ee->mmiLink ? static_cast<void*>(ee->mmiLink->anchor) : ee->currentFrame;
 }
 
 // Where a frame goes when the chunk of the one before it has no room; null with an error pending if nowhere.
@@ -29,7 +29,7 @@ inline void* newestFrame(const ExecEnv* ee) {
 
     auto* frame = reinterpret_cast<JavaFrame*>(place);
     *frame = {
-        .savedActivation = ee->activation,
+        .savedLink = ee->mmiLink,
         .top = frame->slots(),
         .locals = previous->top,
         .previous = previous,
@@ -41,12 +41,12 @@ inline void* newestFrame(const ExecEnv* ee) {
     compilerBarrier();
     ee->currentFrame = frame;
     compilerBarrier();
-    ee->activation = nullptr;
+    ee->mmiLink = nullptr;
     return frame;
 }
 
 [[gnu::always_inline]] inline JavaFrame* popNativeFrame(ExecEnv* ee, JavaFrame* frame) {
-    ee->activation = frame->savedActivation;
+    ee->mmiLink = frame->savedLink;
     if (frame->link & ~JavaFrame::kLinkModeMask) ee->execMode = frame->link & JavaFrame::kLinkModeMask;
     compilerBarrier();
     ee->currentFrame = frame->previous;

@@ -64,10 +64,11 @@ struct MmiFrame {
 };
 static_assert(sizeof(MmiFrame) == 36 && offsetof(MmiFrame, callerFrame) == 32);
 
-// One run of interpreted frames, entered from native code. The ExecEnv points at the newest.
-struct CallInActivation {
-    CallInActivation* older;
-    MmiFrame* newestFrame;
+// The record of one run of interpreted frames, entered from native code; it lives in the call-in frame. The ExecEnv
+// points at the newest.
+struct MmiLink {
+    MmiLink* older;
+    MmiFrame* anchor;  // the newest interpreted frame of the run
 };
 
 struct ExceptionRegistrationRecord;
@@ -99,11 +100,11 @@ static_assert(offsetof(CatchFrame, frame) == 20);
 struct CallInFrame {
     MmiFrame frame;
     uint32_t savedRegisters[4];
-    CallInActivation activation;
+    MmiLink link;
     JavaFrame* javaFrame;  // current when the call began; stack walks continue there
     uint32_t* resultSlots;
     uint32_t unused;
-    CallInActivation* savedActivation;
+    MmiLink* savedLink;
     ExceptionRegistrationRecord* record;
     const void* returnAddress;
     ExecEnv* execEnvArgument;

@@ -17,7 +17,7 @@
 #include "jni.h"
 #include "types.h"
 
-struct CallInActivation;
+struct MmiLink;
 
 // One word of a frame: a reference, a primitive value or half of one, or a link of the free-slot list.
 union StackSlot {
@@ -52,7 +52,7 @@ struct JavaFrame {
     static constexpr int32_t kNativeHeaderWords = 16;
 
     void* constantPool;
-    CallInActivation* savedActivation;
+    MmiLink* savedLink;
     StackSlot* top;  // the next free slot
     StackSlot* locals;
     JavaFrame* previous;

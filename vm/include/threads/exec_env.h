@@ -9,7 +9,7 @@
 #include "storage/alloc_cache.h"
 #include "types.h"
 
-struct CallInActivation;
+struct MmiLink;
 struct ClassShadow;
 struct ClassShadowRecord;
 struct ClassStackNode;
@@ -100,7 +100,7 @@ struct ExecEnv {
     int32_t priority;
     uint32_t suspendWord;
     uint32_t execMode;
-    CallInActivation* activation;  // the newest call from native code into the interpreter
+    MmiLink* mmiLink;  // of the newest call from native code into the interpreter
     int32_t methodType;            // see xeGetMethodType; 0 until it is first set
     uint32_t reservedC[9];
 

@@ -162,7 +162,8 @@
     CALL(308, clAnalyseConstructor) \
     CALL(310, clNewFieldObject) \
     CALL(312, clNewMethodObject) \
-    CALL(314, clNewConstructorObject)
+    CALL(314, clNewConstructorObject) \
+    CALL(316, clScanMirrorStatics)
 // clang-format on
 
 DECLARE_TRACE_POINTS(cl, CL_TRACE_POINTS)

@@ -4,6 +4,11 @@ package java.math;
  * A decimal number of any size: an unscaled integer and a scale, the number of its digits that lie right of the
  * point, which is never negative. Numbers of equal value but different scales are not equal, though they compare as
  * the same. Text has no exponent: the digits are written out in full.
+ *
+ * A scale may be as large as an int allows, but the unscaled value is a BigInteger, whose bit length must fit an int
+ * too. An operation that would need a longer one (adding 1 to 1E-2147483647, or setting the scale of 1 to
+ * 2147483647) fails with ArithmeticException before it multiplies by the power of ten, which would take hours. So the
+ * operations whose answers need no such power, comparing, rounding away digits and conversions, do without it.
  */
 public class BigDecimal extends Number implements Comparable {
     public static final int ROUND_UP = 0;
@@ -16,6 +21,9 @@ public class BigDecimal extends Number implements Comparable {
     public static final int ROUND_UNNECESSARY = 7;
 
     private static final BigInteger TEN = BigInteger.valueOf(10);
+    /** Bounds on the number of decimal digits of a number of so many bits: each bit is log10(2) of a digit. */
+    private static final double DIGITS_PER_BIT = 0.30102999566398120;
+    private static final double BITS_PER_DIGIT = 3.3219280948873623;
 
     private final BigInteger intVal;
     private final int scale;
@@ -85,7 +93,11 @@ public class BigDecimal extends Number implements Comparable {
         long finalScale = fractionDigits - exponent;
         if (finalScale > Integer.MAX_VALUE) throw new NumberFormatException("Final scale out of range");
         if (finalScale < 0) {
-            unscaled = timesTenToThe(unscaled, -finalScale);
+            try {
+                unscaled = timesTenToThe(unscaled, -finalScale);
+            } catch (ArithmeticException tooLong) {
+                throw new NumberFormatException("Exponent out of range");
+            }
             finalScale = 0;
         }
         intVal = unscaled;
@@ -99,9 +111,21 @@ public class BigDecimal extends Number implements Comparable {
     public static BigDecimal valueOf(long value) { return valueOf(value, 0); }
 
     private static BigInteger timesTenToThe(BigInteger value, long power) {
-        if (power > Integer.MAX_VALUE) throw new ArithmeticException("Scale out of range");
-        return power == 0 ? value : value.multiply(TEN.pow((int) power));
+        if (power == 0 || value.signum() == 0) return value;
+        BigInteger.checkBitLength(value.abs().bitLength() - 1 + (long) (power * BITS_PER_DIGIT));
+        return value.multiply(TEN.pow((int) power));
     }
+
+    /** A nonzero number of so many bits has at least this many decimal digits. */
+    private static long fewestDigits(int bits) { return Math.max(1, (long) ((bits - 1) * DIGITS_PER_BIT)); }
+
+    /** And fewer than this many. */
+    private static long mostDigits(int bits) { return (long) (bits * DIGITS_PER_BIT) + 2; }
+
+    /** Bounds on the power of ten that the first digit of this nonzero number stands for. */
+    private long lowestLead() { return fewestDigits(intVal.abs().bitLength()) - 1 - scale; }
+
+    private long highestLead() { return mostDigits(intVal.abs().bitLength()) - 1 - scale; }
 
     /** The same value at a scale at least as large as this one's. */
     private BigInteger unscaledAt(int larger) { return timesTenToThe(intVal, (long) larger - scale); }
@@ -129,22 +153,31 @@ public class BigDecimal extends Number implements Comparable {
     /** The quotient at the given scale, rounded as asked. */
     public BigDecimal divide(BigDecimal divisor, int scale, int roundingMode) {
         checkRounding(scale, roundingMode);
-        BigInteger dividend = intVal;
-        BigInteger by = divisor.intVal;
+        if (divisor.signum() == 0) throw new ArithmeticException("BigInteger divide by zero");
+        int sign = signum() * divisor.signum();
+        if (sign == 0) return new BigDecimal(BigInteger.ZERO, scale);
         long shift = (long) scale + divisor.scale - this.scale;
-        if (shift >= 0) {
-            dividend = timesTenToThe(dividend, shift);
-        } else {
-            by = timesTenToThe(by, -shift);
+        long divisorDigits = fewestDigits(divisor.intVal.abs().bitLength());
+        if (shift < 0 && divisorDigits - 1 - shift > mostDigits(intVal.abs().bitLength())) {
+            // The divisor, scaled, is more than ten times the dividend: the quotient is zero, and less than half.
+            return rounded(BigInteger.ZERO, sign, -1, scale, roundingMode);
         }
+        BigInteger dividend = shift >= 0 ? timesTenToThe(intVal, shift) : intVal;
+        BigInteger by = shift >= 0 ? divisor.intVal : timesTenToThe(divisor.intVal, -shift);
         BigInteger[] parts = dividend.divideAndRemainder(by);
-        BigInteger quotient = parts[0];
-        BigInteger remainder = parts[1];
-        if (remainder.signum() == 0) return new BigDecimal(quotient, scale);
-        if (roundingMode == ROUND_UNNECESSARY) throw new ArithmeticException("Rounding necessary");
-        int sign = dividend.signum() * by.signum();
+        if (parts[1].signum() == 0) return new BigDecimal(parts[0], scale);
+        return rounded(parts[0], sign, parts[1].abs().shiftLeft(1).compareTo(by.abs()), scale, roundingMode);
+    }
+
+    /**
+     * The quotient of an inexact division, rounded: {@code half} compares the remainder with half the divisor, and
+     * {@code sign} is the sign of the exact quotient.
+     */
+    private static BigDecimal rounded(BigInteger quotient, int sign, int half, int scale, int roundingMode) {
         boolean away;
-        if (roundingMode == ROUND_UP) {
+        if (roundingMode == ROUND_UNNECESSARY) {
+            throw new ArithmeticException("Rounding necessary");
+        } else if (roundingMode == ROUND_UP) {
             away = true;
         } else if (roundingMode == ROUND_DOWN) {
             away = false;
@@ -152,13 +185,10 @@ public class BigDecimal extends Number implements Comparable {
             away = sign > 0;
         } else if (roundingMode == ROUND_FLOOR) {
             away = sign < 0;
+        } else if (half != 0) {
+            away = half > 0;
         } else {
-            int half = remainder.abs().shiftLeft(1).compareTo(by.abs());
-            if (half != 0) {
-                away = half > 0;
-            } else {
-                away = roundingMode == ROUND_HALF_UP || roundingMode == ROUND_HALF_EVEN && quotient.testBit(0);
-            }
+            away = roundingMode == ROUND_HALF_UP || roundingMode == ROUND_HALF_EVEN && quotient.testBit(0);
         }
         return new BigDecimal(away ? quotient.add(BigInteger.valueOf(sign)) : quotient, scale);
     }
@@ -184,21 +214,25 @@ public class BigDecimal extends Number implements Comparable {
     /** Fails with ArithmeticException if digits would be lost. */
     public BigDecimal setScale(int scale) { return setScale(scale, ROUND_UNNECESSARY); }
 
-    public BigDecimal movePointLeft(int places) {
-        if (places < 0) return movePointRight(-places);
-        long moved = (long) scale + places;
-        if (moved > Integer.MAX_VALUE) throw new ArithmeticException("Scale out of range");
-        return new BigDecimal(intVal, (int) moved);
-    }
+    public BigDecimal movePointLeft(int places) { return movePoint(-(long) places); }
 
-    public BigDecimal movePointRight(int places) {
-        if (places < 0) return movePointLeft(-places);
-        if (scale >= places) return new BigDecimal(intVal, scale - places);
-        return new BigDecimal(timesTenToThe(intVal, (long) places - scale), 0);
+    public BigDecimal movePointRight(int places) { return movePoint(places); }
+
+    /** A long, since the places to the left may be 2147483648. */
+    private BigDecimal movePoint(long placesRight) {
+        long moved = scale - placesRight;
+        if (moved > Integer.MAX_VALUE) throw new ArithmeticException("Scale out of range");
+        if (moved >= 0) return new BigDecimal(intVal, (int) moved);
+        return new BigDecimal(timesTenToThe(intVal, -moved), 0);
     }
 
     public int compareTo(BigDecimal other) {
         if (signum() != other.signum()) return signum() > other.signum() ? 1 : -1;
+        if (signum() == 0) return 0;
+        // Numbers whose first digits stand far apart compare by those places; the others' scales differ by about as
+        // many digits as their unscaled values do, and either scales to the other's at little cost.
+        if (highestLead() < other.lowestLead()) return -signum();
+        if (lowestLead() > other.highestLead()) return signum();
         int common = Math.max(scale, other.scale);
         return unscaledAt(common).compareTo(other.unscaledAt(common));
     }
@@ -221,7 +255,9 @@ public class BigDecimal extends Number implements Comparable {
     public String toString() {
         if (scale == 0) return intVal.toString();
         String digits = intVal.abs().toString();
-        StringBuffer text = new StringBuffer(digits.length() + scale + 3);
+        long length = Math.max(digits.length(), (long) scale + 1) + 2;
+        if (length > Integer.MAX_VALUE) throw new OutOfMemoryError("The text of a decimal of scale " + scale);
+        StringBuffer text = new StringBuffer((int) length);
         if (signum() < 0) text.append('-');
         int point = digits.length() - scale;
         if (point > 0) {
@@ -235,13 +271,16 @@ public class BigDecimal extends Number implements Comparable {
     }
 
     /** The integer part, with the fraction dropped. */
-    public BigInteger toBigInteger() { return scale == 0 ? intVal : intVal.divide(TEN.pow(scale)); }
+    public BigInteger toBigInteger() { return setScale(0, ROUND_DOWN).intVal; }
 
     public int intValue() { return toBigInteger().intValue(); }
 
     public long longValue() { return toBigInteger().longValue(); }
 
-    public float floatValue() { return Float.parseFloat(toString()); }
+    /** Through text with an exponent, which stays short whatever the scale. */
+    public float floatValue() { return Float.parseFloat(scientific()); }
 
-    public double doubleValue() { return Double.parseDouble(toString()); }
+    public double doubleValue() { return Double.parseDouble(scientific()); }
+
+    private String scientific() { return scale == 0 ? intVal.toString() : intVal + "E-" + scale; }
 }

@@ -2,13 +2,19 @@ package java.math;
 
 import java.util.Random;
 
-/** An immutable integer of any size. The operations on bits see it in two's complement, with an endless sign. */
+/**
+ * An immutable integer of any size whose bit length an int can give. The operations on bits see it in two's
+ * complement, with an endless sign. An operation whose result would be longer fails with ArithmeticException before
+ * it builds anything, since building it could take hours.
+ */
 public class BigInteger extends Number implements Comparable {
     public static final BigInteger ZERO = valueOf(0);
     public static final BigInteger ONE = valueOf(1);
 
     private static final BigInteger TWO = valueOf(2);
     private static final int DEFAULT_CERTAINTY = 100;
+    private static final long MOST_BITS = Integer.MAX_VALUE;
+    private static final int MOST_WORDS = 1 << 26;
 
     private final int signum;
     private final int[] magnitude;
@@ -17,6 +23,10 @@ public class BigInteger extends Number implements Comparable {
 
     /** Adopts a trimmed magnitude. The sign of zero is ignored. */
     private BigInteger(int[] magnitude, int signum) {
+        // The longest magnitude is 2^26 words whose top bit is clear: one bit more, and its length is 2^31.
+        if (magnitude.length > MOST_WORDS || magnitude.length == MOST_WORDS && magnitude[MOST_WORDS - 1] < 0) {
+            checkBitLength(MOST_BITS + 1);
+        }
         this.magnitude = magnitude;
         this.signum = magnitude.length == 0 ? 0 : signum;
     }
@@ -98,6 +108,11 @@ public class BigInteger extends Number implements Comparable {
         }
     }
 
+    /** Refuses a result longer than a bit length can say; operations call it with a bound before they work. */
+    static void checkBitLength(long bits) {
+        if (bits > MOST_BITS) throw new ArithmeticException("BigInteger would overflow supported range");
+    }
+
     // Arithmetic
 
     public int signum() { return signum; }
@@ -115,6 +130,8 @@ public class BigInteger extends Number implements Comparable {
     public BigInteger subtract(BigInteger other) { return add(other.negate()); }
 
     public BigInteger multiply(BigInteger other) {
+        long bits = (long) Natural.bitLength(magnitude) + Natural.bitLength(other.magnitude);
+        if (signum != 0 && other.signum != 0) checkBitLength(bits - 1);
         return new BigInteger(Natural.multiply(magnitude, other.magnitude), signum * other.signum);
     }
 
@@ -131,6 +148,11 @@ public class BigInteger extends Number implements Comparable {
     public BigInteger pow(int exponent) {
         if (exponent < 0) throw new ArithmeticException("Negative exponent");
         if (exponent <= 1) return exponent == 0 ? ONE : this;
+        if (Natural.bitLength(magnitude) <= 1) return signum < 0 && exponent % 2 == 0 ? ONE : this;
+        // The power has at least (bits - 1) × exponent + 1 bits, which is exact for a power of two, and more than
+        // exponent × log2(this), which is closer for the others.
+        long fewestBits = (long) (Natural.bitLength(magnitude) - 1) * exponent + 1;
+        checkBitLength(Math.max(fewestBits, (long) (exponent * Natural.log2Below(magnitude))));
         BigInteger root = pow(exponent / 2);
         return exponent % 2 == 0 ? root.multiply(root) : root.multiply(root).multiply(this);
     }
@@ -245,7 +267,9 @@ public class BigInteger extends Number implements Comparable {
     // These two take their distance as unsigned.
 
     private BigInteger shiftUp(int distance) {
-        return signum == 0 ? this : new BigInteger(Natural.shiftLeft(magnitude, distance), signum);
+        if (signum == 0) return this;
+        checkBitLength(Natural.bitLength(magnitude) + (distance & Natural.WORD_MASK));
+        return new BigInteger(Natural.shiftLeft(magnitude, distance), signum);
     }
 
     private BigInteger shiftDown(int distance) {
@@ -263,9 +287,11 @@ public class BigInteger extends Number implements Comparable {
         return checkBit(index) / 32 < magnitude.length && (magnitude[index / 32] & 1 << index) != 0;
     }
 
-    public BigInteger setBit(int index) { return or(ONE.shiftUp(checkBit(index))); }
+    // A bit that stays as it is needs no mask, which for a high bit may be longer than any number can be.
 
-    public BigInteger clearBit(int index) { return andNot(ONE.shiftUp(checkBit(index))); }
+    public BigInteger setBit(int index) { return testBit(index) ? this : or(ONE.shiftUp(index)); }
+
+    public BigInteger clearBit(int index) { return testBit(index) ? andNot(ONE.shiftUp(index)) : this; }
 
     public BigInteger flipBit(int index) { return xor(ONE.shiftUp(checkBit(index))); }
 

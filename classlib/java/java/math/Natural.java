@@ -26,6 +26,13 @@ final class Natural {
         return length;
     }
 
+    /** A little less than the base-2 logarithm of a nonzero number, from its top two words. */
+    static double log2Below(int[] a) {
+        int top = a.length - 1;
+        double high = (a[top] & WORD_MASK) * 4294967296.0 + (top > 0 ? a[top - 1] & WORD_MASK : 0);
+        return Math.log(high) / Math.log(2) + 32.0 * (top - 1) - 1e-9;
+    }
+
     static int compare(int[] a, int[] b) {
         if (a.length != b.length) return a.length < b.length ? -1 : 1;
         for (int i = a.length - 1; i >= 0; i--) {

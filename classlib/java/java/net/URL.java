@@ -105,19 +105,26 @@ public final class URL implements Serializable {
         if (path.length() == 0) return file;
         int root = protocol.equals("jar") ? file.indexOf(ENTRY_MARK) + 1 : 0;
         if (path.startsWith("/")) return file.substring(0, root) + path;
-        String directory = getPath().substring(0, getPath().lastIndexOf('/') + 1);
-        if (directory.length() == 0 && host.length() > 0) directory = "/";
+        // One growing buffer: a path may hold any number of steps.
+        StringBuffer directory = new StringBuffer(getPath().substring(0, getPath().lastIndexOf('/') + 1));
+        if (directory.length() == 0 && host.length() > 0) directory.append('/');
         for (int slash; (slash = path.indexOf('/')) >= 0; path = path.substring(slash + 1)) {
             String step = path.substring(0, slash + 1);
             if (step.indexOf('?') >= 0) break;
-            int above = directory.lastIndexOf('/', directory.length() - 2);
-            if (step.equals("../") && above >= root && !directory.endsWith("/../")) {
-                directory = directory.substring(0, above + 1);
-            } else if (!step.equals("./")) {
-                directory += step;
+            if (step.equals("../") && !endsInStepUp(directory)) {
+                int above = directory.lastIndexOf("/", directory.length() - 2);
+                if (above >= root) {
+                    directory.setLength(above + 1);
+                    continue;
+                }
             }
+            if (!step.equals("./")) directory.append(step);
         }
-        return directory + path;
+        return directory.append(path).toString();
+    }
+
+    private static boolean endsInStepUp(StringBuffer directory) {
+        return directory.indexOf("/../", directory.length() - 4) >= 0;
     }
 
     public String getProtocol() { return protocol; }

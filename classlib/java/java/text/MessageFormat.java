@@ -221,11 +221,22 @@ public class MessageFormat extends Format {
     }
 
     public Format[] getFormatsByArgumentIndex() {
-        int count = 0;
-        for (int i = 0; i < gaps.size(); i++) count = Math.max(count, ((Gap) gaps.get(i)).argument + 1);
-        Format[] result = new Format[count];
+        Format[] result = new Format[argumentCount()];
         for (int i = 0; i < gaps.size(); i++) result[((Gap) gaps.get(i)).argument] = ((Gap) gaps.get(i)).format;
         return result;
+    }
+
+    /**
+     * The length of an array that has a place for each argument. A gap may name any argument that an int can number,
+     * but the largest int would need one place more than an array can have.
+     */
+    private int argumentCount() {
+        int largest = -1;
+        for (int i = 0; i < gaps.size(); i++) largest = Math.max(largest, ((Gap) gaps.get(i)).argument);
+        if (largest == Integer.MAX_VALUE) {
+            throw new IllegalArgumentException("argument number " + largest + " is beyond any array of arguments");
+        }
+        return largest + 1;
     }
 
     // Writing.
@@ -275,9 +286,7 @@ public class MessageFormat extends Format {
      */
     public Object[] parse(String source, ParsePosition position) {
         if (source == null) return new Object[0];
-        int count = 0;
-        for (int i = 0; i < gaps.size(); i++) count = Math.max(count, ((Gap) gaps.get(i)).argument + 1);
-        Object[] result = new Object[count];
+        Object[] result = new Object[argumentCount()];
         int at = position.getIndex();
         int last = 0;
         for (int i = 0; i <= gaps.size(); i++) {

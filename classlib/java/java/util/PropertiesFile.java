@@ -11,6 +11,7 @@ final class PropertiesFile {
     private static final String ENCODING = "ISO-8859-1";
     private static final String BLANKS = " \t\f";
     private static final String SEPARATORS = "=:";
+    private static final String KEY_ENDS = BLANKS + SEPARATORS;
     private static final String CONTROLS = "\t\n\r\f";
     private static final String CONTROL_LETTERS = "tnrf";
     private static final int HEX_DIGITS = 4;
@@ -21,15 +22,26 @@ final class PropertiesFile {
         BufferedReader lines = new BufferedReader(new InputStreamReader(in, ENCODING));
         for (String line; (line = nextLine(lines)) != null;) {
             if (line.length() == 0 || line.startsWith("#") || line.startsWith("!")) continue;
-            while (isContinued(line)) {
-                String more = nextLine(lines);
-                line = line.substring(0, line.length() - 1).concat(more == null ? "" : more);
-            }
+            if (isContinued(line)) line = joinContinued(line, lines);
             int keyEnd = findKeyEnd(line);
             int valueStart = skipBlanks(line, keyEnd);
             if (isAt(SEPARATORS, line, valueStart)) valueStart = skipBlanks(line, valueStart + 1);
             properties.put(unescape(line.substring(0, keyEnd)), unescape(line.substring(valueStart)));
         }
+    }
+
+    /**
+     * The line joined with those that continue it, each without the backslash that continues it. A line's own
+     * backslashes decide whether another follows, since what it is joined to ends in escaped pairs of them. A value
+     * may run over any number of lines, so they are gathered in one growing buffer.
+     */
+    private static String joinContinued(String line, BufferedReader lines) throws IOException {
+        StringBuffer joined = new StringBuffer();
+        String more = line;
+        for (; more != null && isContinued(more); more = nextLine(lines)) {
+            joined.append(more.substring(0, more.length() - 1));
+        }
+        return more == null ? joined.toString() : joined.append(more).toString();
     }
 
     private static String nextLine(BufferedReader lines) throws IOException {
@@ -55,7 +67,7 @@ final class PropertiesFile {
 
     private static int findKeyEnd(String line) {
         int at = 0;
-        while (at < line.length() && !isAt(BLANKS + SEPARATORS, line, at)) at += line.charAt(at) == '\\' ? 2 : 1;
+        while (at < line.length() && !isAt(KEY_ENDS, line, at)) at += line.charAt(at) == '\\' ? 2 : 1;
         return at;
     }
 

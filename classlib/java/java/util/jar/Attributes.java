@@ -80,33 +80,14 @@ public class Attributes implements Map, Cloneable {
 
     /** Reads attribute lines up to an empty line or the end. */
     void read(Manifest.LineReader in) throws IOException {
-        String name = null;
-        byte[] pending = null;
         for (byte[] line; (line = in.readLine()) != null;) {
             if (line.length == 0) break;
-            String value;
-            if (line[0] == ' ') {
-                if (name == null) throw new IOException("misplaced continuation line");
-                byte[] joined = Manifest.join(pending, line);
-                if (in.peek() == ' ') {
-                    pending = joined;
-                    continue;
-                }
-                value = new String(joined, "UTF8");
-                pending = null;
-            } else {
-                int colon = 0;
-                while (colon < line.length && line[colon] != ':') colon++;
-                if (colon + 1 >= line.length || line[colon + 1] != ' ') throw new IOException("invalid header field");
-                name = new String(line, 0, 0, colon);
-                int start = colon + 2;
-                if (in.peek() == ' ') {
-                    pending = new byte[line.length - start];
-                    System.arraycopy(line, start, pending, 0, pending.length);
-                    continue;
-                }
-                value = new String(line, start, line.length - start, "UTF8");
-            }
+            if (line[0] == ' ') throw new IOException("misplaced continuation line");
+            int colon = 0;
+            while (colon < line.length && line[colon] != ':') colon++;
+            if (colon + 1 >= line.length || line[colon + 1] != ' ') throw new IOException("invalid header field");
+            String name = new String(line, 0, 0, colon);
+            String value = new String(in.readValue(line, colon + 2), "UTF8");
             try {
                 putValue(name, value);
             } catch (IllegalArgumentException badName) {

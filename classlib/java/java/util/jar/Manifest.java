@@ -1,10 +1,10 @@
 package java.util.jar;
 
+import java.io.ByteArrayOutputStream;
 import java.io.DataOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
-import java.io.UnsupportedEncodingException;
 import java.util.Iterator;
 import java.util.LinkedHashMap;
 import java.util.Map;
@@ -15,6 +15,7 @@ import java.util.Map;
  */
 public class Manifest implements Cloneable {
     private static final int LONGEST_LINE = 512;
+    private static final String NAME = "Name: ";
 
     private final Attributes main = new Attributes();
     private final Map entries = new LinkedHashMap();
@@ -44,55 +45,41 @@ public class Manifest implements Cloneable {
         main.writeMain(data);
         for (Iterator it = entries.entrySet().iterator(); it.hasNext();) {
             Map.Entry entry = (Map.Entry) it.next();
-            writeLine(data, "Name: ", (String) entry.getKey());
+            writeLine(data, NAME, (String) entry.getKey());
             ((Attributes) entry.getValue()).write(data);
         }
         data.flush();
     }
 
-    /** Writes "head value", the value in UTF-8, broken into lines of at most 72 bytes. */
+    /**
+     * Writes "head value", the value in UTF-8, broken into lines of at most 72 bytes with their ends: 70 bytes of the
+     * text on the first, and a space and 69 on each that continues it.
+     */
     static void writeLine(DataOutputStream out, String head, String value) throws IOException {
-        StringBuffer line = new StringBuffer(head);
+        String text = head;
         if (value != null) {
             byte[] bytes = value.getBytes("UTF8");
-            line.append(new String(bytes, 0, 0, bytes.length));
+            text = text.concat(new String(bytes, 0, 0, bytes.length));
         } else {
-            line.append("null");
+            text = text.concat("null");
         }
-        line.append("\r\n");
-        int length = line.length();
-        if (length > 72) {
-            for (int at = 70; at < length - 2; at += 72, length += 3) line.insert(at, "\r\n ");
+        int at = Math.min(text.length(), 70);
+        StringBuffer lines = new StringBuffer(text.length() + text.length() / 23 + 2).append(text.substring(0, at));
+        for (; at < text.length(); at += 69) {
+            lines.append("\r\n ").append(text.substring(at, Math.min(at + 69, text.length())));
         }
-        out.writeBytes(line.toString());
+        out.writeBytes(lines.append("\r\n").toString());
     }
 
     public void read(InputStream in) throws IOException {
         LineReader lines = new LineReader(in);
         main.read(lines);
-        byte[] pending = null;
         boolean skipEmpty = true;
         for (byte[] line; (line = lines.readLine()) != null;) {
             if (line.length == 0 && skipEmpty) continue;
             skipEmpty = false;
-            String name;
-            if (pending == null) {
-                name = nameOf(line);
-                if (name == null) throw new IOException("invalid manifest format");
-                if (lines.peek() == ' ') {
-                    pending = new byte[line.length - 6];
-                    System.arraycopy(line, 6, pending, 0, pending.length);
-                    continue;
-                }
-            } else {
-                byte[] joined = join(pending, line);
-                if (lines.peek() == ' ') {
-                    pending = joined;
-                    continue;
-                }
-                name = new String(joined, "UTF8");
-                pending = null;
-            }
+            if (!isNameLine(line)) throw new IOException("invalid manifest format");
+            String name = new String(lines.readValue(line, NAME.length()), "UTF8");
             Attributes section = getAttributes(name);
             if (section == null) {
                 section = new Attributes();
@@ -103,17 +90,8 @@ public class Manifest implements Cloneable {
         }
     }
 
-    private static String nameOf(byte[] line) throws UnsupportedEncodingException {
-        boolean named = line.length >= 6 && new String(line, 0, 0, 6).equalsIgnoreCase("Name: ");
-        return named ? new String(line, 6, line.length - 6, "UTF8") : null;
-    }
-
-    /** A line that continues another, without its leading space. */
-    static byte[] join(byte[] before, byte[] continuation) {
-        byte[] joined = new byte[before.length + continuation.length - 1];
-        System.arraycopy(before, 0, joined, 0, before.length);
-        System.arraycopy(continuation, 1, joined, before.length, continuation.length - 1);
-        return joined;
+    private static boolean isNameLine(byte[] line) {
+        return line.length >= NAME.length() && new String(line, 0, 0, NAME.length()).equalsIgnoreCase(NAME);
     }
 
     public boolean equals(Object other) {
@@ -159,6 +137,17 @@ public class Manifest implements Cloneable {
             byte[] exact = new byte[length];
             System.arraycopy(line, 0, exact, 0, length);
             return exact;
+        }
+
+        /**
+         * The value that begins at {@code start} of a line, with the lines that continue it joined on without their
+         * leading spaces. A value may run over any number of lines, so they are gathered in one growing buffer.
+         */
+        byte[] readValue(byte[] line, int start) throws IOException {
+            ByteArrayOutputStream value = new ByteArrayOutputStream(line.length - start);
+            value.write(line, start, line.length - start);
+            for (byte[] more; peek() == ' ' && (more = readLine()) != null;) value.write(more, 1, more.length - 1);
+            return value.toByteArray();
         }
     }
 }

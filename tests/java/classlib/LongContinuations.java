@@ -1,0 +1,139 @@
+import java.io.*;
+import java.net.URL;
+import java.util.*;
+import java.util.jar.*;
+
+/**
+ * Values continued over many lines, and paths of many steps, are read in time that grows with their length: four
+ * times the lines take about four times as long, where a parser that copies what it has at each line takes sixteen.
+ * Each size is timed several times and the least counts, so that a busy machine only slows the test.
+ */
+public class LongContinuations {
+    static final int ROUNDS = 5;
+    static final int MOST_GROWTH = 8;
+
+    interface Parser {
+        /** Makes the input of the given size, untimed. */
+        Object input(int lines) throws Exception;
+
+        /** Answers the length of what it read, which the test checks. */
+        int parse(Object input) throws Exception;
+    }
+
+    public static void main(String[] args) throws Exception {
+        // Each takes some tens of milliseconds at the smaller size, which dwarfs the clock's steps.
+        show("jar manifest", new JarManifest(), 100000); // expect: jar manifest: linear
+        show("manifest writer", new ManifestWriter(), 8000); // expect: manifest writer: linear
+        show("properties", new ContinuedProperty(), 40000); // expect: properties: linear
+        show("relative URL", new RelativeUrl(), 80000); // expect: relative URL: linear
+    }
+
+    static void show(String name, Parser parser, int lines) throws Exception {
+        Object small = parser.input(lines);
+        Object large = parser.input(4 * lines);
+        long smallTime = Long.MAX_VALUE;
+        long largeTime = Long.MAX_VALUE;
+        for (int round = 0; round < ROUNDS; round++) {
+            smallTime = Math.min(smallTime, timed(parser, small, lines));
+            largeTime = Math.min(largeTime, timed(parser, large, 4 * lines));
+        }
+        boolean linear = largeTime <= MOST_GROWTH * Math.max(smallTime, 1);
+        System.out.println(name + ": " + (linear ? "linear" : smallTime + " ms, then " + largeTime + " ms"));
+    }
+
+    static long timed(Parser parser, Object input, int lines) throws Exception {
+        long start = System.currentTimeMillis();
+        int length = parser.parse(input);
+        long time = System.currentTimeMillis() - start;
+        if (length != lines) throw new AssertionError("read " + length + " of " + lines);
+        return time;
+    }
+
+    /** One letter on each line: the main section's class path, and an entry's name, as a jar holds them. */
+    static final class JarManifest implements Parser {
+        public Object input(int lines) throws Exception {
+            StringBuffer text = new StringBuffer("Manifest-Version: 1.0\r\nClass-Path: ");
+            continued(text, lines / 2, 'a');
+            text.append("\r\n\r\nName: ");
+            continued(text, lines - lines / 2, 'b');
+            text.append("\r\nSealed: true\r\n\r\n");
+            File file = File.createTempFile("continued", ".jar");
+            file.deleteOnExit();
+            JarOutputStream jar = new JarOutputStream(new FileOutputStream(file));
+            jar.putNextEntry(new JarEntry("META-INF/MANIFEST.MF"));
+            jar.write(text.toString().getBytes("ISO-8859-1"));
+            jar.close();
+            return file;
+        }
+
+        public int parse(Object input) throws Exception {
+            JarFile jar = new JarFile((File) input);
+            try {
+                Manifest manifest = jar.getManifest();
+                String name = (String) manifest.getEntries().keySet().iterator().next();
+                if (!"true".equals(manifest.getAttributes(name).getValue("Sealed"))) throw new AssertionError(name);
+                return manifest.getMainAttributes().getValue("Class-Path").length() + name.length();
+            } finally {
+                jar.close();
+            }
+        }
+
+        static void continued(StringBuffer text, int lines, char letter) {
+            text.append(letter);
+            for (int i = 1; i < lines; i++) text.append("\r\n ").append(letter);
+        }
+    }
+
+    /** A manifest whose value the writer breaks into lines, read back. */
+    static final class ManifestWriter implements Parser {
+        public Object input(int lines) {
+            char[] value = new char[lines * 69];
+            Arrays.fill(value, 'x');
+            Manifest manifest = new Manifest();
+            manifest.getMainAttributes().putValue("Manifest-Version", "1.0");
+            manifest.getMainAttributes().putValue("Class-Path", new String(value));
+            return manifest;
+        }
+
+        public int parse(Object input) throws Exception {
+            ByteArrayOutputStream out = new ByteArrayOutputStream();
+            ((Manifest) input).write(out);
+            Manifest read = new Manifest(new ByteArrayInputStream(out.toByteArray()));
+            return read.getMainAttributes().getValue("Class-Path").length() / 69;
+        }
+    }
+
+    /** Two letters on each line; a line of two backslashes among them is an escaped one, and ends nothing. */
+    static final class ContinuedProperty implements Parser {
+        public Object input(int lines) throws Exception {
+            StringBuffer text = new StringBuffer("# a long one\nkey = \\\n");
+            for (int i = 1; i < lines; i++) text.append(i == lines / 2 ? "  \\\\\\\n" : "  ab\\\n");
+            text.append("  end\nnext: value\n");
+            return text.toString().getBytes("ISO-8859-1");
+        }
+
+        public int parse(Object input) throws Exception {
+            Properties properties = new Properties();
+            properties.load(new ByteArrayInputStream((byte[]) input));
+            String value = properties.getProperty("key");
+            if (!value.endsWith("abend") || !"value".equals(properties.getProperty("next"))) throw new AssertionError();
+            if (value.indexOf("ab\\ab") < 0) throw new AssertionError("the escaped backslash is lost");
+            return value.length() / 2;
+        }
+    }
+
+    /** A path of one step on each line, every tenth of them back up. */
+    static final class RelativeUrl implements Parser {
+        public Object input(int lines) {
+            StringBuffer path = new StringBuffer();
+            for (int i = 0; i < lines; i++) path.append(i % 10 == 9 ? "../" : "s/");
+            return path.toString();
+        }
+
+        public int parse(Object input) throws Exception {
+            String file = new URL(new URL("file:/base/"), (String) input + "x.jar").getFile();
+            if (!file.startsWith("/base/s/") || !file.endsWith("/x.jar")) throw new AssertionError(file);
+            return (file.length() - "/base/x.jar".length()) / 2 * 10 / 8;
+        }
+    }
+}

@@ -1,0 +1,531 @@
+// Threads and thread groups through the debugging interface. They act through the JVM_ exports that the class
+// library uses for the same purpose, and read the fields of Thread and ThreadGroup through JNI.
+
+#include <cstring>
+
+#include "engine/opcodes.h"
+#include "jvm.h"
+#include "java_objects.h"
+#include "jvmdi_state.h"
+#include "text/text.h"
+#include "trace/diagnostics.h"
+
+namespace {
+
+using namespace jvmdi;
+
+constexpr int kHostSuspended = 0x8000;
+constexpr int kHostInterrupted = 0x4000;
+constexpr int kHostRunnable = 1;
+constexpr int kHostMonitorWait = 2;
+constexpr int kHostConditionWait = 3;
+
+// Holds the "Thread queue lock" for a scope.
+class [[nodiscard]] ThreadQueueLock : NonCopyable {
+public:
+    ThreadQueueLock() : self_(eeGetCurrentExecEnv()->hostThread()) { sysMonitorEnterDebug(self_, systemMonitors.threadQueue); }
+    ~ThreadQueueLock() { sysMonitorExit(self_, systemMonitors.threadQueue); }
+
+private:
+    sys_thread_t* self_;
+};
+
+JNIEnv* callerEnv() { return jniEnvOf(caller()); }
+
+sys_thread_t* hostBlockOf(Object* thread) {
+    ExecEnv* ee = execEnvOf(thread);
+    return ee ? ee->hostThread() : nullptr;
+}
+
+int hostState(ExecEnv* target) {
+    int state = 0;
+    sys_mon_t* awaited = nullptr;
+    jvm.xm.xmGetThreadStatus(target, &state, &awaited);
+    return state;
+}
+
+jint statusFromHost(const ExecEnv* target, int state) {
+    const int base = state & ~(kHostSuspended | kHostInterrupted);
+    if ((state & ~kHostInterrupted) == kHostSuspended || base == kHostRunnable) return JVMDI_THREAD_STATUS_RUNNING;
+    if (base == kHostMonitorWait) return target->sleeping ? JVMDI_THREAD_STATUS_SLEEPING : JVMDI_THREAD_STATUS_WAIT;
+    if (base == kHostConditionWait) {
+        if (target->sleeping) return JVMDI_THREAD_STATUS_SLEEPING;
+        return target->waitingForFlatLock ? JVMDI_THREAD_STATUS_MONITOR : JVMDI_THREAD_STATUS_WAIT;
+    }
+    return JVMDI_THREAD_STATUS_UNKNOWN;
+}
+
+// Standing on a breakpoint: the newest frame with a method runs bytecode whose instruction at its pc is patched.
+bool isAtBreakpoint(ExecEnv* target) {
+    FrameIterator frame;
+    for (jvm.xe.xeFrameFirst(target, &frame); jvm.xe.xeFrameValid(&frame); jvm.xe.xeFrameNext(&frame)) {
+        const MethodBlock* method = jvm.xe.xeFrameMethod(&frame);
+        if (!method) continue;
+        const uint8_t* pc = jvm.xe.xeFramePC(&frame);
+        return !method->isNative() && pc && *pc == opcodeByte(Opcode::breakpoint);
+    }
+    return false;
+}
+
+jint suspendStatus(ExecEnv* target, int state) {
+    const bool suspended = (state & kHostSuspended) != 0;
+    jint status = suspended ? JVMDI_SUSPEND_STATUS_SUSPENDED : 0;
+    if ((suspended || target == caller()) && isAtBreakpoint(target)) status |= JVMDI_SUSPEND_STATUS_BREAK;
+    return status;
+}
+
+jvmdiError JNICALL GetThreadStatus(jthread thread, jint* status, jint* suspended) {
+    TRACE(jvmdiGetThreadStatus, thread);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
+    if (!status || !suspended) return JVMDI_ERROR_NULL_POINTER;
+    const ThreadQueueLock lock;
+    Object* object = threadObjectOf(thread);
+    *suspended = 0;
+    if (!object) {
+        *status = JVMDI_THREAD_STATUS_UNKNOWN;
+        return JVMDI_ERROR_NONE;
+    }
+    ExecEnv* target = jvm.st.stIsValidObject(caller(), object) ? execEnvOf(object) : nullptr;
+    if (!target) {
+        *status = JVMDI_THREAD_STATUS_ZOMBIE;
+        return JVMDI_ERROR_NONE;
+    }
+    const int state = hostState(target);
+    *status = statusFromHost(target, state);
+    *suspended = suspendStatus(target, state);
+    return JVMDI_ERROR_NONE;
+}
+
+struct ThreadCollector {
+    ExecEnv* ee;
+    int32_t count;
+    jthread* threads;
+    bool failed;
+};
+
+int countThread(sys_thread_t*, void* argument) {
+    static_cast<ThreadCollector*>(argument)->count++;
+    return 0;
+}
+
+int collectThread(sys_thread_t* thread, void* argument) {
+    auto* collector = static_cast<ThreadCollector*>(argument);
+    Object* object = ExecEnv::of(thread)->threadObject;
+    if (!object) return 0;
+    jobject global = globalRef(collector->ee, object);
+    if (!global) {
+        collector->failed = true;
+        return 1;
+    }
+    collector->threads[collector->count++] = global;
+    return 0;
+}
+
+jvmdiError JNICALL GetAllThreads(jint* count, jthread** threads) {
+    TRACE(jvmdiGetAllThreads);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    if (!count) return JVMDI_ERROR_NULL_POINTER;
+    ExecEnv* ee = caller();
+    if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
+    if (!threads) {
+        *count = 0;
+        return JVMDI_ERROR_NULL_POINTER;
+    }
+    const ThreadQueueLock lock;
+    ThreadCollector collector{ee, 0, nullptr, false};
+    jvm.xm.xmEnumerateThreads(ee, countThread, &collector);
+    void* array = nullptr;
+    if (const jvmdiError error = allocate(int64_t{collector.count} * sizeof(jthread), &array); error != 0) {
+        *count = 0;
+        return error;
+    }
+    collector = {ee, 0, static_cast<jthread*>(array), false};
+    jvm.xm.xmEnumerateThreads(ee, collectThread, &collector);
+    *threads = collector.threads;
+    *count = collector.count;
+    return collector.failed ? JVMDI_ERROR_OUT_OF_MEMORY : JVMDI_ERROR_NONE;
+}
+
+// Suspending another thread runs inside the machine's global locks, so it never stops holding one of them.
+jvmdiError suspend(ExecEnv* ee, jthread thread) {
+    Object* object = threadObjectOf(thread);
+    if (hostBlockOf(object) == ee->hostThread()) {
+        JVM_SuspendThread(jniEnvOf(ee), thread);
+        return JVMDI_ERROR_NONE;
+    }
+    jvm.st.stAcquireAllLocks(ee);
+    jvmdiError result = JVMDI_ERROR_NONE;
+    ExecEnv* target = execEnvOf(object);
+    if (!target) {
+        result = JVMDI_ERROR_INVALID_THREAD;
+    } else if ((hostState(target) & kHostSuspended) != 0) {
+        result = JVMDI_ERROR_THREAD_SUSPENDED;
+    } else {
+        JVM_SuspendThread(jniEnvOf(ee), thread);
+    }
+    jvm.st.stReleaseAllLocks(ee);
+    return result;
+}
+
+jvmdiError resume(ExecEnv* ee, jthread thread) {
+    const ThreadQueueLock lock;
+    ExecEnv* target = execEnvOf(threadObjectOf(thread));
+    if (!target) return JVMDI_ERROR_INVALID_THREAD;
+    if ((hostState(target) & kHostSuspended) == 0) return JVMDI_ERROR_THREAD_NOT_SUSPENDED;
+    JVM_ResumeThread(jniEnvOf(ee), thread);
+    return JVMDI_ERROR_NONE;
+}
+
+jvmdiError JNICALL SuspendThread(jthread thread) {
+    TRACE(jvmdiSuspendThread, thread);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    if (!threadObjectOf(thread)) return JVMDI_ERROR_INVALID_THREAD;
+    ExecEnv* ee = caller();
+    return ee ? suspend(ee, thread) : JVMDI_ERROR_UNATTACHED_THREAD;
+}
+
+jvmdiError JNICALL ResumeThread(jthread thread) {
+    TRACE(jvmdiResumeThread, thread);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    if (!threadObjectOf(thread)) return JVMDI_ERROR_INVALID_THREAD;
+    ExecEnv* ee = caller();
+    return ee ? resume(ee, thread) : JVMDI_ERROR_UNATTACHED_THREAD;
+}
+
+// A negative count touches nothing and is refused as an argument of no thread.
+jvmdiError forEachOfList(jint count, jthread* threads, jvmdiError* results, jvmdiError (*operation)(ExecEnv*, jthread)) {
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    ExecEnv* ee = caller();
+    if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
+    if (!threads || !results) return JVMDI_ERROR_NULL_POINTER;
+    if (count < 0) return JVMDI_ERROR_INVALID_THREAD;
+    jvmdiError last = JVMDI_ERROR_NONE;
+    for (jint i = 0; i < count; i++) {
+        if (!threadObjectOf(threads[i])) return JVMDI_ERROR_INVALID_THREAD;
+        last = results[i] = operation(ee, threads[i]);
+    }
+    return last;
+}
+
+jvmdiError JNICALL SuspendThreadList(jint count, jthread* threads, jvmdiError* results) {
+    TRACE(jvmdiSuspendThread, count);
+    return forEachOfList(count, threads, results, suspend);
+}
+
+jvmdiError JNICALL ResumeThreadList(jint count, jthread* threads, jvmdiError* results) {
+    TRACE(jvmdiResumeThread, count);
+    return forEachOfList(count, threads, results, resume);
+}
+
+jvmdiError JNICALL StopThread(jthread thread, jobject exception) {
+    TRACE(jvmdiStopThread, thread);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    if (!threadObjectOf(thread)) return JVMDI_ERROR_INVALID_THREAD;
+    if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
+    JVM_StopThread(callerEnv(), thread, exception);
+    return JVMDI_ERROR_NONE;
+}
+
+jvmdiError JNICALL InterruptThread(jthread thread) {
+    TRACE(jvmdiInterruptThread, thread);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    if (!threadObjectOf(thread)) return JVMDI_ERROR_INVALID_THREAD;
+    if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
+    JVM_Interrupt(callerEnv(), thread);
+    return JVMDI_ERROR_NONE;
+}
+
+jfieldID fieldChecked(JNIEnv* env, jclass clazz, const char* name, const char* signature) {
+    TRACE(jvmdiGetFieldIDChecked, name);
+    jfieldID field = env->GetFieldID(clazz, name, signature);
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        env->FatalError("internal error in JVMDI");
+    }
+    return field;
+}
+
+struct ThreadFields {
+    jfieldID name, priority, daemon, group, contextClassLoader;
+};
+struct GroupFields {
+    jfieldID parent, name, maxPriority, daemon, threadCount, threads, groupCount, groups;
+};
+
+const ThreadFields& threadFields(JNIEnv* env, jobject thread) {
+    static ThreadFields fields;
+    if (!fields.name) {
+        jclass clazz = env->GetObjectClass(thread);
+        fields = {fieldChecked(env, clazz, "name", "[C"), fieldChecked(env, clazz, "priority", "I"),
+                  fieldChecked(env, clazz, "daemon", "Z"), fieldChecked(env, clazz, "group", "Ljava/lang/ThreadGroup;"),
+                  fieldChecked(env, clazz, "contextClassLoader", "Ljava/lang/ClassLoader;")};
+    }
+    return fields;
+}
+
+const GroupFields& groupFields(JNIEnv* env, jobject group) {
+    static GroupFields fields;
+    if (!fields.parent) {
+        jclass clazz = env->GetObjectClass(group);
+        fields = {fieldChecked(env, clazz, "parent", "Ljava/lang/ThreadGroup;"),
+                  fieldChecked(env, clazz, "name", "Ljava/lang/String;"), fieldChecked(env, clazz, "maxPriority", "I"),
+                  fieldChecked(env, clazz, "daemon", "Z"),         fieldChecked(env, clazz, "nthreads", "I"),
+                  fieldChecked(env, clazz, "threads", "[Ljava/lang/Thread;"), fieldChecked(env, clazz, "ngroups", "I"),
+                  fieldChecked(env, clazz, "groups", "[Ljava/lang/ThreadGroup;")};
+    }
+    return fields;
+}
+
+jobject globalOrNull(JNIEnv* env, jobject local) { return local ? env->NewGlobalRef(local) : nullptr; }
+
+jvmdiError nameOfChars(JNIEnv* env, jcharArray chars, char** result) {
+    if (!chars) return copyText("", result);
+    const jsize length = env->GetArrayLength(chars);
+    jchar* characters = env->GetCharArrayElements(chars, nullptr);
+    if (!characters) return JVMDI_ERROR_OUT_OF_MEMORY;
+    ExecEnv* ee = eeGetFromJNIEnv(env);
+    const size_t bytes = jvm.dc.dcUnicode2UTFLength(ee, characters, length);
+    void* name = nullptr;
+    const jvmdiError error = allocate(static_cast<jlong>(bytes) + 1, &name);
+    if (error == JVMDI_ERROR_NONE) {
+        jvm.dc.dcUnicode2UTF(ee, characters, length, static_cast<char*>(name), bytes);
+        *result = static_cast<char*>(name);
+    }
+    env->ReleaseCharArrayElements(chars, characters, JNI_ABORT);
+    return error;
+}
+
+jvmdiError JNICALL GetThreadInfo(jthread thread, JVMDI_thread_info* info) {
+    TRACE(jvmdiGetThreadInfo, thread);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    if (!threadObjectOf(thread)) return JVMDI_ERROR_INVALID_THREAD;
+    if (!info) return JVMDI_ERROR_NULL_POINTER;
+    if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
+    JNIEnv* env = callerEnv();
+    const ThreadFields& fields = threadFields(env, thread);
+    info->priority = env->GetIntField(thread, fields.priority);
+    info->is_daemon = env->GetBooleanField(thread, fields.daemon);
+    info->thread_group = globalOrNull(env, env->GetObjectField(thread, fields.group));
+    info->context_class_loader = globalOrNull(env, env->GetObjectField(thread, fields.contextClassLoader));
+    return nameOfChars(env, static_cast<jcharArray>(env->GetObjectField(thread, fields.name)), &info->name);
+}
+
+struct MonitorCollector {
+    ExecEnv* ee;
+    jvmdiError error;
+    int32_t count;
+    int32_t capacity;
+    jobject* monitors;
+};
+
+void collectOwnedMonitor(Object* object, int32_t, void* argument) {
+    auto* collector = static_cast<MonitorCollector*>(argument);
+    if (collector->error != JVMDI_ERROR_NONE || !object) return;
+    if (collector->count == collector->capacity) {
+        void* grown = nullptr;
+        if (allocate(int64_t{2} * collector->count * sizeof(jobject), &grown) != JVMDI_ERROR_NONE) {
+            collector->error = JVMDI_ERROR_OUT_OF_MEMORY;
+            return;
+        }
+        std::memcpy(grown, collector->monitors, collector->count * sizeof(jobject));
+        deallocate(collector->monitors);
+        collector->monitors = static_cast<jobject*>(grown);
+        collector->capacity = 2 * collector->count;
+    }
+    jobject global = globalRef(collector->ee, object);
+    if (!global) {
+        collector->error = JVMDI_ERROR_OUT_OF_MEMORY;
+        return;
+    }
+    collector->monitors[collector->count++] = global;
+}
+
+jvmdiError JNICALL GetOwnedMonitorInfo(jthread thread, JVMDI_owned_monitor_info* info) {
+    TRACE(jvmdiGetOwnedMonitorInfo, thread);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    Object* object = threadObjectOf(thread);
+    if (!object) return JVMDI_ERROR_INVALID_THREAD;
+    ExecEnv* ee = caller();
+    if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
+    if (!info) return JVMDI_ERROR_NULL_POINTER;
+    *info = {0, nullptr};
+    sys_thread_t* target = hostBlockOf(object);
+    if (!target) return JVMDI_ERROR_INVALID_THREAD;
+    MonitorCollector collector{ee, JVMDI_ERROR_NONE, 0, 4, nullptr};
+    void* array = nullptr;
+    if (allocate(4 * sizeof(jobject), &array) != JVMDI_ERROR_NONE) return JVMDI_ERROR_OUT_OF_MEMORY;
+    collector.monitors = static_cast<jobject*>(array);
+    jvm.lk.lkGetOwnedMonitors(ee, target, collectOwnedMonitor, &collector);
+    if (collector.error != JVMDI_ERROR_NONE) {
+        deleteGlobalRefs(ee, collector.monitors, collector.count);
+        deallocate(collector.monitors);
+        return JVMDI_ERROR_OUT_OF_MEMORY;
+    }
+    *info = {collector.count, collector.monitors};
+    return JVMDI_ERROR_NONE;
+}
+
+jvmdiError JNICALL GetCurrentContendedMonitor(jthread thread, jobject* monitor) {
+    TRACE(jvmdiGetCurrentContendedMonitor, thread);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    if (!monitor) return JVMDI_ERROR_NULL_POINTER;
+    ExecEnv* ee = caller();
+    if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
+    Object* object = threadObjectOf(thread);
+    if (!object) return JVMDI_ERROR_INVALID_THREAD;
+    *monitor = nullptr;
+    ExecEnv* target = execEnvOf(object);
+    if (!target) return JVMDI_ERROR_NONE;
+    int state = 0;
+    sys_mon_t* awaited = nullptr;
+    {
+        const ThreadQueueLock lock;
+        jvm.xm.xmGetThreadStatus(target, &state, &awaited);
+    }
+    if ((state & kHostSuspended) == 0) return JVMDI_ERROR_THREAD_NOT_SUSPENDED;
+    if (!awaited) return JVMDI_ERROR_NONE;
+    Object* locked = jvm.lk.lkGetMonitorObject(ee, awaited);
+    if (!locked) return JVMDI_ERROR_NONE;
+    *monitor = globalRef(ee, locked);
+    return *monitor ? JVMDI_ERROR_NONE : JVMDI_ERROR_OUT_OF_MEMORY;
+}
+
+void debugThreadStart(Object* thread) {
+    const JvmdiThreadRecord* record = findThreadRecord(thread);
+    if (record && record->start) record->start(record->startArgument);
+}
+
+jvmdiError JNICALL RunDebugThread(jthread thread, JVMDI_StartFunction start, void* argument, int priority) {
+    TRACE(jvmdiRunDebugThread, thread, priority);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    if (!start) return JVMDI_ERROR_NULL_POINTER;
+    Object* object = threadObjectOf(thread);
+    if (!object || JavaThread::from(object)->link.get()) return JVMDI_ERROR_INVALID_THREAD;
+    if (priority < JVMDI_THREAD_MIN_PRIORITY || priority > JVMDI_THREAD_MAX_PRIORITY) return JVMDI_ERROR_INVALID_PRIORITY;
+    ExecEnv* ee = caller();
+    if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
+    JvmdiThreadRecord* record = createThreadRecord(ee, object);
+    if (!record) return JVMDI_ERROR_OUT_OF_MEMORY;
+    record->start = start;
+    record->startArgument = argument;
+    JavaThread::from(object)->daemon = 1;
+    if (jvm.xm.xmCreateThread(ee, object, 0, priority, debugThreadStart, 0) == 1) return JVMDI_ERROR_NONE;
+    // The thread never starts, so no THREAD_END will remove its record.
+    removeThreadRecord(ee, object);
+    return JVMDI_ERROR_OUT_OF_MEMORY;
+}
+
+jvmdiError JNICALL GetTopThreadGroups(jint* count, jthreadGroup** groups) {
+    TRACE(jvmdiGetTopThreadGroups);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    if (!count || !groups) return JVMDI_ERROR_NULL_POINTER;
+    ExecEnv* ee = caller();
+    if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
+    void* array = nullptr;
+    if (const jvmdiError error = allocate(sizeof(jthreadGroup), &array); error != JVMDI_ERROR_NONE) return error;
+    auto* result = static_cast<jthreadGroup*>(array);
+    result[0] = globalRef(ee, jvm.xm.xmGetSystemThreadGroup(ee));
+    if (!result[0]) {
+        deallocate(array);
+        return JVMDI_ERROR_OUT_OF_MEMORY;
+    }
+    *count = 1;
+    *groups = result;
+    return JVMDI_ERROR_NONE;
+}
+
+jvmdiError JNICALL GetThreadGroupInfo(jthreadGroup group, JVMDI_thread_group_info* info) {
+    TRACE(jvmdiGetThreadGroupInfo, group);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    if (!objectOf(group)) return JVMDI_ERROR_INVALID_THREAD_GROUP;
+    if (!info) return JVMDI_ERROR_NULL_POINTER;
+    if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
+    JNIEnv* env = callerEnv();
+    const GroupFields& fields = groupFields(env, group);
+    info->parent = globalOrNull(env, env->GetObjectField(group, fields.parent));
+    info->max_priority = env->GetIntField(group, fields.maxPriority);
+    info->is_daemon = env->GetBooleanField(group, fields.daemon);
+    auto name = static_cast<jstring>(env->GetObjectField(group, fields.name));
+    if (!name) return copyText("", &info->name);
+    const char* text = env->GetStringUTFChars(name, nullptr);
+    if (!text) return JVMDI_ERROR_OUT_OF_MEMORY;
+    const jvmdiError error = copyText(text, &info->name);
+    env->ReleaseStringUTFChars(name, text);
+    return error;
+}
+
+jvmdiError copyRefArray(ExecEnv* ee, jint count, jobject** result, jobjectArray array) {
+    TRACE(jvmdiCopyRefArray, count);
+    JNIEnv* env = jniEnvOf(ee);
+    void* memory = nullptr;
+    if (const jvmdiError error = allocate(int64_t{count} * sizeof(jobject), &memory); error != JVMDI_ERROR_NONE) {
+        return error;
+    }
+    auto* copies = static_cast<jobject*>(memory);
+    for (jint i = 0; i < count; i++) {
+        jobject element = array ? env->GetObjectArrayElement(array, i) : nullptr;
+        copies[i] = element ? env->NewGlobalRef(element) : nullptr;
+        if (element) env->DeleteLocalRef(element);
+        if (!copies[i]) {
+            deleteGlobalRefs(ee, copies, i);
+            deallocate(copies);
+            return JVMDI_ERROR_OUT_OF_MEMORY;
+        }
+    }
+    *result = copies;
+    return JVMDI_ERROR_NONE;
+}
+
+jvmdiError JNICALL GetThreadGroupChildren(jthreadGroup group, jint* threadCount, jthread** threads,
+                                          jint* groupCount, jthreadGroup** groups) {
+    TRACE(jvmdiGetThreadGroupChildren, group);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    if (!objectOf(group)) return JVMDI_ERROR_INVALID_THREAD_GROUP;
+    if (!threadCount || !threads || !groupCount || !groups) return JVMDI_ERROR_NULL_POINTER;
+    ExecEnv* ee = caller();
+    if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
+    JNIEnv* env = jniEnvOf(ee);
+    const GroupFields& fields = groupFields(env, group);
+    const jint threadsHeld = env->GetIntField(group, fields.threadCount);
+    const jint groupsHeld = env->GetIntField(group, fields.groupCount);
+    auto threadArray = static_cast<jobjectArray>(env->GetObjectField(group, fields.threads));
+    auto groupArray = static_cast<jobjectArray>(env->GetObjectField(group, fields.groups));
+    jobject* threadCopies = nullptr;
+    if (const jvmdiError error = copyRefArray(ee, threadsHeld, &threadCopies, threadArray); error != 0) return error;
+    jobject* groupCopies = nullptr;
+    if (const jvmdiError error = copyRefArray(ee, groupsHeld, &groupCopies, groupArray); error != 0) {
+        deleteGlobalRefs(ee, threadCopies, threadsHeld);
+        deallocate(threadCopies);
+        return error;
+    }
+    *threads = threadCopies;
+    *groups = groupCopies;
+    *threadCount = threadsHeld;
+    *groupCount = groupsHeld;
+    return JVMDI_ERROR_NONE;
+}
+
+}  // namespace
+
+namespace jvmdi {
+
+void fillThreadSlots(JVMDI_Interface_1& table) {
+    table.GetThreadStatus = GetThreadStatus;
+    table.GetAllThreads = GetAllThreads;
+    table.SuspendThread = SuspendThread;
+    table.SuspendThreadList = SuspendThreadList;
+    table.ResumeThread = ResumeThread;
+    table.ResumeThreadList = ResumeThreadList;
+    table.StopThread = StopThread;
+    table.InterruptThread = InterruptThread;
+    table.GetThreadInfo = GetThreadInfo;
+    table.GetOwnedMonitorInfo = GetOwnedMonitorInfo;
+    table.GetCurrentContendedMonitor = GetCurrentContendedMonitor;
+    table.RunDebugThread = RunDebugThread;
+    table.GetTopThreadGroups = GetTopThreadGroups;
+    table.GetThreadGroupInfo = GetThreadGroupInfo;
+    table.GetThreadGroupChildren = GetThreadGroupChildren;
+}
+
+}  // namespace jvmdi
