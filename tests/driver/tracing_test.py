@@ -119,9 +119,11 @@ class Tracing(Working):
                 self.check(result, out=f"{iterations // 1000}\n")
                 counts = {(name, way): int(count)
                           for count, way, name in re.findall(r"^count (\d+) st \w+ ([<>]) (\w+)$", result.err, re.M)}
+                # A background tracer may be inside a routine when the counts are written at the end.
                 for name in shared + names:
-                    self.assertGreater(counts.get((name, ">"), 0), 0, name)
-                    self.assertEqual(counts[name, ">"], counts.get((name, "<")), name)
+                    entries, exits = counts.get((name, ">"), 0), counts.get((name, "<"), 0)
+                    self.assertGreater(exits, 0, name)
+                    self.assertIn(entries - exits, range(0, 4), name)
 
     def test_counts_are_exact(self):
         result = self.work(option("count", "JVM_FreeMemory"), arguments=["x"] * 17)

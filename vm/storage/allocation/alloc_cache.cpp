@@ -10,6 +10,7 @@
 
 #include "allocation.h"
 #include "collection/collector.h"
+#include "compaction/compaction.h"
 #include "concurrent/concurrent.h"
 #include "heaps/heaps.h"
 #include "mark/mark.h"
@@ -283,8 +284,7 @@ void stReleaseThreadCaches(ExecEnv* ee, AllocCache* cache) {
         stFlushAllocCacheBits(*released);
         dropCache(*released);
     }
-    if (collection.measuresLiveBytes) collection.markedBytes += ee->markedBytes;
-    ee->markedBytes = 0;
+    icAddThreadBytes(ee);
 }
 
 }  // namespace

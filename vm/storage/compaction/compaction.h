@@ -73,6 +73,8 @@ void initializeIncrementalCompaction();
 void icCountSections();
 void icNextSection();
 bool icCompactSection(ExecEnv* ee, uint32_t request);
+// At the end of a thread: the bytes that it marked count towards the live bytes of a measuring collection.
+void icAddThreadBytes(ExecEnv* ee);
 // Forgets the recorded slots.
 void icClearFrBits(ExecEnv* ee);
 

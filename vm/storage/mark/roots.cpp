@@ -94,6 +94,10 @@ void scanThread(ExecEnv* ee, ExecEnv* thread) {
     jvm.xe.xeScanThreadFrames(ee, thread, scanFrameDone, markExactRoot, markRootRange, 0, false);
 }
 
+void scanAllThreads(ExecEnv* ee) {
+    forEachThread([&](ExecEnv* thread) { scanThread(ee, thread); });
+}
+
 void scanJniGlobalRefs(ExecEnv* ee) {
     reset.fixingGlobalRefs = reset.active;
     jvm.xe.xeScanJniRefs(ee, ee, JniRefKind::Global, markRootRange, false);
@@ -110,15 +114,19 @@ void scanHeapClass(ExecEnv* ee, MarkStack& stack, ClassBlock* clazz) {
 
 bool heapClassesNeedScan() { return !vmOptions.classGCEnabled || concurrentState == CONCURRENT_FINAL; }
 
+void scanPrimitiveClasses(ExecEnv* ee) {
+    forEachPrimitiveClass([&](ClassBlock* clazz) {
+        markWithoutScan(clazz->asObject());
+        scanClassObject(ee, rootStack(), clazz, false);
+    });
+}
+
 void scanClassRoots(ExecEnv* ee) {
     pushPermanentClasses(ee, rootStack());
     if (!vmOptions.parRoot && heapClassesNeedScan()) {
         forEachClass(ee, stGetHeapClassList(), [&](ClassBlock* clazz) { scanHeapClass(ee, rootStack(), clazz); });
     }
-    forEachPrimitiveClass([&](ClassBlock* clazz) {
-        markWithoutScan(clazz->asObject());
-        scanClassObject(ee, rootStack(), clazz, false);
-    });
+    scanPrimitiveClasses(ee);
 }
 
 void markUnfinalizedList() {
@@ -161,7 +169,7 @@ bool markNextListedClass(ExecEnv* ee, MarkStack& stack) {
 
 void scanRoots(ExecEnv* ee) {
     TRACE_CALL(scanRoots);
-    forEachThread([&](ExecEnv* thread) { scanThread(ee, thread); });
+    scanAllThreads(ee);
     scanJniGlobalRefs(ee);
     scanClassRoots(ee);
     if (reset.promotionFailed) markUnfinalizedList();

@@ -65,6 +65,8 @@ void postUnloadEvents(ExecEnv* ee) {
         forEachClass(ee, dyingClasses, [&](ClassBlock* clazz) { jvmdiPostClassUnload(ee, clazz); });
 }
 
+void stClearDeadLoaderCacheEntry(ExecEnv*, Object** slot, void*) { clearIfDead(slot); }
+
 }  // namespace
 
 void stMarkUnloadableClasses(ExecEnv* ee) {
@@ -83,8 +85,7 @@ void stMarkUnloadableClasses(ExecEnv* ee) {
 }
 
 void stClearDeadLoaderCacheEntries(ExecEnv* ee) {
-    jvm.cl.clEnumerateLoaderCache(
-        ee, [](ExecEnv*, Object** slot, void*) { clearIfDead(slot); }, nullptr);
+    jvm.cl.clEnumerateLoaderCache(ee, stClearDeadLoaderCacheEntry, nullptr);
 }
 
 void stUnloadClasses(ExecEnv* ee) {
