@@ -132,11 +132,12 @@ MmiExceptionOperands mmiExceptionInfo(MmiExceptionCode code, const MmiContext& c
         case MMI_EXC_ABSTRACT_METHOD:
         case MMI_EXC_UNSATISFIED_LINK: return {context.scratch};
         case MMI_EXC_INCOMPATIBLE_CHANGE: return {context.scratch, context.cacheA};
-        default: return {};
+        default: VM_ASSERT(code == MMI_EXC_PENDING || classNameFor(code) != nullptr); return {};
     }
 }
 
 ClassBlock* mmiRaiseJavaException(ExecEnv* ee, MmiExceptionCode code) {
+    VM_ASSERT(code == MMI_EXC_PENDING || classNameFor(code) != nullptr);
     return code == MMI_EXC_PENDING ? nullptr : mmiSignalByName(ee, classNameFor(code));
 }
 
