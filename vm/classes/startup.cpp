@@ -1,6 +1,7 @@
 // Class loading starts in two phases. clInit fills the facade while the components are being started, and touches no
 // class; clStartup opens the boot class path once the main thread can run Java code.
 #include "boot/boot_path.h"
+#include "link/link.h"
 #include "loaders/loaders.h"
 #include "storage.h"
 #include "support/host_memory.h"
@@ -35,9 +36,9 @@ constexpr struct {
 void clInitGlobals(JvmInstance* instance) {
     clData = {.header = FacadeHeader::of("CLDA", sizeof(ClDataArea), 1, 1)};
     clData.sharedArea = pointerTo<ClSharedArea>(addressOf(instance->sharedPropertyArea) + ClSharedArea::kOffsetInAnchor);
-    clData.bootstrapping = true;
-    clPackageInit();
-    clReflectionInit();
+    clLinkInitGlobals();
+    clInitBootPackages();
+    clInitLookupGlobals();
 }
 
 // Reports the property if it is set. Answers its value, which is gone once the machine has been created, or null.

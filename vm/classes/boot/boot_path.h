@@ -20,7 +20,7 @@ bool clOpenBootClassPath(ExecEnv* ee, const char* path);
 ClassBlock* clLoadClassFromBootPath(ExecEnv* ee, const char* name);
 
 // The table of the boot packages. A package is recorded under its interned name, unless it has none.
-void clPackageInit();
+void clInitBootPackages();
 bool clIsBootPackageKnown(const char* packageName);
 // False when memory is short; nothing is raised.
 bool putPackage(ExecEnv* ee, const char* packageName, const char* location);

@@ -47,7 +47,7 @@ bool collectNames(HostVector<const char*>& names) {
 
 }  // namespace
 
-void clPackageInit() {
+void clInitBootPackages() {
     if (!clIsWorker()) clData.sharedArea->packageCount = 0;
 }
 

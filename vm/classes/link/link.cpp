@@ -166,6 +166,8 @@ void verifyAndPrepare(ExecEnv* ee, ClassBlock* clazz, bool verify) {
 
 }  // namespace
 
+void clLinkInitGlobals() { clData.bootstrapping = true; }
+
 ClassBlock* clEnsureLinked(ExecEnv* ee, ClassBlock* clazz) {
     if (!clazz || !clEnsureMirror(ee, clazz)) return nullptr;
     if (clazz->hasState(ClassBlock::kSupertypesResolved)) return clazz;

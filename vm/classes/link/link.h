@@ -3,6 +3,9 @@
 
 #include "loading_basics.h"
 
+// Linking hands every class to the bootstrap of the well-known classes until that is over.
+void clLinkInitGlobals();
+
 // Puts a class on one of the thread's two class stacks for a scope. A null class hides the classes below it.
 class [[nodiscard]] ClassStackEntry : NonCopyable {
 public:

@@ -51,7 +51,7 @@ ClassBlock* searchForNameCache(ExecEnv* ee, Object* nameString, Object* loader, 
 
 }  // namespace
 
-void clReflectionInit() { clData.forNameCursor = clData.forNameCache; }
+void clInitLookupGlobals() { clData.forNameCursor = clData.forNameCache; }
 
 ClassBlock* clSearchForNameCache(ExecEnv* ee, Object* nameString, Object* loader, bool initialize) {
     return searchForNameCache<false>(ee, nameString, loader, initialize);

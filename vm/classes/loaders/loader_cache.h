@@ -108,6 +108,8 @@ bool clCheckPackageAccess(ExecEnv* ee, LoaderCacheEntry* entry, ClassBlock* claz
 // False when memory is short; nothing is raised.
 bool clAddProtectionDomain(ExecEnv* ee, LoaderCacheEntry* entry, Object* domain);
 void clFreeProtectionDomains(LoaderCacheEntry* entry);
+// Visits each remembered domain of every loader, as the collector's slot clEnumerateLoaderCache does.
+void clWalkLoaderCacheDomains(ExecEnv* ee, ReferenceVisitor visit, void* argument);
 
 // ---- Constraints. All but the first and the last need the "Binclass lock". ----
 

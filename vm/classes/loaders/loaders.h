@@ -41,7 +41,7 @@ ClassBlock* clCreateArrayClass(ExecEnv* ee, const char* name, ArrayType innermos
                                ClassBlock* component, LoaderShadow* shadow);
 ClassBlock* clNewPrimitiveClassBlock(ExecEnv* ee, const PrimitiveType& type);
 
-void clReflectionInit();
+void clInitLookupGlobals();
 void clRemoveFromForNameCache(ClassBlock* clazz);
 void clRemoveLoaderFromForNameCache(Object* loader);
 

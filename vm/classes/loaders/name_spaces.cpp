@@ -27,10 +27,9 @@ NameSpace* parentNameSpaceOf(const LoaderShadow* shadow) {
     return clShadowOf(clParentOf(shadow->loader))->nameSpace;
 }
 
-NameSpace* findOrCreateNameSpace(ExecEnv* ee, const LoaderShadow* shadow, Object* key) {
+// A loser of the race for the list's head abandons its record and answers the winner's.
+NameSpace* clCreateNameSpace(ExecEnv* ee, const LoaderShadow* shadow, Object* key) {
     ClSharedArea& area = sharedArea();
-    if (NameSpace* known = findNameSpace(loadAcquire(area.nameSpaces), key)) return known;
-
     auto* created = static_cast<NameSpace*>(clAlloc(ee, PoolKind::Permanent, sizeof(NameSpace), true));
     if (!created) return nullptr;
     created->id = __atomic_fetch_add(&area.nextNameSpaceId, 1, __ATOMIC_SEQ_CST);
@@ -43,7 +42,7 @@ NameSpace* findOrCreateNameSpace(ExecEnv* ee, const LoaderShadow* shadow, Object
 }
 
 // The loader's cache starts out with every class that the name space has settled on.
-bool joinNameSpace(ExecEnv* ee, LoaderShadow* shadow, NameSpace* nameSpace) {
+bool clJoinNameSpace(ExecEnv* ee, LoaderShadow* shadow, NameSpace* nameSpace) {
     LoaderLock lock(ee, shadow->loader);
     shadow->nameSpace = nameSpace;
     shadow->nameSpaceLoader = nameSpace->key;
@@ -59,7 +58,7 @@ bool joinNameSpace(ExecEnv* ee, LoaderShadow* shadow, NameSpace* nameSpace) {
     return clSetNameSpaceLoader(ee, nameSpace, shadow->loader);
 }
 
-NameSpaceEntry* findEntry(NameSpaceEntry* entry, const char* name) {
+NameSpaceEntry* clFindNameSpaceEntry(NameSpaceEntry* entry, const char* name) {
     while (entry && entry->name != name) entry = entry->nameNext;
     return entry;
 }
@@ -68,7 +67,7 @@ NameSpaceEntry*& nameBucket(NameSpace* nameSpace, const char* name) {
     return nameSpace->nameBuckets[addressOf(name) % NameSpace::kBucketCount];
 }
 
-NameSpaceEntry* addEntry(ExecEnv* ee, const char* name, NameSpace* nameSpace) {
+NameSpaceEntry* clAddNameSpaceEntry(ExecEnv* ee, const char* name, NameSpace* nameSpace) {
     auto* created = static_cast<NameSpaceEntry*>(clAlloc(ee, PoolKind::SharedFixed, sizeof(NameSpaceEntry), true));
     if (!created) {
         // The raise may load the error's class, which takes the lock again.
@@ -81,7 +80,7 @@ NameSpaceEntry* addEntry(ExecEnv* ee, const char* name, NameSpace* nameSpace) {
     created->name = name;
     created->owner = nameSpace;
     return clPushUnique(nameBucket(nameSpace, name), created, &NameSpaceEntry::nameNext,
-                        [&](NameSpaceEntry* first) { return findEntry(first, name); });
+                        [&](NameSpaceEntry* first) { return clFindNameSpaceEntry(first, name); });
 }
 
 bool hasNameString(const NameSpaceEntry* entry, const Object* nameString, size_t length) {
@@ -91,7 +90,7 @@ bool hasNameString(const NameSpaceEntry* entry, const Object* nameString, size_t
 
 // Whoever sets the length does the chaining, which no other process then touches; until it is done, a search by
 // string may miss the entry and go on to the loader, as it would before the class was defined.
-bool linkEntryByString(ExecEnv* ee, NameSpaceEntry* entry, ClassBlock* clazz) {
+bool clLinkNameSpaceEntryByString(ExecEnv* ee, NameSpaceEntry* entry, ClassBlock* clazz) {
     Object* nameString = clGetClassNameString(ee, clazz);
     if (!nameString) return false;
     StringChars chars(nameString);
@@ -115,7 +114,7 @@ bool matchAlongLinks(ExecEnv* ee, NameSpaceEntry* entry, ClassBlock* clazz) {
             clThrowConstraintViolation(ee, clazz, "mismatch on shared class definitions");
             return false;
         }
-        return linkEntryByString(ee, entry, clazz);
+        return clLinkNameSpaceEntryByString(ee, entry, clazz);
     }
     return true;
 }
@@ -123,8 +122,9 @@ bool matchAlongLinks(ExecEnv* ee, NameSpaceEntry* entry, ClassBlock* clazz) {
 }  // namespace
 
 bool clAttachNameSpace(ExecEnv* ee, LoaderShadow* shadow, Object* key) {
-    NameSpace* nameSpace = findOrCreateNameSpace(ee, shadow, key);
-    return nameSpace && joinNameSpace(ee, shadow, nameSpace);
+    NameSpace* nameSpace = findNameSpace(loadAcquire(sharedArea().nameSpaces), key);
+    if (!nameSpace) nameSpace = clCreateNameSpace(ee, shadow, key);
+    return nameSpace && clJoinNameSpace(ee, shadow, nameSpace);
 }
 
 void clRegisterNewClassLoader(ExecEnv* ee, Object* loader, Object* nameSpaceLoader) {
@@ -193,13 +193,13 @@ ClassBlock* clAddClassToNameSpace(ExecEnv* ee, NameSpace* nameSpace, ClassBlock*
         jvm.cl.clFreeClass(ee, clazz);
         clazz = holder;
     }
-    if (!clData.bootstrapping && !linkEntryByString(ee, entry, clazz)) return nullptr;
+    if (!clData.bootstrapping && !clLinkNameSpaceEntryByString(ee, entry, clazz)) return nullptr;
     return clazz;
 }
 
 NameSpaceEntry* clFindOrAddNameSpaceEntry(ExecEnv* ee, const char* name, NameSpace* nameSpace, bool create) {
-    if (NameSpaceEntry* entry = findEntry(loadAcquire(nameBucket(nameSpace, name)), name)) return entry;
-    return create ? addEntry(ee, name, nameSpace) : nullptr;
+    if (NameSpaceEntry* entry = clFindNameSpaceEntry(loadAcquire(nameBucket(nameSpace, name)), name)) return entry;
+    return create ? clAddNameSpaceEntry(ee, name, nameSpace) : nullptr;
 }
 
 NameSpaceEntry* clFindNameSpaceEntryByString(NameSpace* nameSpace, size_t bucket, Object* nameString) {

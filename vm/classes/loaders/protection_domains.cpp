@@ -77,8 +77,8 @@ void clFreeProtectionDomains(LoaderCacheEntry* entry) {
     sysFree(entry->domains);
 }
 
-void clEnumerateLoaderCache(ExecEnv* ee, ReferenceVisitor visit, void* argument) {
-    TRACE_CALL(clEnumerateLoaderCache);
+// Every protection domain that some entry of some loader remembers, for the collector to mark and update.
+void clWalkLoaderCacheDomains(ExecEnv* ee, ReferenceVisitor visit, void* argument) {
     for (LoaderShadow* shadow = clData.shadows; shadow; shadow = shadow->next) {
         clForEachCacheEntry(shadow, [&](LoaderCacheEntry* entry) {
             for (Object*& slot : domainsOf(entry)) {
@@ -87,4 +87,9 @@ void clEnumerateLoaderCache(ExecEnv* ee, ReferenceVisitor visit, void* argument)
             return true;
         });
     }
+}
+
+void clEnumerateLoaderCache(ExecEnv* ee, ReferenceVisitor visit, void* argument) {
+    TRACE_CALL(clEnumerateLoaderCache);
+    clWalkLoaderCacheDomains(ee, visit, argument);
 }

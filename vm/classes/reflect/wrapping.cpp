@@ -20,7 +20,7 @@ bool isValueType(ArrayType type) { return type >= ArrayType::Boolean && type <= 
 
 Object* clWrapPrimitive(ExecEnv* ee, uint32_t lowWord, uint32_t highWord, int typeCode) {
     TRACE_CALL(clWrapPrimitive, lowWord, highWord, typeCode);
-    auto type = static_cast<ArrayType>(typeCode);
+    auto type = static_cast<ArrayType>(typeCode & 0xFF);  // callers may pass the code in a wider word
     if (!isValueType(type)) return nullptr;
     bool twoWords = elementSizeOf(type) == sizeof(int64_t);
 

@@ -11,8 +11,6 @@
 namespace verifier {
 
 struct VerifierHeap::Segment {
-    static constexpr size_t kUsualSize = 100'000;
-
     Segment* next;
     size_t size;
     size_t used;
@@ -30,7 +28,7 @@ void* VerifierHeap::allocate(uint64_t wanted) {
     size_t size = alignUp(static_cast<size_t>(wanted), 4);
     if (!used_ || size > used_->size - used_->used) {
         bool reuse = spare_ && size <= spare_->size;
-        size_t capacity = reuse ? spare_->size : std::max(size, Segment::kUsualSize);
+        size_t capacity = reuse ? spare_->size : std::max(size, kSegmentSize);
         void* block = reuse ? std::exchange(spare_, spare_->next) : sysMalloc(sizeof(Segment) + capacity);
         if (!block) return nullptr;
         used_ = new (block) Segment{used_, capacity, 0};

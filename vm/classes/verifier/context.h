@@ -23,6 +23,8 @@ class VerifierHeap : NonCopyable {
     struct Segment;
 
 public:
+    static constexpr size_t kSegmentSize = 100'000;
+
     ~VerifierHeap();
 
     // Null when the host has no more.
@@ -133,10 +135,16 @@ private:
         bool foundByName;    // false for a class that this loader may know another one under the name of
     };
 
+    // A request larger than a segment gets a block of its own, and its own message when there is none.
     template <typename T>
-    std::span<T> allocHeap(VerifierHeap& heap, size_t count) {
-        auto* items = static_cast<T*>(heap.allocate(uint64_t{count} * sizeof(T)));
-        if (!items) outOfMemory("JVMCL054: Cannot allocate memory in allocHeap for heap segment");
+    std::span<T> allocHeap(VerifierHeap& heap, size_t count, const char* message = nullptr) {
+        uint64_t size = uint64_t{count} * sizeof(T);
+        auto* items = static_cast<T*>(heap.allocate(size));
+        if (!items && !message) {
+            message = size > VerifierHeap::kSegmentSize ? "JVMCL053: Cannot allocate memory in allocHeap for heap segment"
+                                                        : "JVMCL054: Cannot allocate memory in allocHeap for heap segment";
+        }
+        if (!items) outOfMemory(message);
         std::uninitialized_value_construct_n(items, count);
         return {items, count};
     }

@@ -45,7 +45,8 @@ const MemberRecord* VerifierContext::viewMember(uint16_t index) {
 }
 
 void VerifierContext::initializeCPTable() {
-    poolView_ = allocHeap<PoolView>(classHeap_, clazz->constantPoolCount);
+    poolView_ = allocHeap<PoolView>(classHeap_, clazz->constantPoolCount,
+                                    "JVMCL057: Cannot allocate memory in initializeCPTable for context shadow table");
     for (uint16_t index = 1; index < poolView_.size(); index++) poolView_[index].type = viewConstant(index);
     for (uint16_t index = 1; index < poolView_.size(); index++) {
         if (isMemberReference(clazz->constantPool->tag(index))) poolView_[index].member = viewMember(index);

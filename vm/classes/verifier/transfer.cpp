@@ -226,10 +226,36 @@ private:
 
     void executeByTable() {
         const StackEffect& effect = kStackEffects[opcodeByte(opcode_)];
+        clVerifierCheckRegisters();
         if (opcode_ >= ireturn && opcode_ <= return_) clVerifierCheckFlags();
         clVerifierPopStack(effect.pops);
         checkPoppedOperands();
+        clVerifierUpdateRegisters();
         clVerifierPushStack(effect.pushes);
+    }
+
+    // The locals that the instruction reads must hold what it takes.
+    void clVerifierCheckRegisters() {
+        switch (opcode_) {
+            case iload:
+            case iinc: return load(Tag::Int);
+            case fload: return load(Tag::Float);
+            case aload: return load(Tag::Reference);
+            case ret: return load(Tag::ReturnAddress);
+            case lload: return loadPair(Tag::Long);
+            case dload: return loadPair(Tag::Double);
+            default: return;
+        }
+    }
+
+    void clVerifierUpdateRegisters() {
+        if (opcode_ >= istore && opcode_ <= astore) return store(operand(0));
+        if (opcode_ == jsr) enterSubroutine();
+    }
+
+    // A constructor has run on `this` once a call of <init> has initialised it.
+    void clVerifierUpdateFlags(bool initializedThis) {
+        if (initializedThis) state_.andFlags |= State::kConstructed;
     }
 
     void clVerifierCheckFlags() {
@@ -239,24 +265,15 @@ private:
     }
 
     void checkPoppedOperands() {
-        if (opcode_ >= istore && opcode_ <= astore) return store(operand(0));
         if (opcode_ >= ireturn && opcode_ <= return_) {
             return requireAssignable(opcode_ == return_ ? Tag::Void : operand(0), returnType_,
                                      "Wrong return type in method");
         }
         switch (opcode_) {
-            case iload:
-            case iinc: return load(Tag::Int);
-            case fload: return load(Tag::Float);
-            case aload: return load(Tag::Reference);
-            case ret: return load(Tag::ReturnAddress);
-            case lload: return loadPair(Tag::Long);
-            case dload: return loadPair(Tag::Double);
             case aaload: value_ = operand(1).element(); return;
             case aastore: return checkArrayStore(operand(2).element(), operand(0));
             case athrow:
                 return requireAssignable(operand(0), context_.throwableType, "Can only throw Throwable objects");
-            case jsr: return enterSubroutine();
             case new_: return createObject();
             default: return;
         }
@@ -342,7 +359,7 @@ private:
                 "Call to wrong initialization method");
         require(isThis || !instruction_.usesProtectedMember, "Bad access to protected data");
         replaceEverywhere(receiver, initialized);
-        if (isThis) state_.andFlags |= State::kConstructed;
+        clVerifierUpdateFlags(isThis);
     }
 
     void invoke() {
