@@ -86,9 +86,15 @@ public class Crash {
     static native void abort();
     static native void runUnstoppably();
     static native boolean probeUnreadable();
+    static native void quitAfterTheEnd(String errorFile);
 
     public static void main(String[] args) throws Exception {
         System.load(args[0]);
+        if (args.length > 2 && args[1].equals("quit")) {
+            quitAfterTheEnd(args[2]);
+            System.out.println("ending");
+            return;
+        }
         if (args.length > 1 && args[1].equals("probe")) {
             System.out.println("unreadable " + probeUnreadable());
             return;
@@ -168,9 +174,14 @@ class DumpTest(harness.VmTest):
 class TextDumps(DumpTest):
     def test_sigquit_writes_every_section_and_the_program_goes_on(self):
         self.compile(WAITER)
-        result = self.signalled("Waiter", "-Dkyx.dg.trc.print=ciDumpRoutine")
+        writers = ["ciDumpRoutine", "xmDumpThreadDetails", "xmDumpThreads", "xmDumpGuardedThread", "xmDumpThread",
+                   "xmDumpThreadLine"]
+        result = self.signalled("Waiter", "-Dkyx.dg.trc.print=" + ",".join(writers))
         [path] = self.dumps("javacore.*.txt")
-        self.assertRegex(result.err, r"ci 0x\w+ +> ciDumpRoutine\n.*ci 0x\w+ +< ciDumpRoutine\n")
+        # The section writers and the thread section's own routines trace their entries and exits.
+        for writer in writers:
+            points = re.findall(rf"^\S+ \d+ \w+ 0x\w+ +([<>]) {writer}\b", result.err, re.MULTILINE)
+            self.assertTrue(points and points.count(">") == points.count("<"), (writer, points))
         self.check(result, out="ready\nwent on\n", err_has=[
             "JVMDG303: JVM Requesting Java core file\n", f"JVMDG304: Java core file written to {path.name}\n",
             "JVMDG215: Dump Handler has Processed Dump Signal 21.\n"])
@@ -258,6 +269,22 @@ class TextDumps(DumpTest):
         [path] = self.dumps("javacore.*.txt")
         self.assertLess(path.stat().st_size, 2000)
         self.assertTrue(path.read_text().startswith("NULL           ---"))
+
+    def test_a_sigquit_after_the_end_says_that_no_dump_was_taken(self):
+        if harness.WINDOWS:
+            self.skipTest("Windows asks for a dump by Ctrl+Break, which Wine sends no program without a console")
+        self.compile(CRASH)
+        errors = self.dir / "errors.txt"
+        with errors.open("w") as stream:
+            ended = subprocess.run([harness.JAVA, "Crash", CRASHING, "quit", str(errors)], cwd=self.dir,
+                                   env=harness.environment(), stdout=subprocess.PIPE, stderr=stream, text=True,
+                                   timeout=harness.TIME_LIMIT)
+        result = harness.Result("Crash quit", ended.returncode, ended.stdout, errors.read_text())
+        self.check(result, out="ending\n", err_has=[
+            "JVMDG217: Dump Handler is Processing Signal 21 - Please Wait.\n",
+            "JVMDG297: Dump Handler did not take the JAVADUMP for Signal 21.\n"])
+        self.assertNotIn("JVMDG215", result.err)
+        self.assertEqual(self.dumps("javacore.*.txt"), [])
 
     def test_an_unwritable_directory_sends_the_dump_to_standard_error(self):
         self.compile(WAITER)
