@@ -1,3 +1,4 @@
+// Reading the launcher's command line into options, a class or archive, and its arguments.
 #include "command_line.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Finding the machine's library beside the launcher, and the few calls of the launcher that differ by platform.
 #include "machine_library.h"
 
 #include <dlfcn.h>

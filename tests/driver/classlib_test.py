@@ -53,6 +53,30 @@ def truncated_quotient(a, b):
     return abs(a) // abs(b) * (1 if (a < 0) == (b < 0) else -1)
 
 
+# The stored form of objects, as its documentation lays it out.
+HEADER = b"\xAC\xED\x00\x05"
+NULL, OBJECT, END_BLOCK = b"\x70", b"\x73", b"\x78"
+
+
+def utf(text):
+    data = text.encode("utf-8")
+    return struct.pack(">H", len(data)) + data
+
+
+def string(text):
+    return b"\x74" + utf(text)
+
+
+def block(data):
+    return b"\x77" + bytes([len(data)]) + data
+
+
+def descriptor(name, suid, flags, fields, superclass):
+    """A class descriptor with its primitive fields; superclass is the descriptor of the next class up."""
+    encoded = b"".join(code.encode() + utf(field) for code, field in fields)
+    return (b"\x72" + utf(name) + struct.pack(">QBH", suid, flags, len(fields)) + encoded + END_BLOCK + superclass)
+
+
 class ClassLibraryTest(harness.VmTest):
     def check_answers(self, cases):
         self.compile(CALCULATOR)
@@ -94,6 +118,88 @@ class ClassLibraryTest(harness.VmTest):
             cases |= {f"shift {a} {distance}": a << distance, f"shift {a} {-distance}": a >> distance,
                       f"bytes {a}": f"{a:x} {(a + 2 ** 63) % 2 ** 64 - 2 ** 63}"}
         self.check_answers(cases)
+
+    def test_serialized_forms_are_the_documented_ones(self):
+        self.compile("""
+            import java.io.*;
+            import java.util.*;
+            public class Writer {
+                public static void main(String[] args) throws IOException {
+                    List list = new ArrayList();
+                    list.add("a");
+                    Object[] objects = {new Integer(5), list, new Date(0x0102030405L), "\u00e9"};
+                    for (int i = 0; i < objects.length; i++) {
+                        ObjectOutputStream out = new ObjectOutputStream(new FileOutputStream("object" + i));
+                        out.writeObject(objects[i]);
+                        out.close();
+                    }
+                }
+            }""")
+        self.check(self.java("Writer"), err="")
+        number = descriptor("java.lang.Number", 0x86AC951D0B94E08B, 0x02, [], NULL)
+        integer = descriptor("java.lang.Integer", 0x12E2A0A4F7818738, 0x02, [("I", "value")], number)
+        array_list = descriptor("java.util.ArrayList", 0x7881D21D99C7619D, 0x03, [("I", "size")], NULL)
+        date = descriptor("java.util.Date", 0x686A81014B597419, 0x03, [], NULL)
+        expected = [
+            OBJECT + integer + struct.pack(">i", 5),
+            OBJECT + array_list + struct.pack(">i", 1) + block(struct.pack(">i", 10)) + string("a") + END_BLOCK,
+            OBJECT + date + block(struct.pack(">q", 0x0102030405)) + END_BLOCK,
+            string("\u00e9"),
+        ]
+        for i, body in enumerate(expected):
+            with self.subTest(object=i):
+                self.assertEqual((self.dir / f"object{i}").read_bytes().hex(), (HEADER + body).hex())
+
+    def test_streams_from_elsewhere_are_read_or_refused(self):
+        self.compile("""
+            import java.io.*;
+            public class Reader {
+                public static void main(String[] args) throws Exception {
+                    for (int i = 0; i < args.length; i++) {
+                        try {
+                            Object read = new ObjectInputStream(new FileInputStream(args[i])).readObject();
+                            System.out.println(args[i] + ": " + read);
+                        } catch (Exception e) {
+                            System.out.println(args[i] + ": " + e);
+                        }
+                    }
+                }
+            }""", """
+            public class Account implements java.io.Serializable {
+                private static final long serialVersionUID = 1L;
+                private int balance;
+                private String owner;
+                public String toString() { return "balance " + balance + ", owner " + owner; }
+            }""")
+        account = lambda suid, fields: descriptor("Account", suid, 0x02, fields, NULL)
+        streams = {
+            # An older class: a field that is gone now, and none for the field added since.
+            "evolved": OBJECT + account(1, [("I", "balance"), ("J", "legacy")]) + struct.pack(">iq", 7, 99),
+            "other_version": OBJECT + account(2, [("I", "balance")]) + struct.pack(">i", 7),
+            "other_type": OBJECT + account(1, [("J", "balance")]) + struct.pack(">q", 7),
+            "unknown_class": OBJECT + descriptor("Missing", 1, 0x02, [], NULL),
+            "truncated": OBJECT + account(1, [("I", "balance")]) + b"\0\0",
+            "huge_array": b"\x75" + descriptor("[I", 0x4DBA602676EAB2A5, 0x02, [], NULL) + struct.pack(">ii", 0x7FFFFFFF, 1),
+            "huge_string": b"\x7C" + struct.pack(">q", 1 << 31) + b"abc",
+            "bad_block": b"\x7A" + struct.pack(">i", -5),
+            "bad_field_type": OBJECT + account(1, [("Q", "balance")]),
+            "bad_handle": b"\x71" + struct.pack(">i", 0x7E0000 + 3),
+        }
+        for name, body in streams.items():
+            self.write(name, HEADER + body)
+        result = self.java("-Xmx16m", "Reader", *streams)
+        self.check(result, err="", out=(
+            "evolved: balance 7, owner null\n"
+            "other_version: java.io.InvalidClassException: Account; local class incompatible: stream classdesc "
+            "serialVersionUID = 2, local class serialVersionUID = 1\n"
+            "other_type: java.io.InvalidClassException: Account; incompatible types for field balance\n"
+            "unknown_class: java.lang.ClassNotFoundException: Missing\n"
+            "truncated: java.io.EOFException\n"
+            "huge_array: java.io.EOFException\n"
+            "huge_string: java.io.EOFException\n"
+            "bad_block: java.io.StreamCorruptedException: illegal block data header length: -5\n"
+            "bad_field_type: java.io.InvalidClassException: Account; invalid typecode for field balance: 81\n"
+            "bad_handle: java.io.StreamCorruptedException: invalid handle value: 007E0003\n"))
 
     def test_filter_copies_utf8_from_standard_input_to_a_file(self):
         self.compile("""

@@ -86,9 +86,15 @@ public class Crash {
     static native void abort();
     static native void runUnstoppably();
     static native boolean probeUnreadable();
+    static native void quitAfterTheEnd(String errorFile);
 
     public static void main(String[] args) throws Exception {
         System.load(args[0]);
+        if (args.length > 2 && args[1].equals("quit")) {
+            quitAfterTheEnd(args[2]);
+            System.out.println("ending");
+            return;
+        }
         if (args.length > 1 && args[1].equals("probe")) {
             System.out.println("unreadable " + probeUnreadable());
             return;
@@ -168,8 +174,9 @@ class DumpTest(harness.VmTest):
 class TextDumps(DumpTest):
     def test_sigquit_writes_every_section_and_the_program_goes_on(self):
         self.compile(WAITER)
-        result = self.signalled("Waiter")
+        result = self.signalled("Waiter", "-Dkyx.dg.trc.print=ciDumpRoutine")
         [path] = self.dumps("javacore.*.txt")
+        self.assertRegex(result.err, r"ci 0x\w+ +> ciDumpRoutine\n.*ci 0x\w+ +< ciDumpRoutine\n")
         self.check(result, out="ready\nwent on\n", err_has=[
             "JVMDG303: JVM Requesting Java core file\n", f"JVMDG304: Java core file written to {path.name}\n",
             "JVMDG215: Dump Handler has Processed Dump Signal 21.\n"])
@@ -197,14 +204,20 @@ class TextDumps(DumpTest):
         self.assertRegex("\n".join(java_stacks), r"at Waiter\.main\(Waiter\.java:(9|10)\)")
         self.assertIn(("1CIRUNNINGAS", "Running as a standalone JVM"), sections["CI"])
         self.assertTrue(any(tag == "2LKFLATMON" for tag, _ in sections["LK"]))
+        self.assertNotIn("2LKGLBLLOCKTBL", dict(sections["LK"]))
 
-    def test_the_class_section_lists_the_classes_of_each_loader_also_when_they_are_shared(self):
+    def test_a_master_lists_the_classes_of_each_loader_also_when_shared_and_its_global_locks(self):
         # A master shares its boot classes, and has a mirror of each that it uses; Waiter is its own.
         self.compile(WAITER)
         self.check(self.signalled("Waiter", "-Xjvmset"), out="ready\nwent on\n", err_has="JVMDG304")
         [path] = self.dumps("javacore.*.txt")
+        sections = self.sections(path.read_text())[1]
+        locks = [text for tag, text in sections["LK"] if tag == "3LKGLBLLOCK"]
+        self.assertEqual([int(re.search(r"entry (\d\d) semid: [1-9]", text)[1]) for text in locks], list(range(27)))
+        self.assertIn("2LKSHOBJPROXYL", dict(sections["LK"]))
+        self.assertRegex(dict(sections["LK"])["3LKNUMPROXIES"], r"^    Current number of proxies: \d+$")
         loaders = {}
-        for tag, text in self.sections(path.read_text())[1]["CL"]:
+        for tag, text in sections["CL"]:
             name = text.strip().split("(")[0]
             if tag == "2CLTEXTCLLOAD":
                 classes = loaders.setdefault(name, [])
@@ -251,6 +264,22 @@ class TextDumps(DumpTest):
         [path] = self.dumps("javacore.*.txt")
         self.assertLess(path.stat().st_size, 2000)
         self.assertTrue(path.read_text().startswith("NULL           ---"))
+
+    def test_a_sigquit_after_the_end_says_that_no_dump_was_taken(self):
+        if harness.WINDOWS:
+            self.skipTest("Windows asks for a dump by Ctrl+Break, which Wine sends no program without a console")
+        self.compile(CRASH)
+        errors = self.dir / "errors.txt"
+        with errors.open("w") as stream:
+            ended = subprocess.run([harness.JAVA, "Crash", CRASHING, "quit", str(errors)], cwd=self.dir,
+                                   env=harness.environment(), stdout=subprocess.PIPE, stderr=stream, text=True,
+                                   timeout=harness.TIME_LIMIT)
+        result = harness.Result("Crash quit", ended.returncode, ended.stdout, errors.read_text())
+        self.check(result, out="ending\n", err_has=[
+            "JVMDG217: Dump Handler is Processing Signal 21 - Please Wait.\n",
+            "JVMDG297: Dump Handler did not take the JAVADUMP for Signal 21.\n"])
+        self.assertNotIn("JVMDG215", result.err)
+        self.assertEqual(self.dumps("javacore.*.txt"), [])
 
     def test_an_unwritable_directory_sends_the_dump_to_standard_error(self):
         self.compile(WAITER)

@@ -146,6 +146,8 @@ class StartupTest(harness.VmTest):
         lib = home / "lib"
         endorsed = [lib / "endorsed" / "a.zip", lib / "endorsed" / "z.JAR"]
         core = harness.native_path(lib / "core.jar")
+        built_in = [lib / name for name in ("core.jar", "graphics.jar", "security.jar", "server.jar", "xml.jar",
+                                            "charsets.jar", "kyxmore.jar")]
 
         def boot_path(*elements):
             return harness.search_path(*map(harness.native_path, elements)) + "\n"
@@ -153,14 +155,14 @@ class StartupTest(harness.VmTest):
         result = self.java_of(home, "-Xbootclasspath/p:A", "-Xbootclasspath/a:B", "Show", "java.home",
                               "sun.boot.class.path")
         self.check(result, out=harness.native_path(home) + "\n" +
-                   boot_path("A", *endorsed, "M1", "M2", lib / "core.jar", lib / "kyxmore.jar", "B"), err="")
+                   boot_path("A", *endorsed, "M1", "M2", *built_in, "B"), err="")
         # An empty element would put the current directory on the path.
         result = self.java_of(home, "-Dkyx.jvm.bootclasspath=", "-Djava.endorsed.dirs=", f"-Xbootclasspath:{core}",
                               "-Xbootclasspath/a:", "Show", "sun.boot.class.path")
         self.check(result, out=core + "\n")
         (lib / "bootclass.path").write_text("# only a comment\n")
         result = self.java_of(home, "-Djava.endorsed.dirs=", "Show", "sun.boot.class.path")
-        self.check(result, out=boot_path(lib / "core.jar", lib / "kyxmore.jar"))
+        self.check(result, out=boot_path(*built_in))
 
         sigchn = home / "bin" / harness.library_file("sigchn")
         sigchn.unlink()

@@ -89,6 +89,15 @@ class Tracing(Working):
         self.assertIn("> clAddUTF8String\n", result.err)
         self.assertNotIn("> lkMonitorEnter\n", result.err)
 
+    def test_the_debugging_interface_traces_the_entry_and_the_exit_of_its_operations(self):
+        self.compile(harness.ROOT / "tests" / "java" / "debugger" / "Debuggee.java")
+        queries = ["jvmdiGetClassStatus", "jvmdiGetMethodName", "jvmdiGetBytecodes", "jvmdiGetMonitorInfo",
+                   "jvmdiSetBreakpoint", "jvmdiGetOwnedMonitorInfo", "jvmdiPostBreakpoint", "jvmdiGetCallerFrame"]
+        result = self.java("-Xdebug", "-XrunJvmdiAgent", option("print", ",".join(queries)), "Debuggee")
+        self.check(result, out_has="total 3\n")
+        traced = {(point[4], point[5]) for point in POINT.finditer(result.err)}
+        self.assertEqual(traced, {(direction, name) for name in queries for direction in "><"})
+
     def test_counts_are_exact(self):
         result = self.work(option("count", "JVM_FreeMemory"), arguments=["x"] * 17)
         self.assertRegex(result.err, r"count 17 ci \w+ > JVM_FreeMemory\n")
@@ -356,7 +365,9 @@ class Triggers(Working):
 
     def test_methods_take_dumps_at_entry_and_exit_as_often_as_their_match_count(self):
         self.compile(TRACED)
-        self.check(self.java(option("trigger", "method(*.main,javadump)"), "Fib"), out="102\n", err_has="JVMDG304")
+        result = self.java(option("trigger", "method(*.main,javadump)"), option("print", "dgDumpHandler"), "Fib")
+        self.check(result, out="102\n", err_has="JVMDG304")
+        self.assertEqual([point[4] for point in POINT.finditer(result.err) if point[5] == "dgDumpHandler"], [">", "<"])
         dumps = self.files("javacore")
         self.assertEqual(len(dumps), 1)
         self.assertIn("signal 0 received", (self.dir / dumps[0]).read_text())
@@ -403,11 +414,15 @@ class Triggers(Working):
                 self.assertEqual((result.err.count("JVMDG303"), result.err.count("JVMDG304")), (len(dumps), len(dumps)))
                 self.assertTrue(all(dump.endswith("END OF DUMP -------------------------------------\n") for dump in dumps))
 
-    def test_free_heap_takes_the_entry_action_when_it_falls_and_the_exit_action_when_it_rises(self):
+    def test_free_heap_takes_the_entry_action_when_it_falls_and_the_exit_action_at_every_other_collection(self):
         self.compile(FILL)
-        self.check(self.java("-Xmx16m", "-Xms16m", option("trigger", "threshold(heapfree,50,javadump,heapdump)"), "Fill"),
-                   err_has="JVMDG304")
-        self.assertEqual((len(self.files("javacore")), len(self.files("heapdump"))), (1, 1))
+        clauses = "threshold(heapfree,50,javadump),threshold(heapfree,50,,snap,0,3)"
+        result = self.java("-Xmx16m", "-Xms16m", option("trigger", clauses), "Fill")
+        self.check(result, err_has="JVMDG304")
+        self.assertEqual(len(self.files("javacore")), 1)
+        # The exit action does not wait for the value to rise again: the first collections, long before the fall, spend
+        # the match count.
+        self.assertEqual(result.err.count("JVMDG261"), 3)
 
 
 class EventLog(harness.VmTest):

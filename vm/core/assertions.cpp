@@ -1,3 +1,4 @@
+// The assertion options: two defaults, two lists of directives, and the answers that the class library asks.
 #include "assertions.h"
 
 #include "core/export_support.h"
@@ -58,7 +59,13 @@ void freeDirectives(AssertionDirective* list) {
 
 }  // namespace
 
-const AssertionSettings& ciGetAssertionSettings() { return settings; }
+bool ciGetUserAssertionDefault() { return settings.userDefault; }
+
+bool ciGetSystemAssertionDefault() { return settings.systemDefault; }
+
+const AssertionDirective* ciGetClassDirectives() { return settings.classDirectives; }
+
+const AssertionDirective* ciGetPackageDirectives() { return settings.packageDirectives; }
 
 void ciSetUserAssertionDefault(bool enabled) { settings.userDefault = enabled; }
 

@@ -9,7 +9,11 @@ struct AssertionDirective {
     AssertionDirective* next;
 };
 
-const AssertionSettings& ciGetAssertionSettings();
+bool ciGetUserAssertionDefault();
+bool ciGetSystemAssertionDefault();
+// The latest directive first.
+const AssertionDirective* ciGetClassDirectives();
+const AssertionDirective* ciGetPackageDirectives();
 void ciSetUserAssertionDefault(bool enabled);
 void ciSetSystemAssertionDefault(bool enabled);
 // A name that ends in "..." stands for a package and those below it. False when memory is short.

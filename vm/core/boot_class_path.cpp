@@ -81,15 +81,16 @@ int findMiddlePiece() {
     }
     // A separator too many would make an empty element, which stands for the current directory.
     if (!middle.empty() && !middle.view().ends_with(kPathSeparator)) middle << kPathSeparator;
-    bootClassPath.middle = middle.release();
-    return bootClassPath.middle ? JNI_OK : JNI_ENOMEM;
+    bootClassPathMiddle = middle.release();
+    return bootClassPathMiddle ? JNI_OK : JNI_ENOMEM;
 }
 
 }  // namespace
 
 void ci::forgetBootClassPathPieces() {
-    auto [prepend, middle, replace, append] = std::exchange(bootClassPath, {});
-    for (char* piece : {prepend, middle, replace, append}) HostMemory::release(piece);
+    for (char** piece : {&bootClassPathPrepend, &bootClassPathMiddle, &bootClassPathReplace, &bootClassPathAppend}) {
+        HostMemory::release(std::exchange(*piece, nullptr));
+    }
 }
 
 int BuildInitSysclasspath(JvmInstance*) {
@@ -98,11 +99,11 @@ int BuildInitSysclasspath(JvmInstance*) {
     if (int status = findMiddlePiece()) return status;
 
     HostText path;
-    path << bootClassPath.prepend;
+    path << bootClassPathPrepend;
     const char* endorsedDirs = ciPropertyValue("java.endorsed.dirs");
     if (!ciListArchives(path, endorsedDirs ? endorsedDirs : ciGetSystemInfo()->endorsedDirs)) return JNI_ENOMEM;
-    path << bootClassPath.middle << (isEmpty(bootClassPath.replace) ? init_sysclasspath : bootClassPath.replace)
-         << bootClassPath.append;
+    path << bootClassPathMiddle << (isEmpty(bootClassPathReplace) ? init_sysclasspath : bootClassPathReplace)
+         << bootClassPathAppend;
     char* complete = path.release();
     if (!complete) return JNI_ENOMEM;
 

@@ -48,13 +48,10 @@ struct Progress {
 inline Progress creation = {};
 
 // The pieces of the boot class path, in their order. Each is null or host memory, and carries its own separators.
-struct BootClassPathPieces {
-    char* prepend;
-    char* middle;
-    char* replace;
-    char* append;
-};
-inline BootClassPathPieces bootClassPath = {};
+inline char* bootClassPathPrepend = nullptr;  // -Xbootclasspath/p:, each addition followed by a separator
+inline char* bootClassPathMiddle = nullptr;   // kyx.jvm.bootclasspath or the bootclass.path file
+inline char* bootClassPathReplace = nullptr;  // -Xbootclasspath:, in place of the built-in archives
+inline char* bootClassPathAppend = nullptr;   // -Xbootclasspath/a:, each addition preceded by a separator
 
 // Each forgets what the options of a failed attempt have left.
 void forgetBootClassPathPieces();

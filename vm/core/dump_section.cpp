@@ -3,6 +3,7 @@
 #include "core/core.h"
 #include "diagnostics/tool_events.h"
 #include "instance.h"
+#include "trace/core.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void writeMonitoringInterface(ExecEnv* ee, DumpLineWriter write) {
 }  // namespace
 
 void ciDumpRoutine(int, int, void*, void*, DumpLineWriter write, const char*, ExecEnv* ee) {
+    TRACE_CALL(ciDumpRoutine);
     write(ee, "1CIJAVAVERSION", "%s\n", jvm.versionText);
     writeMode(ee, write);
     writeSystemInfo(ee, write);

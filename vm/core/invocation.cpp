@@ -21,6 +21,7 @@ constexpr jint kTraceVersion = 0x7e000101;
 constexpr int32_t kFirstFrameCapacity = 16;
 
 bool jniVMCreated = false;
+bool jniCreateReturned = false;
 
 jint jniAttachCurrentThread(void** env, void* args, bool daemon) {
     if (!jniIsVMCreated()) {
@@ -200,6 +201,8 @@ JavaVM* jniGetJavaVM() { return &interfaces.vm; }
 
 bool jniIsVMCreated() { return jniVMCreated; }
 
+bool jniHasCreateReturned() { return jniCreateReturned; }
+
 JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** vm, void** env, void* args) {
     TRACE_FUNCTION(JNI_CreateJavaVM, args);
     if (jniVMCreated) return traced(JNI_EEXIST);
@@ -207,6 +210,7 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** vm, void** env, void* args) {
     *env = nullptr;
     if (creation.mainThreadExists) return traced(JNI_ERR);
     jint status = ciCreateJVM(static_cast<JavaVMInitArgs*>(args));
+    jniCreateReturned = true;
     if (status != JNI_OK) return traced(status);
 
     ExecEnv* ee = eeGetCurrentExecEnv();

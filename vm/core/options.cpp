@@ -230,15 +230,15 @@ int printHook(const Option& option) {
 // An empty addition would become an empty element, which stands for the current directory.
 int appendBootClassPath(const Option& option) {
     return allocated(option.valueIs("")
-                     || assign(bootClassPath.append, bootClassPath.append, kPathSeparator, option.value));
+                     || assign(bootClassPathAppend, bootClassPathAppend, kPathSeparator, option.value));
 }
 
 int prependBootClassPath(const Option& option) {
     return allocated(option.valueIs("")
-                     || assign(bootClassPath.prepend, option.value, kPathSeparator, bootClassPath.prepend));
+                     || assign(bootClassPathPrepend, option.value, kPathSeparator, bootClassPathPrepend));
 }
 
-int replaceBootClassPath(const Option& option) { return allocated(assign(bootClassPath.replace, option.value)); }
+int replaceBootClassPath(const Option& option) { return allocated(assign(bootClassPathReplace, option.value)); }
 
 int debug(const Option& option) {
     ciParsedOptions.debugMode = ciParsedOptions.jitDisabled = true;
@@ -536,8 +536,8 @@ int applyNestedTexts(const Run& run) {
 }
 
 bool overridesBootClassPath() {
-    auto [prepend, middle, replace, append] = bootClassPath;
-    return !isEmpty(prepend) || !isEmpty(middle) || !isEmpty(replace) || !isEmpty(append)
+    return !isEmpty(bootClassPathPrepend) || !isEmpty(bootClassPathMiddle) || !isEmpty(bootClassPathReplace)
+           || !isEmpty(bootClassPathAppend)
            || ciPropertyValue("java.endorsed.dirs") || ciPropertyValue("kyx.jvm.bootclasspath");
 }
 

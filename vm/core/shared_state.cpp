@@ -72,11 +72,10 @@ bool publishDirectives(ExecEnv* ee, const AssertionDirective* list, AssertionDir
 }
 
 int publishAssertions(ExecEnv* ee) {
-    const AssertionSettings& own = ciGetAssertionSettings();
     AssertionSettings& shared = jvm.sharedPropertyArea->sharedAssertions;
-    shared = {own.userDefault, own.systemDefault};
-    bool complete = publishDirectives(ee, own.classDirectives, &shared.classDirectives)
-                    && publishDirectives(ee, own.packageDirectives, &shared.packageDirectives);
+    shared = {ciGetUserAssertionDefault(), ciGetSystemAssertionDefault()};
+    bool complete = publishDirectives(ee, ciGetClassDirectives(), &shared.classDirectives)
+                    && publishDirectives(ee, ciGetPackageDirectives(), &shared.packageDirectives);
     return complete ? 1 : outOfSharedMemory("JVMCI039");
 }
 

@@ -1,4 +1,6 @@
 // Where the machine is installed. All of this runs before the host tables exist.
+#include <span>
+
 #include "core/environment.h"
 #include "creation.h"
 #include "operating_system.h"
@@ -7,9 +9,12 @@ using namespace ci;
 
 namespace {
 
-// Relative to the home's lib directory. An entry may hold one "*".
-constexpr std::string_view kBuiltInBootArchives[] = {"core.jar", "kyx*.jar"};
-constexpr size_t kMaxBootArchives = 255;
+// Relative to the Java home: the class library's six archives, in their order, then the installation's own. An
+// entry may hold one "*".
+constexpr std::string_view kBuiltInBootArchives[] = {
+    "/lib/core.jar", "/lib/graphics.jar", "/lib/security.jar", "/lib/server.jar", "/lib/xml.jar", "/lib/charsets.jar",
+    "/lib/kyx*.jar",
+};
 
 // The machine's library is <home>/bin/heirloom/libjvm.so.
 constexpr int kLibraryDepthInHome = 3;
@@ -43,30 +48,72 @@ bool matchesWildcard(std::string_view name, std::string_view pattern) {
     return pattern.empty() || (name.ends_with(pattern) && name.find(pattern) == name.size() - pattern.size());
 }
 
-// Visits the entry itself, or every file that matches it if it holds a "*".
-template <typename Visitor>
-void ciExpandWildcardPath(std::string_view entry, const DirectoryListing& files, Visitor visit) {
-    if (entry.find('*') == std::string_view::npos) return visit(entry);
-    for (size_t i = 0; i < files.size(); i++) {
-        if (matchesWildcard(files[i], entry)) visit(files[i]);
+// Paths made before the host tables exist, each in the platform's memory.
+class PathList : NonCopyable {
+public:
+    static constexpr size_t kCapacity = 255;
+
+    ~PathList() { clear(); }
+
+    // A path that does not fit is dropped; false only when memory is short.
+    bool add(std::string_view directory, std::string_view name) {
+        if (count_ == kCapacity) return true;
+        char* path = platformText(directory, name);
+        if (path) paths_[count_++] = path;
+        return path != nullptr;
     }
+    void clear() {
+        for (size_t i = 0; i < count_; i++) PlatformMemory::release(paths_[i]);
+        count_ = 0;
+    }
+    std::span<char* const> paths() const { return {paths_, count_}; }
+
+private:
+    char* paths_[kCapacity];
+    size_t count_ = 0;
+};
+
+// Each entry begins with a separator and is relative to the home; written with "/", it takes the platform's
+// separator. One that holds a "*" stands for every file of its directory that
+// matches it, in the order of the listing.
+bool ciExpandWildcardPath(PathList& expanded, std::span<const std::string_view> entries, const char* home) {
+    for (std::string_view entry : entries) {
+        PlatformText relative;
+        for (char character : entry) relative << (character == '/' ? kFileSeparator : character);
+        if (relative.failed()) return false;
+        std::string_view path = relative.view();
+        if (path.find('*') == std::string_view::npos) {
+            if (!expanded.add(path, {})) return false;
+            continue;
+        }
+        const size_t nameStart = path.rfind(kFileSeparator) + 1;
+        const std::string_view directory = path.substr(0, nameStart);
+        const std::string_view pattern = path.substr(nameStart);
+        PlatformText listed;
+        listed << home << directory;
+        if (listed.failed()) return false;
+        DirectoryListing files(listed.chars());
+        for (size_t i = 0; i < files.size(); i++) {
+            if (matchesWildcard(files[i], pattern) && !expanded.add(directory, files[i])) return false;
+        }
+    }
+    return true;
+}
+
+// The prefix and each path, joined by the path separator; null when memory is short.
+char* ciJoinPathList(PathList& entries, const char* prefix, bool freeEntries) {
+    PlatformText joined;
+    for (const char* path : entries.paths()) {
+        if (!joined.empty()) joined << kPathSeparator;
+        joined << prefix << path;
+    }
+    if (freeEntries) entries.clear();
+    return joined.release();
 }
 
 char* buildDefaultBootClassPath(const char* home) {
-    PlatformText directory;
-    directory << home << kFileSeparator << "lib" << kFileSeparator;
-    DirectoryListing files(directory.chars());
-
-    PlatformText path;
-    size_t count = 0;
-    for (std::string_view entry : kBuiltInBootArchives) {
-        ciExpandWildcardPath(entry, files, [&](std::string_view name) {
-            if (count == kMaxBootArchives) return;
-            if (count++ > 0) path << kPathSeparator;
-            path << directory.view() << name;
-        });
-    }
-    return directory.failed() ? nullptr : path.release();
+    PathList entries;
+    return ciExpandWildcardPath(entries, kBuiltInBootArchives, home) ? ciJoinPathList(entries, home, true) : nullptr;
 }
 
 char* buildLibraryPath() {

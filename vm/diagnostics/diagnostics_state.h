@@ -164,6 +164,12 @@ int dgInitPhase2();
 int dgProcessPropertiesFile(const char* path);
 int dgCheckForBacktrace(const char* selection);
 int dgSetHighUse(const char* list);
+// A command "keyword=value" for the engine, as dgTraceConfigure passes it; -4 when it cannot be built.
+int addTraceCmd(ExecEnv* ee, const char* keyword, const char* value);
+// The trace lock of DgData, which guards the RAS threads and the dump exits; false, said on standard error, when the
+// host's mutex fails.
+bool getTraceLock(ExecEnv* ee);
+bool freeTraceLock(ExecEnv* ee);
 int dgSetInitialSuspendCount(const char* value, bool resume);
 int dgProcessApplids(const char* list);
 int dgInitJavaTrace(ExecEnv* ee);

@@ -36,11 +36,34 @@ bool allocateDumpBuffer(char*& buffer, size_t size, const char* code) {
     return buffer != nullptr;
 }
 
+// The trace engine turns counter readings into times from this one pair. The pair is taken at a tick of the
+// millisecond clock, with the counter read on either side of the clock and the two readings averaged, so that the
+// counter's value belongs to the millisecond's start and not to some point inside it.
+void calibrate(DgData& data) {
+    struct Reading {
+        int64_t before;
+        int64_t millis;
+        int64_t after;
+    } readings[2];
+    const ZtThread thread = ztCurrentThread();
+    readings[0].before = static_cast<int64_t>(ztClient.getSequenceCounter(thread));
+    readings[0].millis = ztClient.getTimeMillis(thread);
+    for (int slot = 1;; slot ^= 1) {
+        Reading& reading = readings[slot];
+        reading.before = static_cast<int64_t>(ztClient.getSequenceCounter(thread));
+        reading.millis = ztClient.getTimeMillis(thread);
+        reading.after = static_cast<int64_t>(ztClient.getSequenceCounter(thread));
+        if (reading.millis == readings[slot ^ 1].millis) continue;
+        data.calibrationCounter = static_cast<uint64_t>((reading.before >> 1) + (reading.after >> 1));
+        data.calibrationMillis = reading.millis;
+        return;
+    }
+}
+
 int initDgData(DgData& data) {
     constexpr uint32_t kDefaultDumpDetail = 5;
     data.header = FacadeHeader::of("DGDA", sizeof(DgData), 1, 2);
-    data.calibrationCounter = ztClient.getSequenceCounter(ztCurrentThread());
-    data.calibrationMillis = ztClient.getTimeMillis(ztCurrentThread());
+    calibrate(data);
     data.traceSuspendFlags = DgData::kHeldForStartup;
     if (int status = ztClient.mutexInit(ztCurrentThread(), &data.traceLock)) {
         dgWriteError("JVMDG288: Cannot create semaphore in initDgData\n");
@@ -58,6 +81,18 @@ int recordDirectories(const SystemInfo& system) {
     dgData.formatDirectory = join(system.javaHome, kFileSeparatorText, "lib");
     dgData.libraryDirectory = join(system.binDir);
     return dgData.javaHome && dgData.formatDirectory && dgData.libraryDirectory ? JNI_OK : JNI_ENOMEM;
+}
+
+constexpr uint32_t kZtInterfaceVersion = 0x7e000101;
+
+// The client table is a constant, complete from the start; only its version is asked for here.
+void dgInitZtClientInterface(uint32_t version) {
+    if (version != kZtInterfaceVersion) {
+        dgWriteError("JVMDG289: Unknown Zorvane Trace Client interface version or modification.\n");
+        return;
+    }
+    ztInterface.client = &ztClient;
+    DG_DEBUG("initialising ZT Client Interface 1_0");
 }
 
 // Early trace starts at once, instead of when the machine is up.
@@ -115,7 +150,7 @@ int dgInit(JvmInstance* instance, dgFacade* facade) {
     FILL_FACADE_SLOT(dgPostEvent)
     jvmTraceComponent.interface = ztInterface.tracePoint = &facade->dgTracePoint;
     jvmTraceComponent.directTraceWord = &dgData.directTraceWord;
-    ztInterface.client = &ztClient;
+    dgInitZtClientInterface(kZtInterfaceVersion);
 
     if (int status = recordDirectories(*ciGetSystemInfo())) return status;
     if (int status = LoadTRX()) return status;
@@ -131,7 +166,8 @@ int dgInitProperties(JvmInstance* instance, dgFacade*) {
     DG_DEBUG("Property initialization entered");
     int status = dgProcessProperties(instance);
     if (status == JNI_OK) status = dgInitPhase2();
-    if (status == JNI_OK) status = dgInitEventOutput(instance);
+    // The event log is set up whatever the keywords gave; a log that cannot be set up stays off.
+    dgInitEventOutput(instance);
     DG_DEBUG("Property initialization complete, RC %d", status);
     return status;
 }

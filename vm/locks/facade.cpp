@@ -1,3 +1,4 @@
+// The locking facade: its init, and the switch between the plain and traced builds of its three busiest slots.
 #include "global_locks.h"
 #include "instance.h"
 #include "monitor_pool.h"

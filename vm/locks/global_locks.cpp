@@ -41,16 +41,16 @@ constexpr const char* kLockNames[kGlobalLockCount] = {
 
 constexpr auto kFirstSubpoolId = static_cast<int32_t>(GlobalLockId::FirstSubpool);
 
-const char* nameOf(GlobalLockId id) { return kLockNames[static_cast<int>(id)]; }
-
 sys_mon_t* hostMonitorOf(GlobalLockId id) { return jvm.lk.data->locks[static_cast<int>(id)].hostMonitor; }
 
-GlobalLockId idInPool(int pool, int key) {
+}  // namespace
+
+const char* lkGlobalLockName(GlobalLockId id) { return kLockNames[static_cast<int>(id)]; }
+
+GlobalLockId lkGlobalLockIdInPool(int pool, int key) {
     const GlobalLockPool& members = jvm.lk.data->pools[pool];
     return static_cast<GlobalLockId>(members.firstId + key % members.lockCount);
 }
-
-}  // namespace
 
 GlobalLockTable* lkInitDataArea() {
     TRACE_CALL(lkInitDataArea);
@@ -89,7 +89,7 @@ int lkSharedModeShutdown(ExecEnv* ee) {
 }
 
 void lkLocalLockObtain(ExecEnv* ee, GlobalLockId id, int) {
-    TRACE_CALL(lkLocalLockObtain, id, nameOf(id));
+    TRACE_CALL(lkLocalLockObtain, id, lkGlobalLockName(id));
     if (sysMonitorEnter(ee->hostThread(), hostMonitorOf(id)) != kSysOk) {
         xmPanic(ee, kPanicFatal, "JVMLK028: Failed to obtain local monitor");
     }
@@ -100,29 +100,29 @@ bool lkLocalLockTryObtain(ExecEnv* ee, GlobalLockId id) {
 }
 
 void lkLocalLockRelease(ExecEnv* ee, GlobalLockId id) {
-    TRACE_CALL(lkLocalLockRelease, id, nameOf(id));
+    TRACE_CALL(lkLocalLockRelease, id, lkGlobalLockName(id));
     if (sysMonitorExit(ee->hostThread(), hostMonitorOf(id)) != kSysOk) {
         xmPanic(ee, kPanicFatal, "JVMLK029: Failed to release local monitor");
     }
 }
 
 int lkLocalLockOwned(ExecEnv* ee, GlobalLockId id) {
-    TRACE_CALL(lkLocalLockOwned, id, nameOf(id));
+    TRACE_CALL(lkLocalLockOwned, id, lkGlobalLockName(id));
     return sysMonitorEntered(ee->hostThread(), hostMonitorOf(id));
 }
 
 int lkLocalLockInUse(ExecEnv*, GlobalLockId id) {
-    TRACE_CALL(lkLocalLockInUse, id, nameOf(id));
+    TRACE_CALL(lkLocalLockInUse, id, lkGlobalLockName(id));
     return sysMonitorInUse(hostMonitorOf(id));
 }
 
 void lkLocalPoolLockObtain(ExecEnv* ee, int pool, int key, int wait) {
-    lkLocalLockObtain(ee, idInPool(pool, key), wait);
+    lkLocalLockObtain(ee, lkGlobalLockIdInPool(pool, key), wait);
 }
 
-void lkLocalPoolLockRelease(ExecEnv* ee, int pool, int key) { lkLocalLockRelease(ee, idInPool(pool, key)); }
+void lkLocalPoolLockRelease(ExecEnv* ee, int pool, int key) { lkLocalLockRelease(ee, lkGlobalLockIdInPool(pool, key)); }
 
-int lkLocalPoolLockOwned(ExecEnv* ee, int pool, int key) { return lkLocalLockOwned(ee, idInPool(pool, key)); }
+int lkLocalPoolLockOwned(ExecEnv* ee, int pool, int key) { return lkLocalLockOwned(ee, lkGlobalLockIdInPool(pool, key)); }
 
 GlobalLock::GlobalLock(ExecEnv* ee, GlobalLockId id, Reach reach) : ee_(ee), id_(id), reach_(reach) {
     (reach == kAllProcesses ? jvm.lk.lkGlobalLockObtain : jvm.lk.lkLocalLockObtain)(ee, id, 1);

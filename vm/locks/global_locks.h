@@ -38,6 +38,11 @@ static_assert(sizeof(GlobalLockTable) == 488);
 // Null when memory is short.
 GlobalLockTable* lkInitDataArea();
 
+// The lock's name in the monitor registry.
+const char* lkGlobalLockName(GlobalLockId id);
+// The lock of the sub-pool that a key selects.
+GlobalLockId lkGlobalLockIdInPool(int pool, int key);
+
 // The named mutexes of the reusable mode; 0 for success. Opening also switches the facade's "Global" slots over to
 // the builds that exclude other processes too, and the end switches them back.
 int lkOpenNamedMutexes(ExecEnv* ee);

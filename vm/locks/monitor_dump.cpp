@@ -1,5 +1,6 @@
 // Locking's section of the text dump: the monitor pool, every monitor in use with its owner and its waiting threads,
-// the registered system monitors, the thread idents, every locked object, and the deadlocks among the threads.
+// the registered system monitors, the thread idents, every locked object, the global locks of a machine set, and the
+// deadlocks among the threads.
 //
 // While the monitors are listed, each waiting thread is given four words: the thread that owns what it waits for, that
 // monitor's object and host monitor, and a mark. A deadlock is then a cycle of waitingForThread links. A thread that
@@ -8,6 +9,7 @@
 //
 // The dump runs with the other threads stopped and the monitor locks held by the dump driver, so it reads everything
 // as it is. Each block runs under a fault guard of its own.
+#include "global_locks.h"
 #include "instance.h"
 #include "monitor_pool.h"
 #include "object_monitors.h"
@@ -80,7 +82,7 @@ void listWaiters(const MonitorDump& dump, const char* queueTag, const char* queu
     }
 }
 
-void writeMonitorDetails(const MonitorDump& dump, Object* object, sys_mon_t* hostMonitor, int32_t count) {
+void lkDumpMonitorDetails(const MonitorDump& dump, Object* object, sys_mon_t* hostMonitor, int32_t count) {
     SysMonitorInfo info{};
     info.enteringThreads = waiterArrays.entering;
     info.waitingThreads = waiterArrays.waiting;
@@ -136,7 +138,7 @@ void writePoolMonitors(MonitorDump& dump) {
             } else {
                 dump.write(dump.ee, "NULL", "    unknown object at: 0x%08X ", 0);
             }
-            writeMonitorDetails(dump, object, hostMonitor, count);
+            lkDumpMonitorDetails(dump, object, hostMonitor, count);
         },
         &dump);
 }
@@ -147,7 +149,7 @@ void writeRegisteredMonitors(MonitorDump& dump) {
         [](sys_mon_t* monitor, const char* name, void* argument) {
             const MonitorDump& dump = *static_cast<MonitorDump*>(argument);
             dump.write(dump.ee, "2LKREGMON", "    %s (0x%08p): ", name, monitor);
-            writeMonitorDetails(dump, nullptr, monitor, 0);
+            lkDumpMonitorDetails(dump, nullptr, monitor, 0);
         },
         &dump);
 }
@@ -203,6 +205,38 @@ void writeLockedObjects(MonitorDump& dump) {
         dump.write(dump.ee, "2LKOBJENUMERR", "    Error during object enumeration.  Address of last good object 0x%08p\n",
                    lastGood);
     }
+}
+
+// A machine of a set takes its global locks across the processes, and reaches the objects of the shared heaps through
+// local proxies.
+void writeGlobalLocks(const MonitorDump& dump) {
+    dump.write(dump.ee, "NULL", "\n");
+    dump.write(dump.ee, "2LKGLBLLOCKTBL", "Global Lock Table:\n");
+    for (int id = 0; id < kGlobalLockCount; id++) {
+        const GlobalLockRecord& lock = jvm.lk.data->locks[id];
+        dump.write(dump.ee, "3LKGLBLLOCK", "    entry %02d semid: %d", id, lock.namedMutex);
+        if (lock.owner != 0) dump.write(dump.ee, "NULL", " owner pid: %d threadcount: %d", lock.owner, lock.count);
+        dump.write(dump.ee, "NULL", " sys_mon_t: 0x%08X: ", addressOf(lock.hostMonitor));
+        lkDumpMonitorDetails(dump, nullptr, lock.hostMonitor, 0);
+    }
+
+    dump.write(dump.ee, "NULL", "\n");
+    dump.write(dump.ee, "2LKSHOBJPROXYL", "Shared Object Proxy List:\n");
+    struct ProxyWalk {
+        const MonitorDump& dump;
+        int count;
+    } walk{dump, 0};
+    lkForEachLocalProxy(
+        [](InflatedMonitor* monitor, void* argument) {
+            auto& walk = *static_cast<ProxyWalk*>(argument);
+            walk.count++;
+            if (!sysMonitorInUse(monitor->hostMonitor)) return;
+            walk.dump.write(walk.dump.ee, "3LKSHOBJPROXY", "    sys_mon_t: 0x%08X infl_mon_t: 0x%08X: ",
+                            addressOf(monitor->hostMonitor), addressOf(monitor));
+            lkDumpMonitorDetails(walk.dump, nullptr, monitor->hostMonitor, monitor->count);
+        },
+        &walk);
+    dump.write(dump.ee, "3LKNUMPROXIES", "    Current number of proxies: %d\n", walk.count);
 }
 
 // ---- Deadlocks ----
@@ -292,5 +326,6 @@ void lkDumpMonitors(int, int, void*, void*, DumpLineWriter write, const char*, E
     write(ee, "NULL", "\n");
     write(ee, "1LKOBJMONDUMP", "Java Object Monitor Dump (flat & inflated object-monitors):\n");
     guardedBlock(dump, "2LKERROR4", [&] { writeLockedObjects(dump); });
+    if (jvm.mode != InstanceMode::Standalone) guardedBlock(dump, "2LKERROR5", [&] { writeGlobalLocks(dump); });
     guardedBlock(dump, "2LKERROR7", [&] { forEachThread([&](ExecEnv* thread) { lkDetectDeadlock(dump, thread); }); });
 }

@@ -295,6 +295,12 @@ void lkForEachMonitorUnlocked(ExecEnv*, MonitorVisitor visitor, void* argument) 
     }
 }
 
+void lkForEachLocalProxy(void (*visitor)(InflatedMonitor* monitor, void* argument), void* argument) {
+    for (const LocalProxy* proxy = loadAcquire(localProxies); proxy; proxy = proxy->next) {
+        visitor(proxy->monitor, argument);
+    }
+}
+
 void lkForEachMonitor(ExecEnv* ee, MonitorVisitor visitor, void* argument) {
     TRACE_CALL(lkForEachMonitor);
     SystemLock lock(ee, systemMonitors.monitorCache);

@@ -56,6 +56,9 @@ InflatedMonitor* lkGetLocalProxy(ExecEnv* ee, Object* object);
 
 void lkForEachMonitorUnlocked(ExecEnv* ee, MonitorVisitor visitor, void* argument);
 
+// Every local proxy, newest first. The list only grows, so it is walked without a lock.
+void lkForEachLocalProxy(void (*visitor)(InflatedMonitor* monitor, void* argument), void* argument);
+
 struct MonitorPoolCounts {
     uint32_t initial;
     uint32_t minimumFree;  // below this many free records the pool grows

@@ -27,17 +27,12 @@ MutexName mutexNameOf(int32_t masterPid, int id) {
 
 GlobalLockRecord& recordOf(GlobalLockId id) { return jvm.lk.data->locks[static_cast<int>(id)]; }
 
-GlobalLockId idInPool(int pool, int key) {
-    const GlobalLockPool& members = jvm.lk.data->pools[pool];
-    return static_cast<GlobalLockId>(members.firstId + key % members.lockCount);
-}
-
 int32_t masterPid() { return jvm.sharedPropertyArea->globalLockPid; }
 
 }  // namespace
 
 void lkGlobalLockObtain(ExecEnv* ee, GlobalLockId id, int wait) {
-    TRACE_CALL(lkGlobalLockObtain, id);
+    TRACE_CALL(lkGlobalLockObtain, id, lkGlobalLockName(id));
     GlobalLockRecord& lock = recordOf(id);
     if (sysMonitorEnter(ee->hostThread(), lock.hostMonitor) != kSysOk) {
         xmPanic(ee, kPanicFatal, "JVMLK024: Failed to obtain local monitor");
@@ -53,7 +48,7 @@ void lkGlobalLockObtain(ExecEnv* ee, GlobalLockId id, int wait) {
 }
 
 void lkGlobalLockRelease(ExecEnv* ee, GlobalLockId id) {
-    TRACE_CALL(lkGlobalLockRelease, id);
+    TRACE_CALL(lkGlobalLockRelease, id, lkGlobalLockName(id));
     GlobalLockRecord& lock = recordOf(id);
     if (lock.count == 1) {
         if (vhReleaseNamedMutex(lock.namedMutex) == 0)
@@ -67,22 +62,22 @@ void lkGlobalLockRelease(ExecEnv* ee, GlobalLockId id) {
 }
 
 int lkGlobalLockOwned(ExecEnv* ee, GlobalLockId id) {
-    TRACE_CALL(lkGlobalLockOwned, id);
+    TRACE_CALL(lkGlobalLockOwned, id, lkGlobalLockName(id));
     return sysMonitorEntered(ee->hostThread(), recordOf(id).hostMonitor);
 }
 
 int lkGlobalLockInUse(ExecEnv*, GlobalLockId id) {
-    TRACE_CALL(lkGlobalLockInUse, id);
+    TRACE_CALL(lkGlobalLockInUse, id, lkGlobalLockName(id));
     return vhQueryNamedMutex(recordOf(id).namedMutex);
 }
 
 void lkGlobalPoolLockObtain(ExecEnv* ee, int pool, int key, int wait) {
-    lkGlobalLockObtain(ee, idInPool(pool, key), wait);
+    lkGlobalLockObtain(ee, lkGlobalLockIdInPool(pool, key), wait);
 }
 
-void lkGlobalPoolLockRelease(ExecEnv* ee, int pool, int key) { lkGlobalLockRelease(ee, idInPool(pool, key)); }
+void lkGlobalPoolLockRelease(ExecEnv* ee, int pool, int key) { lkGlobalLockRelease(ee, lkGlobalLockIdInPool(pool, key)); }
 
-int lkGlobalPoolLockOwned(ExecEnv* ee, int pool, int key) { return lkGlobalLockOwned(ee, idInPool(pool, key)); }
+int lkGlobalPoolLockOwned(ExecEnv* ee, int pool, int key) { return lkGlobalLockOwned(ee, lkGlobalLockIdInPool(pool, key)); }
 
 namespace {
 

@@ -1,3 +1,4 @@
+// The machine's last resorts: a feature that is not built, and an assertion that failed.
 #include "support/basics.h"
 #include "threads/exec_env.h"
 #include "threads/threads.h"

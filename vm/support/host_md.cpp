@@ -1,3 +1,4 @@
+// The host tables, and the calls into them that keep the machine's own per-thread word up to date.
 #include "platform/host.h"
 
 #include "threads/exec_env.h"

@@ -1,3 +1,4 @@
+// The line that a fatal signal leaves on standard error: which signal, and where it struck or who sent it.
 #include "fault_md.h"
 
 #include <signal.h>

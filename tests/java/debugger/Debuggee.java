@@ -7,6 +7,7 @@
 // expect: CLASS_PREPARE Debuggee, prepared 1
 // expect: SetBreakpoint again: 40
 // expect: BREAKPOINT step, pass 1, i = 0
+// expect: monitors held at step: 0
 // expect: NotifyFramePop again: 40
 // expect: bytecodes of step: 2 bytes, the first 0x1a
 // expect: FRAME_POP step at 0

@@ -140,6 +140,9 @@ static void onBreakpoint(JNIEnv* env, JVMDI_Event* event) {
         must(di->GetLocalInt(frame, 0, &value), "GetLocalInt");
         say("BREAKPOINT step, pass %d, i = %d", breakpointPasses, (int)value);
         if (breakpointPasses == 1) {
+            JVMDI_owned_monitor_info owned;
+            must(di->GetOwnedMonitorInfo(event->u.breakpoint.thread, &owned), "GetOwnedMonitorInfo at step");
+            say("monitors held at step: %d", (int)owned.owned_monitor_count);
             must(di->NotifyFramePop(frame), "NotifyFramePop");
             say("NotifyFramePop again: %d", (int)di->NotifyFramePop(frame));
             checkBytecodes(method);

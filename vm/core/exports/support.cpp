@@ -1,3 +1,4 @@
+// What the exports share: raising the well-known exceptions, checking their arguments, and storing references.
 #include <cstring>
 
 #include "core/export_support.h"

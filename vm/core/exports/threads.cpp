@@ -20,7 +20,7 @@ void start(ExecEnv* ee, JavaThread* thread) {
     if (jvm.xm.xmCreateThread(ee, thread, stackSize, thread->priority, ciJavaThreadRun, 0) == 1) return;
     raiseOutOfMemory(ee,
                      "JVMCI015:OutOfMemoryError, cannot create anymore threads due to memory or resource constraints");
-    if (!jniIsVMCreated()) xmPanic(ee, kPanicOutOfMemory, "JVMCI034: Cannot allocate memory during JVM initialization");
+    if (!jniHasCreateReturned()) xmPanic(ee, kPanicOutOfMemory, "JVMCI034: Cannot allocate memory during JVM initialization");
 }
 
 // Hands the thread's ExecEnv to `request` under the thread-queue monitor, which keeps the thread from ending.

@@ -62,7 +62,7 @@ void restoreBreakpoint(ExecEnv* ee, BreakpointItem* item) {
 }
 
 jvmdiError JNICALL SetBreakpoint(jclass clazz, jmethodID method, jlocation location) {
-    TRACE(jvmdiSetBreakpoint, method, static_cast<int32_t>(location));
+    TRACE_CALL(jvmdiSetBreakpoint, method, static_cast<int32_t>(location));
     if (const jvmdiError error = prepare(); error != JVMDI_ERROR_NONE) return error;
     uint8_t* pc = nullptr;
     if (const jvmdiError error = checkLocation(method, location, &pc); error != JVMDI_ERROR_NONE) return error;
@@ -83,7 +83,7 @@ jvmdiError JNICALL SetBreakpoint(jclass clazz, jmethodID method, jlocation locat
 }
 
 jvmdiError JNICALL ClearBreakpoint(jclass, jmethodID method, jlocation location) {
-    TRACE(jvmdiClearBreakpoint, method, static_cast<int32_t>(location));
+    TRACE_CALL(jvmdiClearBreakpoint, method, static_cast<int32_t>(location));
     if (const jvmdiError error = prepare(); error != JVMDI_ERROR_NONE) return error;
     uint8_t* pc = nullptr;
     if (const jvmdiError error = checkLocation(method, location, &pc); error != JVMDI_ERROR_NONE) return error;
@@ -96,7 +96,7 @@ jvmdiError JNICALL ClearBreakpoint(jclass, jmethodID method, jlocation location)
 }
 
 jvmdiError JNICALL ClearAllBreakpoints() {
-    TRACE(jvmdiClearAllBreakpoints);
+    TRACE_CALL(jvmdiClearAllBreakpoints);
     if (const jvmdiError error = prepare(); error != JVMDI_ERROR_NONE) return error;
     const BinclassLock lock;
     bagEnumerate(
@@ -111,7 +111,7 @@ jvmdiError JNICALL ClearAllBreakpoints() {
 }
 
 jvmdiError JNICALL NotifyFramePop(jframeID frameId) {
-    TRACE(jvmdiNotifyFramePop, frameId);
+    TRACE_CALL(jvmdiNotifyFramePop, frameId);
     if (const jvmdiError error = prepare(); error != JVMDI_ERROR_NONE) return error;
     ExecEnv* ee = caller();
     FrameIterator frame;
@@ -131,7 +131,7 @@ jvmdiError JNICALL NotifyFramePop(jframeID frameId) {
 }
 
 jvmdiError setWatch(jclass clazz, jfieldID field, ItemBag* list, int32_t& flag) {
-    TRACE(jvmdiSetWatch, field);
+    TRACE_CALL(jvmdiSetWatch, field);
     if (const jvmdiError error = prepare(); error != JVMDI_ERROR_NONE) return error;
     if (!field) return JVMDI_ERROR_INVALID_FIELDID;
     ExecEnv* ee = caller();
@@ -150,7 +150,7 @@ jvmdiError setWatch(jclass clazz, jfieldID field, ItemBag* list, int32_t& flag) 
 }
 
 jvmdiError clearWatch(jfieldID field, ItemBag* list, int32_t& flag) {
-    TRACE(jvmdiClearWatch, field);
+    TRACE_CALL(jvmdiClearWatch, field);
     if (const jvmdiError error = prepare(); error != JVMDI_ERROR_NONE) return error;
     const BinclassLock lock;
     auto* item = static_cast<WatchItem*>(bagFind(list, reinterpret_cast<uintptr_t>(field)));
@@ -199,7 +199,7 @@ int jvmdiBreakpoint(ExecEnv* ee, const uint8_t* pc, bool postEvent) {
 }
 
 bool jvmdiReplaceBreakpointOpcode(ExecEnv* ee, const uint8_t* pc, uint8_t opcode) {
-    TRACE(jvmdiReplaceBreakpointOpcode, pc, opcode);
+    TRACE_CALL(jvmdiReplaceBreakpointOpcode, pc, opcode);
     bool found = false;
     if (breakpoints) {
         const BinclassLock lock;

@@ -68,7 +68,7 @@ void postClassEvent(ExecEnv* ee, int kind, ClassBlock* clazz) {
 }
 
 void postFrameEvent(ExecEnv* ee, int kind) {
-    TRACE(jvmdiPostFrameEvent, kind);
+    TRACE_CALL(jvmdiPostFrameEvent, kind);
     MethodBlock* method = currentMethod(ee);
     if (!method) return;
     FrameIterator newest;
@@ -99,7 +99,7 @@ void findCatcher(ExecEnv* ee, FrameIterator frame, Object* exception, Posting& p
 }
 
 void buildExceptionEvent(ExecEnv* ee, const uint8_t* pc, Object* exception, const FrameIterator& throwing) {
-    TRACE(jvmdiBuildExceptionEvent, exception);
+    TRACE_CALL(jvmdiBuildExceptionEvent, exception);
     FrameIterator frame = throwing;
     MethodBlock* method = jvm.xe.xeFrameMethod(&frame);
     if (!method) return;
@@ -145,12 +145,12 @@ JvmdiThreadRecord* recordOrDie(ExecEnv* ee) {
 }  // namespace
 
 void jvmdiPostSingleStep(ExecEnv* ee, const uint8_t* pc) {
-    TRACE(jvmdiPostSingleStep, pc);
+    TRACE_CALL(jvmdiPostSingleStep, pc);
     if (eventHook) postLocation(ee, JVMDI_EVENT_SINGLE_STEP, pc);
 }
 
 void jvmdiPostBreakpoint(ExecEnv* ee, const uint8_t* pc) {
-    TRACE(jvmdiPostBreakpoint, pc);
+    TRACE_CALL(jvmdiPostBreakpoint, pc);
     if (enabledFor(JVMDI_EVENT_BREAKPOINT, ee)) postLocation(ee, JVMDI_EVENT_BREAKPOINT, pc);
 }
 
@@ -171,7 +171,7 @@ void jvmdiPostMethodExit(ExecEnv* ee) {
 // An exception that passes up through several frames is reported once. The exception is remembered also while
 // EXCEPTION is not wanted, for a native method that clears it is reported as its catcher by EXCEPTION_CATCH.
 void jvmdiPostException(ExecEnv* ee, const uint8_t* pc, Object* exception) {
-    TRACE(jvmdiPostException, exception);
+    TRACE_CALL(jvmdiPostException, exception);
     if (!ee->threadObject || (eventState[JVMDI_EVENT_EXCEPTION] == 0 && eventState[JVMDI_EVENT_EXCEPTION_CATCH] == 0)) {
         return;
     }
@@ -198,7 +198,7 @@ void jvmdiPostException(ExecEnv* ee, const uint8_t* pc, Object* exception) {
 }
 
 void jvmdiPostExceptionCatch(ExecEnv* ee, const uint8_t* pc, Object* exception) {
-    TRACE(jvmdiPostExceptionCatch, exception);
+    TRACE_CALL(jvmdiPostExceptionCatch, exception);
     // Also without a hook the remembered exception is forgotten here, so that throwing it again is reported again.
     if (!ee->threadObject) return;
     JvmdiThreadRecord* record = findThreadRecord(ee->threadObject);
@@ -219,7 +219,7 @@ void jvmdiPostExceptionCatch(ExecEnv* ee, const uint8_t* pc, Object* exception) 
 }
 
 void jvmdiPostThreadStart(ExecEnv* ee, Object* thread) {
-    TRACE(jvmdiPostThreadStart, thread);
+    TRACE_CALL(jvmdiPostThreadStart, thread);
     if (!findThreadRecord(thread) && !createThreadRecord(ee, thread)) {
         jni_FatalError(jniEnvOf(ee), "internal allocation error in JVMDI");
     }
@@ -244,17 +244,17 @@ void jvmdiPostThreadEnd(ExecEnv* ee, Object* thread) {
 }
 
 void jvmdiPostClassLoad(ExecEnv* ee, ClassBlock* clazz) {
-    TRACE(jvmdiPostClassLoad, clazz->name);
+    TRACE_CALL(jvmdiPostClassLoad, clazz->name);
     if (enabledFor(JVMDI_EVENT_CLASS_LOAD, ee)) postClassEvent(ee, JVMDI_EVENT_CLASS_LOAD, clazz);
 }
 
 void jvmdiPostClassPrepare(ExecEnv* ee, ClassBlock* clazz) {
-    TRACE(jvmdiPostClassPrepare, clazz->name);
+    TRACE_CALL(jvmdiPostClassPrepare, clazz->name);
     if (enabledFor(JVMDI_EVENT_CLASS_PREPARE, ee)) postClassEvent(ee, JVMDI_EVENT_CLASS_PREPARE, clazz);
 }
 
 void jvmdiPostClassUnload(ExecEnv* ee, ClassBlock* clazz) {
-    TRACE(jvmdiPostClassUnload, clazz->name);
+    TRACE_CALL(jvmdiPostClassUnload, clazz->name);
     if (eventHook && eventState[JVMDI_EVENT_CLASS_UNLOAD] != 0) postClassEvent(ee, JVMDI_EVENT_CLASS_UNLOAD, clazz);
 }
 
@@ -296,17 +296,17 @@ void postFieldEvent(ExecEnv* ee, int kind, ItemBag* watches, Object* holder, Fie
 }  // namespace
 
 void jvmdiPostFieldAccess(ExecEnv* ee, Object* holder, FieldBlock* field) {
-    TRACE(jvmdiPostFieldAccess, field->name);
+    TRACE_CALL(jvmdiPostFieldAccess, field->name);
     postFieldEvent(ee, JVMDI_EVENT_FIELD_ACCESS, accessWatches, holder, field, 0);
 }
 
 void jvmdiPostFieldModification(ExecEnv* ee, Object* holder, FieldBlock* field, uint64_t newValue) {
-    TRACE(jvmdiPostFieldModification, field->name);
+    TRACE_CALL(jvmdiPostFieldModification, field->name);
     postFieldEvent(ee, JVMDI_EVENT_FIELD_MODIFICATION, modificationWatches, holder, field, newValue);
 }
 
 void jvmdiPostVMInit(ExecEnv* ee) {
-    TRACE(jvmdiPostVMInit);
+    TRACE_CALL(jvmdiPostVMInit);
     recordOrDie(ee);
     if (!eventHook) return;
     Posting posting(ee, JVMDI_EVENT_VM_INIT, 10);
@@ -315,7 +315,7 @@ void jvmdiPostVMInit(ExecEnv* ee) {
 
 // Delivered once, from the exit procedures, to an agent that has a hook and wants the kind.
 void jvmdiPostVMDeath() {
-    TRACE(jvmdiPostVMDeath);
+    TRACE_CALL(jvmdiPostVMDeath);
     static bool delivered;
     ExecEnv* ee = eeGetCurrentExecEnv();
     if (!ee || !eventHook || eventState[JVMDI_EVENT_VM_DEATH] == 0 || __atomic_exchange_n(&delivered, true, __ATOMIC_ACQ_REL)) {

@@ -30,7 +30,7 @@ jvmdiError newestJavaFrame(jthread thread, FrameIterator* frame) {
 }
 
 jvmdiError JNICALL GetFrameCount(jthread thread, jint* count) {
-    TRACE(jvmdiGetFrameCount, thread);
+    TRACE_CALL(jvmdiGetFrameCount, thread);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     FrameIterator frame;
     if (const jvmdiError error = newestJavaFrame(thread, &frame); error != JVMDI_ERROR_NONE) return error;
@@ -44,7 +44,7 @@ jvmdiError JNICALL GetFrameCount(jthread thread, jint* count) {
 }
 
 jvmdiError JNICALL GetCurrentFrame(jthread thread, jframeID* result) {
-    TRACE(jvmdiGetCurrentFrame, thread);
+    TRACE_CALL(jvmdiGetCurrentFrame, thread);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     FrameIterator frame;
     if (const jvmdiError error = newestJavaFrame(thread, &frame); error != JVMDI_ERROR_NONE) return error;
@@ -55,7 +55,7 @@ jvmdiError JNICALL GetCurrentFrame(jthread thread, jframeID* result) {
 }
 
 jvmdiError JNICALL GetCallerFrame(jframeID called, jframeID* result) {
-    TRACE(jvmdiGetCallerFrame, called);
+    TRACE_CALL(jvmdiGetCallerFrame, called);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!result) return JVMDI_ERROR_NULL_POINTER;
     FrameIterator frame;
@@ -68,7 +68,7 @@ jvmdiError JNICALL GetCallerFrame(jframeID called, jframeID* result) {
 }
 
 jvmdiError JNICALL GetFrameLocation(jframeID frameId, jclass* clazz, jmethodID* method, jlocation* location) {
-    TRACE(jvmdiGetFrameLocation, frameId);
+    TRACE_CALL(jvmdiGetFrameLocation, frameId);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!clazz || !method || !location) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
@@ -87,7 +87,7 @@ jvmdiError JNICALL GetFrameLocation(jframeID frameId, jclass* clazz, jmethodID* 
 
 // A local of an interpreted frame; a long or double needs the slot after it too.
 jvmdiError localAddress(jframeID frameId, jint slot, int words, StackSlot** address) {
-    TRACE(jvmdiLocalAddress, frameId, slot);
+    TRACE_CALL(jvmdiLocalAddress, frameId, slot);
     FrameIterator frame;
     MethodBlock* method = decodeFrame(caller(), frameId, &frame) ? xe().xeFrameMethod(&frame) : nullptr;
     if (!method) return JVMDI_ERROR_INVALID_FRAMEID;
@@ -136,7 +136,7 @@ jvmdiError setLocal(jframeID frame, jint slot, Value value) {
 }
 
 jvmdiError JNICALL GetLocalObject(jframeID frame, jint slot, jobject* value) {
-    TRACE(jvmdiGetLocalObject, frame, slot);
+    TRACE_CALL(jvmdiGetLocalObject, frame, slot);
     StackSlot* address = nullptr;
     const jvmdiError found = localAddress(frame, slot, 1, &address);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;

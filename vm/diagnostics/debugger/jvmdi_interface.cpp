@@ -52,7 +52,7 @@ bool isThreadlessKind(int kind) {
 }
 
 jvmdiError JNICALL SetEventHook(JVMDI_EventHook hook) {
-    TRACE(jvmdiSetEventHook, hook);
+    TRACE_CALL(jvmdiSetEventHook, hook);
     const jvmdiError setUp = initialize();
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
@@ -62,7 +62,7 @@ jvmdiError JNICALL SetEventHook(JVMDI_EventHook hook) {
 }
 
 jvmdiError JNICALL SetEventNotificationMode(jint mode, jint eventType, jthread thread, ...) {
-    TRACE(jvmdiSetEventNotificationMode, mode, eventType, thread);
+    TRACE_CALL(jvmdiSetEventNotificationMode, mode, eventType, thread);
     const bool enable = mode == JVMDI_ENABLE;
     if (const jvmdiError setUp = initialize(); setUp != JVMDI_ERROR_NONE) return setUp;
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
@@ -86,13 +86,13 @@ jvmdiError JNICALL SetEventNotificationMode(jint mode, jint eventType, jthread t
 }
 
 jvmdiError JNICALL AcquireAllLocks() {
-    TRACE(jvmdiAcquireAllLocks);
+    TRACE_CALL(jvmdiAcquireAllLocks);
     jvm.st.stAcquireAllLocks(caller());
     return JVMDI_ERROR_NONE;
 }
 
 jvmdiError JNICALL ReleaseAllLocks() {
-    TRACE(jvmdiReleaseAllLocks);
+    TRACE_CALL(jvmdiReleaseAllLocks);
     jvm.st.stReleaseAllLocks(caller());
     return JVMDI_ERROR_NONE;
 }
@@ -112,7 +112,7 @@ BinclassLock::~BinclassLock() { sysMonitorExit(self_, systemMonitors.binclass); 
 // The set-up runs once, under the lock, so that no two callers make the lists.
 jvmdiError initialize() {
     if (__atomic_load_n(&setUpDone, __ATOMIC_ACQUIRE)) return JVMDI_ERROR_NONE;
-    TRACE(jvmdiInitialize);
+    TRACE_CALL(jvmdiInitialize);
     ExecEnv* ee = caller();
     const BinclassLock lock;
     if (setUpDone) return JVMDI_ERROR_NONE;

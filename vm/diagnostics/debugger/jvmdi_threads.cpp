@@ -123,7 +123,7 @@ int collectThread(sys_thread_t* thread, void* argument) {
 }
 
 jvmdiError JNICALL GetAllThreads(jint* count, jthread** threads) {
-    TRACE(jvmdiGetAllThreads);
+    TRACE_CALL(jvmdiGetAllThreads);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!count) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
@@ -237,7 +237,7 @@ jvmdiError JNICALL InterruptThread(jthread thread) {
 }
 
 jfieldID fieldChecked(JNIEnv* env, jclass clazz, const char* name, const char* signature) {
-    TRACE(jvmdiGetFieldIDChecked, name);
+    TRACE_CALL(jvmdiGetFieldIDChecked, name);
     jfieldID field = env->GetFieldID(clazz, name, signature);
     if (env->ExceptionCheck()) {
         env->ExceptionDescribe();
@@ -319,7 +319,7 @@ struct MonitorCollector {
     jobject* monitors;
 };
 
-void collectOwnedMonitor(Object* object, int32_t, void* argument) {
+void jvmdiCollectOwnedMonitor(Object* object, int32_t, void* argument) {
     auto* collector = static_cast<MonitorCollector*>(argument);
     if (collector->error != JVMDI_ERROR_NONE || !object) return;
     if (collector->count == collector->capacity) {
@@ -341,8 +341,26 @@ void collectOwnedMonitor(Object* object, int32_t, void* argument) {
     collector->monitors[collector->count++] = global;
 }
 
+// The walk of the heap holds the world's locks, Reference.lock among them, so a thread that asks about itself sees
+// the walk's own locks too. Its locks cannot change while it asks: what it still holds after the walk is what it held
+// before, and a lock that it held already stays held when the walk gives its own entry back.
+void dropLocksOfTheWalk(MonitorCollector& collector) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < collector.count; i++) {
+        jobject monitor = collector.monitors[i];
+        ObjectLockInfo lock{};
+        jvm.lk.lkGetObjectLockInfo(collector.ee, objectOf(monitor), &lock);
+        if (lock.owner == collector.ee->lockIdent) {
+            collector.monitors[kept++] = monitor;
+        } else {
+            jniEnvOf(collector.ee)->DeleteGlobalRef(monitor);
+        }
+    }
+    collector.count = kept;
+}
+
 jvmdiError JNICALL GetOwnedMonitorInfo(jthread thread, JVMDI_owned_monitor_info* info) {
-    TRACE(jvmdiGetOwnedMonitorInfo, thread);
+    TRACE_CALL(jvmdiGetOwnedMonitorInfo, thread);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     Object* object = threadObjectOf(thread);
     if (!object) return JVMDI_ERROR_INVALID_THREAD;
@@ -356,7 +374,8 @@ jvmdiError JNICALL GetOwnedMonitorInfo(jthread thread, JVMDI_owned_monitor_info*
     void* array = nullptr;
     if (allocate(4 * sizeof(jobject), &array) != JVMDI_ERROR_NONE) return JVMDI_ERROR_OUT_OF_MEMORY;
     collector.monitors = static_cast<jobject*>(array);
-    jvm.lk.lkGetOwnedMonitors(ee, target, collectOwnedMonitor, &collector);
+    jvm.lk.lkGetOwnedMonitors(ee, target, jvmdiCollectOwnedMonitor, &collector);
+    if (target == ee->hostThread()) dropLocksOfTheWalk(collector);
     if (collector.error != JVMDI_ERROR_NONE) {
         deleteGlobalRefs(ee, collector.monitors, collector.count);
         deallocate(collector.monitors);
@@ -367,7 +386,7 @@ jvmdiError JNICALL GetOwnedMonitorInfo(jthread thread, JVMDI_owned_monitor_info*
 }
 
 jvmdiError JNICALL GetCurrentContendedMonitor(jthread thread, jobject* monitor) {
-    TRACE(jvmdiGetCurrentContendedMonitor, thread);
+    TRACE_CALL(jvmdiGetCurrentContendedMonitor, thread);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!monitor) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
@@ -397,7 +416,7 @@ void debugThreadStart(Object* thread) {
 }
 
 jvmdiError JNICALL RunDebugThread(jthread thread, JVMDI_StartFunction start, void* argument, int priority) {
-    TRACE(jvmdiRunDebugThread, thread, priority);
+    TRACE_CALL(jvmdiRunDebugThread, thread, priority);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!start) return JVMDI_ERROR_NULL_POINTER;
     Object* object = threadObjectOf(thread);
@@ -417,7 +436,7 @@ jvmdiError JNICALL RunDebugThread(jthread thread, JVMDI_StartFunction start, voi
 }
 
 jvmdiError JNICALL GetTopThreadGroups(jint* count, jthreadGroup** groups) {
-    TRACE(jvmdiGetTopThreadGroups);
+    TRACE_CALL(jvmdiGetTopThreadGroups);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!count || !groups) return JVMDI_ERROR_NULL_POINTER;
     ExecEnv* ee = caller();
@@ -456,7 +475,7 @@ jvmdiError JNICALL GetThreadGroupInfo(jthreadGroup group, JVMDI_thread_group_inf
 }
 
 jvmdiError copyRefArray(ExecEnv* ee, jint count, jobject** result, jobjectArray array) {
-    TRACE(jvmdiCopyRefArray, count);
+    TRACE_CALL(jvmdiCopyRefArray, count);
     JNIEnv* env = jniEnvOf(ee);
     void* memory = nullptr;
     if (const jvmdiError error = allocate(int64_t{count} * sizeof(jobject), &memory); error != JVMDI_ERROR_NONE) {
@@ -479,7 +498,7 @@ jvmdiError copyRefArray(ExecEnv* ee, jint count, jobject** result, jobjectArray 
 
 jvmdiError JNICALL GetThreadGroupChildren(jthreadGroup group, jint* threadCount, jthread** threads,
                                           jint* groupCount, jthreadGroup** groups) {
-    TRACE(jvmdiGetThreadGroupChildren, group);
+    TRACE_CALL(jvmdiGetThreadGroupChildren, group);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!objectOf(group)) return JVMDI_ERROR_INVALID_THREAD_GROUP;
     if (!threadCount || !threads || !groupCount || !groups) return JVMDI_ERROR_NULL_POINTER;

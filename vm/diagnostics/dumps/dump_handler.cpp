@@ -15,6 +15,7 @@
 #include "instance.h"
 #include "platform/host.h"
 #include "storage/storage.h"
+#include "trace/diagnostics.h"
 
 bool dgDumpIsBounded;
 
@@ -33,6 +34,7 @@ struct Event {
     int signal;
     DumpConditionNumber condition;
     uint32_t actions;
+    bool refused = false;  // a text or heap dump that was asked for was not written
 };
 
 int32_t& counterOf(const Event& event, DumpKindNumber kind) {
@@ -58,6 +60,15 @@ uint32_t actionsFor(const Event& event, uint32_t requested) {
 void countDown(const Event& event, DumpKindNumber kind) {
     int32_t& counter = counterOf(event, kind);
     if (event.signal != kRequest && counter > 0) counter--;
+}
+
+// A dump refused as the machine ends, or on a system thread, is said to be missing; the event then does not count as
+// processed.
+void noteWritten(Event& event, bool written, const char* kind) {
+    if (written) return;
+    event.refused = true;
+    dgPrintDumpMessage(dgDumpIsBounded, "JVMDG297: Dump Handler did not take the %s for Signal %i.\n", kind,
+                       event.signal);
 }
 
 // Runs one dump under its guard; a fault gives its message with the fault's number and the signal.
@@ -93,7 +104,7 @@ void takeQmrDump(const Event& event) {
     countDown(event, kQmrDump);
 }
 
-void takeHeapDump(const Event& event) {
+void takeHeapDump(Event& event) {
     if (!wants(event, kHeapDump)) return;
     if (counterAllows(event, kHeapDump)) {
         guarded(event, "JVMDG223: Dump Handler Caught Internal Exception %d Processing HEAPDUMP for Signal %i.\n", [&] {
@@ -104,7 +115,7 @@ void takeHeapDump(const Event& event) {
             if (jvmmiWants(JvmmiEventKind::Heapdump)) {
                 jvmmiPostHeapdump(event.ee, "JVMDG273: Heapdump invoked by dgDumpHandler.");
             } else {
-                dgGenerateHeapdump(event.ee, 0, event.signal, nullptr, nullptr);
+                noteWritten(event, dgGenerateHeapdump(event.ee, 0, event.signal, nullptr, nullptr), "HEAPDUMP");
             }
         });
         countDown(event, kHeapDump);
@@ -114,19 +125,20 @@ void takeHeapDump(const Event& event) {
     });
 }
 
-void takeJavaDump(const Event& event, void* info, void* context) {
+void takeJavaDump(Event& event, void* info, void* context) {
     if (!wants(event, kJavaDump)) return;
     guarded(event, "JVMDG222: Dump Handler Caught Internal Exception %d Processing jvmpi_dump() for Signal %i.\n", [&] {
         if (jvmpiEventMask != 0 && info == nullptr) jvmpi_dump(event.ee);
     });
     if (!counterAllows(event, kJavaDump)) return;
     guarded(event, "JVMDG221: Dump Handler Caught Internal Exception %d Processing JAVADUMP for Signal %i.\n",
-            [&] { dgGenerateJavacore(event.ee, 0, event.signal, info, context); });
+            [&] { noteWritten(event, dgGenerateJavacore(event.ee, 0, event.signal, info, context), "JAVADUMP"); });
     countDown(event, kJavaDump);
 }
 
 // "ONDUMP" is said "Dump", "ONANYSIGNAL" "Anysignal".
 void printProcessed(const Event& event) {
+    if (event.refused) return;
     if (event.signal == kOutOfMemoryDumpSignal) {
         dgPrintDumpMessage(dgDumpIsBounded, "JVMDG274: Dump Handler has Processed OutOfMemory.\n");
         return;
@@ -190,6 +202,7 @@ void dgDumpHandler(ExecEnv* ee, int signal, void* info, void* context, uint32_t 
         dgWriteError("JVMDG218: JVM is not fully initialized - will not do dump processing.\n");
         return;
     }
+    TRACE_CALL(dgDumpHandler, signal, requestedActions);
     // An allocation that fails while the thread makes the OutOfMemoryError of a failure already dumped is part of
     // that one event.
     if (signal == kOutOfMemoryDumpSignal && ee && ee->outOfMemoryInProgress) return;

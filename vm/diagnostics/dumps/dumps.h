@@ -52,8 +52,9 @@ DumpConditionNumber dgConditionOfSignal(int signal);
 
 // ---- Dumps (javacore.cpp, dg_section.cpp, heapdump.cpp) ----
 
-void dgGenerateJavacore(ExecEnv* ee, int requester, int signal, void* info, void* context);
-void dgGenerateHeapdump(ExecEnv* ee, int requester, int signal, void* info, void* context);
+// Each answers false when it refused the dump and wrote nothing: on a system thread, or as the machine ends.
+bool dgGenerateJavacore(ExecEnv* ee, int requester, int signal, void* info, void* context);
+bool dgGenerateHeapdump(ExecEnv* ee, int requester, int signal, void* info, void* context);
 // The text dump's line writer: the tag in a column of 15, unless the line goes on from the previous call.
 void dgJavacoreLine(ExecEnv* ee, const char* tag, const char* format, ...);
 DumpSectionWriter dgWriteDgSection;

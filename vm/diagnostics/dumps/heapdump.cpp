@@ -165,13 +165,13 @@ void dgHeapdumpWrite(ExecEnv* ee, const char* format, ...) {
     va_end(values);
 }
 
-void dgGenerateHeapdump(ExecEnv* ee, int, int, void*, void*) {
+bool dgGenerateHeapdump(ExecEnv* ee, int, int, void*, void*) {
     if (vhThreadQuery(ee->hostThread()) == 1) {
         dgWriteError("JVMDG313: Heap dump cannot be taken by a system thread because of possible deadlocks\n");
         dgWriteError("JVMDG314: Set JAVA_DUMP_OPTS to request a SYSDUMP if diagnostic information is required\n");
-        return;
+        return false;
     }
-    if (!dgBeginDump()) return;
+    if (!dgBeginDump()) return false;
     if (ciEnvironmentValue(EnvironmentVariable::TextHeapDump)) {
         dgPrintDumpMessage(dgDumpIsBounded, "JVMDG320: Requested old-style text heapdump\n");
         textMode = true;
@@ -183,6 +183,7 @@ void dgGenerateHeapdump(ExecEnv* ee, int, int, void*, void*) {
     }
     textMode = false;
     dgEndDump();
+    return true;
 }
 
 int JNICALL rasJniHeapDump(JNIEnv* env) {

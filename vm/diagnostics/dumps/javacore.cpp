@@ -420,15 +420,16 @@ void dgRegisterDumpRoutines(ExecEnv* ee) {
     for (auto [writer, section] : kOrder) dgRegisterDumpRoutine(ee, writer, section);
 }
 
-void dgGenerateJavacore(ExecEnv* ee, int, int signal, void* info, void* context) {
+bool dgGenerateJavacore(ExecEnv* ee, int, int signal, void* info, void* context) {
     if (vhThreadQuery(ee->hostThread()) == 1) {
         dgWriteError("JVMDG310: Javacore cannot be taken by a system thread because of possible deadlocks\n");
         dgWriteError("JVMDG311: Set JAVA_DUMP_OPTS to request a SYSDUMP if diagnostic information is required\n");
-        return;
+        return false;
     }
-    if (!dgBeginDump()) return;
+    if (!dgBeginDump()) return false;
     writeJavacore(ee, signal, info, context);
     dgEndDump();
+    return true;
 }
 
 int JNICALL rasJniJavaDump(JNIEnv* env) {

@@ -147,8 +147,10 @@ void dgSetInterpreterRanges(ExecEnv* ee) {
 
 void dgInitRasInterfaces(dgFacade* facade) {
     dgInitJvmRasInterfaces();
+    DG_DEBUG("initialising ras jni interface 1_3");
     rasJniInterface = {traceOperations<JniTraceOperations, JNIEnv>("DGJF", sizeof(RasJniInterface)), rasJniJavaDump,
                        rasJniHeapDump};
+    DG_DEBUG("initialising ras hpi interface 1_3");
     rasHpiInterface = {traceOperations<RasTraceOperations<sys_thread_t>, sys_thread_t>("DGXF", sizeof(RasHpiInterface)),
                        rasHpiGetMethodForPC};
     facade->rasJniInterface = &rasJniInterface;

@@ -43,8 +43,8 @@ constexpr size_t kThreadNameSize = 50;
 
 class TraceLock : NonCopyable {
 public:
-    TraceLock() { ztClient.mutexEnter(ztCurrentThread(), dgData.traceLock); }
-    ~TraceLock() { ztClient.mutexExit(ztCurrentThread(), dgData.traceLock); }
+    TraceLock() { getTraceLock(nullptr); }
+    ~TraceLock() { freeTraceLock(nullptr); }
 };
 
 template <typename Record>
@@ -448,7 +448,7 @@ int JNICALL rasForceAllocationFailure(JNIEnv*) {
 JvmRasInterface jvmRasInterface_1_1;
 JvmRasInterface jvmRasInterface_1_3;
 
-void fillJvmRasInterface(JvmRasInterface& table, uint32_t version) {
+void dgInitJvmRasInterface(JvmRasInterface& table, uint32_t version) {
     if (version != kRasVersion_1_1 && version != kRasVersion_1_3) {
         dgWriteError("JVMDG269: Unknown JVMRAS interface version or modification level.\n");
         version = kRasVersion_1_3;
@@ -490,8 +490,8 @@ void fillJvmRasInterface(JvmRasInterface& table, uint32_t version) {
 }  // namespace
 
 void dgInitJvmRasInterfaces() {
-    fillJvmRasInterface(jvmRasInterface_1_1, kRasVersion_1_1);
-    fillJvmRasInterface(jvmRasInterface_1_3, kRasVersion_1_3);
+    dgInitJvmRasInterface(jvmRasInterface_1_1, kRasVersion_1_1);
+    dgInitJvmRasInterface(jvmRasInterface_1_3, kRasVersion_1_3);
 }
 
 JvmRasInterface* dgGetInterface_1_1(void*) {

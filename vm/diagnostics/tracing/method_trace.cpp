@@ -438,8 +438,10 @@ int dgMethodTraceInit() {
     return JNI_OK;
 }
 
-void dgSetClassMethodFlags(ExecEnv* ee, ClassBlock* clazz) {
-    if (jvm.dg.methodTriggersOn) dgMarkTriggerMethods(ee, clazz);
+namespace {
+
+// Later specifications override earlier ones: an exclusion takes back what an earlier inclusion gave.
+void dgMarkTracedMethods(ClassBlock* clazz) {
     for (const MethodTraceSpec* spec = firstSpec(); spec; spec = spec->next) {
         if (!dgMatchMethodName(spec->classPattern, spec->classWildcards, clazz->name)) continue;
         for (MethodBlock& method : clazz->declaredMethods()) {
@@ -452,6 +454,13 @@ void dgSetClassMethodFlags(ExecEnv* ee, ClassBlock* clazz) {
             method.addInternalFlags(MethodBlock::kTraced | (spec->values ? MethodBlock::kTraceValues : 0));
         }
     }
+}
+
+}  // namespace
+
+void dgSetClassMethodFlags(ExecEnv* ee, ClassBlock* clazz) {
+    if (jvm.dg.markNewClasses) dgMarkTracedMethods(clazz);
+    if (jvm.dg.methodTriggersOn) dgMarkTriggerMethods(ee, clazz);
 }
 
 void dgTraceMethod(ExecEnv* ee, MethodBlock* method, void* data, int isEntry) {

@@ -41,6 +41,38 @@ int dgTraceConfigure(ExecEnv*, const char* command) {
     return ztServer().configure(ztCurrentThread(), command);
 }
 
+int addTraceCmd(ExecEnv* ee, const char* keyword, const char* value) {
+    const size_t keywordLength = std::strlen(keyword);
+    const size_t valueLength = std::strlen(value);
+    auto* command = static_cast<char*>(sysMalloc(keywordLength + valueLength + 2));
+    if (!command) {
+        dgWriteError("JVMDG015: Malloc failure in addTraceCmd\n");
+        return JNI_ENOMEM;
+    }
+    std::memcpy(command, keyword, keywordLength);
+    command[keywordLength] = '=';
+    std::memcpy(command + keywordLength + 1, value, valueLength + 1);
+    const int status = dgTraceConfigure(ee, command);
+    sysFree(command);
+    return status;
+}
+
+bool getTraceLock(ExecEnv*) {
+    if (int status = ztClient.mutexEnter(ztCurrentThread(), dgData.traceLock)) {
+        dgWriteError("JVMDG009: RC %d from ztcMutexEnter in getTraceLock\n", status);
+        return false;
+    }
+    return true;
+}
+
+bool freeTraceLock(ExecEnv*) {
+    if (int status = ztClient.mutexExit(ztCurrentThread(), dgData.traceLock)) {
+        dgWriteError("JVMDG010: RC %d from ztcMutexExit in freeTraceLock\n", status);
+        return false;
+    }
+    return true;
+}
+
 int dgTraceSnap(ExecEnv*) {
     noteEntry(__func__);
     return ztServer().snap(ztCurrentThread());

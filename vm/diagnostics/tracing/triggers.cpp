@@ -218,17 +218,17 @@ bool parseCounts(const Arguments& arguments, size_t delayAt, uint32_t& delay, in
 }
 
 [[gnu::format(printf, 1, 2)]] int armInEngine(const char* format, ...) {
-    char command[128];
+    char clause[128];
     va_list values;
     va_start(values, format);
-    jio_vsnprintf(command, sizeof(command), format, values);
+    jio_vsnprintf(clause, sizeof(clause), format, values);
     va_end(values);
-    return dgTraceConfigure(nullptr, command);
+    return addTraceCmd(nullptr, "TRIGGER", clause);
 }
 
 // ---- The clauses ----
 
-int parseTpidClause(std::string_view text) {
+int dgParseTpidClause(std::string_view text) {
     const Arguments arguments(text);
     if (arguments.tooMany || arguments.count > 4 || !arguments.given(0) || !arguments.given(1)) {
         jio_fprintf(stderr,
@@ -263,7 +263,7 @@ int parseTpidClause(std::string_view text) {
     trigger->matches = matches;
     append(tpidTriggers, trigger);
     // The engine arms the whole range at once, so that a wide one costs no more than a narrow one.
-    if (int status = armInEngine("TRIGGER=tpid(%X-%X)", first, last)) {
+    if (int status = armInEngine("tpid(%X-%X)", first, last)) {
         jio_fprintf(stderr, "JVMDG233: Error occured while activating tpid %X (rc=%d).\n", first, status);
         return status;
     }
@@ -275,7 +275,7 @@ bool withinFiveDigits(std::string_view count) {
     return count.size() <= (signed_ ? 6u : 5u);
 }
 
-int parseGroupClause(std::string_view text) {
+int dgParseGroupClause(std::string_view text) {
     const Arguments arguments(text);
     if (arguments.tooMany || arguments.count < 2 || arguments.count > 4) {
         jio_fprintf(stderr, "JVMDG243: Trigger groups clause has the following usage:\n"
@@ -320,7 +320,7 @@ int parseGroupClause(std::string_view text) {
     trigger->action = action;
     trigger->matches = matches;
     append(groupTriggers, trigger);
-    if (int status = armInEngine("TRIGGER=%.100s", name.c_str())) {
+    if (int status = armInEngine("%.100s", name.c_str())) {
         jio_fprintf(stderr, "JVMDG247: Error occured while activating trigger Group \"%s\".\n", name.c_str());
         return status;
     }
@@ -329,7 +329,7 @@ int parseGroupClause(std::string_view text) {
 
 bool hasMarks(std::string_view text) { return text.find_first_of("!()") != text.npos; }
 
-int parseThresholdClause(std::string_view text) {
+int dgParseThresholdClause(std::string_view text) {
     const Arguments arguments(text);
     if (arguments.tooMany || arguments.count > 6) {
         jio_fprintf(stderr, "JVMDG278: Too many parameters on trigger property threshold clause\n          usage: "
@@ -376,7 +376,7 @@ int parseThresholdClause(std::string_view text) {
     return JNI_OK;
 }
 
-int parseMethodClause(std::string_view text) {
+int dgParseMethodClause(std::string_view text) {
     const Arguments arguments(text);
     if (arguments.tooMany || arguments.count > 5) {
         jio_fprintf(stderr, "JVMDG238: Too many parameters on trigger property method clause\n          usage: "
@@ -428,10 +428,10 @@ struct ClauseWord {
 };
 
 constexpr ClauseWord kClauseWords[] = {
-    {"tpid(", parseTpidClause},
-    {"method(", parseMethodClause},
-    {"group(", parseGroupClause},
-    {"threshold(", parseThresholdClause},
+    {"tpid(", dgParseTpidClause},
+    {"method(", dgParseMethodClause},
+    {"group(", dgParseGroupClause},
+    {"threshold(", dgParseThresholdClause},
 };
 
 int parseClause(std::string_view clause) {
@@ -573,19 +573,30 @@ void dgCheckThreshold(ExecEnv* ee, const char* type, int previous, int current) 
     if (!type || performingAction) return;
     for (ThresholdTrigger* trigger = thresholdTriggers; trigger; trigger = trigger->next) {
         if (trigger->type == 0) continue;
+        const int value = static_cast<int>(trigger->value);
+        const bool falls = previous >= value && value > current;
+        if (loadRelaxed(trigger->delay) > 0) {
+            // The delay is spent by the value's leaving the range that the trigger watches, not by its entering it.
+            if (trigger->direction == -1) {
+                if (previous <= value && value < current) spendDelay(trigger->delay);
+            } else if (trigger->direction == 1) {
+                if (falls) spendDelay(trigger->delay);
+            } else {
+                jio_fprintf(stderr, "JVMDG286: Threshold direction undefined.\n");
+            }
+            continue;
+        }
+        if (loadRelaxed(trigger->matches) == 0) continue;
         if (trigger->direction != -1 && trigger->direction != 1) {
             jio_fprintf(stderr, "JVMDG285: Threshold direction undefined.\n");
             continue;
         }
-        const int value = static_cast<int>(trigger->value);
-        const bool falls = previous >= value && value > current;
         const bool rises = previous < value && value <= current;
-        const bool entering = trigger->direction == -1 ? falls : rises;
-        const bool leaving = trigger->direction == -1 ? rises : falls;
-        if (leaving ? spendDelay(trigger->delay) != 0 : loadRelaxed(trigger->delay) > 0) continue;
-        if (entering && loadRelaxed(trigger->matches) != 0) {
+        // Every collection that does not take the value into the watched range takes the exit action, while the
+        // match count lasts.
+        if (trigger->direction == -1 ? falls : rises) {
             dgTriggerAction(ee, static_cast<int32_t>(trigger->entryAction));
-        } else if (leaving && spendMatch(trigger->matches)) {
+        } else if (spendMatch(trigger->matches)) {
             dgTriggerAction(ee, static_cast<int32_t>(trigger->exitAction));
         }
     }

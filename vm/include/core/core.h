@@ -118,6 +118,8 @@ TraceComponentInfo* ciMemprobeTraceInit(const RasHpiInterface* ras);
 // The process's JavaVM. Unlike `JvmInstance::javaVM` it can be had during creation.
 JavaVM* jniGetJavaVM();
 bool jniIsVMCreated();
+// Whether creation has come back to the invocation interface, whatever its result.
+bool jniHasCreateReturned();
 
 // The function table that the next thread to attach receives.
 extern const JNINativeInterface_* jniCurrentTable;

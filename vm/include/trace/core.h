@@ -239,7 +239,8 @@
     CALL(1131, KyxJVM_SetJVMDirtyConditionally) \
     CALL(1133, KyxJVM_IsJVMDirty) \
     CALL(1135, KyxJVM_IsResettableJVM) \
-    CALL(1137, Kyx_GetInterface)
+    CALL(1137, Kyx_GetInterface) \
+    CALL(1139, ciDumpRoutine)
 // clang-format on
 
 DECLARE_TRACE_POINTS(ci, CI_TRACE_POINTS)

@@ -1,5 +1,6 @@
 // The trace points of diagnostics. Only those below 327 are recorded during start-up and while tracing is suspended;
-// 257-258, 327-499, 579-584, 614, 697-700 and 705-706 are kept for the tool interfaces.
+// 257-258, 327-499, 500-563 (the debugging interface's queries), 579-584, 614, 697-700 and 705-706 are kept for the
+// tool interfaces.
 #pragma once
 
 #include "diagnostics/trace.h"
@@ -31,67 +32,99 @@
     CALL(42, rasForceAllocationFailure) \
     EVENT(44, rasFailingMalloc) \
     EVENT(45, rasFailingCalloc) \
+    CALL(46, dgDumpHandler) \
     EVENT(257, dgTraceLock) \
     EVENT(258, dgTraceUnlock) \
     EVENT(327, jvmdiSetThreadEventEnable) \
-    EVENT(328, jvmdiInitialize) \
+    CALL(328, jvmdiInitialize) \
     EVENT(332, jvmdiFindThreadRecord) \
     EVENT(333, jvmdiCreateThreadRecord) \
     EVENT(334, jvmdiRemoveThreadRecord) \
-    EVENT(335, jvmdiBuildExceptionEvent) \
-    EVENT(337, jvmdiPostException) \
-    EVENT(342, jvmdiPostExceptionCatch) \
-    EVENT(348, jvmdiPostSingleStep) \
-    EVENT(352, jvmdiPostBreakpoint) \
-    EVENT(356, jvmdiPostThreadStart) \
+    CALL(335, jvmdiBuildExceptionEvent) \
+    CALL(337, jvmdiPostException) \
+    CALL(342, jvmdiPostExceptionCatch) \
+    CALL(348, jvmdiPostSingleStep) \
+    CALL(352, jvmdiPostBreakpoint) \
+    CALL(356, jvmdiPostThreadStart) \
     EVENT(359, jvmdiPostThreadEnd) \
-    EVENT(360, jvmdiPostFieldAccess) \
-    EVENT(364, jvmdiPostFieldModification) \
-    EVENT(368, jvmdiPostClassLoad) \
-    EVENT(371, jvmdiPostClassPrepare) \
-    EVENT(374, jvmdiPostClassUnload) \
-    EVENT(377, jvmdiPostFrameEvent) \
-    EVENT(381, jvmdiQuery) \
+    CALL(360, jvmdiPostFieldAccess) \
+    CALL(364, jvmdiPostFieldModification) \
+    CALL(368, jvmdiPostClassLoad) \
+    CALL(371, jvmdiPostClassPrepare) \
+    CALL(374, jvmdiPostClassUnload) \
+    CALL(377, jvmdiPostFrameEvent) \
     EVENT(382, jvmdiSupport) \
-    EVENT(383, jvmdiPostVMInit) \
-    EVENT(386, jvmdiPostVMDeath) \
+    CALL(383, jvmdiPostVMInit) \
+    CALL(386, jvmdiPostVMDeath) \
     EVENT(389, jvmdiSetThreadSingleStep) \
     EVENT(390, jvmdiGetThreadInfo) \
     EVENT(391, jvmdiBreakpoint) \
-    EVENT(392, jvmdiReplaceBreakpointOpcode) \
+    CALL(392, jvmdiReplaceBreakpointOpcode) \
     EVENT(394, jvmdiRestoreBreakpoint) \
-    EVENT(398, jvmdiGetAllThreads) \
+    CALL(398, jvmdiGetAllThreads) \
     EVENT(400, jvmdiGetThreadStatus) \
     EVENT(401, jvmdiSuspendThread) \
     EVENT(403, jvmdiResumeThread) \
     EVENT(405, jvmdiStopThread) \
     EVENT(406, jvmdiInterruptThread) \
-    EVENT(407, jvmdiGetFieldIDChecked) \
-    EVENT(414, jvmdiGetOwnedMonitorInfo) \
-    EVENT(418, jvmdiGetCurrentContendedMonitor) \
-    EVENT(427, jvmdiGetTopThreadGroups) \
+    CALL(407, jvmdiGetFieldIDChecked) \
+    CALL(414, jvmdiGetOwnedMonitorInfo) \
+    CALL(418, jvmdiGetCurrentContendedMonitor) \
+    CALL(427, jvmdiGetTopThreadGroups) \
     EVENT(429, jvmdiGetThreadGroupInfo) \
-    EVENT(430, jvmdiCopyRefArray) \
-    EVENT(432, jvmdiGetThreadGroupChildren) \
-    EVENT(434, jvmdiGetFrameCount) \
-    EVENT(436, jvmdiGetCurrentFrame) \
-    EVENT(439, jvmdiGetCallerFrame) \
-    EVENT(444, jvmdiGetFrameLocation) \
-    EVENT(448, jvmdiNotifyFramePop) \
-    EVENT(452, jvmdiLocalAddress) \
-    EVENT(457, jvmdiGetLocalObject) \
+    CALL(430, jvmdiCopyRefArray) \
+    CALL(432, jvmdiGetThreadGroupChildren) \
+    CALL(434, jvmdiGetFrameCount) \
+    CALL(436, jvmdiGetCurrentFrame) \
+    CALL(439, jvmdiGetCallerFrame) \
+    CALL(444, jvmdiGetFrameLocation) \
+    CALL(448, jvmdiNotifyFramePop) \
+    CALL(452, jvmdiLocalAddress) \
+    CALL(457, jvmdiGetLocalObject) \
     EVENT(464, jvmdiSetLocalObject) \
-    EVENT(469, jvmdiSetBreakpoint) \
-    EVENT(474, jvmdiClearBreakpoint) \
-    EVENT(479, jvmdiClearAllBreakpoints) \
-    EVENT(482, jvmdiSetWatch) \
-    EVENT(485, jvmdiClearWatch) \
-    EVENT(492, jvmdiSetEventHook) \
-    EVENT(495, jvmdiSetEventNotificationMode) \
-    EVENT(579, jvmdiRunDebugThread) \
+    CALL(469, jvmdiSetBreakpoint) \
+    CALL(474, jvmdiClearBreakpoint) \
+    CALL(479, jvmdiClearAllBreakpoints) \
+    CALL(482, jvmdiSetWatch) \
+    CALL(485, jvmdiClearWatch) \
+    CALL(492, jvmdiSetEventHook) \
+    CALL(495, jvmdiSetEventNotificationMode) \
+    CALL(500, jvmdiGetClassSignature) \
+    CALL(502, jvmdiGetClassStatus) \
+    CALL(504, jvmdiGetSourceFileName) \
+    CALL(506, jvmdiGetSourceDebugExtension) \
+    CALL(508, jvmdiGetClassModifiers) \
+    CALL(510, jvmdiIsInterface) \
+    CALL(512, jvmdiIsArrayClass) \
+    CALL(514, jvmdiGetClassLoader) \
+    CALL(516, jvmdiGetClassMethods) \
+    CALL(518, jvmdiGetClassFields) \
+    CALL(520, jvmdiGetImplementedInterfaces) \
+    CALL(522, jvmdiGetObjectHashCode) \
+    CALL(524, jvmdiGetMonitorInfo) \
+    CALL(526, jvmdiGetFieldName) \
+    CALL(528, jvmdiGetFieldDeclaringClass) \
+    CALL(530, jvmdiGetFieldModifiers) \
+    CALL(532, jvmdiIsFieldSynthetic) \
+    CALL(534, jvmdiGetMethodName) \
+    CALL(536, jvmdiGetMethodDeclaringClass) \
+    CALL(538, jvmdiGetMethodModifiers) \
+    CALL(540, jvmdiGetMaxStack) \
+    CALL(542, jvmdiGetMaxLocals) \
+    CALL(544, jvmdiGetArgumentsSize) \
+    CALL(546, jvmdiGetLineNumberTable) \
+    CALL(548, jvmdiGetMethodLocation) \
+    CALL(550, jvmdiGetLocalVariableTable) \
+    CALL(552, jvmdiGetExceptionHandlerTable) \
+    CALL(554, jvmdiGetThrownExceptions) \
+    CALL(556, jvmdiGetBytecodes) \
+    CALL(558, jvmdiIsMethodNative) \
+    CALL(560, jvmdiIsMethodSynthetic) \
+    CALL(562, jvmdiIsMethodObsolete) \
+    CALL(579, jvmdiRunDebugThread) \
     EVENT(614, jvmdiGetInterface) \
-    EVENT(697, jvmdiAcquireAllLocks) \
-    EVENT(699, jvmdiReleaseAllLocks)
+    CALL(697, jvmdiAcquireAllLocks) \
+    CALL(699, jvmdiReleaseAllLocks)
 // clang-format on
 
 DECLARE_TRACE_POINTS(dg, DG_TRACE_POINTS)

@@ -4,6 +4,8 @@ import java.io.Serializable;
 
 /** A {@code boolean} as an object. */
 public final class Boolean implements Serializable {
+    private static final long serialVersionUID = -3665804199014368530L;
+
     public static final Boolean TRUE = new Boolean(true);
     public static final Boolean FALSE = new Boolean(false);
     public static final Class TYPE = Class.getPrimitiveClass("boolean");

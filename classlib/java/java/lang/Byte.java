@@ -2,6 +2,8 @@ package java.lang;
 
 /** A {@code byte} as an object, and its conversions to and from text. */
 public final class Byte extends Number implements Comparable {
+    private static final long serialVersionUID = -7183698231559129828L;
+
     public static final byte MIN_VALUE = -128;
     public static final byte MAX_VALUE = 127;
     public static final Class TYPE = Class.getPrimitiveClass("byte");

@@ -4,6 +4,8 @@ import java.io.Serializable;
 
 /** A {@code char} as an object, and the Unicode properties of characters. ASCII never needs the native tables. */
 public final class Character implements Serializable, Comparable {
+    private static final long serialVersionUID = 3786198910865385080L;
+
     public static final int MIN_RADIX = 2;
     public static final int MAX_RADIX = 36;
     public static final char MIN_VALUE = '\0';

@@ -2,6 +2,8 @@ package java.lang;
 
 /** A {@code double} as an object, and its conversions to and from text and bits. */
 public final class Double extends Number implements Comparable {
+    private static final long serialVersionUID = -9172774392245257468L;
+
     public static final double POSITIVE_INFINITY = 1.0 / 0.0;
     public static final double NEGATIVE_INFINITY = -1.0 / 0.0;
     public static final double NaN = 0.0 / 0.0;

@@ -2,6 +2,8 @@ package java.lang;
 
 /** A {@code float} as an object, and its conversions to and from text and bits. */
 public final class Float extends Number implements Comparable {
+    private static final long serialVersionUID = -2671257302660747028L;
+
     public static final float POSITIVE_INFINITY = 1.0f / 0.0f;
     public static final float NEGATIVE_INFINITY = -1.0f / 0.0f;
     public static final float NaN = 0.0f / 0.0f;

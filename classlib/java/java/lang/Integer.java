@@ -2,6 +2,8 @@ package java.lang;
 
 /** An {@code int} as an object, and its conversions to and from text. */
 public final class Integer extends Number implements Comparable {
+    private static final long serialVersionUID = 1360826667806852920L;
+
     public static final int MIN_VALUE = 0x80000000;
     public static final int MAX_VALUE = 0x7FFFFFFF;
     public static final Class TYPE = Class.getPrimitiveClass("int");

@@ -2,6 +2,8 @@ package java.lang;
 
 /** A {@code long} as an object, and its conversions to and from text. */
 public final class Long extends Number implements Comparable {
+    private static final long serialVersionUID = 4290774380558885855L;
+
     public static final long MIN_VALUE = 0x8000000000000000L;
     public static final long MAX_VALUE = 0x7FFFFFFFFFFFFFFFL;
     public static final Class TYPE = Class.getPrimitiveClass("long");

@@ -4,6 +4,8 @@ import java.io.Serializable;
 
 /** The root of the numeric wrappers. It has no fields: the machine finds a wrapper's value in its first one. */
 public abstract class Number implements Serializable {
+    private static final long serialVersionUID = -8742448824652078965L;
+
     public abstract int intValue();
 
     public abstract long longValue();

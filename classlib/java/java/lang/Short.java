@@ -2,6 +2,8 @@ package java.lang;
 
 /** A {@code short} as an object, and its conversions to and from text. */
 public final class Short extends Number implements Comparable {
+    private static final long serialVersionUID = 7515723908773894738L;
+
     public static final short MIN_VALUE = -32768;
     public static final short MAX_VALUE = 32767;
     public static final Class TYPE = Class.getPrimitiveClass("short");

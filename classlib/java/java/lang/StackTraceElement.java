@@ -4,6 +4,8 @@ import java.io.Serializable;
 
 /** One frame of a stack trace. The machine fills the fields by position, and may leave any of the strings null. */
 public final class StackTraceElement implements Serializable {
+    private static final long serialVersionUID = 6992337162326171013L;
+
     private static final int NATIVE_LINE = -2;
     private static final int COMPILED_CODE = -3;
 

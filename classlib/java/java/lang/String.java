@@ -14,6 +14,11 @@ import sun.io.CharacterEncoding;
  * code: there must be no static initialiser and no constant string field.
  */
 public final class String implements Serializable, Comparable, CharSequence {
+    private static final long serialVersionUID = -6849794470754667710L;
+
+    /** A string is written as text of its own in the stored form, never as an object with fields. */
+    private static final java.io.ObjectStreamField[] serialPersistentFields = new java.io.ObjectStreamField[0];
+
     /** Assigned once, as {@link System} starts; it is not final only because this class has no initialiser. */
     public static Comparator CASE_INSENSITIVE_ORDER;
 

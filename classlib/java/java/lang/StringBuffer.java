@@ -236,4 +236,31 @@ public final class StringBuffer implements Serializable, CharSequence {
         lent = true;
         return new String(0, count, value);
     }
+
+    private static final long serialVersionUID = 3388685877147921107L;
+
+    /** The stored form of the period: the characters, their count, and whether a string shares them. */
+    private static final java.io.ObjectStreamField[] serialPersistentFields = {
+        new java.io.ObjectStreamField("value", char[].class), new java.io.ObjectStreamField("count", Integer.TYPE),
+        new java.io.ObjectStreamField("shared", Boolean.TYPE)};
+
+    private synchronized void writeObject(java.io.ObjectOutputStream out) throws java.io.IOException {
+        java.io.ObjectOutputStream.PutField fields = out.putFields();
+        fields.put("value", value);
+        fields.put("count", count);
+        fields.put("shared", false);
+        out.writeFields();
+    }
+
+    private void readObject(java.io.ObjectInputStream in) throws java.io.IOException, ClassNotFoundException {
+        java.io.ObjectInputStream.GetField fields = in.readFields();
+        char[] characters = (char[]) fields.get("value", null);
+        int length = fields.get("count", 0);
+        if (characters == null || length < 0 || length > characters.length) {
+            throw new java.io.InvalidObjectException("count out of range: " + length);
+        }
+        value = characters;
+        count = length;
+        lent = false;
+    }
 }

@@ -12,6 +12,8 @@ import java.io.Serializable;
  * initialiser.
  */
 public class Throwable implements Serializable {
+    private static final long serialVersionUID = -3042686055658047285L;
+
     private transient Object backtrace;
     private String detailMessage;
     /** Null until a cause is given; the throwable itself stands for a cause given as null. */
@@ -136,4 +138,10 @@ public class Throwable implements Serializable {
     private native int getStackTraceDepth();
 
     private native StackTraceElement getStackTraceElement(int index);
+
+    /** The stored form holds the stack trace, made from the machine's record of it first. */
+    private synchronized void writeObject(java.io.ObjectOutputStream out) throws java.io.IOException {
+        frames();
+        out.defaultWriteObject();
+    }
 }

@@ -11,6 +11,8 @@ package java.math;
  * operations whose answers need no such power, comparing, rounding away digits and conversions, do without it.
  */
 public class BigDecimal extends Number implements Comparable {
+    private static final long serialVersionUID = 6108874887143696463L;
+
     public static final int ROUND_UP = 0;
     public static final int ROUND_DOWN = 1;
     public static final int ROUND_CEILING = 2;
@@ -283,4 +285,10 @@ public class BigDecimal extends Number implements Comparable {
     public double doubleValue() { return Double.parseDouble(scientific()); }
 
     private String scientific() { return scale == 0 ? intVal.toString() : intVal + "E-" + scale; }
+
+    private void readObject(java.io.ObjectInputStream in) throws java.io.IOException, ClassNotFoundException {
+        in.defaultReadObject();
+        if (intVal == null) throw new java.io.StreamCorruptedException("BigDecimal: null intVal");
+        if (scale < 0) throw new java.io.StreamCorruptedException("BigDecimal: negative scale");
+    }
 }

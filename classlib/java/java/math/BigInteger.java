@@ -367,4 +367,45 @@ public class BigInteger extends Number implements Comparable {
         }
         return reversed.append(signum < 0 ? "-" : "").reverse().toString();
     }
+
+    private static final long serialVersionUID = -8287574255936472291L;
+
+    /** The stored form of the period: the sign and the magnitude's bytes, the first the most significant. */
+    private static final java.io.ObjectStreamField[] serialPersistentFields = {
+        new java.io.ObjectStreamField("bitCount", Integer.TYPE), new java.io.ObjectStreamField("bitLength", Integer.TYPE),
+        new java.io.ObjectStreamField("firstNonzeroByteNum", Integer.TYPE),
+        new java.io.ObjectStreamField("lowestSetBit", Integer.TYPE),
+        new java.io.ObjectStreamField("magnitude", byte[].class), new java.io.ObjectStreamField("signum", Integer.TYPE)};
+
+    private void writeObject(java.io.ObjectOutputStream out) throws java.io.IOException {
+        java.io.ObjectOutputStream.PutField fields = out.putFields();
+        byte[] bytes = abs().toByteArray();
+        int skip = bytes.length > 1 && bytes[0] == 0 ? 1 : 0;
+        if (signum == 0) skip = bytes.length;
+        byte[] magnitudeBytes = new byte[bytes.length - skip];
+        System.arraycopy(bytes, skip, magnitudeBytes, 0, magnitudeBytes.length);
+        fields.put("bitCount", -1);
+        fields.put("bitLength", -1);
+        fields.put("firstNonzeroByteNum", -2);
+        fields.put("lowestSetBit", -2);
+        fields.put("magnitude", magnitudeBytes);
+        fields.put("signum", signum);
+        out.writeFields();
+    }
+
+    /** The fields are final, so the number read is made anew from them. */
+    private transient BigInteger read;
+
+    private void readObject(java.io.ObjectInputStream in) throws java.io.IOException, ClassNotFoundException {
+        java.io.ObjectInputStream.GetField fields = in.readFields();
+        byte[] magnitudeBytes = (byte[]) fields.get("magnitude", null);
+        if (magnitudeBytes == null) throw new java.io.StreamCorruptedException("BigInteger: no magnitude");
+        try {
+            read = new BigInteger(fields.get("signum", -2), (byte[]) magnitudeBytes.clone());
+        } catch (NumberFormatException e) {
+            throw new java.io.StreamCorruptedException("BigInteger: " + e.getMessage());
+        }
+    }
+
+    private Object readResolve() { return read; }
 }

@@ -1,10 +1,13 @@
 package java.util;
 
+import java.io.ObjectOutputStream;
+import java.io.ObjectInputStream;
+import java.io.IOException;
 import java.io.Serializable;
 
 /** A list in an array that grows. */
 public class ArrayList extends AbstractList implements List, RandomAccess, Cloneable, Serializable {
-    Object[] elements;
+    transient Object[] elements;
     int size;
 
     public ArrayList() { elements = new Object[10]; }
@@ -145,5 +148,25 @@ public class ArrayList extends AbstractList implements List, RandomAccess, Clone
             next = index + 1;
             return list.elements[index];
         }
+    }
+
+    private static final long serialVersionUID = 8683452581122892189L;
+
+    /** The stored form: the size, then the length of the array and the elements. */
+    private void writeObject(ObjectOutputStream out) throws IOException {
+        out.defaultWriteObject();
+        out.writeInt(elements.length);
+        for (int i = 0; i < size; i++) out.writeObject(elements[i]);
+    }
+
+    /** The array grows as the elements arrive, whatever length the stream claims. */
+    private void readObject(ObjectInputStream in) throws IOException, ClassNotFoundException {
+        in.defaultReadObject();
+        in.readInt();
+        int count = size;
+        if (count < 0) throw new java.io.InvalidObjectException("negative size: " + count);
+        elements = new Object[Math.min(Math.max(count, 1), 4096)];
+        size = 0;
+        for (int i = 0; i < count; i++) add(in.readObject());
     }
 }

@@ -218,4 +218,28 @@ public class BitSet implements Cloneable, Serializable {
         }
         return text.append('}').toString();
     }
+
+    private static final long serialVersionUID = 7997698588986878753L;
+
+    /** The stored form of the period: the bits in 64-bit words, the lowest first. */
+    private static final java.io.ObjectStreamField[] serialPersistentFields = {
+        new java.io.ObjectStreamField("bits", long[].class)};
+
+    private synchronized void writeObject(java.io.ObjectOutputStream out) throws java.io.IOException {
+        long[] bits = new long[words.length / 2];
+        for (int i = 0; i < bits.length; i++) bits[i] = words[2 * i] & 0xFFFFFFFFL | (long) words[2 * i + 1] << 32;
+        java.io.ObjectOutputStream.PutField fields = out.putFields();
+        fields.put("bits", bits);
+        out.writeFields();
+    }
+
+    private void readObject(java.io.ObjectInputStream in) throws java.io.IOException, ClassNotFoundException {
+        long[] bits = (long[]) in.readFields().get("bits", null);
+        if (bits == null) throw new java.io.InvalidObjectException("no bits");
+        words = new int[bits.length * 2];
+        for (int i = 0; i < bits.length; i++) {
+            words[2 * i] = (int) bits[i];
+            words[2 * i + 1] = (int) (bits[i] >>> 32);
+        }
+    }
 }

@@ -1,5 +1,8 @@
 package java.util;
 
+import java.io.ObjectOutputStream;
+import java.io.ObjectInputStream;
+import java.io.IOException;
 import java.io.Serializable;
 import java.text.DateFormat;
 import java.text.SimpleDateFormat;
@@ -12,7 +15,7 @@ import java.text.SimpleDateFormat;
 public class Date implements Serializable, Cloneable, Comparable {
     private static final int BASE_YEAR = 1900;
 
-    private long time;
+    private transient long time;
 
     public Date() { this(System.currentTimeMillis()); }
 
@@ -119,4 +122,17 @@ public class Date implements Serializable, Cloneable, Comparable {
     }
 
     public String toLocaleString() { return DateFormat.getDateTimeInstance().format(this); }
+
+    private static final long serialVersionUID = 7523967970034938905L;
+
+    /** The stored form is the time in milliseconds, written after the object's (no) fields. */
+    private void writeObject(ObjectOutputStream out) throws IOException {
+        out.defaultWriteObject();
+        out.writeLong(time);
+    }
+
+    private void readObject(ObjectInputStream in) throws IOException, ClassNotFoundException {
+        in.defaultReadObject();
+        time = in.readLong();
+    }
 }

@@ -4,6 +4,8 @@ import java.io.Serializable;
 
 /** Something that happened, and the object at which it happened. */
 public class EventObject implements Serializable {
+    private static final long serialVersionUID = 5516075349620653480L;
+
     protected transient Object source;
 
     public EventObject(Object source) {

@@ -1,5 +1,8 @@
 package java.util;
 
+import java.io.ObjectOutputStream;
+import java.io.ObjectInputStream;
+import java.io.IOException;
 import java.io.Serializable;
 
 /**
@@ -22,10 +25,10 @@ public class HashMap extends AbstractMap implements Map, Cloneable, Serializable
         Node next;
     }
 
-    Node[] table;
-    int size;
+    transient Node[] table;
+    transient int size;
     /** Counts the changes of size, by which iterators notice that they are stale. */
-    int modCount;
+    transient int modCount;
     private int threshold;
     private final float loadFactor;
 
@@ -257,4 +260,45 @@ public class HashMap extends AbstractMap implements Map, Cloneable, Serializable
             expectedModCount = map.modCount;
         }
     }
+
+    private static final long serialVersionUID = 362498820763181265L;
+
+    /** The stored form: the load factor and threshold, then the number of chains, the size, and each key and value. */
+    private void writeObject(ObjectOutputStream out) throws IOException {
+        out.defaultWriteObject();
+        out.writeInt(table.length);
+        out.writeInt(size);
+        for (Iterator entries = entrySet().iterator(); entries.hasNext();) {
+            Entry entry = (Entry) entries.next();
+            out.writeObject(entry.getKey());
+            out.writeObject(entry.getValue());
+        }
+    }
+
+    /** The table grows with the entries read, whatever the stream says of its chains. */
+    private void readObject(ObjectInputStream in) throws IOException, ClassNotFoundException {
+        in.defaultReadObject();
+        if (!(loadFactor > 0)) throw new java.io.InvalidObjectException("Illegal load factor: " + loadFactor);
+        in.readInt();
+        int count = in.readInt();
+        if (count < 0) throw new java.io.InvalidObjectException("Illegal mappings count: " + count);
+        table = new Node[DEFAULT_CAPACITY];
+        threshold = (int) (DEFAULT_CAPACITY * loadFactor);
+        size = 0;
+        prepareForEntries();
+        for (int i = 0; i < count; i++) {
+            Object key = in.readObject();
+            Object value = in.readObject();
+            Node node = find(key);
+            if (node == null) node = insert(key, hashOf(key));
+            node.value = value;
+        }
+    }
+
+    /** A map being read gets its entries after this, which a subclass uses to make what its entries need. */
+    void prepareForEntries() {}
+
+    int capacity() { return table.length; }
+
+    float loadFactor() { return loadFactor; }
 }

@@ -6,7 +6,7 @@ import java.io.Serializable;
 public class HashSet extends AbstractSet implements Set, Cloneable, Serializable {
     private static final Object PRESENT = Boolean.TRUE;
 
-    private HashMap map;
+    private transient HashMap map;
 
     public HashSet() { map = new HashMap(); }
 
@@ -43,5 +43,29 @@ public class HashSet extends AbstractSet implements Set, Cloneable, Serializable
         } catch (CloneNotSupportedException impossible) {
             throw new InternalError();
         }
+    }
+
+    private static final long serialVersionUID = -5024744406713321676L;
+
+    /** The stored form: the capacity and load factor of the map, the size, then the elements. */
+    private void writeObject(java.io.ObjectOutputStream out) throws java.io.IOException {
+        out.defaultWriteObject();
+        out.writeInt(map.capacity());
+        out.writeFloat(map.loadFactor());
+        out.writeInt(map.size());
+        for (Iterator elements = map.keySet().iterator(); elements.hasNext();) out.writeObject(elements.next());
+    }
+
+    private void readObject(java.io.ObjectInputStream in) throws java.io.IOException, ClassNotFoundException {
+        in.defaultReadObject();
+        int capacity = in.readInt();
+        float loadFactor = in.readFloat();
+        int count = in.readInt();
+        if (capacity < 0 || !(loadFactor > 0) || count < 0) {
+            throw new java.io.InvalidObjectException("Illegal capacity, load factor or size");
+        }
+        capacity = Math.min(capacity, 1 << 16);
+        map = this instanceof LinkedHashSet ? new LinkedHashMap(capacity, loadFactor) : new HashMap(capacity, loadFactor);
+        for (int i = 0; i < count; i++) map.put(in.readObject(), Boolean.TRUE);
     }
 }

@@ -41,8 +41,8 @@ public class Hashtable extends Dictionary implements Map, Cloneable, Serializabl
         }
     }
 
-    private Entry[] table;
-    private int count;
+    private transient Entry[] table;
+    private transient int count;
     private int threshold;
     private final float loadFactor;
     /** Counts the changes of size and the rehashes, by which iterators notice that they are stale. */
@@ -321,6 +321,37 @@ public class Hashtable extends Dictionary implements Map, Cloneable, Serializabl
             return copy;
         } catch (CloneNotSupportedException impossible) {
             throw new InternalError();
+        }
+    }
+
+    private static final long serialVersionUID = 1421746759512286392L;
+
+    /** The stored form: the threshold and load factor, then the length of the table, the count, and each key and value. */
+    private synchronized void writeObject(java.io.ObjectOutputStream out) throws java.io.IOException {
+        out.defaultWriteObject();
+        out.writeInt(table.length);
+        out.writeInt(count);
+        for (Iterator entries = entrySet().iterator(); entries.hasNext();) {
+            Map.Entry entry = (Map.Entry) entries.next();
+            out.writeObject(entry.getKey());
+            out.writeObject(entry.getValue());
+        }
+    }
+
+    private void readObject(java.io.ObjectInputStream in) throws java.io.IOException, ClassNotFoundException {
+        in.defaultReadObject();
+        if (!(loadFactor > 0)) throw new java.io.InvalidObjectException("Illegal Load: " + loadFactor);
+        in.readInt();
+        int entries = in.readInt();
+        if (entries < 0) throw new java.io.InvalidObjectException("negative count: " + entries);
+        table = new Entry[DEFAULT_CAPACITY];
+        threshold = (int) (DEFAULT_CAPACITY * loadFactor);
+        count = 0;
+        for (int i = 0; i < entries; i++) {
+            Object key = in.readObject();
+            Object value = in.readObject();
+            if (key == null || value == null) throw new java.io.StreamCorruptedException("null key or value in a Hashtable");
+            put(key, value);
         }
     }
 }

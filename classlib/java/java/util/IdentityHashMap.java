@@ -61,4 +61,33 @@ public class IdentityHashMap extends ProxyKeyMap implements Map, Serializable, C
 
         public boolean equals(Object other) { return ((Identity) other).key == key; }
     }
+
+    private static final long serialVersionUID = 8188218128353913216L;
+
+    /** The stored form of the period: the size, and after it the size again, then each key and value. */
+    private static final java.io.ObjectStreamField[] serialPersistentFields = {
+        new java.io.ObjectStreamField("size", Integer.TYPE)};
+
+    private void writeObject(java.io.ObjectOutputStream out) throws java.io.IOException {
+        java.io.ObjectOutputStream.PutField fields = out.putFields();
+        fields.put("size", size());
+        out.writeFields();
+        out.writeInt(size());
+        for (Iterator entries = entrySet().iterator(); entries.hasNext();) {
+            Entry entry = (Entry) entries.next();
+            out.writeObject(entry.getKey());
+            out.writeObject(entry.getValue());
+        }
+    }
+
+    private void readObject(java.io.ObjectInputStream in) throws java.io.IOException, ClassNotFoundException {
+        in.readFields();
+        int count = in.readInt();
+        if (count < 0) throw new java.io.InvalidObjectException("Illegal mappings count: " + count);
+        map = new HashMap();
+        for (int i = 0; i < count; i++) {
+            Object key = in.readObject();
+            put(key, in.readObject());
+        }
+    }
 }

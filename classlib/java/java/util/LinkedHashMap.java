@@ -8,7 +8,7 @@ public class LinkedHashMap extends HashMap {
     }
 
     /** Holds no entry; the eldest is next newer than it. */
-    private LinkedNode ring = new LinkedNode();
+    private transient LinkedNode ring = new LinkedNode();
     private boolean accessOrder;
 
     public LinkedHashMap() {}
@@ -86,4 +86,8 @@ public class LinkedHashMap extends HashMap {
         LinkedNode newer = node == null ? ring.newer : ((LinkedNode) node).newer;
         return newer == ring ? null : newer;
     }
+
+    private static final long serialVersionUID = 3801124242820219131L;
+
+    void prepareForEntries() { ring = new LinkedNode(); }
 }

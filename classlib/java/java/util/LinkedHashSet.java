@@ -2,6 +2,8 @@ package java.util;
 
 /** A hash set that also keeps its elements in the order in which they were added. */
 public class LinkedHashSet extends HashSet {
+    private static final long serialVersionUID = -2851667679971038690L;
+
     public LinkedHashSet() { super(new LinkedHashMap()); }
 
     public LinkedHashSet(int capacity) { super(new LinkedHashMap(capacity)); }

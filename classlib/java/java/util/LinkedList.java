@@ -1,11 +1,14 @@
 package java.util;
 
+import java.io.ObjectOutputStream;
+import java.io.ObjectInputStream;
+import java.io.IOException;
 import java.io.Serializable;
 
 /** A list of linked nodes, which form a ring with one that holds no element. */
 public class LinkedList extends AbstractSequentialList implements List, Cloneable, Serializable {
-    Node ring = new Node();
-    int size;
+    transient Node ring = new Node();
+    transient int size;
 
     static final class Node {
         Object element;
@@ -175,5 +178,23 @@ public class LinkedList extends AbstractSequentialList implements List, Cloneabl
             current = null;
             expectedModCount = list.modCount;
         }
+    }
+
+    private static final long serialVersionUID = 876323262645176354L;
+
+    /** The stored form: the size, then the elements in order. */
+    private void writeObject(ObjectOutputStream out) throws IOException {
+        out.defaultWriteObject();
+        out.writeInt(size);
+        for (Node node = ring.next; node != ring; node = node.next) out.writeObject(node.element);
+    }
+
+    private void readObject(ObjectInputStream in) throws IOException, ClassNotFoundException {
+        in.defaultReadObject();
+        int count = in.readInt();
+        if (count < 0) throw new java.io.InvalidObjectException("negative size: " + count);
+        ring = new Node();
+        size = 0;
+        for (int i = 0; i < count; i++) addLast(in.readObject());
     }
 }

@@ -71,4 +71,35 @@ public final class Locale implements Cloneable, Serializable {
     public int hashCode() { return (language.hashCode() * 31 + country.hashCode()) * 31 + variant.hashCode(); }
 
     public Object clone() { return new Locale(language, country, variant); }
+
+    private static final long serialVersionUID = 9149081749638150636L;
+
+    /** The stored form of the period, with a hash code that a reader computes again. */
+    private static final java.io.ObjectStreamField[] serialPersistentFields = {
+        new java.io.ObjectStreamField("country", String.class), new java.io.ObjectStreamField("hashcode", Integer.TYPE),
+        new java.io.ObjectStreamField("language", String.class), new java.io.ObjectStreamField("variant", String.class)};
+
+    private void writeObject(java.io.ObjectOutputStream out) throws java.io.IOException {
+        java.io.ObjectOutputStream.PutField fields = out.putFields();
+        fields.put("country", country);
+        fields.put("hashcode", -1);
+        fields.put("language", language);
+        fields.put("variant", variant);
+        out.writeFields();
+    }
+
+    /** The fields are final, so the locale read is made anew from them. */
+    private transient String readLanguage, readCountry, readVariant;
+
+    private void readObject(java.io.ObjectInputStream in) throws java.io.IOException, ClassNotFoundException {
+        java.io.ObjectInputStream.GetField fields = in.readFields();
+        readLanguage = (String) fields.get("language", "");
+        readCountry = (String) fields.get("country", "");
+        readVariant = (String) fields.get("variant", "");
+        if (readLanguage == null || readCountry == null || readVariant == null) {
+            throw new java.io.InvalidObjectException("a locale without a language, country or variant");
+        }
+    }
+
+    private Object readResolve() { return new Locale(readLanguage, readCountry, readVariant); }
 }

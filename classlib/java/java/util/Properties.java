@@ -8,6 +8,8 @@ import java.io.PrintWriter;
 
 /** A table of strings that can fall back on another, and be kept in a text file. It has no static initialiser. */
 public class Properties extends Hashtable {
+    private static final long serialVersionUID = 4112578634029874840L;
+
     private static final int LONGEST_LISTED_VALUE = 40;
 
     protected Properties defaults;

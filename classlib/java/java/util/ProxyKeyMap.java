@@ -14,6 +14,9 @@ abstract class ProxyKeyMap extends AbstractMap {
 
     ProxyKeyMap(HashMap map) { this.map = map; }
 
+    /** For a subclass whose instance is read from a stream, which makes the map itself. */
+    ProxyKeyMap() { this(new HashMap()); }
+
     /** A stand-in for a key that is not null; one that is not {@code kept} is only compared. */
     abstract StandIn standIn(Object key, boolean kept);
 

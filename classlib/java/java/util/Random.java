@@ -77,4 +77,26 @@ public class Random implements Serializable {
             return x * scale;
         }
     }
+
+    private static final long serialVersionUID = 3905348978240129619L;
+
+    /** The stored form of the period: the generator's state as its seed, and the spare Gaussian value. */
+    private static final java.io.ObjectStreamField[] serialPersistentFields = {
+        new java.io.ObjectStreamField("haveNextNextGaussian", Boolean.TYPE),
+        new java.io.ObjectStreamField("nextNextGaussian", Double.TYPE), new java.io.ObjectStreamField("seed", Long.TYPE)};
+
+    private synchronized void writeObject(java.io.ObjectOutputStream out) throws java.io.IOException {
+        java.io.ObjectOutputStream.PutField fields = out.putFields();
+        fields.put("haveNextNextGaussian", hasSpareGaussian);
+        fields.put("nextNextGaussian", spareGaussian);
+        fields.put("seed", state);
+        out.writeFields();
+    }
+
+    private void readObject(java.io.ObjectInputStream in) throws java.io.IOException, ClassNotFoundException {
+        java.io.ObjectInputStream.GetField fields = in.readFields();
+        state = fields.get("seed", 0L) & STATE_MASK;
+        spareGaussian = fields.get("nextNextGaussian", 0.0);
+        hasSpareGaussian = fields.get("haveNextNextGaussian", false);
+    }
 }

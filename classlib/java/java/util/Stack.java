@@ -2,6 +2,8 @@ package java.util;
 
 /** A vector whose last element is the top. */
 public class Stack extends Vector {
+    private static final long serialVersionUID = 1224463164541339165L;
+
     public Object push(Object element) {
         addElement(element);
         return element;

@@ -16,10 +16,10 @@ public class TreeMap extends AbstractMap implements SortedMap, Cloneable, Serial
 
     /** Null for the natural order. */
     private final Comparator comparator;
-    private Node root;
-    private int size;
+    private transient Node root;
+    private transient int size;
     /** Counts the changes of size, by which iterators notice that they are stale. */
-    int modCount;
+    transient int modCount;
 
     public TreeMap() { comparator = null; }
 
@@ -302,6 +302,29 @@ public class TreeMap extends AbstractMap implements SortedMap, Cloneable, Serial
             map.unlink(current);
             current = null;
             expectedModCount = map.modCount;
+        }
+    }
+
+    private static final long serialVersionUID = 919286545866124006L;
+
+    /** The stored form: the comparator, then the size and each key and value in order. */
+    private void writeObject(java.io.ObjectOutputStream out) throws java.io.IOException {
+        out.defaultWriteObject();
+        out.writeInt(size);
+        for (Iterator entries = entrySet().iterator(); entries.hasNext();) {
+            Map.Entry entry = (Map.Entry) entries.next();
+            out.writeObject(entry.getKey());
+            out.writeObject(entry.getValue());
+        }
+    }
+
+    private void readObject(java.io.ObjectInputStream in) throws java.io.IOException, ClassNotFoundException {
+        in.defaultReadObject();
+        int count = in.readInt();
+        if (count < 0) throw new java.io.InvalidObjectException("negative size: " + count);
+        for (int i = 0; i < count; i++) {
+            Object key = in.readObject();
+            put(key, in.readObject());
         }
     }
 }

@@ -6,7 +6,7 @@ import java.io.Serializable;
 public class TreeSet extends AbstractSet implements SortedSet, Cloneable, Serializable {
     private static final Object PRESENT = Boolean.TRUE;
 
-    private SortedMap map;
+    private transient SortedMap map;
 
     public TreeSet() { map = new TreeMap(); }
 
@@ -62,5 +62,27 @@ public class TreeSet extends AbstractSet implements SortedSet, Cloneable, Serial
         } catch (CloneNotSupportedException impossible) {
             throw new InternalError();
         }
+    }
+
+    private static final long serialVersionUID = -2479143000061671589L;
+
+    /** The stored form: the comparator, the size, then the elements in order. */
+    private void writeObject(java.io.ObjectOutputStream out) throws java.io.IOException {
+        out.defaultWriteObject();
+        out.writeObject(map.comparator());
+        out.writeInt(map.size());
+        for (Iterator elements = map.keySet().iterator(); elements.hasNext();) out.writeObject(elements.next());
+    }
+
+    private void readObject(java.io.ObjectInputStream in) throws java.io.IOException, ClassNotFoundException {
+        in.defaultReadObject();
+        Object comparator = in.readObject();
+        if (comparator != null && !(comparator instanceof Comparator)) {
+            throw new java.io.InvalidObjectException("not a comparator: " + comparator.getClass().getName());
+        }
+        map = new TreeMap((Comparator) comparator);
+        int count = in.readInt();
+        if (count < 0) throw new java.io.InvalidObjectException("negative size: " + count);
+        for (int i = 0; i < count; i++) map.put(in.readObject(), Boolean.TRUE);
     }
 }

@@ -4,6 +4,8 @@ import java.io.Serializable;
 
 /** A list in an array that grows, safe for use by several threads. */
 public class Vector extends AbstractList implements List, RandomAccess, Cloneable, Serializable {
+    private static final long serialVersionUID = -2767605614048989439L;
+
     protected Object[] elementData;
     protected int elementCount;
     /** By how much the array grows; it doubles unless this is positive. */
