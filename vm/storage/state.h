@@ -205,6 +205,7 @@ struct ResetState {
     bool promoting;
     bool promotionFailed;
     bool livenessByHeap;  // exactly the objects outside the transient heap count as live
+    bool unloadingClasses;
     bool collectedSinceReset;
     bool compactedSinceReset;
     bool forwarding;  // promoted transient objects hold their copies' references, which a compaction would overwrite
