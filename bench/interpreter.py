@@ -1,6 +1,7 @@
 """The interpreter against Lua's on twin programs, the cost of an exception, and what emitting adds to start-up."""
 
 import statistics
+import subprocess
 import sys
 from pathlib import Path
 
@@ -27,6 +28,35 @@ def compare_with_lua(bench):
     bench.report("Geometric mean of time over luajit -joff's", statistics.geometric_mean(to_luajit), at_most=0.75)
 
 
+# The kernels of SciMark.java and the floating-point operations that each does over the work that it is given, by the
+# counts that the kernels' authors give; the composite is the mean of the rates, so these weigh each kernel's time.
+KERNELS = {
+    "fft": 300 * ((5 * 1024 - 2) * 10 + 2 * (1024 + 1)),
+    "sor": 500 * 99 * 99 * 6,
+    "montecarlo": 2000000 * 4,
+    "sparse": 2000 * 5000 * 2,
+    "lu": 60 * 2 * 100 ** 3 / 3,
+}
+
+
+def compare_with_c(bench):
+    """SciMark's kernels and composite against their twin in C. It does its arithmetic in SSE2, as the machine does, so
+    that both round alike and print the same checksums."""
+    twin = bench.dir / "scimark"
+    subprocess.run(["gcc", "-O2", "-m32", "-msse2", "-mfpmath=sse", "-o", twin, PROGRAMS / "SciMark.c", "-lm"],
+                   check=True)
+    c = [*harness.EMULATOR, twin] if not harness.WINDOWS else [twin]
+    if bench.run(bench.java("SciMark")).out != bench.run(c).out:
+        sys.exit("SciMark and its twin in C print different checksums")
+    ours_rate, c_rate = 0, 0
+    for kernel, operations in KERNELS.items():
+        ours, theirs = bench.times(bench.java("SciMark", kernel), [*c, kernel], cpu=True)
+        bench.report(f"SciMark {kernel}: time over C's", ours / theirs)
+        ours_rate += operations / ours
+        c_rate += operations / theirs
+    bench.report("SciMark composite: time over C's", c_rate / ours_rate, at_most=10)
+
+
 def measure_exception(bench):
     loop, call, throw = bench.times(*(bench.java("ThrowCost", mode, "20000000") for mode in ("loop", "call", "throw")),
                                     cpu=True)
@@ -44,6 +74,7 @@ def measure_emission(bench):
 def measure(bench):
     bench.compile(*PROGRAMS.glob("*.java"))
     compare_with_lua(bench)
+    compare_with_c(bench)
     measure_exception(bench)
     if not harness.WINDOWS:  # the probe's machine is built for Linux alone
         measure_emission(bench)
