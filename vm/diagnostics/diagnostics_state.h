@@ -207,7 +207,7 @@ int dgInitEventOutput(JvmInstance* instance);
 void dgStartEventWriter(ExecEnv* ee);
 void dgWakeEventWriter(ExecEnv* ee);
 // Waits a bounded time for the writer's last pass, once shutdown is requested and the writer woken.
-void dgAwaitEventWriter();
+void dgAwaitEventWriter(ExecEnv* ee);
 // Waits a bounded time for the text and heap dumps under way on other threads, once shutdown is requested.
 void dgAwaitDumps();
 

@@ -216,8 +216,9 @@ int dgShutdown(ExecEnv*) {
     TRACE_CALL(dgShutdown);
     storeRelease(dgData.shutdownRequested, 1);
     fullFence();  // before the count of dumps under way is read
-    dgWakeEventWriter(eeGetCurrentExecEnv());
-    dgAwaitEventWriter();
+    ExecEnv* ee = eeGetCurrentExecEnv();
+    dgWakeEventWriter(ee);
+    dgAwaitEventWriter(ee);
     dgAwaitDumps();
     return ztServer().terminate(ztCurrentThread(), &ztEngineHandle);
 }

@@ -300,6 +300,15 @@ bool waitForWork(ExecEnv* ee) {
     return true;
 }
 
+// The machine's end waits on the monitor for this, so that it goes on as soon as the log is whole. Should the monitor
+// fail, the end waits out its time instead.
+void announceFinished(ExecEnv* ee) {
+    storeRelease(writerFinished, 1);
+    if (sysMonitorEnter(ee->hostThread(), dgData.eventMonitor) != 0) return;
+    sysMonitorNotifyAll(ee->hostThread(), dgData.eventMonitor);
+    sysMonitorExit(ee->hostThread(), dgData.eventMonitor);
+}
+
 void writerBody(Object*) {
     ExecEnv* ee = eeGetCurrentExecEnv();
     DG_DEBUG("Event thread started");
@@ -309,8 +318,8 @@ void writerBody(Object*) {
         writeQueue();
         if (queueIsEmpty() && loadAcquire(dgData.shutdownRequested)) break;
     }
-    storeRelease(writerFinished, 1);
     if (output.file >= 0) sysClose(output.file);
+    announceFinished(ee);
 }
 
 // ---- Stacks ----
@@ -437,12 +446,18 @@ void dgWakeEventWriter(ExecEnv* ee) {
     }
 }
 
-void dgAwaitEventWriter() {
-    constexpr int kStepMillis = 10;
-    if (!loadAcquire(dgData.eventWriterStarted)) return;
-    for (int waited = 0; !loadAcquire(writerFinished) && waited < kShutdownWaitMillis; waited += kStepMillis) {
-        dgSleepMillis(kStepMillis);
+// The writer is woken with a single notification; this thread waits on the same monitor without taking one that the
+// writer needs, since once shutdown is requested the writer never waits again.
+void dgAwaitEventWriter(ExecEnv* ee) {
+    if (!loadAcquire(dgData.eventWriterStarted) || !ee) return;
+    sys_mon_t* monitor = loadAcquire(dgData.eventMonitor);
+    const int64_t deadline = sysTimeMillis() + kShutdownWaitMillis;
+    if (sysMonitorEnter(ee->hostThread(), monitor) != 0) return;
+    for (int64_t left = kShutdownWaitMillis; !loadAcquire(writerFinished) && left > 0;
+         left = deadline - sysTimeMillis()) {
+        sysMonitorWaitFor(ee->hostThread(), monitor, left, kSysWakeOnNothingElse);
     }
+    sysMonitorExit(ee->hostThread(), monitor);
 }
 
 void dgPostEvent(ExecEnv* ee, const char* eventClass, int number, const char* description, int depth) {
