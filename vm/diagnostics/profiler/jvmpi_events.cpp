@@ -202,9 +202,9 @@ int buildClassLoadEvent(ExecEnv* ee, ClassBlock* clazz, jint requested) {
     if (!clazz) return JVMPI_FAIL;
     std::span fields = clazz->declaredFields();
     const auto staticCount = std::ranges::count_if(fields, &FieldBlock::isStatic);
-    auto* statics = static_cast<JVMPI_Field*>(callocOrPanic(sizeof(JVMPI_Field) * (staticCount + 1)));
-    auto* instances = static_cast<JVMPI_Field*>(callocOrPanic(sizeof(JVMPI_Field) * (fields.size() - staticCount + 1)));
-    auto* methods = static_cast<JVMPI_Method*>(callocOrPanic(sizeof(JVMPI_Method) * (clazz->methodCount + 1)));
+    auto* statics = static_cast<JVMPI_Field*>(jvmpi_calloc(sizeof(JVMPI_Field) * (staticCount + 1)));
+    auto* instances = static_cast<JVMPI_Field*>(jvmpi_calloc(sizeof(JVMPI_Field) * (fields.size() - staticCount + 1)));
+    auto* methods = static_cast<JVMPI_Method*>(jvmpi_calloc(sizeof(JVMPI_Method) * (clazz->methodCount + 1)));
     jint staticAt = 0;
     jint instanceAt = 0;
     for (FieldBlock& field : fields) {

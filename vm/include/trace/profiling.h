@@ -44,6 +44,9 @@
     CALL(2247, jvmpiPostInstructionStartIf) \
     CALL(2249, jvmpiPostInstructionStartTableswitch) \
     CALL(2251, jvmpiPostInstructionStartLookupswitch) \
+    CALL(2253, jvmpiGetThreadLocalStorage) \
+    CALL(2255, jvmpiEnableGC) \
+    CALL(2257, jvmpiRunGC) \
     CALL(2432, jvmpi_interface) \
     CALL(2434, jvmpiEnableEvent) \
     CALL(2436, jvmpiDisableEvent) \
@@ -62,8 +65,8 @@
     CALL(2462, jvmpiGetThreadStatus) \
     CALL(2464, jvmpiThreadHasRun) \
     CALL(2466, jvmpiCreateSystemThread) \
-    CALL(2468, jvmpiThreadLocalStorage) \
-    CALL(2470, jvmpiControlGC) \
+    CALL(2468, jvmpiSetThreadLocalStorage) \
+    CALL(2470, jvmpiDisableGC) \
     CALL(2472, jvmpiGetThreadObject) \
     CALL(2474, jvmpiGetMethodClass) \
     CALL(2476, jobjectID2jobject) \
