@@ -49,7 +49,7 @@ jvmdiError checkLocation(jmethodID method, jlocation location, uint8_t** pc) {
 
 // What every operation checks before it touches a list.
 jvmdiError prepare() {
-    const jvmdiError setUp = initialize();
+    const jvmdiError setUp = jvmdiInitialize();
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
     return setUp;

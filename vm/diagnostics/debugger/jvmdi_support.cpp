@@ -156,7 +156,7 @@ jvmdiError JNICALL GetLoadedClasses(jint* count, jclass** classes) {
         },
         &list);
     if (list.failed) {
-        deleteGlobalRefs(ee, reinterpret_cast<jobject*>(list.classes), list.stored);
+        jvmdiDeleteGlobalRefs(ee, reinterpret_cast<jobject*>(list.classes), list.stored);
         deallocate(list.classes);
         return JVMDI_ERROR_OUT_OF_MEMORY;
     }
@@ -201,7 +201,7 @@ jvmdiError JNICALL GetClassLoaderClasses(jobject loader, jint* count, jclass** c
         },
         &list);
     if (list.failed) {
-        deleteGlobalRefs(ee, reinterpret_cast<jobject*>(list.classes), list.stored);
+        jvmdiDeleteGlobalRefs(ee, reinterpret_cast<jobject*>(list.classes), list.stored);
         deallocate(list.classes);
         return JVMDI_ERROR_OUT_OF_MEMORY;
     }

@@ -33,6 +33,9 @@
     EVENT(44, rasFailingMalloc) \
     EVENT(45, rasFailingCalloc) \
     CALL(46, dgDumpHandler) \
+    CALL(48, dgGenerateJavacore) \
+    EVENT(50, dgRegisterDumpRoutine) \
+    CALL(51, dgGenerateHeapdump) \
     EVENT(257, dgTraceLock) \
     EVENT(258, dgTraceUnlock) \
     EVENT(327, jvmdiSetThreadEventEnable) \
