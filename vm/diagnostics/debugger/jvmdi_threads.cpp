@@ -104,12 +104,14 @@ struct ThreadCollector {
     bool failed;
 };
 
-int jvmdiCountThread(sys_thread_t*, void* argument) {
+int jvmdiCountThread(sys_thread_t* thread, void* argument) {
+    TRACE(jvmdiCountThread, thread);
     static_cast<ThreadCollector*>(argument)->count++;
     return 0;
 }
 
 int jvmdiCollectThread(sys_thread_t* thread, void* argument) {
+    TRACE(jvmdiCollectThread, thread);
     auto* collector = static_cast<ThreadCollector*>(argument);
     Object* object = ExecEnv::of(thread)->threadObject;
     if (!object) return 0;
@@ -320,6 +322,7 @@ struct OwnedMonitorCollector {
 };
 
 void jvmdiCollectOwnedMonitor(Object* object, int32_t, void* argument) {
+    TRACE(jvmdiCollectOwnedMonitor, object);
     auto* collector = static_cast<OwnedMonitorCollector*>(argument);
     if (collector->error != JVMDI_ERROR_NONE || !object) return;
     if (collector->count == collector->capacity) {

@@ -64,6 +64,8 @@
     EVENT(391, jvmdiBreakpoint) \
     CALL(392, jvmdiReplaceBreakpointOpcode) \
     EVENT(394, jvmdiRestoreBreakpoint) \
+    EVENT(395, jvmdiCountThread) \
+    EVENT(396, jvmdiCollectThread) \
     CALL(398, jvmdiGetAllThreads) \
     EVENT(400, jvmdiGetThreadStatus) \
     EVENT(401, jvmdiSuspendThread) \
@@ -71,6 +73,7 @@
     EVENT(405, jvmdiStopThread) \
     EVENT(406, jvmdiInterruptThread) \
     CALL(407, jvmdiGetFieldIDChecked) \
+    EVENT(409, jvmdiCollectOwnedMonitor) \
     CALL(414, jvmdiGetOwnedMonitorInfo) \
     CALL(418, jvmdiGetCurrentContendedMonitor) \
     CALL(427, jvmdiGetTopThreadGroups) \
@@ -84,12 +87,24 @@
     CALL(448, jvmdiNotifyFramePop) \
     CALL(452, jvmdiLocalAddress) \
     CALL(457, jvmdiGetLocalObject) \
+    EVENT(460, jvmdiGetLocalInt) \
+    EVENT(461, jvmdiGetLocalLong) \
+    EVENT(462, jvmdiGetLocalFloat) \
+    EVENT(463, jvmdiGetLocalDouble) \
     EVENT(464, jvmdiSetLocalObject) \
+    EVENT(465, jvmdiSetLocalInt) \
+    EVENT(466, jvmdiSetLocalLong) \
+    EVENT(467, jvmdiSetLocalFloat) \
+    EVENT(468, jvmdiSetLocalDouble) \
     CALL(469, jvmdiSetBreakpoint) \
     CALL(474, jvmdiClearBreakpoint) \
     CALL(479, jvmdiClearAllBreakpoints) \
     CALL(482, jvmdiSetWatch) \
     CALL(485, jvmdiClearWatch) \
+    EVENT(488, jvmdiSetFieldModificationWatch) \
+    EVENT(489, jvmdiClearFieldModificationWatch) \
+    EVENT(490, jvmdiSetFieldAccessWatch) \
+    EVENT(491, jvmdiClearFieldAccessWatch) \
     CALL(492, jvmdiSetEventHook) \
     CALL(495, jvmdiSetEventNotificationMode) \
     CALL(500, jvmdiGetClassSignature) \
