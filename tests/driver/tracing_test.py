@@ -92,7 +92,8 @@ class Tracing(Working):
     def test_the_debugging_interface_traces_the_entry_and_the_exit_of_its_operations(self):
         self.compile(harness.ROOT / "tests" / "java" / "debugger" / "Debuggee.java")
         queries = ["jvmdiGetClassStatus", "jvmdiGetMethodName", "jvmdiGetBytecodes", "jvmdiGetMonitorInfo",
-                   "jvmdiSetBreakpoint", "jvmdiGetOwnedMonitorInfo", "jvmdiPostBreakpoint", "jvmdiGetCallerFrame"]
+                   "jvmdiSetBreakpoint", "jvmdiGetOwnedMonitorInfo", "jvmdiPostBreakpoint", "jvmdiGetCallerFrame",
+                   "jvmdiRawMonitorEnter", "jvmdiDeallocate"]
         result = self.java("-Xdebug", "-XrunJvmdiAgent", option("print", ",".join(queries)), "Debuggee")
         self.check(result, out_has="total 3\n")
         traced = {(point[4], point[5]) for point in POINT.finditer(result.err)}

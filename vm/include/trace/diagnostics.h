@@ -1,5 +1,5 @@
 // The trace points of diagnostics. Only those below 327 are recorded during start-up and while tracing is suspended;
-// 257-258, 327-499, 500-563 (the debugging interface's queries), 579-584, 614, 697-700 and 705-706 are kept for the
+// 257-258, 327-499, 500-563 and 615-658 (the debugging interface's queries and its other services), 579-584, 614, 697-700 and 705-706 are kept for the
 // tool interfaces.
 #pragma once
 
@@ -56,7 +56,6 @@
     CALL(371, jvmdiPostClassPrepare) \
     CALL(374, jvmdiPostClassUnload) \
     CALL(377, jvmdiPostFrameEvent) \
-    EVENT(382, jvmdiSupport) \
     CALL(383, jvmdiPostVMInit) \
     CALL(386, jvmdiPostVMDeath) \
     EVENT(389, jvmdiSetThreadSingleStep) \
@@ -141,6 +140,28 @@
     CALL(562, jvmdiIsMethodObsolete) \
     CALL(579, jvmdiRunDebugThread) \
     EVENT(614, jvmdiGetInterface) \
+    CALL(615, jvmdiCreateRawMonitor) \
+    CALL(617, jvmdiDestroyRawMonitor) \
+    CALL(619, jvmdiRawMonitorEnter) \
+    CALL(621, jvmdiRawMonitorExit) \
+    CALL(623, jvmdiRawMonitorWait) \
+    CALL(625, jvmdiRawMonitorNotify) \
+    CALL(627, jvmdiRawMonitorNotifyAll) \
+    CALL(629, jvmdiSetAllocationHooks) \
+    CALL(631, jvmdiAllocate) \
+    CALL(633, jvmdiDeallocate) \
+    CALL(635, jvmdiGetLoadedClasses) \
+    CALL(637, jvmdiGetClassLoaderClasses) \
+    CALL(639, jvmdiPopFrame) \
+    CALL(641, jvmdiSetFrameLocation) \
+    CALL(643, jvmdiGetOperandStack) \
+    CALL(645, jvmdiSetOperandStack) \
+    CALL(647, jvmdiAllInstances) \
+    CALL(649, jvmdiReferences) \
+    CALL(651, jvmdiGetClassDefinition) \
+    CALL(653, jvmdiRedefineClasses) \
+    CALL(655, jvmdiGetVersionNumber) \
+    CALL(657, jvmdiGetCapabilities) \
     CALL(697, jvmdiAcquireAllLocks) \
     CALL(699, jvmdiReleaseAllLocks)
 // clang-format on
