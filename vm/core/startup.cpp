@@ -186,6 +186,7 @@ int startJava(JavaVMInitArgs* args) {
 }  // namespace
 
 int ciCreateJVM(JavaVMInitArgs* args) {
+    xmInstallFailureReport();
     TRACE_CALL(ciCreateJVM, args);
     printVerbose("ciCreateJVM()\n");
     creation.attempted = true;

@@ -143,6 +143,17 @@ int xmInitMainThread(JvmInstance* instance) {
 
 ExecEnv* eeBindThisThread() { return eeOfThisThread = ExecEnv::of(currentHostThread()); }
 
+int sysThreadAlloc(sys_thread_t** thread) {
+    const int result = hpi.thread->sysThreadAlloc(thread);
+    if (result == kSysOk) eeOfThisThread = ExecEnv::of(*thread);
+    return result;
+}
+
+int sysThreadFree() {
+    eeOfThisThread = nullptr;
+    return hpi.thread->sysThreadFree();
+}
+
 int eeInit(ExecEnv* ee, Object* threadObject, void* stackMark) {
     TRACE_CALL(eeInit, ee, threadObject, stackMark);
     ee->attached = 0;

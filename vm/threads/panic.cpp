@@ -70,6 +70,10 @@ bool xmPushProcedure(XmProcedureRecord*& list, const char (&eyecatcher)[5], XmPr
     return true;
 }
 
+void xmInstallFailureReport() {
+    installFailureReport([](const char* text) { xmPanic(eeGetCurrentExecEnv(), kPanicFatal, "%s", text); });
+}
+
 void xmAddAbortProc(ExecEnv*, XmProcedure procedure) {
     TRACE_CALL(xmAddAbortProc, procedure);
     xmPushProcedure(xmData.abortProcedures, "XMAP", procedure);

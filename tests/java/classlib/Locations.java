@@ -80,9 +80,9 @@ public class Locations {
         show(byLocation.equals(byName) + " " + byName.startsWith(new File("/no/such/file").getPath() + " ("));
         // expect: true true
         refusal(new Action() {
-            public void run() throws Exception { new URL("http://host/page").openConnection(); }
+            public void run() throws Exception { new URL("http://host/page").openConnection().getInputStream(); }
         });
-        // expect: java.net.UnknownServiceException: cannot open http://host/page
+        // expect: java.net.SocketException: sockets are not supported
     }
 
     static void jars(File directory) throws Exception {

@@ -190,11 +190,6 @@ VHAL_CALL(vhQueryNamedMutex);
 #undef SOCKET_CALL
 #undef VHAL_CALL
 
-// Adopt the calling thread and let it go. These also keep eeGetCurrentExecEnv right, which is the machine's one way
-// to ask for the current thread.
-int sysThreadAlloc(sys_thread_t** thread);
-int sysThreadFree();
-
 // Runs `action`, under a fault guard if `guarded`. Answers 0, or the number of the signal that ended it. A fault
 // abandons the action's frames, so they must hold nothing that has a destructor.
 template <typename Action>

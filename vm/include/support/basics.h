@@ -10,6 +10,11 @@
 
 [[noreturn]] void assertionFailed(const char* condition, const char* file, int line);
 
+// How the two failures above end the machine. Threads installs its panic, which does not return; until then they
+// write the message to standard error and abort.
+using FailureReport = void (*)(const char* text);
+void installFailureReport(FailureReport report);
+
 // The debug preset checks the invariants that are written down beside the code; the optimised build only compiles
 // them. `kCheckedBuild` lets a check that costs more than an expression run in the debug preset alone.
 #ifdef NDEBUG

@@ -158,6 +158,11 @@ extern THREAD_SLOT(ExecEnv*) eeOfThisThread __attribute__((visibility("hidden"),
 // Null on a thread that the machine does not know, and on every thread before `xmInitMainThread`.
 inline ExecEnv* eeGetCurrentExecEnv() { return eeOfThisThread; }
 
+// Adopt the calling thread and let it go, through the host. These also keep eeGetCurrentExecEnv right, which is the
+// machine's one way to ask for the current thread.
+int sysThreadAlloc(sys_thread_t** thread);
+int sysThreadFree();
+
 // The thread has taken `exception` into a handler or native code. If that was the stop, it has been delivered.
 inline void eeTakeException(ExecEnv* ee, Object* exception) {
     Object* stop = __atomic_load_n(&ee->undeliveredStop, __ATOMIC_ACQUIRE);

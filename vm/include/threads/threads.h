@@ -61,6 +61,8 @@ using XmPrintHook = int(JNICALL*)(FILE* stream, const char* format, va_list valu
 
 // Aborts the process. It returns only for kPanicOutOfMemory, and only when an out-of-memory hook is set.
 void xmPanic(ExecEnv* ee, int reason, const char* format, ...);
+// Makes the failed assertions and unbuilt features that support reports end in the panic. Creation calls it first.
+void xmInstallFailureReport();
 void xmAddAbortProc(ExecEnv* ee, XmProcedure procedure);
 void xmSetPanicPrintHook(ExecEnv* ee, XmPanicPrintHook hook);
 void xmSetOutOfMemoryHook(ExecEnv* ee, XmProcedure hook);

@@ -154,6 +154,7 @@ public final class URL implements Serializable {
     public URLConnection openConnection() throws IOException {
         if (protocol.equals("file")) return new FileURLConnection(this);
         if (protocol.equals("jar")) return new ArchiveURLConnection(this);
+        if (protocol.equals("http") || protocol.equals("https")) return new HttpConnection(this);
         throw new UnknownServiceException("cannot open " + this);
     }
 
