@@ -273,7 +273,7 @@ void initInterface() {
 
 void shutdownExitProc() {
     if (jvmpiEventMask != 0 && jvmpiEventTable[JVMPI_EVENT_JVM_SHUT_DOWN].status == JvmpiEventEntry::kEnabled) {
-        TRACE(jvmpiPostShutDown);
+        TRACE_CALL(jvmpiPostShutDown);
         JVMPI_Event event{};
         event.event_type = JVMPI_EVENT_JVM_SHUT_DOWN;
         event.env_id = envOf(eeGetCurrentExecEnv());
@@ -297,7 +297,7 @@ void disableAllEvents() {
 }
 
 void post(JVMPI_Event& event) {
-    TRACE(jvmpiPost, event.event_type);
+    TRACE_CALL(jvmpiPost, event.event_type);
     interfaceTable.NotifyEvent(&event);
 }
 
