@@ -39,7 +39,7 @@ bool shouldTryLoa(uint32_t request) {
 bool takeFromLoa(uint32_t request) {
     FreeChunk* chunk = stAllocFromLargeObjectArea(largerOf(request, mainHeap.minFreeChunk));
     if (!chunk) return false;
-    mainHeap.freeList.insertAfter(nullptr, chunk);
+    stPushFreeChunk(chunk);
     allocationStatistics.loaAllocations++;
     return true;
 }
