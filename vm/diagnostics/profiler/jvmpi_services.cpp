@@ -15,6 +15,7 @@
 #include "storage/storage.h"
 #include "threads/threads.h"
 #include "trace/profiling.h"
+#include "trace/threads.h"
 
 namespace jvmpi {
 namespace {
@@ -54,7 +55,7 @@ bool isLiveThread(ExecEnv* ee, JNIEnv* env) {
     return isLiveThread(env);
 }
 
-jint lineNumberOf(ExecEnv* ee, MethodBlock* method, const uint8_t* pc) {
+jint jvmpiCallFrameLineNumber(ExecEnv* ee, MethodBlock* method, const uint8_t* pc) {
     if (method->isCompiled()) return -2;
     if (method->isNative()) return -3;
     if (!pc) return -1;
@@ -92,7 +93,7 @@ void JNICALL jvmpiGetCallTrace(JVMPI_CallTrace* trace, jint depth) {
             if (!pc && count == 0 && target != ee && !method->isNative() && method->code) {
                 pc = pcOfStoppedFrame(target, frames, method);
             }
-            trace->frames[count++] = {lineNumberOf(ee, method, pc), methodIdOf(method)};
+            trace->frames[count++] = {jvmpiCallFrameLineNumber(ee, method, pc), methodIdOf(method)};
         }
     }
     trace->num_frames = count;
@@ -114,7 +115,7 @@ sys_mon_t* hostMonitorOf(JVMPI_RawMonitor monitor) { return reinterpret_cast<sys
 JVMPI_RawMonitor JNICALL jvmpiRawMonitorCreate(char* name) {
     TRACE_FUNCTION(jvmpiRawMonitorCreate, name);
     ExecEnv* ee = eeGetCurrentExecEnv();
-    auto* monitor = static_cast<sys_mon_t*>(callocOrPanic(sysMonitorSizeof()));
+    auto* monitor = static_cast<sys_mon_t*>(jvmpi_calloc(sysMonitorSizeof()));
     jvm.lk.lkInitRegisteredMonitor(ee, monitor, name);
     return traced(reinterpret_cast<JVMPI_RawMonitor>(monitor));
 }
@@ -159,7 +160,9 @@ bool suspend(ExecEnv* ee, ExecEnv* target) {
     jvm.st.stAcquireAllLocks(ee);
     const bool suspended = sysThreadSuspend(target->hostThread()) == kSysOk;
     jvm.st.stReleaseAllLocks(ee);
-    vhCompareAndSwap(&target->suspendWord, kSuspendWordSuspending, kSuspendWordFree);
+    if (!vhCompareAndSwap(&target->suspendWord, kSuspendWordSuspending, kSuspendWordFree)) {
+        TRACE(xmSuspendWordLost, target);
+    }
     return suspended;
 }
 
@@ -222,27 +225,27 @@ jint JNICALL jvmpiCreateSystemThread(char* name, jint priority, void(JNICALL* bo
 }
 
 void JNICALL jvmpiSetThreadLocalStorage(JNIEnv* env, void* value) {
-    TRACE_CALL(jvmpiThreadLocalStorage, env, value);
+    TRACE_CALL(jvmpiSetThreadLocalStorage, env, value);
     if (isLiveThread(eeGetCurrentExecEnv(), env)) threadOf(env)->profilerThreadLocal = value;
 }
 
 void* JNICALL jvmpiGetThreadLocalStorage(JNIEnv* env) {
-    TRACE_FUNCTION(jvmpiThreadLocalStorage, env);
+    TRACE_FUNCTION(jvmpiGetThreadLocalStorage, env);
     return traced(isLiveThread(eeGetCurrentExecEnv(), env) ? threadOf(env)->profilerThreadLocal : nullptr);
 }
 
 void JNICALL jvmpiDisableGC() {
-    TRACE_CALL(jvmpiControlGC, 0);
+    TRACE_CALL(jvmpiDisableGC);
     jvm.st.stDisableGC(eeGetCurrentExecEnv());
 }
 
 void JNICALL jvmpiEnableGC() {
-    TRACE_CALL(jvmpiControlGC, 1);
+    TRACE_CALL(jvmpiEnableGC);
     jvm.st.stEnableGC(eeGetCurrentExecEnv());
 }
 
 void JNICALL jvmpiRunGC() {
-    TRACE_CALL(jvmpiControlGC, 2);
+    TRACE_CALL(jvmpiRunGC);
     jvm.st.stRequestGC(eeGetCurrentExecEnv(), GCRequest::Profiler);
 }
 
@@ -260,7 +263,7 @@ jobjectID JNICALL jvmpiGetMethodClass(jmethodID method) {
 
 }  // namespace
 
-void* callocOrPanic(size_t size) {
+void* jvmpi_calloc(size_t size) {
     void* block = sysCalloc(1, size);
     if (!block) xmPanic(eeGetCurrentExecEnv(), kPanicFatal, "JVMCI022: Cannot allocate memory in jvmpi_calloc");
     return block;

@@ -5,8 +5,28 @@
 
 // clang-format off
 #define CI_PROFILING_TRACE_POINTS(CALL, EVENT) \
+    EVENT(2209, jvmpiPostMethodEvent) \
+    EVENT(2210, jvmpiCompiledMethodRecord) \
+    EVENT(2211, jvmpiJitRecord) \
+    EVENT(2212, jvmpiInstructionRecord) \
     EVENT(2225, jvmmiInitInterface) \
     EVENT(2226, jvmmiObjectEnumerationFault) \
+    CALL(2227, jvmpiPostNativeMethodEntry) \
+    CALL(2229, jvmpiPostMethodExit) \
+    CALL(2231, jvmpiPostMethodEntry) \
+    CALL(2233, jvmpiPostCompiledMethodExit) \
+    CALL(2235, jvmpiPostCompiledMethodLoad) \
+    CALL(2237, jvmpiPostCompiledMethodUnload) \
+    CALL(2239, jvmpiPostJitEvent) \
+    CALL(2241, jvmpiPostEntryExt2007) \
+    CALL(2243, jvmpiPostEntryExt2009) \
+    CALL(2245, jvmpiPostInstructionStart) \
+    CALL(2247, jvmpiPostInstructionStartIf) \
+    CALL(2249, jvmpiPostInstructionStartTableswitch) \
+    CALL(2251, jvmpiPostInstructionStartLookupswitch) \
+    CALL(2253, jvmpiGetThreadLocalStorage) \
+    CALL(2255, jvmpiEnableGC) \
+    CALL(2257, jvmpiRunGC) \
     CALL(2432, jvmpi_interface) \
     CALL(2434, jvmpiEnableEvent) \
     CALL(2436, jvmpiDisableEvent) \
@@ -25,8 +45,8 @@
     CALL(2462, jvmpiGetThreadStatus) \
     CALL(2464, jvmpiThreadHasRun) \
     CALL(2466, jvmpiCreateSystemThread) \
-    CALL(2468, jvmpiThreadLocalStorage) \
-    CALL(2470, jvmpiControlGC) \
+    CALL(2468, jvmpiSetThreadLocalStorage) \
+    CALL(2470, jvmpiDisableGC) \
     CALL(2472, jvmpiGetThreadObject) \
     CALL(2474, jvmpiGetMethodClass) \
     CALL(2476, jobjectID2jobject) \
@@ -63,10 +83,6 @@ DECLARE_TRACE_POINTS(ci, CI_PROFILING_TRACE_POINTS)
     SPLIT(2206, 2311, jvmpiPostGCFinish) \
     SPLIT(2207, 2312, jvmpiPostMonitorEvent) \
     SPLIT(2208, 2313, jvmpiPostRawMonitorEvent) \
-    SPLIT(2209, 2314, jvmpiPostMethodEvent) \
-    SPLIT(2210, 2315, jvmpiPostCompiledMethodLoad) \
-    SPLIT(2211, 2316, jvmpiPostJitEvent) \
-    SPLIT(2212, 2317, jvmpiPostInstructionStart) \
     SPLIT(2213, 2318, jvmpiPostGlobalRefEvent) \
     SPLIT(2214, 2319, jvmpiLoadClassHook) \
     SPLIT(2215, 2320, jvmpiPostArenaNew) \
