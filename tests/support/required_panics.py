@@ -9,7 +9,6 @@ REQUIRED = {
     "JVMLK021": "a block of pooled monitors",
     "JVMLK023": "the host monitor of a pooled monitor",
     "JVMST027": "room in the system heap",
-    "in stInitGCStructures": "the collector's monitors",
     "JVMST084": "the collector's table of stack ranges",
     "JVMST013": "the monitors of the collector's helpers",
     "JVMST042": "the parallel mark stack",

@@ -1,6 +1,7 @@
 // The lock orders of the collector and of a thread that suspends another, and the sections in which collection is
 // disabled. Each order is one list, taken from first to last and released from last to first.
 #include <span>
+#include <utility>
 
 #include "collection/collector.h"
 #include "concurrent/concurrent.h"
@@ -146,10 +147,12 @@ bool holdBackStartingHelpers(ExecEnv* ee) {
 
 }  // namespace
 
-void initCollectorMonitors() {
-    constexpr const char* kFailure = "Cannot allocate memory in stInitGCStructures";
-    pauseMonitor = newMonitorOrPanic(kFailure);
-    disableMonitor = newMonitorOrPanic(kFailure);
+bool initCollectorMonitors() {
+    pauseMonitor = newMonitor();
+    disableMonitor = pauseMonitor ? newMonitor() : nullptr;
+    if (disableMonitor) return true;
+    sysFree(std::exchange(pauseMonitor, nullptr));
+    return false;
 }
 
 bool stIsGCEnabled(ExecEnv* ee) {

@@ -243,9 +243,15 @@ void panicNoMemory(const char* message) {
     __builtin_trap();
 }
 
+sys_mon_t* newMonitor() {
+    auto* monitor = static_cast<sys_mon_t*>(sysCalloc(1, sysMonitorSizeof()));
+    if (monitor) sysMonitorInit(monitor);
+    return monitor;
+}
+
 sys_mon_t* newMonitorOrPanic(const char* message) {
-    auto* monitor = reinterpret_cast<sys_mon_t*>(allocateOrPanic<uint8_t>(sysMonitorSizeof(), message));
-    sysMonitorInit(monitor);
+    sys_mon_t* monitor = newMonitor();
+    if (!monitor) panicNoMemory(message);
     return monitor;
 }
 
