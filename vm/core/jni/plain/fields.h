@@ -64,7 +64,6 @@ void JNICALL jni_SetField(JNIEnv* env, jobject handle, jfieldID id, T value) {
         if (field->isReference()) {
             return storeReference(call.ee(), object, &object->fieldAt<Object*>(field->location), objectOf(value));
         }
-        jio_printf("skip barrier\n");
     }
     storeField(object->fieldAt<FieldBits<T>>(field->location), value);
 }
