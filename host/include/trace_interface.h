@@ -215,7 +215,11 @@ struct ZtServerInterface {
     TracePointId (*applicationPoint)(ZtThread, int handle, int number);
     int (*setJavaVersion)(ZtThread, const char* version, const char* const* properties);
     int (*countBuffers)(ZtThread, uint32_t* allocated, uint32_t* inUse);
+    // Selections made before any component registered could not be checked then: each must now select a point of a
+    // registered component or name an application, as a later one must at once. Called once the machine's own
+    // components have registered and its properties are applied.
+    int (*checkEarlySelections)(ZtThread);
 };
-static_assert(sizeof(ZtServerInterface) == 120);
+static_assert(sizeof(ZtServerInterface) == 124);
 
 extern "C" HOST_EXPORT int TRX_OnLoad(const ZtClientInterface*, const ZtServerInterface**);

@@ -72,6 +72,7 @@ int describeApplication(const char* name, const char* const* templates);
 TracePointId applicationPoint(int handle, int number);
 // Switches the points that `selection` names on or off, now and in components that register later.
 int selectPoints(TraceType type, std::string_view selection);
+int checkEarlySelections();
 // What the machine's RAS functions and triggers ask; see the server table.
 int componentNames(char* buffer, int& count, int& size);
 int componentPoints(std::string_view name, unsigned char* bits, int& first, int& last, int& size);

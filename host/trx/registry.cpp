@@ -16,6 +16,8 @@ struct Rule {
     TraceType type;
     bool on;
     std::string_view pattern;
+    bool early;     // made before any component registered, so not yet checked
+    bool selected;  // by now selects at least one point
 };
 
 struct Application {
@@ -103,7 +105,9 @@ int addComponent(Component& component) {
     component.next = components;
     components = &component;
     for (Rule* rule = rules; rule; rule = rule->next) {
-        if (apply(*rule, component) == kNoMemory) return kNoMemory;
+        int selected = apply(*rule, component);
+        if (selected == kNoMemory) return kNoMemory;
+        rule->selected |= selected > 0;
     }
     return kOk;
 }
@@ -122,17 +126,17 @@ int addRule(TraceType type, std::string_view item) {
     Rule* rule = allocate<Rule>();
     const char* pattern = copyOf(item);
     if (!rule || !pattern) return kNoMemory;
-    *rule = {nullptr, type, on, pattern};
+    *rule = {.type = type, .on = on, .pattern = pattern, .early = !components};
     *endOfRules = rule;
     endOfRules = &rule->next;
 
-    // Early trace is selected before any component has registered, so its names cannot be checked.
-    bool known = !components || findApplication(item);
+    // Early trace is selected before any component has registered: `checkEarlySelections` checks it later.
     for (Component* component = components; component; component = component->next) {
         int selected = apply(*rule, *component);
         if (selected == kNoMemory) return kNoMemory;
-        known |= selected > 0;
+        rule->selected |= selected > 0;
     }
+    bool known = rule->early || rule->selected || findApplication(item);
     if (!known) complain("no trace point matches \"", item, "\"");
     return known ? kOk : kBadOption;
 }
@@ -185,6 +189,15 @@ int toggleComponent(TraceComponentInfo& info) {
     *component = {.info = &info, .active = info.active};
     if (info.catalogue) component->points = {info.catalogue->points, info.catalogue->count};
     return addComponent(*component);
+}
+
+int checkEarlySelections() {
+    for (Rule* rule = rules; rule; rule = rule->next) {
+        if (!rule->early || rule->selected || findApplication(rule->pattern)) continue;
+        complain("no trace point matches \"", rule->pattern, "\", which the early trace options select");
+        return kBadOption;
+    }
+    return kOk;
 }
 
 int selectPoints(TraceType type, std::string_view selection) {

@@ -125,6 +125,7 @@ constexpr ZtServerInterface kServer = {
     .applicationPoint = [](ZtThread, int handle, int number) { return applicationPoint(handle, number); },
     .setJavaVersion = [](ZtThread, const char*, const char* const*) { return kOk; },
     .countBuffers = reportBuffers,
+    .checkEarlySelections = [](ZtThread thread) { return locked(thread, checkEarlySelections); },
 };
 
 }  // namespace

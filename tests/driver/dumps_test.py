@@ -174,9 +174,14 @@ class DumpTest(harness.VmTest):
 class TextDumps(DumpTest):
     def test_sigquit_writes_every_section_and_the_program_goes_on(self):
         self.compile(WAITER)
-        result = self.signalled("Waiter", "-Dkyx.dg.trc.print=ciDumpRoutine")
+        writers = ["ciDumpRoutine", "xmDumpThreadDetails", "xmDumpThreads", "xmDumpGuardedThread", "xmDumpThread",
+                   "xmDumpThreadLine"]
+        result = self.signalled("Waiter", "-Dkyx.dg.trc.print=" + ",".join(writers))
         [path] = self.dumps("javacore.*.txt")
-        self.assertRegex(result.err, r"ci 0x\w+ +> ciDumpRoutine\n.*ci 0x\w+ +< ciDumpRoutine\n")
+        # The section writers and the thread section's own routines trace their entries and exits.
+        for writer in writers:
+            points = re.findall(rf"^\S+ \d+ \w+ 0x\w+ +([<>]) {writer}\b", result.err, re.MULTILINE)
+            self.assertTrue(points and points.count(">") == points.count("<"), (writer, points))
         self.check(result, out="ready\nwent on\n", err_has=[
             "JVMDG303: JVM Requesting Java core file\n", f"JVMDG304: Java core file written to {path.name}\n",
             "JVMDG215: Dump Handler has Processed Dump Signal 21.\n"])

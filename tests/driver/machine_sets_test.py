@@ -199,8 +199,11 @@ class MachineSetTest(harness.VmTest):
         if not harness.WINDOWS:
             moved = {"LD_PRELOAD": str(harness.HOME / "bin" / "libtrx.so")}
             self.check(self.worker(token, "-cp", ".", "Member", "refused", env=moved), status=1, err_has="JVMST048")
-        self.check(self.java("-Xjvmset", "-Xinitsh8388608", "-cp", ".", "Member", "master"), out="ready\n",
-                   err_has="-Xjvmset:worker=")
+        result = self.java("-Xjvmset", "-Xinitsh8388608", "-Dkyx.dg.trc.print=lkGlobalLockObtain", "-cp", ".", "Member",
+                           "master")
+        self.check(result, out="ready\n", err_has="-Xjvmset:worker=")
+        # A master takes its locks across the processes, and their trace names each one.
+        self.assertRegex(result.err, r'> lkGlobalLockObtain 0x[0-9a-f]+ "[^"]+ lock"\n')
         self.check(master.end(), out="")
 
     @unittest.skipIf(harness.WINDOWS, "the fixtures are segments written where Linux keeps them")

@@ -7,6 +7,7 @@ import unittest
 import zipfile
 
 import harness
+import required_panics
 
 SHOW = """
 public class Show {
@@ -65,23 +66,18 @@ class StartupTest(harness.VmTest):
         self.check(self.java("-Xmx64mb", "-Xms8MB", "-Xmaxf.5", "-Xgcthreads+2", "Show", "heap"), out="64\n")
 
     def test_a_failed_host_allocation_fails_creation_unless_the_machine_cannot_go_on(self):
-        # These allocations are made where no caller can be told of a failure: the monitor tables and the system heap
-        # before any thread can wait, the collector's tables and helpers, the dump routines, the event log's monitor,
-        # line separator and file name, and the threads that creation starts. Every other failure makes creation
-        # fail, and the program that embeds the machine goes on.
-        must_panic = ("JVMLK020", "JVMLK021", "JVMLK023", "JVMST027", "in stInitGCStructures", "JVMST084", "JVMDG266",
-                      "JVMCI034", "JVMST013", "JVMST042", "JVMST047", "JVMST055", "JVMST057", "JVMST058", "JVMST065",
-                      "JVMDG100", "JVMDG101", "JVMDG102", "JVMDG109")
+        # Only the allocations that required_panics lists end the machine; every other failure makes creation fail,
+        # and the program that embeds the machine goes on.
         announcement = "memprobe: failing allocation"
 
         def attempt(number):
             result = self.java("Show", env={"KYX_MEMPROBE": f"fail={number}"})
             if announcement not in result.err or result.status == 0:
                 return None
-            panic = next((line for line in result.err.splitlines() if "*** panic" in line), None)
+            panic = required_panics.panic_of(result.err)
             if result.status == 1 and not panic:
                 return None
-            return None if panic and any(code in panic for code in must_panic) else f"fail={number}: {result}"
+            return None if panic and required_panics.required(panic) else f"fail={number}: {result}"
 
         with concurrent.futures.ThreadPoolExecutor(4) as pool:
             faults = [fault for fault in pool.map(attempt, range(1, 1200, 3)) if fault]
@@ -102,6 +98,35 @@ class StartupTest(harness.VmTest):
                 self.check(self.java(option, "Show"), status=1, err_has=message)
         self.check(self.java("-Xconcurrentlevel0", "-Xconcurrentbackground0", "-Xconmeter0", "-Xdisablejavadump",
                              "-Xss100m", "-Xgcthreads2", "Show"), err="")
+
+    def test_settings_that_would_do_nothing_are_refused(self):
+        self.write("trace.properties", "NUMBUFFERS=0\n")
+        unselected = 'no trace point matches "nosuch"'
+        for options, variables, message in [
+            # The early trace variable is the print or iprint property given sooner: both refuse the same selections.
+            (["-Dkyx.dg.trc.print=nosuch"], {}, unselected),
+            ([], {"KYX_EARLY_TRACE": "print=nosuch"}, unselected),
+            ([], {"KYX_EARLY_TRACE": "IPRINT=dg,nosuch"}, unselected),
+            ([], {"KYX_EARLY_TRACE": "print=BackTrace"}, "JVMDG163: The Backtrace trace option is not supported"),
+            (["-Xmaxe1k", "-Xmine1g"], {}, "Incompatible minimum and maximum heap expansion sizes specified"),
+            (["-Dkyx.dg.trc.numbuffers=-1"], {}, "Bad number of trace buffers: -1"),
+            (["-Dkyx.dg.trc.numbuffers=99999999"], {}, "Bad number of trace buffers: 99999999"),
+            (["-Dkyx.dg.trc.properties=trace.properties"], {}, "Bad number of trace buffers: 0"),
+        ]:
+            with self.subTest(options=options, variables=variables):
+                self.check(self.java(*options, "Show", env=variables), status=1, err_has=message)
+        # Their sound forms, and the empty property, whose name and value are both empty.
+        self.check(self.java("-Xmaxe1m", "-Xmine1m", "-Dkyx.dg.trc.numbuffers=20", "-D", "-D=", "Show", "heap"),
+                   out_has="\n", err="JVMDG200: Diagnostics system property kyx.dg.trc.numbuffers=20\n")
+        early = self.java("Show", env={"KYX_EARLY_TRACE": "print=dgInitProperties"})
+        self.check(early, err_has="> dgInitProperties")
+
+    @unittest.skipIf(harness.WINDOWS, "only Linux has /dev/full")
+    def test_a_verbose_log_that_cannot_be_written_is_told_and_goes_to_standard_error(self):
+        self.compile("public class Collect { public static void main(String[] a) { System.gc(); } }")
+        result = self.java("-verbose:gc", "-Xverbosegclog:/dev/full", "Collect")
+        self.check(result, err_has=["Write failed for verbose:gc output file /dev/full: No space left on device\n"
+                                    "-verbose:gc output will be written to stderr\n", "<GC(1): GC cycle started"])
 
     def test_later_sources_override_earlier_ones(self):
         self.write("options", "# -Xfoo\r\n\t-Db=file -Djoined=one \\\r\n  two\n")

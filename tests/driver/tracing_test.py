@@ -49,6 +49,21 @@ public class Traced {
     }
 }"""
 
+# Concurrent marking meets classes, stacks, cards that the program dirties and reference objects.
+CHURN = """
+public class Churn {
+    static Object[] kept = new Object[5000];
+
+    public static void main(String[] args) {
+        java.util.Vector grown = new java.util.Vector();
+        for (int i = 0; i < Integer.parseInt(args[0]); i++) {
+            kept[i % kept.length] = new Object[] {new StringBuffer("x" + i), new java.lang.ref.WeakReference(grown)};
+            if (i % 1000 == 0) grown.add(new int[10]);
+        }
+        System.out.println(grown.size());
+    }
+}"""
+
 POINT = re.compile(r"^\d\d:\d\d:\d\d\.\d{6} (\d+) (\w+) (0x[0-9a-f]+) +([<>-]) (\w+)(.*)$", re.MULTILINE)
 
 
@@ -89,14 +104,43 @@ class Tracing(Working):
         self.assertIn("> clAddUTF8String\n", result.err)
         self.assertNotIn("> lkMonitorEnter\n", result.err)
 
+    def test_the_concurrent_tracers_pass_their_entry_and_exit_points(self):
+        """The full forms run while an incremental compaction keeps FR bits, the fast ones otherwise."""
+        self.compile(CHURN)
+        shared = ["conSetMarkBits", "conScanClass", "conMarkClassRef", "conMarkClassMaybeRef", "conFinalMarkRef",
+                  "conScanPrimitiveClasses"]
+        for options, iterations, names in (
+            ("-Xmx16m", 400000, ["conTraceFast", "conRescanCardFast", "conFinalRescanCardFast"]),
+            ("-Xms130m -Xmx130m -Xpartialcompactgc", 4000000, ["conTrace", "conRescanCard", "conFinalRescanCard"]),
+        ):
+            with self.subTest(options):
+                result = self.java(*options.split(), "-Xgcpolicy:optavgpause", option("count", ",".join(shared + names)),
+                                   "Churn", str(iterations))
+                self.check(result, out=f"{iterations // 1000}\n")
+                counts = {(name, way): int(count)
+                          for count, way, name in re.findall(r"^count (\d+) st \w+ ([<>]) (\w+)$", result.err, re.M)}
+                # A background tracer may be inside a routine when the counts are written at the end.
+                for name in shared + names:
+                    entries, exits = counts.get((name, ">"), 0), counts.get((name, "<"), 0)
+                    self.assertGreater(exits, 0, name)
+                    self.assertIn(entries - exits, range(0, 4), name)
+
     def test_the_debugging_interface_traces_the_entry_and_the_exit_of_its_operations(self):
         self.compile(harness.ROOT / "tests" / "java" / "debugger" / "Debuggee.java")
         queries = ["jvmdiGetClassStatus", "jvmdiGetMethodName", "jvmdiGetBytecodes", "jvmdiGetMonitorInfo",
-                   "jvmdiSetBreakpoint", "jvmdiGetOwnedMonitorInfo", "jvmdiPostBreakpoint", "jvmdiGetCallerFrame"]
+                   "jvmdiSetBreakpoint", "jvmdiGetOwnedMonitorInfo", "jvmdiPostBreakpoint", "jvmdiGetCallerFrame",
+                   "jvmdiRawMonitorEnter", "jvmdiDeallocate"]
         result = self.java("-Xdebug", "-XrunJvmdiAgent", option("print", ",".join(queries)), "Debuggee")
         self.check(result, out_has="total 3\n")
         traced = {(point[4], point[5]) for point in POINT.finditer(result.err)}
         self.assertEqual(traced, {(direction, name) for name in queries for direction in "><"})
+
+    def test_the_profiling_interface_traces_the_entry_and_the_exit_of_its_posters(self):
+        self.compile(harness.ROOT / "tests" / "java" / "profiler" / "Profiled.java")
+        posters = ["jvmpiPostThreadStart", "jvmpiPostClassLoad"]
+        result = self.java("-XrunJvmpiAgent", option("print", ",".join(posters)), "Profiled")
+        traced = {(point[4], point[5]) for point in POINT.finditer(result.err)}
+        self.assertEqual(traced, {(direction, name) for name in posters for direction in "><"})
 
     def test_counts_are_exact(self):
         result = self.work(option("count", "JVM_FreeMemory"), arguments=["x"] * 17)

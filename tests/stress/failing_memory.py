@@ -4,6 +4,8 @@ import functools
 import random
 
 import harness
+import required_panics
+from long_run import Noted
 
 ANNOUNCEMENT = "memprobe: failing allocation"
 
@@ -21,11 +23,18 @@ def count_allocations(classes):
 
 
 def check(classes, setting):
-    """The program either does its work, or the user is told of the failure."""
+    """The program either does its work, or the user is told of the failure by a machine that ends as a program does.
+    A panic is a failure, unless it is one that the machine must make, which is counted by its message."""
     result = run_failing(classes, setting)
-    worked = result.status == 0 and result.out == "done\n"
+    if result.status == 0 and result.out == "done\n":
+        return None
+    if panic := required_panics.panic_of(result.err):
+        required = required_panics.required(panic)
+        return Noted(f"the panic {required}, for {required_panics.REQUIRED[required]}") if required else (
+            f"a panic:\n{result}")
     told = any(line.strip() and not line.startswith(ANNOUNCEMENT) for line in (result.out + result.err).splitlines())
-    return None if worked or (result.ended_cleanly() and told) else str(result)
+    ended = result.status is not None and result.status >= 0
+    return None if ended and told else str(result)
 
 
 def cases(stress):

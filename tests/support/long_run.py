@@ -2,7 +2,7 @@
 
 An area is a Python file with a function `cases(run)`. A case is a function without arguments that answers a
 description of what went wrong, with the command that repeats it, or None; or a Skipped, when the case could not be
-tried at all.
+tried at all; or a Noted, when it passed in a way that is counted apart.
 """
 
 import argparse
@@ -27,6 +27,10 @@ class Skipped(str):
     """Why a case was not tried: its settings are ones that the machine refuses, for instance."""
 
 
+class Noted(str):
+    """How a case passed that is worth counting: by a panic that the machine must make, for instance."""
+
+
 class LongRun:
     def __init__(self, directory, jobs, seconds):
         self.dir = directory  # stays after the run, so that a failure can be repeated
@@ -35,6 +39,7 @@ class LongRun:
         self.runs = 0
         self.failures = 0
         self.skips = Counter()  # how often each reason was given
+        self.notes = Counter()  # likewise
         self._lock = threading.Lock()
 
     def rounds(self):
@@ -84,7 +89,9 @@ class LongRun:
                 self.skips[fault] += 1
                 return
             self.runs += 1
-            if fault:
+            if isinstance(fault, Noted):
+                self.notes[fault] += 1
+            elif fault:
                 self.failures += 1
                 print(f"FAILED: {fault}\n", flush=True)
 
@@ -110,6 +117,8 @@ def main(directory):
     print(f"{run.runs - run.failures} passed, {run.failures} failed, {run.skips.total()} skipped")
     for reason, count in run.skips.most_common():
         print(f"  {count} skipped: {reason}")
+    for note, count in run.notes.most_common():
+        print(f"  {count} passed by {note}")
     sys.exit(1 if run.failures else 0)
 
 

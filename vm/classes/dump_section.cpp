@@ -137,9 +137,11 @@ bool clDumpLoaderClasses(ExecEnv* ee, DumpLineWriter write) {
         }
         for (uint32_t bucket = 0; bucket < shadow->bucketCount && sound; bucket++) {
             LoaderCacheEntry* broken = walkChain(shadow->byName[bucket], nextEntry, [&](LoaderCacheEntry* entry) {
-                // A shared class is this machine's only once it has its mirror here.
+                // A shared class is this machine's only once it has its mirror here, which a thread without an
+                // ExecEnv cannot tell.
                 ClassBlock* clazz = entry->classBlock;
-                if (!clazz || !hasContext(ee, clazz) || loaderOf(ee, clazz) != shadow->loader) return;
+                if (!clazz || (clazz->isShared() && (!ee || !hasContext(ee, clazz)))) return;
+                if (loaderOf(ee, clazz) != shadow->loader) return;
                 write(ee, "3CLTEXTCLASS", "\t\t\t%s(0x%08p)\n", entry->name, clazz);
             });
             if (broken) write(ee, "3CLTEXTCLASS", "\t\t\tError detected in chain at 0x%08p\n", broken);

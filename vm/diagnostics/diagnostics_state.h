@@ -163,6 +163,7 @@ int dgProcessProperties(JvmInstance* instance);
 int dgInitPhase2();
 int dgProcessPropertiesFile(const char* path);
 int dgCheckForBacktrace(const char* selection);
+int dgCheckBufferCount(const char* count);
 int dgSetHighUse(const char* list);
 // A command "keyword=value" for the engine, as dgTraceConfigure passes it; -4 when it cannot be built.
 int addTraceCmd(ExecEnv* ee, const char* keyword, const char* value);

@@ -19,6 +19,9 @@ namespace {
 constexpr const char* kMachineKeywords[] = {"INITIALIZE", "APPLIDS",      "METHODS",     "SUSPEND",
                                             "RESUME",     "SUSPENDCOUNT", "RESUMECOUNT", nullptr};
 
+// What KYX_EARLY_TRACE selects, which points into the environment's text.
+const char* earlySelection;
+
 char* allocateText(size_t size) {
     auto* text = static_cast<char*>(ztClient.memAlloc(ztCurrentThread(), size));
     if (text) *text = '\0';
@@ -110,6 +113,7 @@ int parseEarlyTrace(const char* setting, ZtOption& option) {
             return JNI_EINVAL;
         }
         option = {keyword, *rest == '=' ? rest + 1 : nullptr};
+        earlySelection = option.value;
         dgData.traceSuspendFlags = 0;
         return JNI_OK;
     }
@@ -130,6 +134,14 @@ int startEngine(JvmInstance* instance) {
     }
     return ztServer().start(thread, &ztEngineHandle, options, instance, "Tessaline JVM", instance->javaVM, nullptr,
                             kMachineKeywords);
+}
+
+// The early pair is the print or iprint property, given before any component could be named. It gets the property's
+// checks once the components have registered and the properties are applied, so that both refuse the same selections.
+int checkEarlyTrace() {
+    if (!earlySelection) return JNI_OK;
+    if (int status = dgCheckForBacktrace(earlySelection)) return status;
+    return ztServer().checkEarlySelections(ztCurrentThread());
 }
 
 }  // namespace
@@ -166,6 +178,7 @@ int dgInitProperties(JvmInstance* instance, dgFacade*) {
     DG_DEBUG("Property initialization entered");
     int status = dgProcessProperties(instance);
     if (status == JNI_OK) status = dgInitPhase2();
+    if (status == JNI_OK) status = checkEarlyTrace();
     // The event log is set up whatever the keywords gave; a log that cannot be set up stays off.
     dgInitEventOutput(instance);
     DG_DEBUG("Property initialization complete, RC %d", status);

@@ -1,6 +1,7 @@
 // The lock orders of the collector and of a thread that suspends another, and the sections in which collection is
 // disabled. Each order is one list, taken from first to last and released from last to first.
 #include <span>
+#include <utility>
 
 #include "collection/collector.h"
 #include "concurrent/concurrent.h"
@@ -116,13 +117,20 @@ constexpr LockStep kAllLocks[] = {
     codeTables,
 };
 
+void stLockGCMonitors(ExecEnv* ee) { takeAll(ee, kGCMonitors); }
+void stUnlockGCMonitors(ExecEnv* ee) { releaseAll(ee, kGCMonitors); }
+
+// Taken round the suspension of the other threads, which may hold them when they stop.
+void stLockForSuspend(ExecEnv* ee) { takeAll(ee, kSuspensionLocks); }
+void stUnlockAfterSuspend(ExecEnv* ee) { releaseAll(ee, kSuspensionLocks); }
+
 // Returns holding the GC monitors and the disable monitor.
 void lockGCMonitorsOnceEnabled(ExecEnv* ee) {
     for (;;) {
-        takeAll(ee, kGCMonitors);
+        stLockGCMonitors(ee);
         lkEnterSystemMonitor(ee, disableMonitor);
         if (disableCount == 0) return;
-        releaseAll(ee, kGCMonitors);
+        stUnlockGCMonitors(ee);
         waitOn(ee, disableMonitor);
         lkExitSystemMonitor(ee, disableMonitor);
     }
@@ -139,10 +147,12 @@ bool holdBackStartingHelpers(ExecEnv* ee) {
 
 }  // namespace
 
-void initCollectorMonitors() {
-    constexpr const char* kFailure = "Cannot allocate memory in stInitGCStructures";
-    pauseMonitor = newMonitorOrPanic(kFailure);
-    disableMonitor = newMonitorOrPanic(kFailure);
+bool initCollectorMonitors() {
+    pauseMonitor = newMonitor();
+    disableMonitor = pauseMonitor ? newMonitor() : nullptr;
+    if (disableMonitor) return true;
+    sysFree(std::exchange(pauseMonitor, nullptr));
+    return false;
 }
 
 bool stIsGCEnabled(ExecEnv* ee) {
@@ -166,14 +176,14 @@ void stUnlockWorldForGC(ExecEnv* ee) {
     TRACE_CALL(stUnlockWorldForGC);
     if (worldHoldsHelperMonitor) lkExitSystemMonitor(ee, gcHelperMonitor);
     lkExitSystemMonitor(ee, disableMonitor);
-    releaseAll(ee, kGCMonitors);
+    stUnlockGCMonitors(ee);
     releaseAll(ee, kOuterWorldLocks);
 }
 
 bool stopTheWorld(ExecEnv* ee) {
-    takeAll(ee, kSuspensionLocks);
+    stLockForSuspend(ee);
     const bool stopped = jvm.xm.xmSuspendAll(ee) != 0;
-    releaseAll(ee, kSuspensionLocks);
+    stUnlockAfterSuspend(ee);
     return stopped;
 }
 

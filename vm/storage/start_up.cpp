@@ -147,7 +147,7 @@ int stInit(JvmInstance*, GCFacade* facade) {
     stReserveHeap(settings.maxHeapSize, settings.initialHeapSize);
     if (int status = isWorker() ? JNI_OK : createPermanentHeaps(ee)) return status;
 
-    initCollectorMonitors();
+    if (!initCollectorMonitors()) return failForMemory("Cannot allocate memory in stInitGCStructures");
     initHashSeeds();
     initStackRangeBuffer();
     if (int status = createCollectedHeaps(ee)) return status;

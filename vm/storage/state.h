@@ -205,6 +205,7 @@ struct ResetState {
     bool promoting;
     bool promotionFailed;
     bool livenessByHeap;  // exactly the objects outside the transient heap count as live
+    bool unloadingClasses;
     bool collectedSinceReset;
     bool compactedSinceReset;
     bool forwarding;  // promoted transient objects hold their copies' references, which a compaction would overwrite
@@ -358,6 +359,7 @@ void forEachAllocatedChunkDownwards(uintptr_t from, uintptr_t to, Visitor visit)
 // Ends the machine for want of memory that it cannot do without.
 [[noreturn]] void panicNoMemory(const char* message);
 
+sys_mon_t* newMonitor();  // null when there is no memory for it
 sys_mon_t* newMonitorOrPanic(const char* message);
 
 template <typename T>

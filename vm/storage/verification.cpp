@@ -224,11 +224,16 @@ void stCheckSpuriousAllocBits(const CheckedHeap& checked) {
           spurious == 0 ? "No spurious alloc bits found" : "Spurious alloc bits found");
 }
 
-void checkAllocBitCount(const CheckedHeap& checked, uint32_t objectCount) {
-    uint32_t bitCount = 0;
-    for (uint32_t index = bitWordIndex(checked.heap.base); index < bitWordIndex(checked.heap.limit); index++) {
-        bitCount += __builtin_popcount(allocBits.words[index]);
+uint32_t stCountAllocBits(const Heap& heap) {
+    uint32_t count = 0;
+    for (uint32_t index = bitWordIndex(heap.base); index < bitWordIndex(heap.limit); index++) {
+        count += __builtin_popcount(allocBits.words[index]);
     }
+    return count;
+}
+
+void checkAllocBitCount(const CheckedHeap& checked, uint32_t objectCount) {
+    const uint32_t bitCount = stCountAllocBits(checked.heap);
     if (bitCount == objectCount) return;
     stReportCheckError(
         "No shadow alloc bits. %i alloc bits set for %s heap but only %i live objects found walking heap", bitCount,

@@ -115,7 +115,7 @@ bool runTidyup(ExecEnv* ee, ClassBlock* clazz) {
 }
 
 // A class whose Tidyup answers false, or throws, stays as it is; the rest are initialised again at their next use.
-bool runTidyupMethods(ExecEnv* ee) {
+bool xmRunTidyupMethods(ExecEnv* ee) {
     bool succeeded = true;
     while (auto reference = static_cast<jobject>(xmPop(ee, &xmData.tidyupClasses))) {
         ClassBlock* clazz = ClassBlock::from(objectOf(reference));
@@ -136,7 +136,7 @@ bool runTidyupMethods(ExecEnv* ee) {
 }
 
 // A class that has been unloaded meanwhile has left its weak reference empty.
-bool markClassesForReinit(ExecEnv* ee) {
+bool xmMarkClassesForReinit(ExecEnv* ee) {
     while (auto weak = static_cast<jweak>(xmPop(ee, &xmData.reinitClasses))) {
         if (Object* classObject = objectOf(weak)) {
             ClassBlock* clazz = ClassBlock::from(classObject);
@@ -163,7 +163,7 @@ ResetOutcome reset(ExecEnv* ee, std::optional<JniBracket>& stackMark) {
         reportPendingException(ee);
         return ExceptionPending;
     }
-    if (!runTidyupMethods(ee)) return TidyupFailed;
+    if (!xmRunTidyupMethods(ee)) return TidyupFailed;
     if (xmIsUnresettable(ee)) return AlreadyUnresettable;
     if (xmLiveThreadCount(ee) > 1) {
         xmSetUnresettable(ee, kMiddlewareThreadsLeft,
@@ -183,7 +183,7 @@ ResetOutcome reset(ExecEnv* ee, std::optional<JniBracket>& stackMark) {
         reportInternalError(ee);
         return LoaderNotRestored;
     }
-    if (!markClassesForReinit(ee)) return ReinitializationNotMarked;
+    if (!xmMarkClassesForReinit(ee)) return ReinitializationNotMarked;
     if (xmIsUnresettable(ee)) return BecameUnresettable;
     announceReset(ee);
     return Done;

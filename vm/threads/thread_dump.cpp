@@ -2,7 +2,8 @@
 // stack and its native stack. The lock section lists threads with the same one-line description.
 //
 // The dump runs with the other threads stopped, so it reads their blocks as they are and takes no lock; each part of
-// a thread is written under a fault guard of its own, so that a damaged thread costs only that part.
+// a thread is written under a fault guard of its own, so that a damaged thread costs only that part. A fault leaves
+// the routine it strikes without running its destructors, so these routines trace their exits by hand.
 #include "classes/class_model.h"
 #include "execution_state.h"
 #include "java_objects.h"
@@ -47,7 +48,8 @@ void writeMethodTraceStack(ExecEnv* thread, DumpLineWriter write) {
     }
 }
 
-void writeThreadInfo(ExecEnv* thread, DumpLineWriter write) {
+void xmDumpThread(ExecEnv* thread, DumpLineWriter write) {
+    TRACE_ENTRY(xmDumpThread, thread);
     const JavaThread* object = JavaThread::from(thread->threadObject);
     char name[kNameSize];
     write(thread, "3XMTHREADINFO", "    %s", nameOf(thread, name));
@@ -69,6 +71,7 @@ void writeThreadInfo(ExecEnv* thread, DumpLineWriter write) {
     }
     write(thread, "NULL", "\n");
     if (state == kSysThreadRunnable) writeMethodTraceStack(thread, write);
+    TRACE_EXIT(xmDumpThread);
 }
 
 struct ThreadDump {
@@ -76,12 +79,13 @@ struct ThreadDump {
 };
 
 // Each of the three parts under its own guard, so that a fault in one lets the next be written.
-int dumpGuardedThread(sys_thread_t* host, void* argument) {
+int xmDumpGuardedThread(sys_thread_t* host, void* argument) {
     ExecEnv* thread = ExecEnv::of(host);
     if (!thread->threadObject) return 0;
+    TRACE_ENTRY(xmDumpGuardedThread, thread);
     DumpLineWriter write = static_cast<ThreadDump*>(argument)->write;
     const bool guarded = vmOptions.sigcatchEnabled;
-    if (int fault = callCatchingFaults(guarded, [&] { writeThreadInfo(thread, write); })) {
+    if (int fault = callCatchingFaults(guarded, [&] { xmDumpThread(thread, write); })) {
         write(thread, "4XMTHREADINFOEX", "**** Exception %d received when dumping thread info.\n", fault);
     }
     if (int fault = callCatchingFaults(guarded, [&] { xePrintStackTrace(thread, 100, write); })) {
@@ -93,43 +97,54 @@ int dumpGuardedThread(sys_thread_t* host, void* argument) {
         })) {
         write(thread, "4XMNATIVESTCKEX", "**** Exception %d received when dumping native stack.\n", fault);
     }
+    TRACE_EXIT(xmDumpGuardedThread);
     return 0;
 }
 
 }  // namespace
 
 int xmDumpThreadLine(ExecEnv* target, DumpLineWriter write) {
-    if (!target->threadObject) {
+    TRACE_ENTRY(xmDumpThreadLine, target);
+    const bool known = target->threadObject != nullptr;
+    if (known) {
+        char name[kNameSize];
+        write(target, "3XMSYSTHDINFO", "%s (0x%p)", nameOf(target, name), target->hostThread());
+    } else {
         write(target, "3XMSYSTHDUNKN", "<unknown thread> (0x%p)", target->hostThread());
-        return 0;
     }
-    char name[kNameSize];
-    write(target, "3XMSYSTHDINFO", "%s (0x%p)", nameOf(target, name), target->hostThread());
-    return 1;
+    TRACE_EXIT(xmDumpThreadLine, known);
+    return known;
 }
 
 // A second full dump, begun from a signal while one is written, writes nothing. A fault that ends this one clears the
 // mark before it goes on to the caller's guard, or no later dump would list a thread.
 int xmDumpThreads(ExecEnv* ee, DumpLineWriter write) {
-    if (loadAcquire(xmData.threadDumpInProgress)) return 0;
+    TRACE_ENTRY(xmDumpThreads);
+    if (loadAcquire(xmData.threadDumpInProgress)) {
+        TRACE_EXIT(xmDumpThreads, 0);
+        return 0;
+    }
     write(ee, "NULL", "\n");
     write(ee, "2XMFULLTHDDUMP", "Full thread dump Heirloom VM (%s, %s):\n", jvm.versionText, sysGetSysInfo()->threadModel);
     storeRelease(xmData.threadDumpInProgress, 1);
     ThreadDump dump{write};
     const int fault = callCatchingFaults(vmOptions.sigcatchEnabled,
-                                         [&] { sysThreadEnumerateOver(dumpGuardedThread, &dump); });
+                                         [&] { sysThreadEnumerateOver(xmDumpGuardedThread, &dump); });
     storeRelease(xmData.threadDumpInProgress, 0);
     if (fault != 0) sysExceptionResume(fault);
+    TRACE_EXIT(xmDumpThreads, 1);
     return 1;
 }
 
 void xmDumpThreadDetails(int, int, void*, void*, DumpLineWriter write, const char*, ExecEnv* ee) {
+    TRACE_ENTRY(xmDumpThreadDetails);
     write(ee, "NULL", " \n");
     write(ee, "1XMCURTHDINFO", "Current Thread Details\n");
     write(ee, "NULL", "----------------------\n");
     ThreadDump dump{write};
-    dumpGuardedThread(ee->hostThread(), &dump);
+    xmDumpGuardedThread(ee->hostThread(), &dump);
     write(ee, "1XMTHDINFO", "All Thread Details\n");
     write(ee, "NULL", "------------------\n");
     xmDumpThreads(ee, write);
+    TRACE_EXIT(xmDumpThreadDetails);
 }

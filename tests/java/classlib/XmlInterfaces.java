@@ -185,5 +185,50 @@ public class XmlInterfaces {
         String said = new SAXException("said", wrapped).getMessage();
         System.out.println(wrapped.getMessage() + " | " + wrapped + " | " + said);
         // expect: disk full | java.io.IOException: disk full | said
+
+        javax.xml.transform.stream.StreamSource stream =
+            new javax.xml.transform.stream.StreamSource(new java.io.StringReader("<a/>"), "urn:doc");
+        stream.setPublicId("-//public");
+        InputSource input = javax.xml.transform.sax.SAXSource.sourceToInputSource(stream);
+        System.out.println(input.getSystemId() + " " + input.getPublicId() + " " + (input.getCharacterStream() != null)); // expect: urn:doc -//public true
+        System.out.println(new javax.xml.transform.stream.StreamSource(new java.io.File("/data/in.xml")).getSystemId()); // expect: file:///data/in.xml
+        System.out.println(javax.xml.transform.sax.SAXSource.sourceToInputSource(new javax.xml.transform.Source() {
+            public void setSystemId(String id) {}
+
+            public String getSystemId() { return "urn:other"; }
+        })); // expect: null
+
+        AttributesImpl attributes = new AttributesImpl();
+        attributes.addAttribute("urn:a", "id", "a:id", "ID", "7");
+        attributes.addAttribute("", "name", "name", "CDATA", "box");
+        attributes.setValue(1, "crate");
+        System.out.println(attributes.getLength() + " " + attributes.getValue("urn:a", "id") + " " + attributes.getIndex("name") + " " + attributes.getValue("name")); // expect: 2 7 1 crate
+        attributes.removeAttribute(0);
+        System.out.println(attributes.getLength() + " " + attributes.getQName(0) + " " + attributes.getValue("a:id") + " " + new AttributesImpl(attributes).getType(0)); // expect: 1 name null CDATA
+        try {
+            attributes.setValue(3, "x");
+        } catch (ArrayIndexOutOfBoundsException e) {
+            System.out.println(e.getMessage()); // expect: Attempt to modify attribute at illegal index: 3
+        }
+
+        NamespaceSupport namespaces = new NamespaceSupport();
+        namespaces.pushContext();
+        namespaces.declarePrefix("", "urn:default");
+        namespaces.declarePrefix("p", "urn:p");
+        namespaces.pushContext();
+        namespaces.declarePrefix("p", "urn:inner");
+        String[] parts = namespaces.processName("p:item", new String[3], false);
+        String[] plain = namespaces.processName("plain", new String[3], true);
+        System.out.println(parts[0] + " " + parts[1] + " " + parts[2] + " | " + plain[0].length() + " " + namespaces.getURI("")); // expect: urn:inner item p:item | 0 urn:default
+        System.out.println(namespaces.processName("q:item", new String[3], false) + " " + namespaces.getURI("xml") + " " + namespaces.declarePrefix("xmlns", "urn:x")); // expect: null http://www.w3.org/XML/1998/namespace false
+        namespaces.popContext();
+        System.out.println(namespaces.getURI("p") + " " + namespaces.getPrefix("urn:p") + " " + Collections.list(namespaces.getDeclaredPrefixes()).size()); // expect: urn:p p 2
+
+        LocatorImpl locator = new LocatorImpl();
+        locator.setSystemId("urn:doc");
+        locator.setLineNumber(4);
+        LocatorImpl copy = new LocatorImpl(locator);
+        locator.setLineNumber(5);
+        System.out.println(copy.getSystemId() + " " + copy.getLineNumber()); // expect: urn:doc 4
     }
 }

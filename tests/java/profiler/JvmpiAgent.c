@@ -198,6 +198,8 @@ typedef struct {
     int objectCount;
     int roots;
     int threadRoots;
+    int stackRoots;        /* from registers and native stacks */
+    int classRoots;        /* sticky classes */
 } HeapCensus;
 
 static HeapCensus* census;
@@ -209,7 +211,9 @@ static void noteObject(void* id) {
 
 static int readHeapDump(const JVMPI_Event* event) {
     Reader reader = {(const unsigned char*)event->u.heap_dump.begin, (const unsigned char*)event->u.heap_dump.end, 0};
-    const int level = event->u.heap_dump.dump_level;
+    /* A level other than 0 and 2 is written as level 1. */
+    const int asked = event->u.heap_dump.dump_level;
+    const int level = asked == JVMPI_DUMP_LEVEL_0 || asked == JVMPI_DUMP_LEVEL_2 ? asked : JVMPI_DUMP_LEVEL_1;
     int i;
     for (i = 0; i < event->u.heap_dump.num_traces; i++) {
         const JVMPI_CallTrace* trace = &event->u.heap_dump.traces[i];
@@ -228,9 +232,9 @@ static int readHeapDump(const JVMPI_Event* event) {
             case JVMPI_GC_ROOT_JNI_GLOBAL: readId(&reader); readId(&reader); census->roots++; break;
             case JVMPI_GC_ROOT_JNI_LOCAL:
             case JVMPI_GC_ROOT_JAVA_FRAME: readId(&reader); readId(&reader); readU4(&reader); census->roots++; break;
-            case JVMPI_GC_ROOT_NATIVE_STACK: readId(&reader); readId(&reader); census->roots++; break;
+            case JVMPI_GC_ROOT_NATIVE_STACK: readId(&reader); readId(&reader); census->stackRoots++; break;
             case JVMPI_GC_ROOT_THREAD_BLOCK: readId(&reader); readId(&reader); census->threadRoots++; break;
-            case JVMPI_GC_ROOT_STICKY_CLASS:
+            case JVMPI_GC_ROOT_STICKY_CLASS: readId(&reader); census->classRoots++; break;
             case JVMPI_GC_ROOT_MONITOR_USED:
             case JVMPI_GC_ROOT_UNKNOWN: readId(&reader); census->roots++; break;
             case JVMPI_GC_CLASS_DUMP: readClassRecord(&reader, level); break;
@@ -617,7 +621,9 @@ JNIEXPORT jint JNICALL Java_Profiled_dumpCount(JNIEnv* env, jclass unused, jint 
     memset(&counted, 0, sizeof counted);
     counted.wanted = pi->jobject2jobjectID(held);
     if (takeCensus(&counted, level) != 0) return -1;
-    if (counted.threadRoots == 0 && level > 0) return -2;
+    /* Every thread has its thread block, the system classes are always there, and some register or native stack word
+     * of a running thread refers to an object. */
+    if (level > 0 && (counted.threadRoots == 0 || counted.classRoots == 0 || counted.stackRoots == 0)) return -2;
     if (level == 0) return counted.records > 0 ? counted.records : -3;
     return counted.instances;
 }

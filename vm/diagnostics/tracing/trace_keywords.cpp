@@ -1,5 +1,6 @@
 // The trace keywords: read from the system properties, and then applied or handed to the engine.
 
+#include <charconv>
 #include <cstring>
 
 #include "diagnostics_state.h"
@@ -39,7 +40,7 @@ constexpr Keyword kKeywords[] = {
     {"output", &TraceKeywords::output},
     {"suspend", &TraceKeywords::suspend},
     {"resume", &TraceKeywords::resume},
-    {"numbuffers", nullptr, false},  // has no effect
+    {"numbuffers", nullptr, false},  // checked, and has no effect
     {"methods", &TraceKeywords::methods},
     {"callstack", &TraceKeywords::callstack},
     {"trigger", &TraceKeywords::trigger},
@@ -86,6 +87,7 @@ int readKeyword(JvmInstance* instance, const Keyword& keyword) {
     int status =
         dgGetDgProperty(instance, std::strcat(name, keyword.property), &value, keyword.slot != &TraceKeywords::resettable);
     if (value && keyword.slot) dgData.keywords.*keyword.slot = value;
+    if (value && !keyword.slot && status == JNI_OK) status = dgCheckBufferCount(value);
     return status;
 }
 
@@ -189,6 +191,18 @@ int dgCheckForBacktrace(const char* selection) {
         jio_fprintf(stderr, "JVMDG163: The Backtrace trace option is not supported on this platform.\n");
         return JNI_ERR;
     });
+}
+
+// The count has no effect, but one that no machine could hold is a mistake: at the smallest buffer, 4 KB, the address
+// space holds a million.
+int dgCheckBufferCount(const char* count) {
+    constexpr uint32_t kMostBuffers = 1 << 20;
+    const char* end = count + std::strlen(count);
+    uint32_t value = 0;
+    auto [stop, error] = std::from_chars(count, end, value);
+    if (*count != '\0' && error == std::errc{} && stop == end && value >= 1 && value <= kMostBuffers) return JNI_OK;
+    jio_fprintf(stderr, "Bad number of trace buffers: %s (a count from 1 to %u)\n", count, kMostBuffers);
+    return JNI_EINVAL;
 }
 
 int dgInitPhase2() {

@@ -36,7 +36,7 @@ constexpr struct {
     {"EXTERNAL=", dgCheckForBacktrace},
     {"EXCEPTION=", dgCheckForBacktrace},
     {"HIGHUSE=", dgSetHighUse},
-    {"NUMBUFFERS=", accept},
+    {"NUMBUFFERS=", dgCheckBufferCount},
     {"FORMAT=", accept},
     {"EXCEPTION.OUTPUT=", accept},
     {"STATE.OUTPUT=", accept},

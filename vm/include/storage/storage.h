@@ -277,7 +277,7 @@ static_assert(sizeof(StorageLinkBlock) == 60);
     SLOT(stInitThreadWriteBarrier) \
     VARYING(BarrierQuery, stWriteBarrierNeeded) \
     SLOT(stGetBarrierModes) SLOT(verifyHeap) SLOT(stCreateSubpool) SLOT(stSubpoolAlloc) SLOT(stSubpoolFree) \
-    SLOT(stEmptySubpool) SLOT(stDestroySubpool) SLOT(stReleaseAllocCache) \
+    SLOT(stDestroySubpool) SLOT(stEmptySubpool) SLOT(stReleaseAllocCache) \
     VARYING(SmallAllocator, stAllocSmall) \
     VARYING(SizedAllocator, stCacheTryAlloc) \
     VARYING(SizedAllocator, stCacheTryAllocUncleared) \
@@ -294,3 +294,5 @@ struct GCFacade {
 };
 static_assert(sizeof(GCFacade) == 388);
 static_assert(offsetof(GCFacade, linkBlock) == sizeof(FacadeHeader) + 71 * sizeof(void*));
+static_assert(offsetof(GCFacade, stDestroySubpool) == sizeof(FacadeHeader) + 81 * sizeof(void*));
+static_assert(offsetof(GCFacade, stHeapDump) == sizeof(FacadeHeader) + 91 * sizeof(void*));

@@ -164,6 +164,7 @@
     EVENT(269, stCensusStillThreaded) \
     EVENT(270, stHole) \
     EVENT(271, stHoleAtEnd) \
+    CALL(272, stReleaseThreadCaches) \
     CALL(400, stInitACSHeap) \
     CALL(402, stExpandACSHeap) \
     CALL(404, stAllocACSClassObject) \
@@ -215,7 +216,21 @@
     CALL(348, stClaimCardRange) \
     CALL(350, stScanDirtyCards) \
     CALL(352, conScanOwnStack) \
-    CALL(354, conAdvanceCardCleaning)
+    CALL(354, conAdvanceCardCleaning) \
+    CALL(356, conSetMarkBits) \
+    CALL(358, conPushBack) \
+    CALL(360, conMarkOverflow) \
+    CALL(362, conTraceFast) \
+    CALL(364, conScanClass) \
+    CALL(366, conMarkClassRef) \
+    CALL(368, conMarkClassMaybeRef) \
+    CALL(370, conRescanCardFast) \
+    CALL(372, conFinalRescanCard) \
+    CALL(374, conFinalRescanCardFast) \
+    CALL(376, conFinalMarkRef) \
+    CALL(378, conFinalMarkMaybeRef) \
+    CALL(380, conScanPrimitiveClasses) \
+    CALL(382, stCountThreadSuspension)
 // clang-format on
 
 DECLARE_TRACE_POINTS(st, ST_TRACE_POINTS)

@@ -96,7 +96,13 @@
     CALL(158, xmSetUnresettable) \
     CALL(160, xmIsUnresettable) \
     CALL(162, xmRegisterTidyupClass) \
-    CALL(164, xmResetJVM)
+    CALL(164, xmResetJVM) \
+    CALL(166, xmDumpThreadLine) \
+    CALL(168, xmDumpThreads) \
+    CALL(170, xmDumpThreadDetails) \
+    CALL(172, xmDumpGuardedThread) \
+    CALL(174, xmDumpThread) \
+    EVENT(176, xmSuspendWordLost)
 // clang-format on
 
 DECLARE_TRACE_POINTS(xm, XM_TRACE_POINTS)

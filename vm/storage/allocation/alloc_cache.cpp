@@ -10,6 +10,7 @@
 
 #include "allocation.h"
 #include "collection/collector.h"
+#include "compaction/compaction.h"
 #include "concurrent/concurrent.h"
 #include "heaps/heaps.h"
 #include "mark/mark.h"
@@ -273,15 +274,24 @@ Object* stCacheAllocArray(ExecEnv* ee, uintptr_t mptr, uint32_t chunkSize, Array
     return carveFromCache<Refilling::WhenShort, Contents::Cleared>(ee, mptr, typeFlagsFor(type), chunkSize);
 }
 
-void stReleaseAllocCache(ExecEnv* ee, AllocCache* cache) {
-    TRACE_CALL(stReleaseAllocCache);
+namespace {
+
+// At the end of a thread: both of its caches are closed, and what it marked is counted.
+void stReleaseThreadCaches(ExecEnv* ee, AllocCache* cache) {
+    TRACE_CALL(stReleaseThreadCaches);
     HeapLock lock(ee);
     for (AllocCache* released : {cache, &ee->transientAllocCache}) {
         stFlushAllocCacheBits(*released);
         dropCache(*released);
     }
-    if (collection.measuresLiveBytes) collection.markedBytes += ee->markedBytes;
-    ee->markedBytes = 0;
+    icAddThreadBytes(ee);
+}
+
+}  // namespace
+
+void stReleaseAllocCache(ExecEnv* ee, AllocCache* cache) {
+    TRACE_CALL(stReleaseAllocCache);
+    stReleaseThreadCaches(ee, cache);
 }
 
 void stEnableLocalAllocation() { stLocalAllocationLimit = savedLocalAllocationLimit; }

@@ -109,6 +109,8 @@ Object* stAllocFromPinnedArea(ExecEnv* ee, PinnedArea area, uintptr_t mptr, uint
 void recycleClassObject(ClassBlock* block);
 // Marks what the allocators hold but nothing refers to.
 void markAllocatorChunks();
+// The chunk from which one of the pinned areas still carves.
+bool isPinnedAreaFiller(const Object* object);
 // Sets the size of the next reserve by what was used of this one; the sweep then takes this one back.
 void retargetPinnedReserve();
 

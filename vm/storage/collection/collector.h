@@ -29,7 +29,7 @@ struct [[nodiscard]] HeapLock : SystemLock {
     explicit HeapLock(ExecEnv* ee) : SystemLock(ee, systemMonitors.heap) {}
 };
 
-void initCollectorMonitors();
+bool initCollectorMonitors();  // false, having taken nothing, when there is no memory
 bool stIsGCEnabled(ExecEnv* ee);
 void pauseFor(ExecEnv* ee, int milliseconds);
 

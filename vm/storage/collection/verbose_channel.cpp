@@ -1,5 +1,8 @@
 // Where verbose GC output goes: to a stream, which may be one of a rotating set of files, and to the trace. A stopped
 // thread may hold the stream's lock, so lines printed while the world is stopped wait in a buffer.
+#include <cerrno>
+#include <cstring>
+
 #include "core/print.h"
 #include "support/host_memory.h"
 
@@ -35,12 +38,31 @@ bool streamWanted;
 
 // The "IO lock" keeps the stream from being closed under a thread that is printing.
 FILE* stream;
+char streamFileName[kFileNameSize];  // when the stream is a file
 
 struct {
     int32_t fileCount;  // 0 while files do not rotate
     int32_t collectionsPerFile;
     int32_t fileNumber;
 } rotation;
+
+FILE* destination() { return stream ? stream : stderr; }
+
+// With the IO lock held. A file on a full disk or a device that takes nothing fails its writes without a word, so
+// the first failure is told, and the text and all that follows it go to standard error, as when a file cannot be
+// opened.
+void writeOut(const char* text, const char* more = "") {
+    FILE* file = destination();
+    jio_fprintf(file, "%s%s", text, more);
+    std::fflush(file);
+    if (file == stderr || file == stdout || !std::ferror(file)) return;
+    jio_fprintf(stderr, "Write failed for verbose:gc output file %s: %s\n", streamFileName, std::strerror(errno));
+    jio_fprintf(stderr, "-verbose:gc output will be written to stderr\n");
+    std::fclose(file);
+    stream = stderr;
+    rotation = {};
+    jio_fprintf(stderr, "%s%s", text, more);
+}
 
 class HeldBackLines {
 public:
@@ -52,11 +74,10 @@ public:
         std::memcpy(text_ + start, line, length);
     }
 
-    void writeTo(FILE* destination) {
+    void writeOut() {
         if (wanted_ == 0) return;
         const char* notice = wanted_ >= sizeof(text_) ? "\n!!!!!!! OUT OF BUFFER SPACE !!!!!!!!!!!\n" : "";
-        jio_fprintf(destination, "%s%s", text_, notice);
-        std::fflush(destination);
+        st::writeOut(text_, notice);
         *this = {};
     }
 
@@ -66,14 +87,11 @@ private:
 };
 HeldBackLines heldBack;
 
-FILE* destination() { return stream ? stream : stderr; }
-
 void print(const char* line) {
     ExecEnv* ee = eeGetCurrentExecEnv();
     if (jvm.xm.xmAllThreadsSuspended(ee)) return heldBack.add(line);
     SystemLock lock(ee, systemMonitors.io);
-    jio_fprintf(destination(), "%s", line);
-    std::fflush(destination());
+    writeOut(line);
 }
 
 void traceWithoutLineEnds(char* line) {
@@ -96,6 +114,7 @@ bool openFile(const char* name, const char* messageCode) {
     replaceStream(nullptr);  // the new file may be the old one, whose text must not be flushed into it
     FILE* file = std::fopen(name, "we");
     if (!file) jio_fprintf(stderr, "%s: file open failed for verbose:gc output file %s\n", messageCode, name);
+    std::snprintf(streamFileName, sizeof(streamFileName), "%s", name);
     replaceStream(file ? file : stderr);
     return file != nullptr;
 }
@@ -193,7 +212,7 @@ void printToVerboseStream(const char* format, ...) {
 
 void writeHeldBackLines() {
     SystemLock lock(eeGetCurrentExecEnv(), systemMonitors.io);
-    heldBack.writeTo(destination());
+    heldBack.writeOut();
 }
 
 int stCheckVerboseGCLog() {

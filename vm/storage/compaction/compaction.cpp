@@ -280,6 +280,11 @@ bool stCompactTransientMove(ExecEnv* ee, uint32_t request) {
     return satisfied;
 }
 
+// The promotion pass of a reset forwards the roots itself.
+void stThreadRoots(ExecEnv* ee) {
+    if (!reset.promoting) forEachExactRoot(ee, stThreadReference);
+}
+
 uint32_t stSizeAfterMove(ObjectHeader* header) {
     const uint32_t size = header->chunkSize();
     if ((header->olink & ObjectHeader::kHashed) == 0) return size;
@@ -303,7 +308,7 @@ std::optional<bool> stCompactHeap(ExecEnv* ee, uint32_t request, HeapKind kind) 
     icDoseRoots(ee);
     stPotClearPinBits();
     stCompactForwardPass(ee);
-    if (!reset.promoting) forEachExactRoot(ee, stThreadReference);
+    stThreadRoots(ee);
     if (storage.resettable) stCompactTransientPlan(ee);
 
     stCompactMovePass();

@@ -26,6 +26,8 @@ CompactionReason decideOnCompaction(bool requestMet, uint32_t request);
 
 // The chunk that the object needs once it moves: one more word for a hash that was taken at its present address.
 uint32_t stSizeAfterMove(ObjectHeader* header);
+// Threads the roots that can be updated between the two passes.
+void stThreadRoots(ExecEnv* ee);
 
 // Whether the request can be met afterwards; nothing if the heap was compact already.
 std::optional<bool> stCompactHeap(ExecEnv* ee, uint32_t request, HeapKind kind);
@@ -71,6 +73,8 @@ void initializeIncrementalCompaction();
 void icCountSections();
 void icNextSection();
 bool icCompactSection(ExecEnv* ee, uint32_t request);
+// At the end of a thread: the bytes that it marked count towards the live bytes of a measuring collection.
+void icAddThreadBytes(ExecEnv* ee);
 // Forgets the recorded slots.
 void icClearFrBits(ExecEnv* ee);
 

@@ -53,6 +53,17 @@ bool icDoseClass(ExecEnv* ee, ClassBlock* clazz, void*) {
     return true;
 }
 
+void icDoseThreads(ExecEnv* ee) {
+    forEachThread([&](ExecEnv* thread) { icDOseThread(ee, thread); });
+}
+
+void icDoseJniGlobalRefs(ExecEnv* ee) { jvm.xe.xeScanJniRefs(ee, ee, JniRefKind::Global, icDoseFrameRange, false); }
+
+void icDoseClassRoots(ExecEnv* ee) {
+    stForAllLoadedClasses(ee, icDoseClass, nullptr);
+    forEachPrimitiveClass([&](ClassBlock* clazz) { icDoseClass(ee, clazz, nullptr); });
+}
+
 void callVisitor(ExecEnv*, Object** slot, void* visitor) { reinterpret_cast<SlotVisitor>(visitor)(slot); }
 
 void forEachThreadRoot(ExecEnv* ee, SlotVisitor visit) {
@@ -70,10 +81,9 @@ void forEachThreadRoot(ExecEnv* ee, SlotVisitor visit) {
 
 void icDoseRoots(ExecEnv* ee) {
     TRACE_CALL(icDoseRoots);
-    forEachThread([&](ExecEnv* thread) { icDOseThread(ee, thread); });
-    jvm.xe.xeScanJniRefs(ee, ee, JniRefKind::Global, icDoseFrameRange, false);
-    stForAllLoadedClasses(ee, icDoseClass, nullptr);
-    forEachPrimitiveClass([&](ClassBlock* clazz) { icDoseClass(ee, clazz, nullptr); });
+    icDoseThreads(ee);
+    icDoseJniGlobalRefs(ee);
+    icDoseClassRoots(ee);
     if (isConcurrentMarkingOn()) dose(references.refEnd);
 }
 

@@ -127,6 +127,9 @@ void forEachPartInParallel(ExecEnv* ee) {
         ee, [](ExecEnv*, uint32_t) { unclaimed.workOnEach([](uint32_t index) { work(parts[index]); }); });
 }
 
+void icBuildBreakTables(ExecEnv* ee) { forEachPartInParallel<buildBreakTable>(ee); }
+void icMoveObjects(ExecEnv* ee) { forEachPartInParallel<moveObjects>(ee); }
+
 // ---- The recorded slots ----
 
 uint32_t frRangeCount() { return kFrRangesPerThread * (gcHelperCount + 1); }
@@ -210,9 +213,9 @@ bool icCompactSection(ExecEnv* ee, uint32_t request) {
     if (tp::stCompactionCensusSwitch.isOn()) stPreCompactionCheck(ee);
 
     icSplitSection();
-    forEachPartInParallel<buildBreakTable>(ee);
+    icBuildBreakTables(ee);
     icFixReferences(ee);
-    forEachPartInParallel<moveObjects>(ee);
+    icMoveObjects(ee);
 
     collection.moved = {};
     for (const IcThreadRange& part : usedParts()) {
@@ -223,6 +226,11 @@ bool icCompactSection(ExecEnv* ee, uint32_t request) {
     jvm.lk.lkRehashMonitorCache(ee);
     if (tp::stCompactionCensusSwitch.isOn()) stPostCompactionCheck(ee);
     return satisfied;
+}
+
+void icAddThreadBytes(ExecEnv* ee) {
+    if (collection.measuresLiveBytes) collection.markedBytes += ee->markedBytes;
+    ee->markedBytes = 0;
 }
 
 void icClearFrBits(ExecEnv* ee) {

@@ -30,6 +30,10 @@ void* obtainTable(uint32_t bytes, const char* cannotMap, const char* cannotCommi
 
 }  // namespace
 
+uint8_t* stGetBiasedCardTable(ExecEnv*) {
+    return pointerTo<uint8_t>(addressOf(tables.cardTable) - (mainHeap.base >> kCardShift));
+}
+
 uint32_t cardTableBytesFor(uint32_t reservedBytes) { return ((~0u >> __builtin_clz(reservedBytes)) >> kCardShift) + 2; }
 
 void initializeCardTable() {
@@ -40,7 +44,7 @@ void initializeCardTable() {
         static_cast<uint8_t*>(obtainTable(cardTableBytesFor(space.reservedBytes()), "JVMST030: Cannot allocate memory in initializeCardTable",
                                           "JVMST031: Cannot commit memory in initializeCardTable"));
     tables.cardTable[cardCount] = kCardSentinel;
-    tables.biasedCardTable = pointerTo<uint8_t>(addressOf(tables.cardTable) - (mainHeap.base >> kCardShift));
+    tables.biasedCardTable = stGetBiasedCardTable(nullptr);
     tables.subpools = &stGlobal().subpools;
     stBarrierEnabled = storage.resettable || isConcurrentMarkingOn();
 }

@@ -268,8 +268,10 @@ void concurrentRetune(ExecEnv* ee, HeapKind kind, bool afterCollection);
 bool conTransferPackets(ExecEnv* ee, MarkStack& stack, uint32_t limit);
 bool conPacketsTransferred();
 void conDiscardPacketReferences(ExecEnv* ee);
-void conRescanClassSlot(ExecEnv* ee, Object** slot, void* stack);
-void conRescanDoubtfulClassSlot(ExecEnv* ee, Object** slot, void* stack);
+// The final collection scans again each marked class that a cycle scanned: callbacks for class words that hold a
+// reference or null, and for those that only may; their argument is the mark stack.
+void conFinalMarkRef(ExecEnv* ee, Object** slot, void* stack);
+void conFinalMarkMaybeRef(ExecEnv* ee, Object** slot, void* stack);
 
 void wpReleaseWorkStack(ExecEnv* ee, WorkPacketStack* stack);
 void wpReleaseDeferred(ExecEnv* ee);

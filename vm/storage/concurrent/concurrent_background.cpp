@@ -30,7 +30,8 @@ uint32_t traceInTurns(ExecEnv* ee, WorkPacketStack& stack) {
     uint32_t traced = 0;
     for (int32_t turn = 1; turn > 0 && isIn(kTracingPhases) && !isStopRequested();) {
         if (stack.input->isEmpty() && !wpRefreshInput(ee, stack)) break;
-        turn = conTraceFromPackets(ee, stack, loadRelaxed(concurrent.backgroundChunk));
+        const int32_t budget = loadRelaxed(concurrent.backgroundChunk);
+        concurrent.fastTracing ? conTraceFast(ee, stack, budget, turn) : conTrace(ee, stack, budget, turn);
         __atomic_fetch_add(&concurrent.tracedByBackground, turn, __ATOMIC_SEQ_CST);
         traced += turn;
     }

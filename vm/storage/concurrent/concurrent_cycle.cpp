@@ -243,7 +243,8 @@ void traceOrClean(ExecEnv* ee, int32_t amount) {
     const int work = packets.obtainForInput();
     if (amount < 0) amount = kNegativeTaxBytes;
     if (work == 1) {
-        const int32_t traced = conTraceFromPackets(ee, packets.stack, amount);
+        int32_t traced;
+        concurrent.fastTracing ? conTraceFast(ee, packets.stack, amount, traced) : conTrace(ee, packets.stack, amount, traced);
         __atomic_fetch_add(&concurrent.tracedByMutators, traced, __ATOMIC_SEQ_CST);
         return;
     }
@@ -573,7 +574,9 @@ bool conCleanCards(ExecEnv* ee, WorkPacketStack& stack, bool, int32_t amount, ui
     while (amount > 0 && loadAcquire(c.cardCursor) != 0 && loadAcquire(c.cardPhase) % 3 == 2) {
         const uintptr_t card = conNextDirtyCard(ee);
         if (card == 0) break;
-        if (!conRescanCardInto(ee, stack, card, cleaned)) break;
+        const bool whole = concurrent.fastTracing ? conRescanCardFast(ee, stack, card, cleaned)
+                                                  : conRescanCard(ee, stack, card, cleaned);
+        if (!whole) break;
         count++;
         if (isStopRequested()) amount = static_cast<int32_t>(cleaned);
         if (static_cast<int32_t>(cleaned) >= amount) break;
@@ -651,5 +654,6 @@ void concurrentFinalCollection(ExecEnv* ee) {
 }  // namespace st
 
 void stCountThreadSuspension(ExecEnv*) {
+    TRACE_CALL(stCountThreadSuspension);
     if (st::statisticsWanted()) __atomic_fetch_add(&st::concurrent.statSuspensions, 1, __ATOMIC_RELAXED);
 }

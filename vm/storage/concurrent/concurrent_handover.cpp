@@ -155,7 +155,7 @@ bool conTransferPacket(WorkPacket& packet, MarkStack& stack, uint32_t limit) {
     return true;
 }
 
-void flushMarkedBytes(ExecEnv* thread) { collection.markedBytes += std::exchange(thread->markedBytes, 0); }
+void conFlushMarkedBytes(ExecEnv* thread) { collection.markedBytes += std::exchange(thread->markedBytes, 0); }
 
 }  // namespace
 
@@ -215,7 +215,7 @@ void concurrentGCStart(ExecEnv* ee, HeapKind kind) {
         return;
     }
     c.transferCursor = packetPool.blockCount > 0 ? pointerTo<WorkPacket>(packetPool.blockStart[0]) : nullptr;
-    forEachThread(flushMarkedBytes);
+    forEachThread(conFlushMarkedBytes);
     if (verboseGC.on) {
         printBytesTraced(c.exhaustedBy);
         if (verboseGC.concurrentOn) printCardCleaning();
@@ -319,7 +319,10 @@ void stScanDirtyCards(ExecEnv* ee, MarkStack& stack, CardRange& range) {
     const uintptr_t* const limit = stack.entries + kRescanLimit;
     for (uint8_t* card = range.current; card != stop; card = cards.after(card)) {
         if ((*card & kCardNeedsScan) != 0) {
-            if (!conFinalRescanCardInto(ee, stack, cards.addressOfCard(card), limit)) {
+            const uintptr_t address = cards.addressOfCard(card);
+            const bool whole = concurrent.fastTracing ? conFinalRescanCardFast(ee, stack, address, limit)
+                                                      : conFinalRescanCard(ee, stack, address, limit);
+            if (!whole) {
                 range.current = card;
                 return;
             }

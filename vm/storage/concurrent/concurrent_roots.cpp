@@ -45,13 +45,12 @@ void markPrecisely(ExecEnv* ee, WorkPacketStack& stack, Object* object) {
     if (object && isCollected(object)) conMarkAndPush(ee, stack, object);
 }
 
-// Leaves at the first stop request that it notices, once every 16 words.
-bool scanWords(ExecEnv* ee, WorkPacketStack& stack, const uintptr_t* first, const uintptr_t* end) {
-    for (const uintptr_t* word = end; word-- > first;) {
-        if (addressOf(word) % 64 == 0 && isStopRequested()) return false;
+// Leaves at the first stop request that it notices, once every 4 words.
+void scanWords(ExecEnv* ee, WorkPacketStack& stack, const uintptr_t* first, const uintptr_t* end) {
+    for (const uintptr_t* word = first; word < end; word++) {
+        if (addressOf(word) % 16 == 0 && isStopRequested()) return;
         markConservatively(ee, stack, *word);
     }
-    return true;
 }
 
 // kSysOk, or the failure of the host.
@@ -110,7 +109,10 @@ int concurrentScanThread(sys_thread_t* host, void* argument) {
         if (index % 16 == 0 && isStopRequested()) break;
         markConservatively(ee, stack, registers[index]);
     }
-    if (int status = scanNativeStack(ee, host, stack); status != kSysOk) return status;
+    // A thread whose native stack has no mark has no native frames of the machine's to scan.
+    if (thread->nativeStackMarked) {
+        if (int status = scanNativeStack(ee, host, stack); status != kSysOk) return status;
+    }
     if (isStopRequested()) return -1;
 
     markConservatively(ee, stack, addressOf(thread->pendingException));
@@ -161,6 +163,7 @@ void conScanSystemClasses(ExecEnv* ee, WorkPacketStack& stack) {
 }
 
 void conScanPrimitiveClasses(ExecEnv* ee, WorkPacketStack& stack) {
+    TRACE_CALL(conScanPrimitiveClasses);
     if (!isIn(kPacketPhases) || isStopRequested()) return;
     forEachPrimitiveClass([&](ClassBlock* clazz) { markPrecisely(ee, stack, loadRelaxed(clazz->javaName)); });
 }

@@ -125,7 +125,7 @@ private:
         left -= object->header()->chunkSize();
         ClassBlock* clazz = object->methodTable->clazz;
         markAndPush(clazz->asObject());
-        if (clazz == jvm.cl.classes.classClass) return scanClass(object);
+        if (clazz == jvm.cl.classes.classClass) return conScanClass(ee_, stack_, object);
         const uint16_t* offsets = clazz->referenceOffsets;
         if (!offsets) return;
         Object** referent = nullptr;
@@ -145,24 +145,7 @@ private:
         if (referent) markSlot(referent);
     }
 
-    void scanClass(Object* classObject) {
-        jvm.cl.clScanClassForGC(ee_, ClassBlock::from(classObject), markClassSlot, markClassSlot, &stack_, false);
-    }
-
-    // Class words change under a running tracer, and no store into a class dirties a card; so only words that
-    // designate allocated objects are taken, and the final collection scans every marked class again.
-    static void markClassSlot(ExecEnv* ee, Object** slot, void* stack) {
-        if (Object* object = conservativeReference(addressOf(loadRelaxed(*slot)))) {
-            Tracer<false>(ee, *static_cast<WorkPacketStack*>(stack)).markAndPush(object);
-        }
-    }
-
-    // Puts back an object that a stop request cut short.
-    void conPushBack(Object* object) {
-        if (stack_.input->hasRoom()) return stack_.input->push(addressOf(object));
-        if (stack_.output->hasRoom()) return stack_.output->push(addressOf(object));
-        conMarkOverflow(ee_, stack_.output, object);
-    }
+    void conPushBack(Object* object) { st::conPushBack(ee_, stack_, object); }
 
     // Elements from the highest index down, in slices that fit the output packet with a range entry below them.
     void scanArray(Object* array, bool skip, int32_t& left) {
@@ -253,6 +236,10 @@ private:
 // The referent is not visited, except that of a reference on no list: it may have been traced before its constructor
 // stored the referent, a store that only dirtied its card. That referent is kept for this cycle. Discovering the
 // reference here instead could put it on two lists, as its tracer may be discovering it at the same time.
+bool isInCollectionRange(const Object* value) {
+    return addressOf(value) > collection.rangeBase && addressOf(value) < collection.rangeLimit;
+}
+
 template <typename Visit, typename Stop>
 bool rescanCard(uintptr_t card, bool finalPhase, Visit visit, Stop stopBefore, uint32_t* traced) {
     const uintptr_t from = card - offsetof(ObjectHeader, mptr);
@@ -315,6 +302,38 @@ bool rescanCardConcurrently(ExecEnv* ee, WorkPacketStack& stack, uintptr_t card,
     return rescanCard(card, false, visit, stop, &traced);
 }
 
+// The final rescans mark into the collector's stack and give up the card when its top reaches `limit`. The full
+// variant tests after each field that it marks into, and after each element that it marked; the fast one tests before
+// each object, and then only within an object whose references could carry the stack past the limit.
+template <bool Fast>
+bool rescanCardFinally(MarkStack& stack, uintptr_t card, const uintptr_t* limit) {
+    auto reaches = [&](int32_t moreBytes) {
+        return static_cast<int64_t>(addressOf(stack.top)) + moreBytes >= static_cast<int64_t>(addressOf(limit));
+    };
+    bool testsWithin = true;
+    auto stop = [&](const Object* object) {
+        if (!Fast) return false;
+        if (reaches(0)) return true;
+        testsWithin = reaches(object->isArray() ? 4 * (static_cast<int32_t>(object->length) - 1)
+                                                : static_cast<int32_t>(object->header()->chunkSize()));
+        return false;
+    };
+    auto visit = [&](Object* object, Object** slot, bool) {
+        Object* value = loadRelaxed(*slot);
+        if (!Fast) icRecordSlot(slot);
+        if (!isInCollectionRange(value)) return true;
+        const bool marked = markAndPush(stack, value);
+        if (Fast ? !testsWithin || (object->isArray() && (slot - object->references()) % 128 != 0)
+                 : object->isArray() && !marked) {
+            return true;
+        }
+        return !reaches(0);
+    };
+    if (!rescanCard(card, true, visit, stop, nullptr)) return false;
+    if (!Fast || verboseGC.on) __atomic_fetch_add(&concurrent.finalDirtyCards, 1, __ATOMIC_RELAXED);
+    return true;
+}
+
 // Marks what a rescan of the object's card would not visit: its class, and the referent of a reference that is not set
 // aside, which is answered when this call marked it.
 Object* followOverflowed(ExecEnv* ee, WorkPacket* packet, Object* object) {
@@ -335,13 +354,10 @@ Object* followOverflowed(ExecEnv* ee, WorkPacket* packet, Object* object) {
     return isPlausible(referent) && setMarkCounted(ee, referent, true) ? referent : nullptr;
 }
 
-bool isInCollectionRange(const Object* value) {
-    return addressOf(value) > collection.rangeBase && addressOf(value) < collection.rangeLimit;
-}
-
 }  // namespace
 
 bool conSetMarkBits(uint32_t* word, uint32_t bits) {
+    TRACE_CALL(conSetMarkBits, word, bits);
     uint32_t value = loadRelaxed(*word);
     do {
         if ((value & bits) != 0) return true;
@@ -353,37 +369,67 @@ void conMarkAndPush(ExecEnv* ee, WorkPacketStack& stack, Object* object) {
     Tracer<false>(ee, stack).markAndPush(object);
 }
 
+void conPushBack(ExecEnv* ee, WorkPacketStack& stack, Object* object) {
+    TRACE_CALL(conPushBack, object);
+    if (stack.input->hasRoom()) return stack.input->push(addressOf(object));
+    if (stack.output->hasRoom()) return stack.output->push(addressOf(object));
+    conMarkOverflow(ee, stack.output, object);
+}
+
 void conMarkOverflow(ExecEnv* ee, WorkPacket* packet, Object* object) {
+    TRACE_CALL(conMarkOverflow, object);
     storeRelaxed(concurrent.overflowCardsUsed, true);
     for (; object; object = followOverflowed(ee, packet, object)) dirtyCard(object);
 }
 
-int32_t conTraceFromPackets(ExecEnv* ee, WorkPacketStack& stack, int32_t budget) {
+void conTrace(ExecEnv* ee, WorkPacketStack& stack, int32_t budget, int32_t& traced) {
     TRACE_CALL(conTrace, budget);
-    if (budget <= 0) return 0;
-    return concurrent.fastTracing ? Tracer<true>(ee, stack).run(budget) : Tracer<false>(ee, stack).run(budget);
+    traced = budget > 0 ? Tracer<false>(ee, stack).run(budget) : 0;
 }
 
-bool conRescanCardInto(ExecEnv* ee, WorkPacketStack& stack, uintptr_t card, uint32_t& traced) {
+void conTraceFast(ExecEnv* ee, WorkPacketStack& stack, int32_t budget, int32_t& traced) {
+    TRACE_CALL(conTraceFast, budget);
+    traced = budget > 0 ? Tracer<true>(ee, stack).run(budget) : 0;
+}
+
+void conScanClass(ExecEnv* ee, WorkPacketStack& stack, Object* classObject) {
+    TRACE_CALL(conScanClass, classObject);
+    jvm.cl.clScanClassForGC(ee, ClassBlock::from(classObject), conMarkClassRef, conMarkClassMaybeRef, &stack, false);
+}
+
+// No store into a class dirties a card, so what a class comes to refer to after this scan is found when the final
+// collection scans every marked class again (conFinalMarkRef).
+void conMarkClassRef(ExecEnv* ee, Object** slot, void* stack) {
+    TRACE_CALL(conMarkClassRef, slot);
+    Object* value = loadRelaxed(*slot);
+    if (value && isCollected(value)) conMarkAndPush(ee, *static_cast<WorkPacketStack*>(stack), value);
+}
+
+void conMarkClassMaybeRef(ExecEnv* ee, Object** slot, void* stack) {
+    TRACE_CALL(conMarkClassMaybeRef, slot);
+    if (Object* object = conservativeReference(addressOf(loadRelaxed(*slot)))) {
+        conMarkAndPush(ee, *static_cast<WorkPacketStack*>(stack), object);
+    }
+}
+
+bool conRescanCard(ExecEnv* ee, WorkPacketStack& stack, uintptr_t card, uint32_t& traced) {
     TRACE_CALL(conRescanCard, card);
-    return concurrent.fastTracing ? rescanCardConcurrently<true>(ee, stack, card, traced)
-                                  : rescanCardConcurrently<false>(ee, stack, card, traced);
+    return rescanCardConcurrently<false>(ee, stack, card, traced);
 }
 
-bool conFinalRescanCardInto(ExecEnv*, MarkStack& stack, uintptr_t card, const uintptr_t* limit) {
-    const bool fast = concurrent.fastTracing;
-    auto full = [&] { return stack.top >= limit; };
-    auto stop = [&](const Object*) { return fast && full(); };
-    auto visit = [&](Object*, Object** slot, bool) {
-        Object* value = loadRelaxed(*slot);
-        if (!fast) icRecordSlot(slot);
-        if (!isInCollectionRange(value)) return true;
-        markAndPush(stack, value);
-        return !full();
-    };
-    if (!rescanCard(card, true, visit, stop, nullptr)) return false;
-    if (!fast || verboseGC.on) __atomic_fetch_add(&concurrent.finalDirtyCards, 1, __ATOMIC_RELAXED);
-    return true;
+bool conRescanCardFast(ExecEnv* ee, WorkPacketStack& stack, uintptr_t card, uint32_t& traced) {
+    TRACE_CALL(conRescanCardFast, card);
+    return rescanCardConcurrently<true>(ee, stack, card, traced);
+}
+
+bool conFinalRescanCard(ExecEnv*, MarkStack& stack, uintptr_t card, const uintptr_t* limit) {
+    TRACE_CALL(conFinalRescanCard, card);
+    return rescanCardFinally<false>(stack, card, limit);
+}
+
+bool conFinalRescanCardFast(ExecEnv*, MarkStack& stack, uintptr_t card, const uintptr_t* limit) {
+    TRACE_CALL(conFinalRescanCardFast, card);
+    return rescanCardFinally<true>(stack, card, limit);
 }
 
 Object* conservativeReference(uintptr_t word) {
@@ -394,12 +440,14 @@ Object* conservativeReference(uintptr_t word) {
     return isAllocated(candidate) ? candidate : nullptr;
 }
 
-void conRescanClassSlot(ExecEnv*, Object** slot, void* stack) {
+void conFinalMarkRef(ExecEnv*, Object** slot, void* stack) {
+    TRACE_CALL(conFinalMarkRef, slot);
     Object* value = *slot;
     if (value && isInCollectionRange(value)) markAndPush(*static_cast<MarkStack*>(stack), value);
 }
 
-void conRescanDoubtfulClassSlot(ExecEnv* ee, Object** slot, void* stack) {
+void conFinalMarkMaybeRef(ExecEnv* ee, Object** slot, void* stack) {
+    TRACE_CALL(conFinalMarkMaybeRef, slot);
     Object* value = *slot;
     if (!isInCollectionRange(value)) return;
     markValidatedSlot(ee, slot, stack);

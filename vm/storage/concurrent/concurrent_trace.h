@@ -15,14 +15,26 @@ void conMarkAndPush(ExecEnv* ee, WorkPacketStack& stack, Object* object);
 void conMarkOverflow(ExecEnv* ee, WorkPacket* packet, Object* object);
 // True if the bits were set already; sets them otherwise.
 bool conSetMarkBits(uint32_t* word, uint32_t bits);
+// Puts back a marked object whose scan a stop request cut short: into a packet, or onto its card.
+void conPushBack(ExecEnv* ee, WorkPacketStack& stack, Object* object);
 
-// Scans objects from the packets for about `budget` bytes; answers the bytes accounted.
-int32_t conTraceFromPackets(ExecEnv* ee, WorkPacketStack& stack, int32_t budget);
-// Rescans the marked objects of the card that starts at `card`. False when a stop request cut it short; the card is
+// Scan objects from the packets for about `budget` bytes, and set `traced` to the bytes accounted. The fast form, for
+// cycles that keep no FR bits and count no marked bytes, makes fewer tests.
+void conTrace(ExecEnv* ee, WorkPacketStack& stack, int32_t budget, int32_t& traced);
+void conTraceFast(ExecEnv* ee, WorkPacketStack& stack, int32_t budget, int32_t& traced);
+// A class object goes to class loading's scanner, with callbacks for the words that hold a reference or null and for
+// those that only may; their argument is the WorkPacketStack.
+void conScanClass(ExecEnv* ee, WorkPacketStack& stack, Object* classObject);
+void conMarkClassRef(ExecEnv* ee, Object** slot, void* stack);
+void conMarkClassMaybeRef(ExecEnv* ee, Object** slot, void* stack);
+
+// Rescan the marked objects of the card that starts at `card`. False when a stop request cut it short; the card is
 // dirty again then.
-bool conRescanCardInto(ExecEnv* ee, WorkPacketStack& stack, uintptr_t card, uint32_t& traced);
+bool conRescanCard(ExecEnv* ee, WorkPacketStack& stack, uintptr_t card, uint32_t& traced);
+bool conRescanCardFast(ExecEnv* ee, WorkPacketStack& stack, uintptr_t card, uint32_t& traced);
 // The same with the world stopped, into the collector's stack. False when the stack has reached `limit`.
-bool conFinalRescanCardInto(ExecEnv* ee, MarkStack& stack, uintptr_t card, const uintptr_t* limit);
+bool conFinalRescanCard(ExecEnv* ee, MarkStack& stack, uintptr_t card, const uintptr_t* limit);
+bool conFinalRescanCardFast(ExecEnv* ee, MarkStack& stack, uintptr_t card, const uintptr_t* limit);
 
 // A word of a stack, a register, or a range of slots that may hold anything: the object that it designates, or null.
 Object* conservativeReference(uintptr_t word);

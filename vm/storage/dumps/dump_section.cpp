@@ -16,7 +16,7 @@ constexpr int kFullDetail = 5;
 
 const char* yesOrNo(bool yes) { return yes ? "Yes" : "No"; }
 
-void writeBasicInfo(ExecEnv* ee, DumpLineWriter write) {
+void stDumpBasicInfo(ExecEnv* ee, DumpLineWriter write) {
     const bool resettable = jvm.xm.xmIsResettable(ee) != 0;
     write(ee, "1STGCMODES", "Resettable GC: %s\n", yesOrNo(resettable));
     write(ee, "1STGCMODES", "Concurrent GC: %s\n", yesOrNo(isConcurrentMarkingOn()));
@@ -31,7 +31,7 @@ void writeBasicInfo(ExecEnv* ee, DumpLineWriter write) {
     write(ee, "1STGCHELPERS", "Number of GC Helper Threads: %d\n", gcHelperTarget);
 }
 
-void writeFullInfo(ExecEnv* ee, DumpLineWriter write) {
+void stDumpFullInfo(ExecEnv* ee, DumpLineWriter write) {
     const StGlobal& global = stGlobal();
     write(ee, "1STJVMOPTS", "-Xconcurrentlevel: %d \n", global.concurrentLevel);
     write(ee, "1STJVMOPTS", "-Xconcurrentbackground: %d \n", global.concurrentBackgroundThreads);
@@ -82,6 +82,6 @@ using namespace st;
 
 void stDumpComponentInfo(int detail, int, void*, void*, DumpLineWriter write, const char*, ExecEnv* ee) {
     if (detail != kBasicDetail && detail != kFullDetail) return;
-    writeBasicInfo(ee, write);
-    if (detail == kFullDetail) writeFullInfo(ee, write);
+    stDumpBasicInfo(ee, write);
+    if (detail == kFullDetail) stDumpFullInfo(ee, write);
 }

@@ -155,7 +155,7 @@ PortableRecord describe(ExecEnv* ee, Object* object, RecordKind kind) {
     return record;
 }
 
-void writeOffsets(ExecEnv* ee, const PortableWriter& out, const PortableRecord& record, RecordKind kind) {
+void stWriteRefOffsets(ExecEnv* ee, const PortableWriter& out, const PortableRecord& record, RecordKind kind) {
     forEachReference(ee, record.object, kind, [&](Object* value) {
         if (value) out.sized(record.referenceCode, wordsBetween(record.object, value));
     });
@@ -185,7 +185,7 @@ void writeShortGap(const PortableWriter& out, const PortableRecord& record) {
     out.sized(record.gapMagnitude >= 128 ? kShort : kByte, record.gap);
 }
 
-void writeInstance(ExecEnv* ee, const PortableWriter& out, Object* object) {
+void stWritePhdObject(ExecEnv* ee, const PortableWriter& out, Object* object) {
     ClassBlock* clazz = object->methodTable->clazz;
     const PortableRecord record = describe(ee, object, RecordKind::Instance);
     const bool compact = !record.hashed && record.gapMagnitude < 32768;
@@ -206,20 +206,20 @@ void writeInstance(ExecEnv* ee, const PortableWriter& out, Object* object) {
         out.integer(record.referenceCount);
         rememberClass(clazz);
     }
-    writeOffsets(ee, out, record, RecordKind::Instance);
+    stWriteRefOffsets(ee, out, record, RecordKind::Instance);
 }
 
-void writeReferenceArray(ExecEnv* ee, const PortableWriter& out, Object* array) {
+void stWritePhdObjectArray(ExecEnv* ee, const PortableWriter& out, Object* array) {
     const PortableRecord record = describe(ee, array, RecordKind::ReferenceArray);
     writeLongHead(out, record, 8, 0x02);
     out.word(array->elementClass());
     if (record.hashed) out.integer(record.hash);
     out.integer(record.referenceCount);
-    writeOffsets(ee, out, record, RecordKind::ReferenceArray);
+    stWriteRefOffsets(ee, out, record, RecordKind::ReferenceArray);
     out.integer(array->length);
 }
 
-void writePrimitiveArray(ExecEnv* ee, const PortableWriter& out, Object* array) {
+void stWritePhdPrimitiveArray(ExecEnv* ee, const PortableWriter& out, Object* array) {
     const PortableRecord record = describe(ee, array, RecordKind::PrimitiveArray);
     const uint32_t type = static_cast<uint32_t>(array->arrayType()) - static_cast<uint32_t>(ArrayType::Boolean);
     const uint64_t larger = largerOf<uint64_t>(record.gapMagnitude, array->length);
@@ -238,7 +238,7 @@ void writePrimitiveArray(ExecEnv* ee, const PortableWriter& out, Object* array) 
     out.sized(code, array->length);
 }
 
-void writeClass(ExecEnv* ee, const PortableWriter& out, ClassBlock* clazz) {
+void stWritePhdClass(ExecEnv* ee, const PortableWriter& out, ClassBlock* clazz) {
     const PortableRecord record = describe(ee, clazz->asObject(), RecordKind::Class);
     writeLongHead(out, record, 6, 0x08);
     out.integer(clazz->instanceSize);
@@ -246,10 +246,10 @@ void writeClass(ExecEnv* ee, const PortableWriter& out, ClassBlock* clazz) {
     out.word(clazz->superclass);
     out.text(clazz->name);
     out.integer(record.referenceCount);
-    writeOffsets(ee, out, record, RecordKind::Class);
+    stWriteRefOffsets(ee, out, record, RecordKind::Class);
 }
 
-void writePortableRecord(ExecEnv* ee, Object* object, void* argument) {
+void stDumpPhdRecord(ExecEnv* ee, Object* object, void* argument) {
     DumpContext& context = *static_cast<DumpContext*>(argument);
     countProgress(context);
     const PortableWriter out(ee, context.write);
@@ -260,16 +260,16 @@ void writePortableRecord(ExecEnv* ee, Object* object, void* argument) {
                 context.references++;
                 context.nullReferences += value == nullptr;
             });
-            return writeInstance(ee, out, object);
+            return stWritePhdObject(ee, out, object);
         case RecordKind::Class:
             if (!ClassBlock::from(object)->name) return;
             context.classes++;
-            return writeClass(ee, out, ClassBlock::from(object));
+            return stWritePhdClass(ee, out, ClassBlock::from(object));
         case RecordKind::ReferenceArray:
             context.referenceArrays++;
             forEachReference(ee, object, kind, [&](Object* value) { context.references += value != nullptr; });
-            return writeReferenceArray(ee, out, object);
-        case RecordKind::PrimitiveArray: context.primitiveArrays++; return writePrimitiveArray(ee, out, object);
+            return stWritePhdObjectArray(ee, out, object);
+        case RecordKind::PrimitiveArray: context.primitiveArrays++; return stWritePhdPrimitiveArray(ee, out, object);
     }
 }
 
@@ -332,6 +332,13 @@ void writeTextReferences(ExecEnv* ee, Object* object, RecordKind kind, DumpConte
     context.write(ee, "\n");
 }
 
+// A class block is written with its static references, and also without a name.
+void stDumpTextClass(ExecEnv* ee, ClassBlock* clazz, DumpContext& context) {
+    context.classes++;
+    context.write(ee, "class %s\n\t", nameOrUnknown(clazz));
+    writeTextReferences(ee, clazz->asObject(), RecordKind::Class, context, false);
+}
+
 void writeTextRecord(ExecEnv* ee, Object* object, DumpContext& context) {
     HeapDumpWriter write = context.write;
     countProgress(context);
@@ -347,10 +354,7 @@ void writeTextRecord(ExecEnv* ee, Object* object, DumpContext& context) {
             write(ee, "array of %s\n\t", nameOrUnknown(object->elementClass()));
             context.referenceArrays++;
             return writeTextReferences(ee, object, kind, context, false);
-        case RecordKind::Class:
-            context.classes++;
-            write(ee, "class %s\n\t", nameOrUnknown(ClassBlock::from(object)));
-            return writeTextReferences(ee, object, kind, context, false);
+        case RecordKind::Class: return stDumpTextClass(ee, ClassBlock::from(object), context);
         case RecordKind::Instance:
             context.objects++;
             write(ee, "%s\n\t", nameOrUnknown(object->methodTable->clazz));
@@ -389,7 +393,7 @@ void stHeapDump(int flags, int, void*, void*, HeapDumpWriter write, const char*,
     } else {
         const PortableWriter out(ee, write);
         writePortableHeader(out);
-        jvm.st.stWalkHeap(ee, writePortableRecord, &context, WalkMode::Plain);
+        jvm.st.stWalkHeap(ee, stDumpPhdRecord, &context, WalkMode::Plain);
         out.byte(3);
     }
     lkExitSystemMonitor(ee, systemMonitors.heap);

@@ -46,7 +46,7 @@ uint32_t carvedObjectCount(const AllocCache& cache) {
 }
 
 // Answers 0, or the bad address of a cache that failed its check.
-uintptr_t flushThreadCaches(WalkMode mode) {
+uintptr_t stFlushThreadCaches(WalkMode mode) {
     uintptr_t badAddress = 0;
     forEachThread([&](ExecEnv* thread) {
         for (AllocCache* cache : {&thread->allocCache, &thread->transientAllocCache}) {
@@ -122,7 +122,7 @@ uintptr_t walkCheckedArea(ExecEnv* ee, uintptr_t start, uintptr_t end, bool byAl
     return 0;
 }
 
-uintptr_t walkChecked(ExecEnv* ee, HeapVisitor visit, void* argument) {
+uintptr_t stWalkHeapChecked(ExecEnv* ee, HeapVisitor visit, void* argument) {
     uintptr_t stop = walkCheckedArea(ee, collection.rangeBase, collection.rangeLimit, true, walkCounters.collected,
                                      visit, argument);
     if (stop == 0 && hasTransientHeap()) {
@@ -194,10 +194,10 @@ Object* stWalkHeap(ExecEnv* ee, HeapVisitor visit, void* argument, WalkMode mode
 
     uintptr_t stop = 0;
     const int fault = callCatchingFaults(vmOptions.sigcatchEnabled, [&] {
-        stop = flushThreadCaches(mode);
+        stop = stFlushThreadCaches(mode);
         if (stop != 0) return;
         if (mode == WalkMode::Checked) {
-            stop = walkChecked(ee, visit, argument);
+            stop = stWalkHeapChecked(ee, visit, argument);
         } else {
             walkPlain(ee, visit, argument);
         }

@@ -19,7 +19,7 @@ void listOrdinary(FreeChunk* chunk, Refill& refill) {
 }
 
 void listInLoa(FreeChunk* chunk) {
-    loa.freeList.append(chunk);
+    stAppendLoaChunk(chunk);
     loa.freeBytes += chunk->size;
 }
 

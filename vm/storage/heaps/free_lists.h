@@ -45,6 +45,10 @@ inline uint32_t stRoomAfterCollection() { return mainHeap.freeBytes + stPinnedRe
 
 inline constinit uint32_t stLargestFreeChunk = 0;
 
+// The totals are the caller's to keep.
+inline void stPushFreeChunk(FreeChunk* chunk) { mainHeap.freeList.insertAfter(nullptr, chunk); }
+inline void stAppendLoaChunk(FreeChunk* chunk) { loa.freeList.append(chunk); }
+
 // ---- free_lists.cpp ----
 
 void stResetFreeLists(HeapKind kind);

@@ -202,17 +202,38 @@ uint32_t releaseFromTransientHeap(uint32_t size) {
     return released;
 }
 
+namespace {
+
+bool stExpandMarkBits(uint32_t heapBytes) {
+    return expandVector(markBits, "mark", heapBytes, chunkBitBytesFor(heapBytes));
+}
+bool stExpandAllocBits(uint32_t heapBytes) {
+    return expandVector(allocBits, "alloc", heapBytes, chunkBitBytesFor(heapBytes));
+}
+bool stExpandFRBits(uint32_t heapBytes) { return expandVector(frBits, "FR", heapBytes, frBitBytesFor(heapBytes)); }
+
+// `before` is the heap's size before the collection shrank it.
+void stShrinkMarkBits(uint32_t heapBytes, uint32_t before) {
+    shrinkVector(markBits, "mark", heapBytes, chunkBitBytesFor(heapBytes), chunkBitBytesFor(before));
+}
+void stShrinkAllocBits(uint32_t heapBytes, uint32_t before) {
+    shrinkVector(allocBits, "alloc", heapBytes, chunkBitBytesFor(heapBytes), chunkBitBytesFor(before));
+}
+void stShrinkFRBits(uint32_t heapBytes, uint32_t before) {
+    shrinkVector(frBits, "FR", heapBytes, frBitBytesFor(heapBytes), frBitBytesFor(before));
+}
+
+}  // namespace
+
 bool expandBitVectors(uint32_t heapBytes) {
-    return expandVector(markBits, "mark", heapBytes, chunkBitBytesFor(heapBytes))
-           && expandVector(allocBits, "alloc", heapBytes, chunkBitBytesFor(heapBytes))
-           && expandVector(frBits, "FR", heapBytes, frBitBytesFor(heapBytes));
+    return stExpandMarkBits(heapBytes) && stExpandAllocBits(heapBytes) && stExpandFRBits(heapBytes);
 }
 
 void shrinkBitVectors(uint32_t heapBytes) {
     const uint32_t before = history.totalBeforeShrink;
-    shrinkVector(markBits, "mark", heapBytes, chunkBitBytesFor(heapBytes), chunkBitBytesFor(before));
-    shrinkVector(allocBits, "alloc", heapBytes, chunkBitBytesFor(heapBytes), chunkBitBytesFor(before));
-    shrinkVector(frBits, "FR", heapBytes, frBitBytesFor(heapBytes), frBitBytesFor(before));
+    stShrinkMarkBits(heapBytes, before);
+    stShrinkAllocBits(heapBytes, before);
+    stShrinkFRBits(heapBytes, before);
 }
 
 void panicNoMemory(const char* message) {
@@ -222,9 +243,15 @@ void panicNoMemory(const char* message) {
     __builtin_trap();
 }
 
+sys_mon_t* newMonitor() {
+    auto* monitor = static_cast<sys_mon_t*>(sysCalloc(1, sysMonitorSizeof()));
+    if (monitor) sysMonitorInit(monitor);
+    return monitor;
+}
+
 sys_mon_t* newMonitorOrPanic(const char* message) {
-    auto* monitor = reinterpret_cast<sys_mon_t*>(allocateOrPanic<uint8_t>(sysMonitorSizeof(), message));
-    sysMonitorInit(monitor);
+    sys_mon_t* monitor = newMonitor();
+    if (!monitor) panicNoMemory(message);
     return monitor;
 }
 

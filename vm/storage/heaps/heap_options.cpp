@@ -147,6 +147,19 @@ bool checkFreeRatios() {
     return false;
 }
 
+// Only both options given can conflict: an expansion is cut to -Xmaxe first, and the default -Xmine does not apply
+// then.
+bool checkExpansionLimits() {
+    const uint32_t minimum = vmOptions.minHeapExpansion;
+    const uint32_t maximum = vmOptions.maxHeapExpansion;
+    if (minimum == 0 || maximum == 0 || minimum <= maximum) return true;
+
+    jio_fprintf(stderr, "Incompatible minimum and maximum heap expansion sizes specified:\n\n");
+    jio_fprintf(stderr, "    minimum (-Xmine): %u bytes, maximum (-Xmaxe): %u bytes\n\n", minimum, maximum);
+    jio_fprintf(stderr, "The minimum must not be more than the maximum.\n");
+    return false;
+}
+
 // The cluster options can only raise a size.
 uint32_t atLeast(int32_t usual, int32_t option) { return largerOf(usual, option); }
 
@@ -185,6 +198,7 @@ void adoptTuningOptions() {
 
 int settleHeapSizes() {
     if (!(storage.resettable ? settleBothHeaps() : settleSingleHeap()) || !checkFreeRatios()) return JNI_EINVAL;
+    if (!checkExpansionLimits()) return JNI_EINVAL;
     return JNI_OK;
 }
 

@@ -66,6 +66,8 @@ ArrayCloner stClonePrimitiveArrayNoop;
 
 // One byte a card over a span of a power of two that covers the reservation, and the sentinel.
 uint32_t cardTableBytesFor(uint32_t reservedBytes);
+// The table less the card index of the heap's base, for code that indexes it with an unmasked address.
+uint8_t* stGetBiasedCardTable(ExecEnv* ee);
 void initializeCardTable();
 void initializeSCCardTable();
 // Dirties every card that holds a byte of [from, to).

@@ -1,5 +1,7 @@
 // Objects that never move (class blocks, threads) would split the heap into pieces that no compaction can join. So they
 // are carved, top down, from a few pinned fillers that keep them together.
+#include <algorithm>
+
 #include "classes/class_model.h"
 #include "diagnostics/tool_events.h"
 #include "platform/atomic.h"
@@ -123,6 +125,10 @@ void recycleClassObject(ClassBlock* block) {
     if (addressOf(block) >= classClusterEnd) return;
     block->context.heapClassLink = recycledClasses;
     recycledClasses = block;
+}
+
+bool isPinnedAreaFiller(const Object* object) {
+    return object && std::find(std::begin(fillers), std::end(fillers), object) != std::end(fillers);
 }
 
 void markAllocatorChunks() {

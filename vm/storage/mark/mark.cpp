@@ -226,11 +226,15 @@ void trace(ExecEnv* ee, MarkStack& stack, Discovery discovery, bool untilShared)
     Tracer<loop>(ee, stack, discovery).run(untilShared);
 }
 
-void traceStack(ExecEnv* ee, MarkStack& stack, Discovery discovery, bool untilShared) {
-    auto* run = needsGeneralLoop()   ? trace<Loop::General>
-                : gcHelperCount != 0 ? trace<Loop::Parallel>
-                                     : trace<Loop::Alone>;
+// The plain case: no transient heap, no compaction to prepare, no marked bytes to count and no marks to trace.
+void processMarkStackFast(ExecEnv* ee, MarkStack& stack, Discovery discovery, bool untilShared) {
+    auto* run = gcHelperCount != 0 ? trace<Loop::Parallel> : trace<Loop::Alone>;
     run(ee, stack, discovery, untilShared);
+}
+
+void traceStack(ExecEnv* ee, MarkStack& stack, Discovery discovery, bool untilShared) {
+    if (needsGeneralLoop()) return trace<Loop::General>(ee, stack, discovery, untilShared);
+    processMarkStackFast(ee, stack, discovery, untilShared);
 }
 
 void markHelperTask(ExecEnv* ee, uint32_t index) {
@@ -252,8 +256,10 @@ void markSlotTHAlways(ExecEnv* ee, Object** slot, void* stack) {
     markAndPush(*static_cast<MarkStack*>(stack), *slot);
 }
 
-void markAndPush(MarkStack& stack, Object* object) {
-    if (setMarkBit(object, stack.markedBytes)) pushMarked(stack, object);
+bool markAndPush(MarkStack& stack, Object* object) {
+    if (!setMarkBit(object, stack.markedBytes)) return false;
+    pushMarked(stack, object);
+    return true;
 }
 
 void markWithoutScan(Object* object) { setMarkBit(object, collection.markedBytes); }

@@ -93,7 +93,8 @@ void allocateMarkStacks();
 void startParallelMark(ExecEnv* ee);
 void endParallelMark();
 
-void markAndPush(MarkStack& stack, Object* object);
+// True when this call marked the object.
+bool markAndPush(MarkStack& stack, Object* object);
 // For the collecting thread, and for objects whose references do not matter or are seen to by the caller.
 void markWithoutScan(Object* object);
 // False if the object had to be left to the overflow handling.

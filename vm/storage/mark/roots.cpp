@@ -70,7 +70,11 @@ void markExactRoot(ExecEnv*, Object** slot, int32_t, int32_t, int32_t) { markAnd
 void markRootRange(ExecEnv*, Object** first, Object** end, int32_t, int32_t, int32_t, int32_t exact) {
     for (Object** slot = first; slot < end; slot++) {
         if (reset.fixingGlobalRefs) *slot = followPromotion(*slot);
-        exact ? markAndPush(rootStack(), *slot) : markWord(*slot);
+        if (exact) {
+            markAndPush(rootStack(), *slot);
+        } else {
+            markWord(*slot);
+        }
     }
 }
 
@@ -90,6 +94,10 @@ void scanThread(ExecEnv* ee, ExecEnv* thread) {
     jvm.xe.xeScanThreadFrames(ee, thread, scanFrameDone, markExactRoot, markRootRange, 0, false);
 }
 
+void scanAllThreads(ExecEnv* ee) {
+    forEachThread([&](ExecEnv* thread) { scanThread(ee, thread); });
+}
+
 void scanJniGlobalRefs(ExecEnv* ee) {
     reset.fixingGlobalRefs = reset.active;
     jvm.xe.xeScanJniRefs(ee, ee, JniRefKind::Global, markRootRange, false);
@@ -100,21 +108,25 @@ void scanHeapClass(ExecEnv* ee, MarkStack& stack, ClassBlock* clazz) {
     if (!vmOptions.classGCEnabled) markAndPush(stack, clazz->asObject());
     // Stores into a class dirty no card, so one that the concurrent marker has scanned must be scanned again.
     if (concurrentState == CONCURRENT_FINAL && isCollected(clazz) && isMarked(clazz)) {
-        jvm.cl.clScanClassForGC(ee, clazz, conRescanClassSlot, conRescanDoubtfulClassSlot, &stack, false);
+        jvm.cl.clScanClassForGC(ee, clazz, conFinalMarkRef, conFinalMarkMaybeRef, &stack, false);
     }
 }
 
 bool heapClassesNeedScan() { return !vmOptions.classGCEnabled || concurrentState == CONCURRENT_FINAL; }
+
+void scanPrimitiveClasses(ExecEnv* ee) {
+    forEachPrimitiveClass([&](ClassBlock* clazz) {
+        markWithoutScan(clazz->asObject());
+        scanClassObject(ee, rootStack(), clazz, false);
+    });
+}
 
 void scanClassRoots(ExecEnv* ee) {
     pushPermanentClasses(ee, rootStack());
     if (!vmOptions.parRoot && heapClassesNeedScan()) {
         forEachClass(ee, stGetHeapClassList(), [&](ClassBlock* clazz) { scanHeapClass(ee, rootStack(), clazz); });
     }
-    forEachPrimitiveClass([&](ClassBlock* clazz) {
-        markWithoutScan(clazz->asObject());
-        scanClassObject(ee, rootStack(), clazz, false);
-    });
+    scanPrimitiveClasses(ee);
 }
 
 void markUnfinalizedList() {
@@ -157,7 +169,7 @@ bool markNextListedClass(ExecEnv* ee, MarkStack& stack) {
 
 void scanRoots(ExecEnv* ee) {
     TRACE_CALL(scanRoots);
-    forEachThread([&](ExecEnv* thread) { scanThread(ee, thread); });
+    scanAllThreads(ee);
     scanJniGlobalRefs(ee);
     scanClassRoots(ee);
     if (reset.promotionFailed) markUnfinalizedList();

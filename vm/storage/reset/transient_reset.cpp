@@ -327,8 +327,10 @@ int emptyTransientHeap(ExecEnv* ee) {
     reset.livenessByHeap = true;
     jvm.lk.lkMonitorCacheGC(ee);
     reset.livenessByHeap = false;
+    reset.unloadingClasses = true;
     stMarkUnloadableClasses(ee);
     stUnloadClasses(ee);
+    reset.unloadingClasses = false;
 
     forEachThread([](ExecEnv* thread) { dropCache(thread->transientAllocCache); });
     if (!restoreTransientHeap(ee) || jvm.xm.xmIsUnresettable(ee)) return 0;

@@ -50,7 +50,7 @@ bool visitLists(ExecEnv* ee, std::initializer_list<ClassBlock*> lists, ClassVisi
 // A reset that has not marked the main heap cannot tell which of its classes are in use. The classes whose blocks lie
 // in the transient heap go with it.
 bool staysLoaded(ClassBlock* clazz) {
-    const bool atReset = reset.active && collection.kind == HeapKind::None;
+    const bool atReset = reset.unloadingClasses;
     if (atReset && sliceOf(clazz) == Slice::Transient) return false;
     const bool marksAreStale = atReset && !reset.mainHeapSwept;
     return !isDead(clazz) || (marksAreStale && clazz->heapKind == LoaderShadowKind::Middleware);
@@ -64,6 +64,8 @@ void postUnloadEvents(ExecEnv* ee) {
     if (vmOptions.debugMode)
         forEachClass(ee, dyingClasses, [&](ClassBlock* clazz) { jvmdiPostClassUnload(ee, clazz); });
 }
+
+void stClearDeadLoaderCacheEntry(ExecEnv*, Object** slot, void*) { clearIfDead(slot); }
 
 }  // namespace
 
@@ -83,8 +85,7 @@ void stMarkUnloadableClasses(ExecEnv* ee) {
 }
 
 void stClearDeadLoaderCacheEntries(ExecEnv* ee) {
-    jvm.cl.clEnumerateLoaderCache(
-        ee, [](ExecEnv*, Object** slot, void*) { clearIfDead(slot); }, nullptr);
+    jvm.cl.clEnumerateLoaderCache(ee, stClearDeadLoaderCacheEntry, nullptr);
 }
 
 void stUnloadClasses(ExecEnv* ee) {

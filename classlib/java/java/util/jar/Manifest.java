@@ -108,6 +108,7 @@ public class Manifest implements Cloneable {
     static final class LineReader {
         private final InputStream in;
         private final byte[] buffer = new byte[8192];
+        private final byte[] line = new byte[LONGEST_LINE];
         private int next;
         private int end;
 
@@ -124,7 +125,6 @@ public class Manifest implements Cloneable {
 
         /** Null at the end, where a line left without its end is dropped. */
         byte[] readLine() throws IOException {
-            byte[] line = new byte[LONGEST_LINE];
             int length = 0;
             while (true) {
                 if (!fill()) return null;

@@ -1,6 +1,7 @@
 package javax.xml.transform.sax;
 
 import javax.xml.transform.Source;
+import javax.xml.transform.stream.StreamSource;
 import org.xml.sax.InputSource;
 import org.xml.sax.XMLReader;
 
@@ -36,9 +37,15 @@ public class SAXSource implements Source {
 
     public String getSystemId() { return inputSource == null ? null : inputSource.getSystemId(); }
 
-    /** The input of a SAX source, or a new one of any other source's system identifier; null if it has none. */
+    /** The input of a SAX source, or one with a stream source's streams and identifiers; null for any other. */
     public static InputSource sourceToInputSource(Source source) {
         if (source instanceof SAXSource) return ((SAXSource) source).getInputSource();
-        return source.getSystemId() == null ? null : new InputSource(source.getSystemId());
+        if (!(source instanceof StreamSource)) return null;
+        StreamSource stream = (StreamSource) source;
+        InputSource input = new InputSource(stream.getSystemId());
+        input.setByteStream(stream.getInputStream());
+        input.setCharacterStream(stream.getReader());
+        input.setPublicId(stream.getPublicId());
+        return input;
     }
 }

@@ -1,0 +1,6 @@
+package java.rmi;
+
+/** The remote object no longer exists. */
+public class NoSuchObjectException extends RemoteException {
+    public NoSuchObjectException(String s) { super(s); }
+}

@@ -1,0 +1,17 @@
+package java.text;
+
+/** A cursor over text, which answers DONE beyond either end. */
+public interface CharacterIterator extends Cloneable {
+    char DONE = '\uFFFF';
+
+    char first();
+    char last();
+    char current();
+    char next();
+    char previous();
+    char setIndex(int position);
+    int getBeginIndex();
+    int getEndIndex();
+    int getIndex();
+    Object clone();
+}

@@ -1,0 +1,8 @@
+package javax.security.auth.login;
+
+/** The credential has expired. */
+public class CredentialExpiredException extends LoginException {
+    public CredentialExpiredException() {}
+
+    public CredentialExpiredException(String msg) { super(msg); }
+}
