@@ -299,6 +299,32 @@ CRASHING = harness.native_path(harness.NATIVE_LIBRARIES / harness.library_file("
 
 
 class FatalSignals(DumpTest):
+    # A second fatal signal that comes while the dump of the first is written waits for it, or is dropped on the thread
+    # that writes it, which ends the process in any case: one whole dump is left.
+    @unittest.skipIf(harness.WINDOWS, "only on Linux does another process send a fatal signal")
+    def test_a_second_fatal_signal_lets_the_dump_of_the_first_finish(self):
+        self.compile(WAITER)
+        pairs = [(signal.SIGSEGV, signal.SIGSEGV, 0.2), (signal.SIGSEGV, signal.SIGILL, 0.0),
+                 (signal.SIGFPE, signal.SIGBUS, 0.4), (signal.SIGILL, signal.SIGFPE, 0.1),
+                 (signal.SIGBUS, signal.SIGSEGV, 0.6)]
+        for first, second, gap in pairs:
+            with self.subTest(first=first.name, second=second.name, gap=gap):
+                directory = self.dir / f"{first.name}-{second.name}"
+                directory.mkdir()
+                command = [harness.JAVA, "-cp", self.dir, "Waiter"]
+                with subprocess.Popen(command, cwd=directory, env=harness.environment(), text=True,
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE) as process:
+                    self.addCleanup(process.kill)
+                    self.assertEqual(process.stdout.readline(), "ready\n")
+                    process.send_signal(first)
+                    time.sleep(gap)
+                    process.send_signal(second)
+                    _, err = process.communicate(timeout=harness.TIME_LIMIT)
+                self.assertLess(process.returncode, 0, err)
+                [path] = directory.glob("javacore.*.txt")
+                self.assertIn(f"JVMDG304: Java core file written to {path.name}\n", err)
+                self.assertEqual(self.sections(path.read_text())[0][-1][1].strip("- "), "END OF DUMP")
+
     @unittest.skipUnless(harness.WINDOWS, "the frame handlers of Windows code")
     def test_a_fault_that_the_faulting_code_catches_is_left_to_it(self):
         self.compile(CRASH)
