@@ -78,6 +78,32 @@ public class Exhaust {
 }
 """
 
+# Threads that each fill the heap until it fails them, and then let go of what they kept.
+STORM = """
+import java.util.Vector;
+
+public class Storm extends Thread {
+    static int failed;
+
+    public void run() {
+        Vector kept = new Vector();
+        try {
+            for (;;) kept.addElement(new byte[16 * 1024]);
+        } catch (OutOfMemoryError e) {
+            kept = null;
+            synchronized (Storm.class) { failed++; }
+        }
+    }
+
+    public static void main(String[] args) throws Exception {
+        Thread[] threads = new Thread[Integer.parseInt(args[0])];
+        for (int i = 0; i < threads.length; i++) (threads[i] = new Storm()).start();
+        for (int i = 0; i < threads.length; i++) threads[i].join();
+        System.out.println(failed + " threads failed");
+    }
+}
+"""
+
 # With a second argument "unstoppable", a thread that cannot be stopped runs while the main thread crashes; with
 # "probe", the program only probes memory where a fault is caught by the code that faults.
 CRASH = """
@@ -405,6 +431,13 @@ class HeapDumps(DumpTest):
         self.assertTrue(total, lines[-1])
         self.assertEqual(len(records), int(total[1]))
         self.assertGreater(sum(record.kind == "object" for record in records), 10000)
+
+    # Every failure of a storm takes the dumps that the counts still allow, and only those; each thread gets its error.
+    def test_the_counts_bound_the_dumps_of_an_out_of_memory_storm(self):
+        self.compile(STORM)
+        result = self.java("-Xmx16m", "Storm", "12", env={"JAVA_DUMP_OPTS": "ONOUTOFMEMORY(HEAPDUMP[2],JAVADUMP[1])"})
+        self.check(result, out="12 threads failed\n")
+        self.assertEqual((len(self.dumps("heapdump.*.phd")), len(self.dumps("javacore.*.txt"))), (2, 1))
 
     def test_the_messages_come_in_order_and_none_with_the_dumps_off(self):
         self.compile(EXHAUST)
