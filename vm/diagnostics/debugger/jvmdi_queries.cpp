@@ -235,7 +235,7 @@ jvmdiError jvmdiThreadsToGlobalRefs(JNIEnv* env, sys_thread_t** threads, int32_t
         }
     }
     env->PopLocalFrame(nullptr);
-    if (error != JVMDI_ERROR_NONE) deleteGlobalRefs(ee, references, made);
+    if (error != JVMDI_ERROR_NONE) jvmdiDeleteGlobalRefs(ee, references, made);
     return error;
 }
 
@@ -518,7 +518,7 @@ jvmdiError JNICALL GetBytecodes(jclass clazz, jmethodID method, jint* count, jby
     const MethodBlock* block = methodBlockOf(method);
     jbyte* copy = nullptr;
     if (const jvmdiError error = allocateArray(block->codeLength, &copy); error != JVMDI_ERROR_NONE) return traced(error);
-    if (initialize() != JVMDI_ERROR_NONE) {
+    if (jvmdiInitialize() != JVMDI_ERROR_NONE) {
         deallocate(copy);
         return traced(JVMDI_ERROR_OUT_OF_MEMORY);
     }

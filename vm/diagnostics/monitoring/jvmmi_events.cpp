@@ -106,7 +106,7 @@ int JNICALL disableEvent(JNIEnv* env, JvmmiCallback callback, void* userData, in
 
 // The result of the last callback called decides alone.
 int postEvent(ExecEnv* ee, JvmmiEvent& event) {
-    TRACE(jvmmiPostEvent, event.event_type);
+    TRACE_CALL(jvmmiPostEvent, event.event_type);
     event.env = reinterpret_cast<JNIEnv*>(ee);
     const int index = indexOf(event.event_type);
     int last = 0;

@@ -18,8 +18,6 @@
 #include "text/text.h"
 #include "trace/profiling.h"
 
-bool jvmpiMethodTraceFeeds;
-
 namespace jvmpi {
 namespace {
 
@@ -70,10 +68,10 @@ void postMethodRecordWithObject(ExecEnv* ee, jint type, MethodBlock* method, Obj
     postHoldingObjects(ee, event);
 }
 
-// Method trace takes the method events for itself while it runs; then the agent hears none of them. It hears of
-// every method while it keeps the threads' call stacks.
+// Method trace takes the method events for itself while its hooks or its triggers are on; then the agent hears none
+// of them. It hears of every method while it keeps the threads' call stacks.
 bool divertedToMethodTrace(ExecEnv* ee, MethodBlock* method, void* data, int isEntry) {
-    if (!jvmpiMethodTraceFeeds) return false;
+    if (!jvmpiMethodTraceActive()) return false;
     if (method && (method->hasInternalFlag(MethodBlock::kTraced | MethodBlock::kTraceTrigger) || jvm.dg.keepCallStacks)) {
         jvm.dg.dgTraceMethod(ee, method, data, isEntry);
     }
@@ -99,7 +97,8 @@ void postEntryPair(ExecEnv* ee, MethodBlock* method, Object* receiver, int first
 
 int preferred(int extension, int fallback) { return extensionEnabled(extension) ? extension : fallback; }
 
-bool stickyExit;
+// Set by the first entry of the third kind and never cleared: from then on marked compiled methods report exits.
+uint32_t jvmpiStickyExitFlag;
 
 void postExtensionEntry(ExecEnv* ee, Object* receiver, MethodBlock* method, int kind) {
     if (divertedToMethodTrace(ee, method, receiver, 1)) return;
@@ -140,7 +139,7 @@ bool postsInstruction(ExecEnv* ee, MethodBlock*& method) {
 void postInstruction(ExecEnv* ee, const uint8_t* pc, auto fill) {
     MethodBlock* method;
     if (!postsInstruction(ee, method)) return;
-    TRACE(jvmpiPostInstructionStart, method, pc);
+    TRACE(jvmpiInstructionRecord, method, pc);
     JVMPI_Event event = eventOf(JVMPI_EVENT_INSTRUCTION_START, ee);
     event.u.instruction.method_id = methodIdOf(method);
     event.u.instruction.offset = static_cast<jint>(pc - method->code);
@@ -157,7 +156,7 @@ void postRawMonitorEvent(jint type, sys_thread_t* thread, sys_mon_t* monitor) {
     ExecEnv* ee = ExecEnv::of(thread);
     const char* name = jvm.lk.lkGetRegisteredMonitorName(ee, monitor);
     if (!name) return;
-    TRACE(jvmpiPostRawMonitorEvent, type, monitor);
+    TRACE_CALL(jvmpiPostRawMonitorEvent, type, monitor);
     JVMPI_Event event = eventOf(type, ee);
     event.u.raw_monitor = {name, reinterpret_cast<JVMPI_RawMonitor>(monitor)};
     post(event);
@@ -165,14 +164,14 @@ void postRawMonitorEvent(jint type, sys_thread_t* thread, sys_mon_t* monitor) {
 
 void postMonitorEvent(ExecEnv* ee, jint type, Object* object) {
     if (!object) return;
-    TRACE(jvmpiPostMonitorEvent, type, object);
+    TRACE_CALL(jvmpiPostMonitorEvent, type, object);
     JVMPI_Event event = eventOf(type, ee);
     event.u.monitor.object = idOf(object);
     postHoldingObjects(ee, event);
 }
 
 void postMonitorWaitEvent(ExecEnv* ee, jint type, Object* object, int64_t timeout) {
-    TRACE(jvmpiPostMonitorEvent, type, object);
+    TRACE_CALL(jvmpiPostMonitorEvent, type, object);
     JVMPI_Event event = eventOf(type, ee);
     event.u.monitor_wait.object = idOf(object);
     event.u.monitor_wait.timeout = timeout;
@@ -180,7 +179,7 @@ void postMonitorWaitEvent(ExecEnv* ee, jint type, Object* object, int64_t timeou
 }
 
 void postReferenceEvent(ExecEnv* ee, jint type, _jobject* reference, Object* object) {
-    TRACE(jvmpiPostGlobalRefEvent, type, reference);
+    TRACE_CALL(jvmpiPostGlobalRefEvent, type, reference);
     JVMPI_Event event = eventOf(type, ee);
     if (type == JVMPI_EVENT_JNI_GLOBALREF_ALLOC || type == JVMPI_EVENT_JNI_WEAK_GLOBALREF_ALLOC) {
         event.u.jni_globalref_alloc = {idOf(object), reference};
@@ -203,9 +202,9 @@ int buildClassLoadEvent(ExecEnv* ee, ClassBlock* clazz, jint requested) {
     if (!clazz) return JVMPI_FAIL;
     std::span fields = clazz->declaredFields();
     const auto staticCount = std::ranges::count_if(fields, &FieldBlock::isStatic);
-    auto* statics = static_cast<JVMPI_Field*>(callocOrPanic(sizeof(JVMPI_Field) * (staticCount + 1)));
-    auto* instances = static_cast<JVMPI_Field*>(callocOrPanic(sizeof(JVMPI_Field) * (fields.size() - staticCount + 1)));
-    auto* methods = static_cast<JVMPI_Method*>(callocOrPanic(sizeof(JVMPI_Method) * (clazz->methodCount + 1)));
+    auto* statics = static_cast<JVMPI_Field*>(jvmpi_calloc(sizeof(JVMPI_Field) * (staticCount + 1)));
+    auto* instances = static_cast<JVMPI_Field*>(jvmpi_calloc(sizeof(JVMPI_Field) * (fields.size() - staticCount + 1)));
+    auto* methods = static_cast<JVMPI_Method*>(jvmpi_calloc(sizeof(JVMPI_Method) * (clazz->methodCount + 1)));
     jint staticAt = 0;
     jint instanceAt = 0;
     for (FieldBlock& field : fields) {
@@ -218,7 +217,7 @@ int buildClassLoadEvent(ExecEnv* ee, ClassBlock* clazz, jint requested) {
         methods[methodAt++] = {const_cast<char*>(method.name), const_cast<char*>(method.signature), first, last,
                                methodIdOf(&method)};
     }
-    TRACE(jvmpiPostClassLoad, clazz);
+    TRACE_CALL(jvmpiPostClassLoad, clazz);
     JVMPI_Event event = eventOf(JVMPI_EVENT_CLASS_LOAD | requested, ee);
     event.u.class_load = {clazz->name, clazz->sourceFile, clazz->interfaceCount, methodAt, methods, staticAt, statics,
                           instanceAt, instances, idOf(clazz)};
@@ -235,7 +234,7 @@ int buildObjectAllocEvent(ExecEnv* ee, Object* object, jint requested) {
     uint32_t size = 0;
     ClassBlock* clazz = jvm.st.stObjectInfo(ee, object, &kind, &size);
     if (!clazz && kind == 0) return JVMPI_FAIL;
-    TRACE(jvmpiPostObjectAlloc, object);
+    TRACE_CALL(jvmpiPostObjectAlloc, object);
     JVMPI_Event event = eventOf(JVMPI_EVENT_OBJECT_ALLOC | requested, ee);
     event.u.obj_alloc = {kArena, idOf(clazz), kind, static_cast<jint>(size), idOf(object)};
     postAs(ee, event, requested);
@@ -248,7 +247,7 @@ void buildThreadStartEvent(ExecEnv* ee, Object* thread, jint requested) {
     char parentName[kNameSize];
     Object* group = thread ? JavaThread::from(thread)->group : nullptr;
     Object* parent = group ? JavaThreadGroup::from(group)->parent : nullptr;
-    TRACE(jvmpiPostThreadStart, thread);
+    TRACE_CALL(jvmpiPostThreadStart, thread);
     JVMPI_Event event = eventOf(JVMPI_EVENT_THREAD_START | requested, ee);
     event.u.thread_start = {threadNameOf(ee, thread, threadName), groupNameOf(ee, group, groupName),
                             groupNameOf(ee, parent, parentName), idOf(thread),
@@ -260,18 +259,18 @@ void buildThreadStartEvent(ExecEnv* ee, Object* thread, jint requested) {
 
 using namespace jvmpi;
 
-bool jvmpiMethodTraceActive() { return jvmpiMethodTraceFeeds; }
+bool jvmpiMethodTraceActive() { return jvm.dg.methodHooksOn != 0 || jvm.dg.methodTriggersOn != 0; }
 
 int jvmpiPostJVMInitDone() {
     if (!wanted(JVMPI_EVENT_JVM_INIT_DONE)) return 0;
-    TRACE(jvmpiPostJVMInitDone);
+    TRACE_CALL(jvmpiPostJVMInitDone);
     JVMPI_Event event = eventOf(JVMPI_EVENT_JVM_INIT_DONE, eeGetCurrentExecEnv());
     post(event);
     return 0;
 }
 
 void jvmpi_dump(ExecEnv* ee) {
-    TRACE(jvmpiDataDump);
+    TRACE_CALL(jvmpiDataDump);
     for (jint type : {JVMPI_EVENT_DATA_DUMP_REQUEST, JVMPI_EVENT_DATA_RESET_REQUEST}) {
         if (!wanted(type)) continue;
         JVMPI_Event event = eventOf(type, ee);
@@ -281,7 +280,7 @@ void jvmpi_dump(ExecEnv* ee) {
 
 void jvmpiPostArenaNew() {
     if (!wanted(JVMPI_EVENT_ARENA_NEW)) return;
-    TRACE(jvmpiPostArenaNew);
+    TRACE_CALL(jvmpiPostArenaNew);
     JVMPI_Event event = eventOf(JVMPI_EVENT_ARENA_NEW, eeGetCurrentExecEnv());
     event.u.new_arena = {kArena, kArenaName};
     post(event);
@@ -291,14 +290,14 @@ void jvmpiPostThreadStart(Object* thread) { buildThreadStartEvent(eeGetCurrentEx
 
 void jvmpiPostThreadEnd(Object*) {
     ExecEnv* ee = eeGetCurrentExecEnv();
-    TRACE(jvmpiPostThreadEnd, ee);
+    TRACE_CALL(jvmpiPostThreadEnd, ee);
     JVMPI_Event event = eventOf(JVMPI_EVENT_THREAD_END, ee);
     postHoldingObjects(ee, event);
 }
 
 // An agent that leaves the new bytes alone keeps the class as it was.
 void jvmpi_load_class_hook(const uint8_t** start, const uint8_t** end, void* (*allocate)(size_t)) {
-    TRACE(jvmpiLoadClassHook, *start);
+    TRACE_CALL(jvmpiLoadClassHook, *start);
     JVMPI_Event event = eventOf(JVMPI_EVENT_CLASS_LOAD_HOOK, eeGetCurrentExecEnv());
     auto& hook = event.u.class_load_hook;
     hook.class_data = const_cast<unsigned char*>(*start);
@@ -316,7 +315,7 @@ void jvmpiPostClassLoad(ClassBlock* clazz) { buildClassLoadEvent(eeGetCurrentExe
 void jvmpiPostClassUnload(ClassBlock* clazz) {
     if (!clazz) return;
     ExecEnv* ee = eeGetCurrentExecEnv();
-    TRACE(jvmpiPostClassUnload, clazz);
+    TRACE_CALL(jvmpiPostClassUnload, clazz);
     JVMPI_Event event = eventOf(JVMPI_EVENT_CLASS_UNLOAD, ee);
     event.u.class_unload.class_id = idOf(clazz);
     postHoldingObjects(ee, event);
@@ -325,7 +324,7 @@ void jvmpiPostClassUnload(ClassBlock* clazz) {
 void jvmpiPostObjectAlloc(ExecEnv* ee, Object* object) { buildObjectAllocEvent(ee, object, 0); }
 
 void jvmpiPostAllocExtEvent(ExecEnv* ee, size_t size, uint32_t typeCode) {
-    TRACE(jvmpiAllocExtEvent, size, typeCode);
+    TRACE_CALL(jvmpiAllocExtEvent, size, typeCode);
     JVMPI_Event event = eventOf(static_cast<jint>(JvmpiExtEvent::AllocationFailure), ee);
     event.u.obj_alloc = {kArena, nullptr, static_cast<jint>(typeCode), static_cast<jint>(size), nullptr};
     post(event);
@@ -334,7 +333,7 @@ void jvmpiPostAllocExtEvent(ExecEnv* ee, size_t size, uint32_t typeCode) {
 // The collector posts these two on its own thread, inside the collection; their bracket only nests.
 void jvmpiPostObjectFree(Object* object) {
     ExecEnv* ee = eeGetCurrentExecEnv();
-    TRACE(jvmpiPostObjectFree, object);
+    TRACE_CALL(jvmpiPostObjectFree, object);
     JVMPI_Event event = eventOf(JVMPI_EVENT_OBJECT_FREE, ee);
     event.u.obj_free.obj_id = idOf(object);
     postHoldingObjects(ee, event);
@@ -342,20 +341,20 @@ void jvmpiPostObjectFree(Object* object) {
 
 void jvmpiPostObjectMove(Object* from, Object* to) {
     ExecEnv* ee = eeGetCurrentExecEnv();
-    TRACE(jvmpiPostObjectMove, from, to);
+    TRACE_CALL(jvmpiPostObjectMove, from, to);
     JVMPI_Event event = eventOf(JVMPI_EVENT_OBJECT_MOVE, ee);
     event.u.obj_move = {kArena, idOf(from), kArena, idOf(to)};
     postHoldingObjects(ee, event);
 }
 
 void jvmpiPostGCStart() {
-    TRACE(jvmpiPostGCStart);
+    TRACE_CALL(jvmpiPostGCStart);
     JVMPI_Event event = eventOf(JVMPI_EVENT_GC_START, eeGetCurrentExecEnv());
     post(event);
 }
 
 void jvmpiPostGCFinish(uint64_t usedObjects, uint64_t usedBytes, uint64_t totalBytes) {
-    TRACE(jvmpiPostGCFinish, usedBytes, totalBytes);
+    TRACE_CALL(jvmpiPostGCFinish, usedBytes, totalBytes);
     JVMPI_Event event = eventOf(JVMPI_EVENT_GC_FINISH, eeGetCurrentExecEnv());
     event.u.gc_info.used_objects = static_cast<jlong>(usedObjects);
     event.u.gc_info.used_object_space = static_cast<jlong>(usedBytes);
@@ -412,6 +411,7 @@ void jvmpiPostRawMonitorContendedExit(sys_thread_t* thread, sys_mon_t* monitor) 
 }
 
 void jvmpiPostNativeMethodEntry(ExecEnv* ee, Object* receiver) {
+    TRACE_CALL(jvmpiPostNativeMethodEntry, ee, receiver);
     MethodBlock* method = jvm.xe.xeCurrentMethod(ee);
     if (!method || divertedToMethodTrace(ee, method, receiver, 1)) return;
     if (extensionEnabled(kMethodSplit) && method->isNative()) {
@@ -423,6 +423,7 @@ void jvmpiPostNativeMethodEntry(ExecEnv* ee, Object* receiver) {
 }
 
 void jvmpiPostMethodExit(ExecEnv* ee, const void* result) {
+    TRACE_CALL(jvmpiPostMethodExit, ee);
     MethodBlock* method = jvm.xe.xeCurrentMethod(ee);
     if (!method || divertedToMethodTrace(ee, method, const_cast<void*>(result), 0)) return;
     TRACE(jvmpiPostMethodEvent, JVMPI_EVENT_METHOD_EXIT, method);
@@ -430,6 +431,7 @@ void jvmpiPostMethodExit(ExecEnv* ee, const void* result) {
 }
 
 void jvmpiPostMethodEntry(ExecEnv* ee, Object* receiver, MethodBlock* method) {
+    TRACE_CALL(jvmpiPostMethodEntry, ee, receiver, method);
     if (divertedToMethodTrace(ee, method, receiver, 1)) return;
     if (!extensionEnabled(kMethodSplit)) {
         postEntryPair(ee, method, receiver, JVMPI_EVENT_METHOD_ENTRY, JVMPI_EVENT_METHOD_ENTRY2);
@@ -442,19 +444,22 @@ void jvmpiPostMethodEntry(ExecEnv* ee, Object* receiver, MethodBlock* method) {
 }
 
 void jvmpiPostEntryExt2007(ExecEnv* ee, Object* receiver, MethodBlock* method) {
+    TRACE_CALL(jvmpiPostEntryExt2007, ee, receiver, method);
     postExtensionEntry(ee, receiver, method, kSecondKindEntry);
 }
 
 void jvmpiPostEntryExt2009(ExecEnv* ee, Object* receiver, MethodBlock* method) {
-    stickyExit = true;
+    TRACE_CALL(jvmpiPostEntryExt2009, ee, receiver, method);
+    jvmpiStickyExitFlag = 1;
     postExtensionEntry(ee, receiver, method, kThirdKindEntry);
 }
 
 // A method that the compiler library marks so reports no exit until the third kind of entry has been seen.
 void jvmpiPostCompiledMethodExit(ExecEnv* ee, MethodBlock* method) {
     constexpr uint16_t kExitAfterThirdKind = 0x1000;
+    TRACE_CALL(jvmpiPostCompiledMethodExit, ee, method);
     if (divertedToMethodTrace(ee, method, nullptr, 0)) return;
-    if ((method->access & kExitAfterThirdKind) != 0 && !stickyExit) return;
+    if ((method->access & kExitAfterThirdKind) != 0 && jvmpiStickyExitFlag == 0) return;
     if (extensionEnabled(kMethodSplit)) {
         if (extensionEnabled(kCompiledExit)) postMethodRecord(ee, kCompiledExit, method);
     } else if (eventBit(JVMPI_EVENT_METHOD_EXIT)) {
@@ -463,8 +468,9 @@ void jvmpiPostCompiledMethodExit(ExecEnv* ee, MethodBlock* method) {
 }
 
 void jvmpiPostCompiledMethodLoad(const void* loadBlock) {
+    TRACE_CALL(jvmpiPostCompiledMethodLoad, loadBlock);
     const auto* block = static_cast<const CompiledLoadBlock*>(loadBlock);
-    TRACE(jvmpiPostCompiledMethodLoad, block->method);
+    TRACE(jvmpiCompiledMethodRecord, block->method, block->codeAddress);
     JVMPI_Event event = eventOf(JVMPI_EVENT_COMPILED_METHOD_LOAD, threadOf(block->env));
     event.u.compiled_method_load = {methodIdOf(block->method), block->codeAddress, block->codeSize,
                                     block->lineTableSize, block->lineTable};
@@ -472,16 +478,17 @@ void jvmpiPostCompiledMethodLoad(const void* loadBlock) {
 }
 
 void jvmpiPostCompiledMethodUnload(MethodBlock* method) {
-    TRACE(jvmpiPostCompiledMethodLoad, method);
+    TRACE_CALL(jvmpiPostCompiledMethodUnload, method);
     JVMPI_Event event = eventOf(JVMPI_EVENT_COMPILED_METHOD_UNLOAD, eeGetCurrentExecEnv());
     event.u.compiled_method_unload.method_id = methodIdOf(method);
     post(event);
 }
 
 void jvmpiPostJitEvent(void* record) {
+    TRACE_CALL(jvmpiPostJitEvent, record);
     auto* jit = static_cast<JitRecord*>(record);
     ExecEnv* ee = eeGetCurrentExecEnv();
-    TRACE(jvmpiPostJitEvent, jit->type, jit->flags);
+    TRACE(jvmpiJitRecord, jit->type, jit->flags);
     jit->env = envOf(ee);
     auto* event = static_cast<JVMPI_Event*>(record);
     if (jit->flags == 0) {
@@ -500,18 +507,22 @@ void jvmpiPostJitEvent(void* record) {
 }
 
 void jvmpiPostInstructionStart(ExecEnv* ee, const uint8_t* pc, uint8_t opcode) {
+    TRACE_CALL(jvmpiPostInstructionStart, ee, pc, opcode);
     if (isBranchWithData(opcode)) return;
     postInstruction(ee, pc, [](auto&) {});
 }
 
 void jvmpiPostInstructionStartIf(ExecEnv* ee, const uint8_t* pc, uint8_t isTrue) {
+    TRACE_CALL(jvmpiPostInstructionStartIf, ee, pc, isTrue);
     postInstruction(ee, pc, [&](auto& data) { data.if_info.is_true = isTrue; });
 }
 
 void jvmpiPostInstructionStartTableswitch(ExecEnv* ee, const uint8_t* pc, int32_t key, int32_t low, int32_t high) {
+    TRACE_CALL(jvmpiPostInstructionStartTableswitch, ee, pc, key, low, high);
     postInstruction(ee, pc, [&](auto& data) { data.tableswitch_info = {key, low, high}; });
 }
 
 void jvmpiPostInstructionStartLookupswitch(ExecEnv* ee, const uint8_t* pc, int32_t chosen, int32_t total) {
+    TRACE_CALL(jvmpiPostInstructionStartLookupswitch, ee, pc, chosen, total);
     postInstruction(ee, pc, [&](auto& data) { data.lookupswitch_info = {chosen, total}; });
 }

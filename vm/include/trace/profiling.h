@@ -5,32 +5,28 @@
 
 // clang-format off
 #define CI_PROFILING_TRACE_POINTS(CALL, EVENT) \
-    EVENT(2195, jvmpiPost) \
-    EVENT(2196, jvmpiPostJVMInitDone) \
-    EVENT(2197, jvmpiPostShutDown) \
-    EVENT(2198, jvmpiPostThreadStart) \
-    EVENT(2199, jvmpiPostThreadEnd) \
-    EVENT(2200, jvmpiPostClassLoad) \
-    EVENT(2201, jvmpiPostClassUnload) \
-    EVENT(2202, jvmpiPostObjectAlloc) \
-    EVENT(2203, jvmpiPostObjectFree) \
-    EVENT(2204, jvmpiPostObjectMove) \
-    EVENT(2205, jvmpiPostGCStart) \
-    EVENT(2206, jvmpiPostGCFinish) \
-    EVENT(2207, jvmpiPostMonitorEvent) \
-    EVENT(2208, jvmpiPostRawMonitorEvent) \
     EVENT(2209, jvmpiPostMethodEvent) \
-    EVENT(2210, jvmpiPostCompiledMethodLoad) \
-    EVENT(2211, jvmpiPostJitEvent) \
-    EVENT(2212, jvmpiPostInstructionStart) \
-    EVENT(2213, jvmpiPostGlobalRefEvent) \
-    EVENT(2214, jvmpiLoadClassHook) \
-    EVENT(2215, jvmpiPostArenaNew) \
-    EVENT(2216, jvmpiDataDump) \
-    EVENT(2217, jvmpiAllocExtEvent) \
-    EVENT(2224, jvmmiPostEvent) \
+    EVENT(2210, jvmpiCompiledMethodRecord) \
+    EVENT(2211, jvmpiJitRecord) \
+    EVENT(2212, jvmpiInstructionRecord) \
     EVENT(2225, jvmmiInitInterface) \
     EVENT(2226, jvmmiObjectEnumerationFault) \
+    CALL(2227, jvmpiPostNativeMethodEntry) \
+    CALL(2229, jvmpiPostMethodExit) \
+    CALL(2231, jvmpiPostMethodEntry) \
+    CALL(2233, jvmpiPostCompiledMethodExit) \
+    CALL(2235, jvmpiPostCompiledMethodLoad) \
+    CALL(2237, jvmpiPostCompiledMethodUnload) \
+    CALL(2239, jvmpiPostJitEvent) \
+    CALL(2241, jvmpiPostEntryExt2007) \
+    CALL(2243, jvmpiPostEntryExt2009) \
+    CALL(2245, jvmpiPostInstructionStart) \
+    CALL(2247, jvmpiPostInstructionStartIf) \
+    CALL(2249, jvmpiPostInstructionStartTableswitch) \
+    CALL(2251, jvmpiPostInstructionStartLookupswitch) \
+    CALL(2253, jvmpiGetThreadLocalStorage) \
+    CALL(2255, jvmpiEnableGC) \
+    CALL(2257, jvmpiRunGC) \
     CALL(2432, jvmpi_interface) \
     CALL(2434, jvmpiEnableEvent) \
     CALL(2436, jvmpiDisableEvent) \
@@ -49,8 +45,8 @@
     CALL(2462, jvmpiGetThreadStatus) \
     CALL(2464, jvmpiThreadHasRun) \
     CALL(2466, jvmpiCreateSystemThread) \
-    CALL(2468, jvmpiThreadLocalStorage) \
-    CALL(2470, jvmpiControlGC) \
+    CALL(2468, jvmpiSetThreadLocalStorage) \
+    CALL(2470, jvmpiDisableGC) \
     CALL(2472, jvmpiGetThreadObject) \
     CALL(2474, jvmpiGetMethodClass) \
     CALL(2476, jobjectID2jobject) \
@@ -68,3 +64,36 @@
 // clang-format on
 
 DECLARE_TRACE_POINTS(ci, CI_PROFILING_TRACE_POINTS)
+
+// The event posters kept the numbers of their entry points when their exit points came, which have numbers of their
+// own.
+// clang-format off
+#define CI_PROFILING_SPLIT_POINTS(SPLIT) \
+    SPLIT(2195, 2300, jvmpiPost) \
+    SPLIT(2196, 2301, jvmpiPostJVMInitDone) \
+    SPLIT(2197, 2302, jvmpiPostShutDown) \
+    SPLIT(2198, 2303, jvmpiPostThreadStart) \
+    SPLIT(2199, 2304, jvmpiPostThreadEnd) \
+    SPLIT(2200, 2305, jvmpiPostClassLoad) \
+    SPLIT(2201, 2306, jvmpiPostClassUnload) \
+    SPLIT(2202, 2307, jvmpiPostObjectAlloc) \
+    SPLIT(2203, 2308, jvmpiPostObjectFree) \
+    SPLIT(2204, 2309, jvmpiPostObjectMove) \
+    SPLIT(2205, 2310, jvmpiPostGCStart) \
+    SPLIT(2206, 2311, jvmpiPostGCFinish) \
+    SPLIT(2207, 2312, jvmpiPostMonitorEvent) \
+    SPLIT(2208, 2313, jvmpiPostRawMonitorEvent) \
+    SPLIT(2213, 2318, jvmpiPostGlobalRefEvent) \
+    SPLIT(2214, 2319, jvmpiLoadClassHook) \
+    SPLIT(2215, 2320, jvmpiPostArenaNew) \
+    SPLIT(2216, 2321, jvmpiDataDump) \
+    SPLIT(2217, 2322, jvmpiAllocExtEvent) \
+    SPLIT(2224, 2323, jvmmiPostEvent)
+// clang-format on
+
+namespace tp {
+#define DECLARE_SPLIT_CALL(entry, exit, name) \
+    inline constexpr TracedCall name{{TraceComponent::ci, entry}, {TraceComponent::ci, exit}};
+CI_PROFILING_SPLIT_POINTS(DECLARE_SPLIT_CALL)
+#undef DECLARE_SPLIT_CALL
+}  // namespace tp
