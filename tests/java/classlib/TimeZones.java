@@ -1,6 +1,6 @@
 import java.util.*;
 
-/** Zones with rules of daylight saving: their offsets on either side of each change, in both hemispheres. */
+/** Zones with rules of daylight saving: their offsets on either side of each change, in both hemispheres; currencies. */
 public class TimeZones {
     public static void main(String[] a) {
         // US rules of the period: first Sunday of April 2:00 to last Sunday of October 2:00.
@@ -21,5 +21,13 @@ public class TimeZones {
         System.out.println(south.getOffset(GregorianCalendar.AD, 2004, Calendar.JANUARY, 15, Calendar.THURSDAY, 0) / 3600000 + " " + south.getOffset(GregorianCalendar.AD, 2004, Calendar.JULY, 15, Calendar.THURSDAY, 0) / 3600000); // expect: 11 10
         try { new SimpleTimeZone(0, "x", 13, 1, 0, 0, 1, 1, 0, 0); } catch (IllegalArgumentException e) { System.out.println(e.getMessage()); } // expect: Illegal start month 13
         System.out.println(pacific.hasSameRules((TimeZone) pacific.clone()) + " " + pacific.useDaylightTime() + " " + pacific.getDSTSavings()); // expect: true true 3600000
+        Currency euro = Currency.getInstance("EUR");
+        System.out.println(euro + " " + euro.getDefaultFractionDigits() + " " + (Currency.getInstance(Locale.FRANCE) == euro) + " " + Currency.getInstance(Locale.JAPAN).getDefaultFractionDigits()); // expect: EUR 2 true 0
+        System.out.println(Currency.getInstance(Locale.US).getSymbol(Locale.US) + " " + Currency.getInstance("GBP").getSymbol(Locale.US)); // expect: $ GBP
+        try {
+            Currency.getInstance("ZZZ");
+        } catch (IllegalArgumentException e) {
+            System.out.println("unknown currency"); // expect: unknown currency
+        }
     }
 }
