@@ -45,7 +45,8 @@ JvmpiDumpContext firstContext;
 JvmpiDumpContext* current;
 
 bool jvmpiPushDumpContext() {
-    JvmpiDumpContext* context = current ? static_cast<JvmpiDumpContext*>(sysCalloc(1, sizeof(JvmpiDumpContext))) : &firstContext;
+    JvmpiDumpContext* context =
+        current ? static_cast<JvmpiDumpContext*>(sysCalloc(1, sizeof(JvmpiDumpContext))) : &firstContext;
     if (!context) return false;
     *context = {};
     context->previous = current;
@@ -178,7 +179,9 @@ void writeConstants(ClassBlock* clazz) {
         return;
     }
     for (uint16_t index : std::span(clazz->interfaceIndexes, clazz->interfaceCount)) {
-        if (pool->tag(index) == ConstantTag::Class) jvmpiDumpWriteId(pool->isResolved(index) ? pool->load(index).clazz : nullptr);
+        if (pool->tag(index) == ConstantTag::Class) {
+            jvmpiDumpWriteId(pool->isResolved(index) ? pool->load(index).clazz : nullptr);
+        }
     }
     const uint32_t count = clazz->constantPoolCount;
     auto isResolvedValue = [&](uint32_t index) {
@@ -280,8 +283,9 @@ void jvmpiDumpMonitorRecord(ExecEnv* ee, sys_mon_t* monitor, int kind, const voi
         }
         jvmpiDumpWriteU8(static_cast<uint64_t>(statistics.heldNanoseconds));
         jvmpiDumpWriteId(kind == JVMPI_MONITOR_RAW ? static_cast<const void*>(monitor) : subject);
-        const char* name = kind == JVMPI_MONITOR_RAW ? static_cast<const char*>(subject)
-                                                     : obj2cstrStatic(const_cast<Object*>(static_cast<const Object*>(subject)));
+        const char* name = kind == JVMPI_MONITOR_RAW
+                               ? static_cast<const char*>(subject)
+                               : obj2cstrStatic(const_cast<Object*>(static_cast<const Object*>(subject)));
         jvmpiDumpWriteBytes(name ? name : "", name ? std::strlen(name) + 1 : 1);
         return;
     }
