@@ -191,8 +191,9 @@ void writeConstants(ClassBlock* clazz) {
         return;
     }
     for (uint16_t index : std::span(clazz->interfaceIndexes, clazz->interfaceCount)) {
-        if (pool->tag(index) == ConstantTag::Class)
+        if (pool->tag(index) == ConstantTag::Class) {
             jvmpiDumpWriteId(pool->isResolved(index) ? pool->load(index).clazz : nullptr);
+        }
     }
     const uint32_t count = clazz->constantPoolCount;
     auto isResolvedValue = [&](uint32_t index) {
