@@ -18,8 +18,6 @@
 #include "text/text.h"
 #include "trace/profiling.h"
 
-bool jvmpiMethodTraceFeeds;
-
 namespace jvmpi {
 namespace {
 
@@ -70,10 +68,10 @@ void postMethodRecordWithObject(ExecEnv* ee, jint type, MethodBlock* method, Obj
     postHoldingObjects(ee, event);
 }
 
-// Method trace takes the method events for itself while it runs; then the agent hears none of them. It hears of
-// every method while it keeps the threads' call stacks.
+// Method trace takes the method events for itself while its hooks or its triggers are on; then the agent hears none
+// of them. It hears of every method while it keeps the threads' call stacks.
 bool divertedToMethodTrace(ExecEnv* ee, MethodBlock* method, void* data, int isEntry) {
-    if (!jvmpiMethodTraceFeeds) return false;
+    if (!jvmpiMethodTraceActive()) return false;
     if (method && (method->hasInternalFlag(MethodBlock::kTraced | MethodBlock::kTraceTrigger) || jvm.dg.keepCallStacks)) {
         jvm.dg.dgTraceMethod(ee, method, data, isEntry);
     }
@@ -99,7 +97,8 @@ void postEntryPair(ExecEnv* ee, MethodBlock* method, Object* receiver, int first
 
 int preferred(int extension, int fallback) { return extensionEnabled(extension) ? extension : fallback; }
 
-bool stickyExit;
+// Set by the first entry of the third kind and never cleared: from then on marked compiled methods report exits.
+uint32_t jvmpiStickyExitFlag;
 
 void postExtensionEntry(ExecEnv* ee, Object* receiver, MethodBlock* method, int kind) {
     if (divertedToMethodTrace(ee, method, receiver, 1)) return;
@@ -140,7 +139,7 @@ bool postsInstruction(ExecEnv* ee, MethodBlock*& method) {
 void postInstruction(ExecEnv* ee, const uint8_t* pc, auto fill) {
     MethodBlock* method;
     if (!postsInstruction(ee, method)) return;
-    TRACE(jvmpiPostInstructionStart, method, pc);
+    TRACE(jvmpiInstructionRecord, method, pc);
     JVMPI_Event event = eventOf(JVMPI_EVENT_INSTRUCTION_START, ee);
     event.u.instruction.method_id = methodIdOf(method);
     event.u.instruction.offset = static_cast<jint>(pc - method->code);
@@ -203,9 +202,9 @@ int buildClassLoadEvent(ExecEnv* ee, ClassBlock* clazz, jint requested) {
     if (!clazz) return JVMPI_FAIL;
     std::span fields = clazz->declaredFields();
     const auto staticCount = std::ranges::count_if(fields, &FieldBlock::isStatic);
-    auto* statics = static_cast<JVMPI_Field*>(callocOrPanic(sizeof(JVMPI_Field) * (staticCount + 1)));
-    auto* instances = static_cast<JVMPI_Field*>(callocOrPanic(sizeof(JVMPI_Field) * (fields.size() - staticCount + 1)));
-    auto* methods = static_cast<JVMPI_Method*>(callocOrPanic(sizeof(JVMPI_Method) * (clazz->methodCount + 1)));
+    auto* statics = static_cast<JVMPI_Field*>(jvmpi_calloc(sizeof(JVMPI_Field) * (staticCount + 1)));
+    auto* instances = static_cast<JVMPI_Field*>(jvmpi_calloc(sizeof(JVMPI_Field) * (fields.size() - staticCount + 1)));
+    auto* methods = static_cast<JVMPI_Method*>(jvmpi_calloc(sizeof(JVMPI_Method) * (clazz->methodCount + 1)));
     jint staticAt = 0;
     jint instanceAt = 0;
     for (FieldBlock& field : fields) {
@@ -260,7 +259,7 @@ void buildThreadStartEvent(ExecEnv* ee, Object* thread, jint requested) {
 
 using namespace jvmpi;
 
-bool jvmpiMethodTraceActive() { return jvmpiMethodTraceFeeds; }
+bool jvmpiMethodTraceActive() { return jvm.dg.methodHooksOn != 0 || jvm.dg.methodTriggersOn != 0; }
 
 int jvmpiPostJVMInitDone() {
     if (!wanted(JVMPI_EVENT_JVM_INIT_DONE)) return 0;
@@ -412,6 +411,7 @@ void jvmpiPostRawMonitorContendedExit(sys_thread_t* thread, sys_mon_t* monitor) 
 }
 
 void jvmpiPostNativeMethodEntry(ExecEnv* ee, Object* receiver) {
+    TRACE_CALL(jvmpiPostNativeMethodEntry, ee, receiver);
     MethodBlock* method = jvm.xe.xeCurrentMethod(ee);
     if (!method || divertedToMethodTrace(ee, method, receiver, 1)) return;
     if (extensionEnabled(kMethodSplit) && method->isNative()) {
@@ -423,6 +423,7 @@ void jvmpiPostNativeMethodEntry(ExecEnv* ee, Object* receiver) {
 }
 
 void jvmpiPostMethodExit(ExecEnv* ee, const void* result) {
+    TRACE_CALL(jvmpiPostMethodExit, ee);
     MethodBlock* method = jvm.xe.xeCurrentMethod(ee);
     if (!method || divertedToMethodTrace(ee, method, const_cast<void*>(result), 0)) return;
     TRACE(jvmpiPostMethodEvent, JVMPI_EVENT_METHOD_EXIT, method);
@@ -430,6 +431,7 @@ void jvmpiPostMethodExit(ExecEnv* ee, const void* result) {
 }
 
 void jvmpiPostMethodEntry(ExecEnv* ee, Object* receiver, MethodBlock* method) {
+    TRACE_CALL(jvmpiPostMethodEntry, ee, receiver, method);
     if (divertedToMethodTrace(ee, method, receiver, 1)) return;
     if (!extensionEnabled(kMethodSplit)) {
         postEntryPair(ee, method, receiver, JVMPI_EVENT_METHOD_ENTRY, JVMPI_EVENT_METHOD_ENTRY2);
@@ -442,19 +444,22 @@ void jvmpiPostMethodEntry(ExecEnv* ee, Object* receiver, MethodBlock* method) {
 }
 
 void jvmpiPostEntryExt2007(ExecEnv* ee, Object* receiver, MethodBlock* method) {
+    TRACE_CALL(jvmpiPostEntryExt2007, ee, receiver, method);
     postExtensionEntry(ee, receiver, method, kSecondKindEntry);
 }
 
 void jvmpiPostEntryExt2009(ExecEnv* ee, Object* receiver, MethodBlock* method) {
-    stickyExit = true;
+    TRACE_CALL(jvmpiPostEntryExt2009, ee, receiver, method);
+    jvmpiStickyExitFlag = 1;
     postExtensionEntry(ee, receiver, method, kThirdKindEntry);
 }
 
 // A method that the compiler library marks so reports no exit until the third kind of entry has been seen.
 void jvmpiPostCompiledMethodExit(ExecEnv* ee, MethodBlock* method) {
     constexpr uint16_t kExitAfterThirdKind = 0x1000;
+    TRACE_CALL(jvmpiPostCompiledMethodExit, ee, method);
     if (divertedToMethodTrace(ee, method, nullptr, 0)) return;
-    if ((method->access & kExitAfterThirdKind) != 0 && !stickyExit) return;
+    if ((method->access & kExitAfterThirdKind) != 0 && jvmpiStickyExitFlag == 0) return;
     if (extensionEnabled(kMethodSplit)) {
         if (extensionEnabled(kCompiledExit)) postMethodRecord(ee, kCompiledExit, method);
     } else if (eventBit(JVMPI_EVENT_METHOD_EXIT)) {
@@ -463,8 +468,9 @@ void jvmpiPostCompiledMethodExit(ExecEnv* ee, MethodBlock* method) {
 }
 
 void jvmpiPostCompiledMethodLoad(const void* loadBlock) {
+    TRACE_CALL(jvmpiPostCompiledMethodLoad, loadBlock);
     const auto* block = static_cast<const CompiledLoadBlock*>(loadBlock);
-    TRACE(jvmpiPostCompiledMethodLoad, block->method);
+    TRACE(jvmpiCompiledMethodRecord, block->method, block->codeAddress);
     JVMPI_Event event = eventOf(JVMPI_EVENT_COMPILED_METHOD_LOAD, threadOf(block->env));
     event.u.compiled_method_load = {methodIdOf(block->method), block->codeAddress, block->codeSize,
                                     block->lineTableSize, block->lineTable};
@@ -472,16 +478,17 @@ void jvmpiPostCompiledMethodLoad(const void* loadBlock) {
 }
 
 void jvmpiPostCompiledMethodUnload(MethodBlock* method) {
-    TRACE(jvmpiPostCompiledMethodLoad, method);
+    TRACE_CALL(jvmpiPostCompiledMethodUnload, method);
     JVMPI_Event event = eventOf(JVMPI_EVENT_COMPILED_METHOD_UNLOAD, eeGetCurrentExecEnv());
     event.u.compiled_method_unload.method_id = methodIdOf(method);
     post(event);
 }
 
 void jvmpiPostJitEvent(void* record) {
+    TRACE_CALL(jvmpiPostJitEvent, record);
     auto* jit = static_cast<JitRecord*>(record);
     ExecEnv* ee = eeGetCurrentExecEnv();
-    TRACE(jvmpiPostJitEvent, jit->type, jit->flags);
+    TRACE(jvmpiJitRecord, jit->type, jit->flags);
     jit->env = envOf(ee);
     auto* event = static_cast<JVMPI_Event*>(record);
     if (jit->flags == 0) {
@@ -500,18 +507,22 @@ void jvmpiPostJitEvent(void* record) {
 }
 
 void jvmpiPostInstructionStart(ExecEnv* ee, const uint8_t* pc, uint8_t opcode) {
+    TRACE_CALL(jvmpiPostInstructionStart, ee, pc, opcode);
     if (isBranchWithData(opcode)) return;
     postInstruction(ee, pc, [](auto&) {});
 }
 
 void jvmpiPostInstructionStartIf(ExecEnv* ee, const uint8_t* pc, uint8_t isTrue) {
+    TRACE_CALL(jvmpiPostInstructionStartIf, ee, pc, isTrue);
     postInstruction(ee, pc, [&](auto& data) { data.if_info.is_true = isTrue; });
 }
 
 void jvmpiPostInstructionStartTableswitch(ExecEnv* ee, const uint8_t* pc, int32_t key, int32_t low, int32_t high) {
+    TRACE_CALL(jvmpiPostInstructionStartTableswitch, ee, pc, key, low, high);
     postInstruction(ee, pc, [&](auto& data) { data.tableswitch_info = {key, low, high}; });
 }
 
 void jvmpiPostInstructionStartLookupswitch(ExecEnv* ee, const uint8_t* pc, int32_t chosen, int32_t total) {
+    TRACE_CALL(jvmpiPostInstructionStartLookupswitch, ee, pc, chosen, total);
     postInstruction(ee, pc, [&](auto& data) { data.lookupswitch_info = {chosen, total}; });
 }

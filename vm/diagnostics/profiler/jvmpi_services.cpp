@@ -15,6 +15,7 @@
 #include "storage/storage.h"
 #include "threads/threads.h"
 #include "trace/profiling.h"
+#include "trace/threads.h"
 
 namespace jvmpi {
 namespace {
@@ -54,7 +55,7 @@ bool isLiveThread(ExecEnv* ee, JNIEnv* env) {
     return isLiveThread(env);
 }
 
-jint lineNumberOf(ExecEnv* ee, MethodBlock* method, const uint8_t* pc) {
+jint jvmpiCallFrameLineNumber(ExecEnv* ee, MethodBlock* method, const uint8_t* pc) {
     if (method->isCompiled()) return -2;
     if (method->isNative()) return -3;
     if (!pc) return -1;
@@ -75,7 +76,7 @@ const uint8_t* pcOfStoppedFrame(ExecEnv* target, const FrameIterator& frames, co
     return pc >= code && pc < code + method->codeLength ? reinterpret_cast<const uint8_t*>(pc) : nullptr;
 }
 
-void JNICALL getCallTrace(JVMPI_CallTrace* trace, jint depth) {
+void JNICALL jvmpiGetCallTrace(JVMPI_CallTrace* trace, jint depth) {
     TRACE_CALL(jvmpiGetCallTrace, trace, depth);
     if (!trace) return;
     ExecEnv* ee = eeGetCurrentExecEnv();
@@ -92,18 +93,18 @@ void JNICALL getCallTrace(JVMPI_CallTrace* trace, jint depth) {
             if (!pc && count == 0 && target != ee && !method->isNative() && method->code) {
                 pc = pcOfStoppedFrame(target, frames, method);
             }
-            trace->frames[count++] = {lineNumberOf(ee, method, pc), methodIdOf(method)};
+            trace->frames[count++] = {jvmpiCallFrameLineNumber(ee, method, pc), methodIdOf(method)};
         }
     }
     trace->num_frames = count;
 }
 
-jlong JNICALL getCurrentThreadCpuTime() {
+jlong JNICALL jvmpiGetCurrentThreadCpuTime() {
     TRACE_FUNCTION(jvmpiGetCurrentThreadCpuTime);
     return traced(sysThreadCPUTime());
 }
 
-void JNICALL profilerExit(jint code) {
+void JNICALL jvmpiProfilerExit(jint code) {
     TRACE_CALL(jvmpiProfilerExit, code);
     disableAllEvents();
     jvm.xm.xmExit(eeGetCurrentExecEnv(), code);
@@ -111,36 +112,36 @@ void JNICALL profilerExit(jint code) {
 
 sys_mon_t* hostMonitorOf(JVMPI_RawMonitor monitor) { return reinterpret_cast<sys_mon_t*>(monitor); }
 
-JVMPI_RawMonitor JNICALL rawMonitorCreate(char* name) {
+JVMPI_RawMonitor JNICALL jvmpiRawMonitorCreate(char* name) {
     TRACE_FUNCTION(jvmpiRawMonitorCreate, name);
     ExecEnv* ee = eeGetCurrentExecEnv();
-    auto* monitor = static_cast<sys_mon_t*>(callocOrPanic(sysMonitorSizeof()));
+    auto* monitor = static_cast<sys_mon_t*>(jvmpi_calloc(sysMonitorSizeof()));
     jvm.lk.lkInitRegisteredMonitor(ee, monitor, name);
     return traced(reinterpret_cast<JVMPI_RawMonitor>(monitor));
 }
 
-void JNICALL rawMonitorEnter(JVMPI_RawMonitor monitor) {
+void JNICALL jvmpiRawMonitorEnter(JVMPI_RawMonitor monitor) {
     TRACE_CALL(jvmpiRawMonitorEnter, monitor);
     if (monitor) sysMonitorEnter(eeGetCurrentExecEnv()->hostThread(), hostMonitorOf(monitor));
 }
 
-void JNICALL rawMonitorExit(JVMPI_RawMonitor monitor) {
+void JNICALL jvmpiRawMonitorExit(JVMPI_RawMonitor monitor) {
     TRACE_CALL(jvmpiRawMonitorExit, monitor);
     if (monitor) sysMonitorExit(eeGetCurrentExecEnv()->hostThread(), hostMonitorOf(monitor));
 }
 
 // The host refuses a wait or a notification by a thread that does not own the monitor.
-void JNICALL rawMonitorWait(JVMPI_RawMonitor monitor, jlong milliseconds) {
+void JNICALL jvmpiRawMonitorWait(JVMPI_RawMonitor monitor, jlong milliseconds) {
     TRACE_CALL(jvmpiRawMonitorWait, monitor, milliseconds);
     if (monitor) sysMonitorWait(eeGetCurrentExecEnv()->hostThread(), hostMonitorOf(monitor), milliseconds);
 }
 
-void JNICALL rawMonitorNotifyAll(JVMPI_RawMonitor monitor) {
+void JNICALL jvmpiRawMonitorNotifyAll(JVMPI_RawMonitor monitor) {
     TRACE_CALL(jvmpiRawMonitorNotifyAll, monitor);
     if (monitor) sysMonitorNotifyAll(eeGetCurrentExecEnv()->hostThread(), hostMonitorOf(monitor));
 }
 
-void JNICALL rawMonitorDestroy(JVMPI_RawMonitor monitor) {
+void JNICALL jvmpiRawMonitorDestroy(JVMPI_RawMonitor monitor) {
     TRACE_CALL(jvmpiRawMonitorDestroy, monitor);
     if (!monitor) return;
     jvm.lk.lkUnregisterMonitor(eeGetCurrentExecEnv(), hostMonitorOf(monitor));
@@ -159,26 +160,28 @@ bool suspend(ExecEnv* ee, ExecEnv* target) {
     jvm.st.stAcquireAllLocks(ee);
     const bool suspended = sysThreadSuspend(target->hostThread()) == kSysOk;
     jvm.st.stReleaseAllLocks(ee);
-    vhCompareAndSwap(&target->suspendWord, kSuspendWordSuspending, kSuspendWordFree);
+    if (!vhCompareAndSwap(&target->suspendWord, kSuspendWordSuspending, kSuspendWordFree)) {
+        TRACE(xmSuspendWordLost, target);
+    }
     return suspended;
 }
 
 bool suspendable(ExecEnv* ee, JNIEnv* env) { return env && threadOf(env) != ee && isLiveThread(ee, env); }
 
-void JNICALL suspendThread(JNIEnv* env) {
+void JNICALL jvmpiSuspendThread(JNIEnv* env) {
     TRACE_CALL(jvmpiSuspendThread, env);
     ExecEnv* ee = eeGetCurrentExecEnv();
     if (suspendable(ee, env)) suspend(ee, threadOf(env));
 }
 
-void JNICALL resumeThread(JNIEnv* env) {
+void JNICALL jvmpiResumeThread(JNIEnv* env) {
     TRACE_CALL(jvmpiResumeThread, env);
     if (isLiveThread(eeGetCurrentExecEnv(), env)) sysThreadResume(threadOf(env)->hostThread());
 }
 
 bool validList(jint count, JNIEnv** envs, jint* results) { return count > 0 && envs && results; }
 
-void JNICALL suspendThreadList(jint count, JNIEnv** envs, jint* results) {
+void JNICALL jvmpiSuspendThreadList(jint count, JNIEnv** envs, jint* results) {
     TRACE_CALL(jvmpiSuspendThreadList, count, envs, results);
     if (!validList(count, envs, results)) return;
     ExecEnv* ee = eeGetCurrentExecEnv();
@@ -187,7 +190,7 @@ void JNICALL suspendThreadList(jint count, JNIEnv** envs, jint* results) {
     }
 }
 
-void JNICALL resumeThreadList(jint count, JNIEnv** envs, jint* results) {
+void JNICALL jvmpiResumeThreadList(jint count, JNIEnv** envs, jint* results) {
     TRACE_CALL(jvmpiResumeThreadList, count, envs, results);
     if (!validList(count, envs, results)) return;
     ExecEnv* ee = eeGetCurrentExecEnv();
@@ -198,7 +201,7 @@ void JNICALL resumeThreadList(jint count, JNIEnv** envs, jint* results) {
 }
 
 // 0 for a thread that does not exist.
-jint JNICALL getThreadStatus(JNIEnv* env) {
+jint JNICALL jvmpiGetThreadStatus(JNIEnv* env) {
     TRACE_FUNCTION(jvmpiGetThreadStatus, env);
     ExecEnv* ee = eeGetCurrentExecEnv();
     ThreadQueueLock lock(ee);
@@ -207,13 +210,13 @@ jint JNICALL getThreadStatus(JNIEnv* env) {
     return traced(sysThreadGetStatus(threadOf(env)->hostThread(), nullptr));
 }
 
-jboolean JNICALL threadHasRun(JNIEnv* env) {
+jboolean JNICALL jvmpiThreadHasRun(JNIEnv* env) {
     TRACE_FUNCTION(jvmpiThreadHasRun, env);
     if (!isLiveThread(eeGetCurrentExecEnv(), env)) return traced(static_cast<jboolean>(JNI_FALSE));
     return traced(static_cast<jboolean>(threadOf(env)->attached & 0xff));
 }
 
-jint JNICALL createSystemThread(char* name, jint priority, void(JNICALL* body)(void*)) {
+jint JNICALL jvmpiCreateSystemThread(char* name, jint priority, void(JNICALL* body)(void*)) {
     TRACE_FUNCTION(jvmpiCreateSystemThread, name, priority);
     if (!name || !body) return traced(JVMPI_FAIL);
     const int made = jvm.xm.xmAllocThreadObject(eeGetCurrentExecEnv(), name, priority, 0,
@@ -221,38 +224,38 @@ jint JNICALL createSystemThread(char* name, jint priority, void(JNICALL* body)(v
     return traced(made == 1 ? JVMPI_SUCCESS : JVMPI_FAIL);
 }
 
-void JNICALL setThreadLocalStorage(JNIEnv* env, void* value) {
-    TRACE_CALL(jvmpiThreadLocalStorage, env, value);
+void JNICALL jvmpiSetThreadLocalStorage(JNIEnv* env, void* value) {
+    TRACE_CALL(jvmpiSetThreadLocalStorage, env, value);
     if (isLiveThread(eeGetCurrentExecEnv(), env)) threadOf(env)->profilerThreadLocal = value;
 }
 
-void* JNICALL getThreadLocalStorage(JNIEnv* env) {
-    TRACE_FUNCTION(jvmpiThreadLocalStorage, env);
+void* JNICALL jvmpiGetThreadLocalStorage(JNIEnv* env) {
+    TRACE_FUNCTION(jvmpiGetThreadLocalStorage, env);
     return traced(isLiveThread(eeGetCurrentExecEnv(), env) ? threadOf(env)->profilerThreadLocal : nullptr);
 }
 
-void JNICALL disableGC() {
-    TRACE_CALL(jvmpiControlGC, 0);
+void JNICALL jvmpiDisableGC() {
+    TRACE_CALL(jvmpiDisableGC);
     jvm.st.stDisableGC(eeGetCurrentExecEnv());
 }
 
-void JNICALL enableGC() {
-    TRACE_CALL(jvmpiControlGC, 1);
+void JNICALL jvmpiEnableGC() {
+    TRACE_CALL(jvmpiEnableGC);
     jvm.st.stEnableGC(eeGetCurrentExecEnv());
 }
 
-void JNICALL runGC() {
-    TRACE_CALL(jvmpiControlGC, 2);
+void JNICALL jvmpiRunGC() {
+    TRACE_CALL(jvmpiRunGC);
     jvm.st.stRequestGC(eeGetCurrentExecEnv(), GCRequest::Profiler);
 }
 
-jobjectID JNICALL getThreadObject(JNIEnv* env) {
+jobjectID JNICALL jvmpiGetThreadObject(JNIEnv* env) {
     TRACE_FUNCTION(jvmpiGetThreadObject, env);
     if (!isLiveThread(eeGetCurrentExecEnv(), env)) return traced(static_cast<jobjectID>(nullptr));
     return traced(idOf(threadOf(env)->threadObject));
 }
 
-jobjectID JNICALL getMethodClass(jmethodID method) {
+jobjectID JNICALL jvmpiGetMethodClass(jmethodID method) {
     TRACE_FUNCTION(jvmpiGetMethodClass, method);
     if (!method) return traced(static_cast<jobjectID>(nullptr));
     return traced(idOf(reinterpret_cast<MethodBlock*>(method)->clazz));
@@ -260,38 +263,38 @@ jobjectID JNICALL getMethodClass(jmethodID method) {
 
 }  // namespace
 
-void* callocOrPanic(size_t size) {
+void* jvmpi_calloc(size_t size) {
     void* block = sysCalloc(1, size);
     if (!block) xmPanic(eeGetCurrentExecEnv(), kPanicFatal, "JVMCI022: Cannot allocate memory in jvmpi_calloc");
     return block;
 }
 
 void fillServiceSlots(JVMPI_Interface& table) {
-    table.GetCallTrace = getCallTrace;
-    table.ProfilerExit = profilerExit;
-    table.RawMonitorCreate = rawMonitorCreate;
-    table.RawMonitorEnter = rawMonitorEnter;
-    table.RawMonitorExit = rawMonitorExit;
-    table.RawMonitorWait = rawMonitorWait;
-    table.RawMonitorNotifyAll = rawMonitorNotifyAll;
-    table.RawMonitorDestroy = rawMonitorDestroy;
-    table.GetCurrentThreadCpuTime = getCurrentThreadCpuTime;
-    table.SuspendThread = suspendThread;
-    table.ResumeThread = resumeThread;
-    table.GetThreadStatus = getThreadStatus;
-    table.ThreadHasRun = threadHasRun;
-    table.CreateSystemThread = createSystemThread;
-    table.SetThreadLocalStorage = setThreadLocalStorage;
-    table.GetThreadLocalStorage = getThreadLocalStorage;
-    table.DisableGC = disableGC;
-    table.EnableGC = enableGC;
-    table.RunGC = runGC;
-    table.GetThreadObject = getThreadObject;
-    table.GetMethodClass = getMethodClass;
+    table.GetCallTrace = jvmpiGetCallTrace;
+    table.ProfilerExit = jvmpiProfilerExit;
+    table.RawMonitorCreate = jvmpiRawMonitorCreate;
+    table.RawMonitorEnter = jvmpiRawMonitorEnter;
+    table.RawMonitorExit = jvmpiRawMonitorExit;
+    table.RawMonitorWait = jvmpiRawMonitorWait;
+    table.RawMonitorNotifyAll = jvmpiRawMonitorNotifyAll;
+    table.RawMonitorDestroy = jvmpiRawMonitorDestroy;
+    table.GetCurrentThreadCpuTime = jvmpiGetCurrentThreadCpuTime;
+    table.SuspendThread = jvmpiSuspendThread;
+    table.ResumeThread = jvmpiResumeThread;
+    table.GetThreadStatus = jvmpiGetThreadStatus;
+    table.ThreadHasRun = jvmpiThreadHasRun;
+    table.CreateSystemThread = jvmpiCreateSystemThread;
+    table.SetThreadLocalStorage = jvmpiSetThreadLocalStorage;
+    table.GetThreadLocalStorage = jvmpiGetThreadLocalStorage;
+    table.DisableGC = jvmpiDisableGC;
+    table.EnableGC = jvmpiEnableGC;
+    table.RunGC = jvmpiRunGC;
+    table.GetThreadObject = jvmpiGetThreadObject;
+    table.GetMethodClass = jvmpiGetMethodClass;
     table.jobjectID2jobject = jobjectID2jobject;
     table.jobject2jobjectID = jobject2jobjectID;
-    table.SuspendThreadList = suspendThreadList;
-    table.ResumeThreadList = resumeThreadList;
+    table.SuspendThreadList = jvmpiSuspendThreadList;
+    table.ResumeThreadList = jvmpiResumeThreadList;
 }
 
 }  // namespace jvmpi

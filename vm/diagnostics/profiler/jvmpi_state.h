@@ -43,7 +43,7 @@ int objectDump(ExecEnv* ee, Object* object);
 
 void disableAllEvents();
 void fillServiceSlots(JVMPI_Interface& table);
-void* callocOrPanic(size_t size);
+void* jvmpi_calloc(size_t size);
 
 // The profiler's lock, held for the scope; re-entrant for its owner.
 class ProfilerLock : NonCopyable {

@@ -426,12 +426,10 @@ int dgKeepCallStacks() {
 
 int dgMethodTraceInit() {
     if (!firstSpec() && !jvm.dg.methodTriggersOn && !jvm.dg.keepCallStacks) return JNI_EINVAL;
-    jvmpiMethodTraceFeeds = true;
     auto* profiling = static_cast<JVMPI_Interface*>(jvmpi_interface());
     for (int event : {JVMPI_EVENT_METHOD_ENTRY, JVMPI_EVENT_METHOD_EXIT}) {
         if (int status = profiling->EnableEvent(event, nullptr)) {
             jio_fprintf(stderr, "JVMDG135 Error %d from JVMPI EnableEvent\n", status);
-            jvmpiMethodTraceFeeds = false;
             return status;
         }
     }

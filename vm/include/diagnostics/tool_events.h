@@ -145,8 +145,8 @@ void jvmpiPostInstructionStart(ExecEnv*, const uint8_t* pc, uint8_t opcode);
 void jvmpiPostInstructionStartIf(ExecEnv*, const uint8_t* pc, uint8_t isTrue);
 void jvmpiPostInstructionStartTableswitch(ExecEnv*, const uint8_t* pc, int32_t key, int32_t low, int32_t high);
 void jvmpiPostInstructionStartLookupswitch(ExecEnv*, const uint8_t* pc, int32_t chosen, int32_t total);
-// Set by method trace while it takes the method events for itself; the agent then hears none.
-extern bool jvmpiMethodTraceFeeds;
+// Whether method trace takes the method events for itself (its hooks or its triggers are on); the agent then hears
+// none.
 bool jvmpiMethodTraceActive();
 
 // A collection writes a profiler's heap dump through these.

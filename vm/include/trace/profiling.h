@@ -20,9 +20,9 @@
     EVENT(2207, jvmpiPostMonitorEvent) \
     EVENT(2208, jvmpiPostRawMonitorEvent) \
     EVENT(2209, jvmpiPostMethodEvent) \
-    EVENT(2210, jvmpiPostCompiledMethodLoad) \
-    EVENT(2211, jvmpiPostJitEvent) \
-    EVENT(2212, jvmpiPostInstructionStart) \
+    EVENT(2210, jvmpiCompiledMethodRecord) \
+    EVENT(2211, jvmpiJitRecord) \
+    EVENT(2212, jvmpiInstructionRecord) \
     EVENT(2213, jvmpiPostGlobalRefEvent) \
     EVENT(2214, jvmpiLoadClassHook) \
     EVENT(2215, jvmpiPostArenaNew) \
@@ -31,6 +31,22 @@
     EVENT(2224, jvmmiPostEvent) \
     EVENT(2225, jvmmiInitInterface) \
     EVENT(2226, jvmmiObjectEnumerationFault) \
+    CALL(2227, jvmpiPostNativeMethodEntry) \
+    CALL(2229, jvmpiPostMethodExit) \
+    CALL(2231, jvmpiPostMethodEntry) \
+    CALL(2233, jvmpiPostCompiledMethodExit) \
+    CALL(2235, jvmpiPostCompiledMethodLoad) \
+    CALL(2237, jvmpiPostCompiledMethodUnload) \
+    CALL(2239, jvmpiPostJitEvent) \
+    CALL(2241, jvmpiPostEntryExt2007) \
+    CALL(2243, jvmpiPostEntryExt2009) \
+    CALL(2245, jvmpiPostInstructionStart) \
+    CALL(2247, jvmpiPostInstructionStartIf) \
+    CALL(2249, jvmpiPostInstructionStartTableswitch) \
+    CALL(2251, jvmpiPostInstructionStartLookupswitch) \
+    CALL(2253, jvmpiGetThreadLocalStorage) \
+    CALL(2255, jvmpiEnableGC) \
+    CALL(2257, jvmpiRunGC) \
     CALL(2432, jvmpi_interface) \
     CALL(2434, jvmpiEnableEvent) \
     CALL(2436, jvmpiDisableEvent) \
@@ -49,8 +65,8 @@
     CALL(2462, jvmpiGetThreadStatus) \
     CALL(2464, jvmpiThreadHasRun) \
     CALL(2466, jvmpiCreateSystemThread) \
-    CALL(2468, jvmpiThreadLocalStorage) \
-    CALL(2470, jvmpiControlGC) \
+    CALL(2468, jvmpiSetThreadLocalStorage) \
+    CALL(2470, jvmpiDisableGC) \
     CALL(2472, jvmpiGetThreadObject) \
     CALL(2474, jvmpiGetMethodClass) \
     CALL(2476, jobjectID2jobject) \

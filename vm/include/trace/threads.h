@@ -101,7 +101,8 @@
     CALL(168, xmDumpThreads) \
     CALL(170, xmDumpThreadDetails) \
     CALL(172, xmDumpGuardedThread) \
-    CALL(174, xmDumpThread)
+    CALL(174, xmDumpThread) \
+    EVENT(176, xmSuspendWordLost)
 // clang-format on
 
 DECLARE_TRACE_POINTS(xm, XM_TRACE_POINTS)
