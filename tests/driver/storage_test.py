@@ -598,6 +598,18 @@ class StorageTest(harness.VmTest):
                 freed = re.search(r"freed \d+ bytes, (\d+)% free", failures[given_up + 1])
                 self.assertGreater(int(freed[1]), 50, f"the next collection came before the catch:\n{result.err}")
 
+    def test_an_exhausted_heap_under_partial_compaction_gets_its_error_after_a_few_collections(self):
+        """Every collection is an incremental step then. The large object area is sized after each, and gives its room
+        back to the full heap; kept at its size, it fed the heap a few hundred bytes a collection, for hours. While a
+        step is under way a collection that met the request is enough, however little it left: no warning comes
+        before the collection that cannot meet it."""
+        self.compile(BRIM)
+        result = self.java("-Xms128m", "-Xmx128m", "-Xpartialcompactgc", "-verbose:gc", "Brim", env=QUIET_OUT_OF_MEMORY,
+                           timeout=60)
+        self.check(result, out="caught\n")
+        self.assertLess(result.err.count("Allocation Failure."), 10, result.err)
+        self.assertNotIn("free memory getting short", result.err)
+
     def test_a_class_that_could_not_be_loaded_in_a_full_heap_is_loaded_later(self):
         self.compile(LOADING_WHEN_FULL)
         for options in "-Xmx16m", "-Xms16m -Xmx16m -Xloratio0.2 -Xloincr0.1":

@@ -128,11 +128,19 @@ class Tracing(Working):
     def test_the_debugging_interface_traces_the_entry_and_the_exit_of_its_operations(self):
         self.compile(harness.ROOT / "tests" / "java" / "debugger" / "Debuggee.java")
         queries = ["jvmdiGetClassStatus", "jvmdiGetMethodName", "jvmdiGetBytecodes", "jvmdiGetMonitorInfo",
-                   "jvmdiSetBreakpoint", "jvmdiGetOwnedMonitorInfo", "jvmdiPostBreakpoint", "jvmdiGetCallerFrame"]
+                   "jvmdiSetBreakpoint", "jvmdiGetOwnedMonitorInfo", "jvmdiPostBreakpoint", "jvmdiGetCallerFrame",
+                   "jvmdiRawMonitorEnter", "jvmdiDeallocate"]
         result = self.java("-Xdebug", "-XrunJvmdiAgent", option("print", ",".join(queries)), "Debuggee")
         self.check(result, out_has="total 3\n")
         traced = {(point[4], point[5]) for point in POINT.finditer(result.err)}
         self.assertEqual(traced, {(direction, name) for name in queries for direction in "><"})
+
+    def test_the_profiling_interface_traces_the_entry_and_the_exit_of_its_posters(self):
+        self.compile(harness.ROOT / "tests" / "java" / "profiler" / "Profiled.java")
+        posters = ["jvmpiPostThreadStart", "jvmpiPostClassLoad"]
+        result = self.java("-XrunJvmpiAgent", option("print", ",".join(posters)), "Profiled")
+        traced = {(point[4], point[5]) for point in POINT.finditer(result.err)}
+        self.assertEqual(traced, {(direction, name) for name in posters for direction in "><"})
 
     def test_counts_are_exact(self):
         result = self.work(option("count", "JVM_FreeMemory"), arguments=["x"] * 17)

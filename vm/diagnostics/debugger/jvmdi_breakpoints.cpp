@@ -49,7 +49,7 @@ jvmdiError checkLocation(jmethodID method, jlocation location, uint8_t** pc) {
 
 // What every operation checks before it touches a list.
 jvmdiError prepare() {
-    const jvmdiError setUp = initialize();
+    const jvmdiError setUp = jvmdiInitialize();
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
     return setUp;
@@ -162,15 +162,19 @@ jvmdiError clearWatch(jfieldID field, ItemBag* list, int32_t& flag) {
 }
 
 jvmdiError JNICALL SetFieldAccessWatch(jclass clazz, jfieldID field) {
+    TRACE(jvmdiSetFieldAccessWatch, field);
     return setWatch(clazz, field, accessWatches, jvmdiAccessWatchActive);
 }
 jvmdiError JNICALL ClearFieldAccessWatch(jclass, jfieldID field) {
+    TRACE(jvmdiClearFieldAccessWatch, field);
     return clearWatch(field, accessWatches, jvmdiAccessWatchActive);
 }
 jvmdiError JNICALL SetFieldModificationWatch(jclass clazz, jfieldID field) {
+    TRACE(jvmdiSetFieldModificationWatch, field);
     return setWatch(clazz, field, modificationWatches, jvmdiModificationWatchActive);
 }
 jvmdiError JNICALL ClearFieldModificationWatch(jclass, jfieldID field) {
+    TRACE(jvmdiClearFieldModificationWatch, field);
     return clearWatch(field, modificationWatches, jvmdiModificationWatchActive);
 }
 

@@ -136,8 +136,8 @@ bool takeFramePop(ExecEnv* ee) {
 }
 
 JvmdiThreadRecord* recordOrDie(ExecEnv* ee) {
-    JvmdiThreadRecord* record = findThreadRecord(ee->threadObject);
-    if (!record) record = createThreadRecord(ee, ee->threadObject);
+    JvmdiThreadRecord* record = jvmdiFindThreadRecord(ee->threadObject);
+    if (!record) record = jvmdiCreateThreadRecord(ee, ee->threadObject);
     if (!record) jni_FatalError(jniEnvOf(ee), "internal allocation error in JVMDI");
     return record;
 }
@@ -175,7 +175,7 @@ void jvmdiPostException(ExecEnv* ee, const uint8_t* pc, Object* exception) {
     if (!ee->threadObject || (eventState[JVMDI_EVENT_EXCEPTION] == 0 && eventState[JVMDI_EVENT_EXCEPTION_CATCH] == 0)) {
         return;
     }
-    JvmdiThreadRecord* record = findThreadRecord(ee->threadObject);
+    JvmdiThreadRecord* record = jvmdiFindThreadRecord(ee->threadObject);
     if (!record || objectOf(record->lastException) == exception) return;
     FrameIterator throwing;
     jvm.xe.xeFrameFirst(ee, &throwing);
@@ -201,7 +201,7 @@ void jvmdiPostExceptionCatch(ExecEnv* ee, const uint8_t* pc, Object* exception) 
     TRACE_CALL(jvmdiPostExceptionCatch, exception);
     // Also without a hook the remembered exception is forgotten here, so that throwing it again is reported again.
     if (!ee->threadObject) return;
-    JvmdiThreadRecord* record = findThreadRecord(ee->threadObject);
+    JvmdiThreadRecord* record = jvmdiFindThreadRecord(ee->threadObject);
     if (!record) return;
     if (enabledFor(JVMDI_EVENT_EXCEPTION_CATCH, ee)) {
         MethodBlock* method = currentMethod(ee);
@@ -220,7 +220,7 @@ void jvmdiPostExceptionCatch(ExecEnv* ee, const uint8_t* pc, Object* exception) 
 
 void jvmdiPostThreadStart(ExecEnv* ee, Object* thread) {
     TRACE_CALL(jvmdiPostThreadStart, thread);
-    if (!findThreadRecord(thread) && !createThreadRecord(ee, thread)) {
+    if (!jvmdiFindThreadRecord(thread) && !jvmdiCreateThreadRecord(ee, thread)) {
         jni_FatalError(jniEnvOf(ee), "internal allocation error in JVMDI");
     }
     if (!eventHook || eventState[JVMDI_EVENT_THREAD_START] == 0) return;
@@ -240,7 +240,7 @@ void jvmdiPostThreadEnd(ExecEnv* ee, Object* thread) {
         }
     }
     // A thread whose attach failed ends before it ever started; it leaves with the attach's own error.
-    removeThreadRecord(ee, thread);
+    jvmdiRemoveThreadRecord(ee, thread);
 }
 
 void jvmdiPostClassLoad(ExecEnv* ee, ClassBlock* clazz) {

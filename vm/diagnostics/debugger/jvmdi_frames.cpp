@@ -150,10 +150,22 @@ jvmdiError JNICALL GetLocalObject(jframeID frame, jint slot, jobject* value) {
     return object && !*value ? JVMDI_ERROR_OUT_OF_MEMORY : JVMDI_ERROR_NONE;
 }
 
-jvmdiError JNICALL GetLocalInt(jframeID frame, jint slot, jint* value) { return getLocal(frame, slot, value); }
-jvmdiError JNICALL GetLocalLong(jframeID frame, jint slot, jlong* value) { return getLocal(frame, slot, value); }
-jvmdiError JNICALL GetLocalFloat(jframeID frame, jint slot, jfloat* value) { return getLocal(frame, slot, value); }
-jvmdiError JNICALL GetLocalDouble(jframeID frame, jint slot, jdouble* value) { return getLocal(frame, slot, value); }
+jvmdiError JNICALL GetLocalInt(jframeID frame, jint slot, jint* value) {
+    TRACE(jvmdiGetLocalInt, frame, slot);
+    return getLocal(frame, slot, value);
+}
+jvmdiError JNICALL GetLocalLong(jframeID frame, jint slot, jlong* value) {
+    TRACE(jvmdiGetLocalLong, frame, slot);
+    return getLocal(frame, slot, value);
+}
+jvmdiError JNICALL GetLocalFloat(jframeID frame, jint slot, jfloat* value) {
+    TRACE(jvmdiGetLocalFloat, frame, slot);
+    return getLocal(frame, slot, value);
+}
+jvmdiError JNICALL GetLocalDouble(jframeID frame, jint slot, jdouble* value) {
+    TRACE(jvmdiGetLocalDouble, frame, slot);
+    return getLocal(frame, slot, value);
+}
 
 jvmdiError JNICALL SetLocalObject(jframeID frame, jint slot, jobject value) {
     TRACE(jvmdiSetLocalObject, frame, slot);
@@ -165,10 +177,22 @@ jvmdiError JNICALL SetLocalObject(jframeID frame, jint slot, jobject value) {
     return JVMDI_ERROR_NONE;
 }
 
-jvmdiError JNICALL SetLocalInt(jframeID frame, jint slot, jint value) { return setLocal(frame, slot, value); }
-jvmdiError JNICALL SetLocalLong(jframeID frame, jint slot, jlong value) { return setLocal(frame, slot, value); }
-jvmdiError JNICALL SetLocalFloat(jframeID frame, jint slot, jfloat value) { return setLocal(frame, slot, value); }
-jvmdiError JNICALL SetLocalDouble(jframeID frame, jint slot, jdouble value) { return setLocal(frame, slot, value); }
+jvmdiError JNICALL SetLocalInt(jframeID frame, jint slot, jint value) {
+    TRACE(jvmdiSetLocalInt, frame, slot);
+    return setLocal(frame, slot, value);
+}
+jvmdiError JNICALL SetLocalLong(jframeID frame, jint slot, jlong value) {
+    TRACE(jvmdiSetLocalLong, frame, slot);
+    return setLocal(frame, slot, value);
+}
+jvmdiError JNICALL SetLocalFloat(jframeID frame, jint slot, jfloat value) {
+    TRACE(jvmdiSetLocalFloat, frame, slot);
+    return setLocal(frame, slot, value);
+}
+jvmdiError JNICALL SetLocalDouble(jframeID frame, jint slot, jdouble value) {
+    TRACE(jvmdiSetLocalDouble, frame, slot);
+    return setLocal(frame, slot, value);
+}
 
 }  // namespace
 

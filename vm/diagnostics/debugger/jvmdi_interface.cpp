@@ -53,7 +53,7 @@ bool isThreadlessKind(int kind) {
 
 jvmdiError JNICALL SetEventHook(JVMDI_EventHook hook) {
     TRACE_CALL(jvmdiSetEventHook, hook);
-    const jvmdiError setUp = initialize();
+    const jvmdiError setUp = jvmdiInitialize();
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
     if (setUp != JVMDI_ERROR_NONE) return setUp;
@@ -64,7 +64,7 @@ jvmdiError JNICALL SetEventHook(JVMDI_EventHook hook) {
 jvmdiError JNICALL SetEventNotificationMode(jint mode, jint eventType, jthread thread, ...) {
     TRACE_CALL(jvmdiSetEventNotificationMode, mode, eventType, thread);
     const bool enable = mode == JVMDI_ENABLE;
-    if (const jvmdiError setUp = initialize(); setUp != JVMDI_ERROR_NONE) return setUp;
+    if (const jvmdiError setUp = jvmdiInitialize(); setUp != JVMDI_ERROR_NONE) return setUp;
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
     if (eventType < 0 || eventType > JVMDI_MAX_EVENT_TYPE_VAL) return JVMDI_ERROR_INVALID_EVENT_TYPE;
     if (thread && isThreadlessKind(eventType)) return JVMDI_ERROR_INVALID_THREAD;
@@ -75,13 +75,13 @@ jvmdiError JNICALL SetEventNotificationMode(jint mode, jint eventType, jthread t
         return JVMDI_ERROR_NONE;
     }
     if (!thread) {
-        setGlobalEventEnable(eventType, enable);
+        jvmdiSetGlobalEventEnable(eventType, enable);
         return JVMDI_ERROR_NONE;
     }
     const BinclassLock lock;
-    JvmdiThreadRecord* record = findThreadRecord(threadObjectOf(thread));
+    JvmdiThreadRecord* record = jvmdiFindThreadRecord(threadObjectOf(thread));
     if (!record) return JVMDI_ERROR_INVALID_THREAD;
-    setThreadEventEnable(record, eventType, enable);
+    jvmdiSetThreadEventEnable(record, eventType, enable);
     return JVMDI_ERROR_NONE;
 }
 
@@ -110,7 +110,7 @@ BinclassLock::BinclassLock() : self_(eeGetCurrentExecEnv()->hostThread()) {
 BinclassLock::~BinclassLock() { sysMonitorExit(self_, systemMonitors.binclass); }
 
 // The set-up runs once, under the lock, so that no two callers make the lists.
-jvmdiError initialize() {
+jvmdiError jvmdiInitialize() {
     if (__atomic_load_n(&setUpDone, __ATOMIC_ACQUIRE)) return JVMDI_ERROR_NONE;
     TRACE_CALL(jvmdiInitialize);
     ExecEnv* ee = caller();
@@ -119,16 +119,16 @@ jvmdiError initialize() {
     static bool exitProcedureAdded;
     if (!exitProcedureAdded) exitProcedureAdded = jvm.xm.xmAddExitProc(ee, [] { jvmdiPostVMDeath(); }) == 1;
     if (!createLists()) return JVMDI_ERROR_OUT_OF_MEMORY;
-    for (int kind : kDefaultEvents) setGlobalEventEnable(kind, true);
+    for (int kind : kDefaultEvents) jvmdiSetGlobalEventEnable(kind, true);
     __atomic_store_n(&setUpDone, true, __ATOMIC_RELEASE);
     return JVMDI_ERROR_NONE;
 }
 
-void setGlobalEventEnable(int kind, bool enable) {
+void jvmdiSetGlobalEventEnable(int kind, bool enable) {
     eventState[kind] = enable ? eventState[kind] | kGlobalEnable : eventState[kind] & ~kGlobalEnable;
 }
 
-JvmdiThreadRecord* findThreadRecord(Object* thread) {
+JvmdiThreadRecord* jvmdiFindThreadRecord(Object* thread) {
     if (!thread) return nullptr;
     TRACE(jvmdiFindThreadRecord, thread);
     const BinclassLock lock;
@@ -138,7 +138,7 @@ JvmdiThreadRecord* findThreadRecord(Object* thread) {
     return nullptr;
 }
 
-JvmdiThreadRecord* createThreadRecord(ExecEnv* ee, Object* thread) {
+JvmdiThreadRecord* jvmdiCreateThreadRecord(ExecEnv* ee, Object* thread) {
     TRACE(jvmdiCreateThreadRecord, thread);
     auto* record = static_cast<JvmdiThreadRecord*>(std::calloc(1, sizeof(JvmdiThreadRecord)));
     if (!record) return nullptr;
@@ -153,7 +153,7 @@ JvmdiThreadRecord* createThreadRecord(ExecEnv* ee, Object* thread) {
     return record;
 }
 
-bool removeThreadRecord(ExecEnv* ee, Object* thread) {
+bool jvmdiRemoveThreadRecord(ExecEnv* ee, Object* thread) {
     TRACE(jvmdiRemoveThreadRecord, thread);
     JvmdiThreadRecord* record = nullptr;
     {
@@ -162,7 +162,7 @@ bool removeThreadRecord(ExecEnv* ee, Object* thread) {
             if (objectOf((*link)->thread) != thread) continue;
             record = *link;
             *link = record->next;
-            for (int kind = 0; kind < kJvmdiEventKinds; kind++) setThreadEventEnable(record, kind, false);
+            for (int kind = 0; kind < kJvmdiEventKinds; kind++) jvmdiSetThreadEventEnable(record, kind, false);
             break;
         }
     }
@@ -173,7 +173,7 @@ bool removeThreadRecord(ExecEnv* ee, Object* thread) {
     return true;
 }
 
-void setThreadEventEnable(JvmdiThreadRecord* record, int kind, bool enable) {
+void jvmdiSetThreadEventEnable(JvmdiThreadRecord* record, int kind, bool enable) {
     TRACE(jvmdiSetThreadEventEnable, kind, enable);
     const BinclassLock lock;
     if (record->enabled[kind] == enable) return;
@@ -185,7 +185,7 @@ bool enabledFor(int kind, ExecEnv* ee) {
     const uint32_t word = __atomic_load_n(&eventState[kind], __ATOMIC_RELAXED);
     if (word == 0 || !eventHook) return false;
     if ((word & kGlobalEnable) != 0) return true;
-    const JvmdiThreadRecord* record = findThreadRecord(ee->threadObject);
+    const JvmdiThreadRecord* record = jvmdiFindThreadRecord(ee->threadObject);
     return record && record->enabled[kind];
 }
 
@@ -210,7 +210,7 @@ jobject globalRef(ExecEnv* ee, Object* object) {
     return global;
 }
 
-void deleteGlobalRefs(ExecEnv* ee, jobject* references, int32_t count) {
+void jvmdiDeleteGlobalRefs(ExecEnv* ee, jobject* references, int32_t count) {
     for (int32_t i = count - 1; i >= 0; i--) {
         if (references[i]) jniEnvOf(ee)->DeleteGlobalRef(references[i]);
     }

@@ -91,12 +91,12 @@ private:
 inline jvmdiError checkMode() { return debugging() ? JVMDI_ERROR_NONE : JVMDI_ERROR_ACCESS_DENIED; }
 inline ExecEnv* caller() { return eeGetCurrentExecEnv(); }
 
-jvmdiError initialize();
-void setGlobalEventEnable(int kind, bool enable);
-JvmdiThreadRecord* findThreadRecord(Object* thread);
-JvmdiThreadRecord* createThreadRecord(ExecEnv* ee, Object* thread);
-bool removeThreadRecord(ExecEnv* ee, Object* thread);
-void setThreadEventEnable(JvmdiThreadRecord* record, int kind, bool enable);
+jvmdiError jvmdiInitialize();
+void jvmdiSetGlobalEventEnable(int kind, bool enable);
+JvmdiThreadRecord* jvmdiFindThreadRecord(Object* thread);
+JvmdiThreadRecord* jvmdiCreateThreadRecord(ExecEnv* ee, Object* thread);
+bool jvmdiRemoveThreadRecord(ExecEnv* ee, Object* thread);
+void jvmdiSetThreadEventEnable(JvmdiThreadRecord* record, int kind, bool enable);
 bool enabledFor(int kind, ExecEnv* ee);
 
 // The thread object behind a reference, and the ExecEnv of a live thread.
@@ -109,7 +109,7 @@ jvmdiError deallocate(void* memory);
 jvmdiError copyText(const char* text, char** result);
 // A global reference made through a local frame of one, or null.
 jobject globalRef(ExecEnv* ee, Object* object);
-void deleteGlobalRefs(ExecEnv* ee, jobject* references, int32_t count);
+void jvmdiDeleteGlobalRefs(ExecEnv* ee, jobject* references, int32_t count);
 
 // The frame that a frame ID names, if it is still one of the thread's: a stale ID names nothing.
 bool decodeFrame(ExecEnv* ee, jframeID frame, FrameIterator* iterator);

@@ -23,15 +23,17 @@ jvmdiError checkMonitorCall(JVMDI_RawMonitor monitor) {
 }
 
 jvmdiError JNICALL CreateRawMonitor(char* name, JVMDI_RawMonitor* monitor) {
-    TRACE(jvmdiSupport, "CreateRawMonitor");
-    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    TRACE_FUNCTION(jvmdiCreateRawMonitor, name);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     ExecEnv* ee = caller();
-    if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
-    if (!name || !monitor) return JVMDI_ERROR_NULL_POINTER;
+    if (!ee) return traced(JVMDI_ERROR_UNATTACHED_THREAD);
+    if (!name || !monitor) return traced(JVMDI_ERROR_NULL_POINTER);
     JNIEnv* env = jniEnvOf(ee);
     jthrowable pending = env->ExceptionOccurred();
     void* block = nullptr;
-    if (const jvmdiError error = allocate(static_cast<jlong>(sysMonitorSizeof()), &block); error != 0) return error;
+    if (const jvmdiError error = allocate(static_cast<jlong>(sysMonitorSizeof()), &block); error != 0) {
+        return traced(error);
+    }
     jvm.lk.lkInitRegisteredMonitor(ee, static_cast<sys_mon_t*>(block), name);
     jvmdiError result = JVMDI_ERROR_NONE;
     if (env->ExceptionCheck()) {
@@ -45,73 +47,81 @@ jvmdiError JNICALL CreateRawMonitor(char* name, JVMDI_RawMonitor* monitor) {
     } else {
         env->ExceptionClear();
     }
-    return result;
+    return traced(result);
 }
 
 jvmdiError JNICALL DestroyRawMonitor(JVMDI_RawMonitor monitor) {
-    TRACE(jvmdiSupport, "DestroyRawMonitor");
-    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
-    if (!monitor) return JVMDI_ERROR_NULL_POINTER;
+    TRACE_FUNCTION(jvmdiDestroyRawMonitor, monitor);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
+    if (!monitor) return traced(JVMDI_ERROR_NULL_POINTER);
     jvm.lk.lkUnregisterMonitor(caller(), hostMonitorOf(monitor));
     sysMonitorDestroy(hostMonitorOf(monitor));
-    return deallocate(monitor);
+    return traced(deallocate(monitor));
 }
 
 // One host monitor operation on the caller's behalf; a host failure answers `failure`.
 template <typename Operation>
 jvmdiError onMonitor(JVMDI_RawMonitor monitor, jvmdiError failure, Operation operation) {
     if (const jvmdiError error = checkMonitorCall(monitor); error != JVMDI_ERROR_NONE) return error;
-    return operation(eeGetCurrentExecEnv()->hostThread(), hostMonitorOf(monitor)) == kSysOk ? JVMDI_ERROR_NONE : failure;
+    return operation(eeGetCurrentExecEnv()->hostThread(), hostMonitorOf(monitor)) == kSysOk ? JVMDI_ERROR_NONE
+                                                                                            : failure;
 }
 
 jvmdiError JNICALL RawMonitorEnter(JVMDI_RawMonitor monitor) {
-    return onMonitor(monitor, JVMDI_ERROR_OUT_OF_MEMORY, sysMonitorEnterDebug);
+    TRACE_FUNCTION(jvmdiRawMonitorEnter, monitor);
+    return traced(onMonitor(monitor, JVMDI_ERROR_OUT_OF_MEMORY, sysMonitorEnterDebug));
 }
 
 jvmdiError JNICALL RawMonitorExit(JVMDI_RawMonitor monitor) {
-    return onMonitor(monitor, JVMDI_ERROR_OUT_OF_MEMORY, sysMonitorExit);
+    TRACE_FUNCTION(jvmdiRawMonitorExit, monitor);
+    return traced(onMonitor(monitor, JVMDI_ERROR_OUT_OF_MEMORY, sysMonitorExit));
 }
 
 jvmdiError JNICALL RawMonitorWait(JVMDI_RawMonitor monitor, jlong milliseconds) {
-    if (const jvmdiError error = checkMonitorCall(monitor); error != JVMDI_ERROR_NONE) return error;
+    TRACE_FUNCTION(jvmdiRawMonitorWait, monitor);
+    if (const jvmdiError error = checkMonitorCall(monitor); error != JVMDI_ERROR_NONE) return traced(error);
     switch (sysMonitorWaitDebug(eeGetCurrentExecEnv()->hostThread(), hostMonitorOf(monitor), milliseconds)) {
         case kSysOk:
-        case kSysTimedOut: return JVMDI_ERROR_NONE;
-        case kSysError: return JVMDI_ERROR_NOT_MONITOR_OWNER;
-        case kSysInterrupted: return JVMDI_ERROR_INTERRUPT;
-        default: return JVMDI_ERROR_INTERNAL;
+        case kSysTimedOut: return traced(JVMDI_ERROR_NONE);
+        case kSysError: return traced(JVMDI_ERROR_NOT_MONITOR_OWNER);
+        case kSysInterrupted: return traced(JVMDI_ERROR_INTERRUPT);
+        default: return traced(JVMDI_ERROR_INTERNAL);
     }
 }
 
 jvmdiError JNICALL RawMonitorNotify(JVMDI_RawMonitor monitor) {
-    return onMonitor(monitor, JVMDI_ERROR_NOT_MONITOR_OWNER, sysMonitorNotify);
+    TRACE_FUNCTION(jvmdiRawMonitorNotify, monitor);
+    return traced(onMonitor(monitor, JVMDI_ERROR_NOT_MONITOR_OWNER, sysMonitorNotify));
 }
 
 jvmdiError JNICALL RawMonitorNotifyAll(JVMDI_RawMonitor monitor) {
-    return onMonitor(monitor, JVMDI_ERROR_NOT_MONITOR_OWNER, sysMonitorNotifyAll);
+    TRACE_FUNCTION(jvmdiRawMonitorNotifyAll, monitor);
+    return traced(onMonitor(monitor, JVMDI_ERROR_NOT_MONITOR_OWNER, sysMonitorNotifyAll));
 }
 
 jvmdiError JNICALL SetAllocationHooks(JVMDI_AllocHook allocate, JVMDI_DeallocHook deallocate) {
-    TRACE(jvmdiSupport, "SetAllocationHooks");
-    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    TRACE_FUNCTION(jvmdiSetAllocationHooks, allocate);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     allocationHook = allocate;
     deallocationHook = deallocate;
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
 jvmdiError JNICALL Allocate(jlong size, jbyte** memory) {
-    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
-    if (!memory) return JVMDI_ERROR_NULL_POINTER;
+    TRACE_FUNCTION(jvmdiAllocate, size);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
+    if (!memory) return traced(JVMDI_ERROR_NULL_POINTER);
     void* block = nullptr;
     const jvmdiError error = allocate(size, &block);
     if (error == JVMDI_ERROR_NONE) *memory = static_cast<jbyte*>(block);
-    return error;
+    return traced(error);
 }
 
 jvmdiError JNICALL Deallocate(jbyte* memory) {
-    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
-    if (!memory) return JVMDI_ERROR_NULL_POINTER;
-    return deallocate(memory);
+    TRACE_FUNCTION(jvmdiDeallocate, memory);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
+    if (!memory) return traced(JVMDI_ERROR_NULL_POINTER);
+    return traced(deallocate(memory));
 }
 
 // A class counts once it is linked and its initialisation has not failed.
@@ -127,11 +137,11 @@ struct ClassList {
 };
 
 jvmdiError JNICALL GetLoadedClasses(jint* count, jclass** classes) {
-    TRACE(jvmdiSupport, "GetLoadedClasses");
-    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
-    if (!count || !classes) return JVMDI_ERROR_NULL_POINTER;
+    TRACE_FUNCTION(jvmdiGetLoadedClasses, count);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
+    if (!count || !classes) return traced(JVMDI_ERROR_NULL_POINTER);
     ExecEnv* ee = caller();
-    if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
+    if (!ee) return traced(JVMDI_ERROR_UNATTACHED_THREAD);
     const BinclassLock lock;
     ClassList list{};
     jvm.st.stForAllLoadedClasses(
@@ -142,7 +152,9 @@ jvmdiError JNICALL GetLoadedClasses(jint* count, jclass** classes) {
         },
         &list);
     void* array = nullptr;
-    if (const jvmdiError error = allocate(int64_t{list.count} * sizeof(jclass), &array); error != 0) return error;
+    if (const jvmdiError error = allocate(int64_t{list.count} * sizeof(jclass), &array); error != 0) {
+        return traced(error);
+    }
     list.classes = static_cast<jclass*>(array);
     jvm.st.stForAllLoadedClasses(
         ee,
@@ -156,21 +168,21 @@ jvmdiError JNICALL GetLoadedClasses(jint* count, jclass** classes) {
         },
         &list);
     if (list.failed) {
-        deleteGlobalRefs(ee, reinterpret_cast<jobject*>(list.classes), list.stored);
+        jvmdiDeleteGlobalRefs(ee, reinterpret_cast<jobject*>(list.classes), list.stored);
         deallocate(list.classes);
-        return JVMDI_ERROR_OUT_OF_MEMORY;
+        return traced(JVMDI_ERROR_OUT_OF_MEMORY);
     }
     *count = list.stored;
     *classes = list.classes;
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
 jvmdiError JNICALL GetClassLoaderClasses(jobject loader, jint* count, jclass** classes) {
-    TRACE(jvmdiSupport, "GetClassLoaderClasses");
-    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
+    TRACE_FUNCTION(jvmdiGetClassLoaderClasses, loader);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     ExecEnv* ee = caller();
-    if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
-    if (!count || !classes) return JVMDI_ERROR_NULL_POINTER;
+    if (!ee) return traced(JVMDI_ERROR_UNATTACHED_THREAD);
+    if (!count || !classes) return traced(JVMDI_ERROR_NULL_POINTER);
     const BinclassLock lock;
     Object* loaderObject = objectOf(loader);
     ClassList list{};
@@ -184,7 +196,7 @@ jvmdiError JNICALL GetClassLoaderClasses(jobject loader, jint* count, jclass** c
     void* array = nullptr;
     const jvmdiError error = allocate(int64_t{list.count} * sizeof(jclass), &array);
     *count = list.count;
-    if (error != JVMDI_ERROR_NONE) return error;
+    if (error != JVMDI_ERROR_NONE) return traced(error);
     list.classes = static_cast<jclass*>(array);
     jvm.cl.clEnumerateLoaderClasses(
         ee, loaderObject,
@@ -201,35 +213,61 @@ jvmdiError JNICALL GetClassLoaderClasses(jobject loader, jint* count, jclass** c
         },
         &list);
     if (list.failed) {
-        deleteGlobalRefs(ee, reinterpret_cast<jobject*>(list.classes), list.stored);
+        jvmdiDeleteGlobalRefs(ee, reinterpret_cast<jobject*>(list.classes), list.stored);
         deallocate(list.classes);
-        return JVMDI_ERROR_OUT_OF_MEMORY;
+        return traced(JVMDI_ERROR_OUT_OF_MEMORY);
     }
     *count = list.stored;
     *classes = list.classes;
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
 // The operations of the standard that this machine leaves out, in any mode.
-jvmdiError JNICALL PopFrame(jthread) { return JVMDI_ERROR_NOT_IMPLEMENTED; }
-jvmdiError JNICALL SetFrameLocation(jframeID, jlocation) { return JVMDI_ERROR_NOT_IMPLEMENTED; }
-jvmdiError JNICALL GetOperandStack(jframeID, jint*, jint**) { return JVMDI_ERROR_NOT_IMPLEMENTED; }
-jvmdiError JNICALL SetOperandStack(jframeID, jint, jint*) { return JVMDI_ERROR_NOT_IMPLEMENTED; }
-jvmdiError JNICALL AllInstances(jclass, jint*, jobject**) { return JVMDI_ERROR_NOT_IMPLEMENTED; }
-jvmdiError JNICALL References(jobject, void*) { return JVMDI_ERROR_NOT_IMPLEMENTED; }
-jvmdiError JNICALL GetClassDefinition(jclass, JVMDI_class_definition*) { return JVMDI_ERROR_NOT_IMPLEMENTED; }
-jvmdiError JNICALL RedefineClasses(jint, JVMDI_class_definition*) { return JVMDI_ERROR_NOT_IMPLEMENTED; }
+jvmdiError JNICALL PopFrame(jthread) {
+    TRACE_FUNCTION(jvmdiPopFrame);
+    return traced(JVMDI_ERROR_NOT_IMPLEMENTED);
+}
+jvmdiError JNICALL SetFrameLocation(jframeID, jlocation) {
+    TRACE_FUNCTION(jvmdiSetFrameLocation);
+    return traced(JVMDI_ERROR_NOT_IMPLEMENTED);
+}
+jvmdiError JNICALL GetOperandStack(jframeID, jint*, jint**) {
+    TRACE_FUNCTION(jvmdiGetOperandStack);
+    return traced(JVMDI_ERROR_NOT_IMPLEMENTED);
+}
+jvmdiError JNICALL SetOperandStack(jframeID, jint, jint*) {
+    TRACE_FUNCTION(jvmdiSetOperandStack);
+    return traced(JVMDI_ERROR_NOT_IMPLEMENTED);
+}
+jvmdiError JNICALL AllInstances(jclass, jint*, jobject**) {
+    TRACE_FUNCTION(jvmdiAllInstances);
+    return traced(JVMDI_ERROR_NOT_IMPLEMENTED);
+}
+jvmdiError JNICALL References(jobject, void*) {
+    TRACE_FUNCTION(jvmdiReferences);
+    return traced(JVMDI_ERROR_NOT_IMPLEMENTED);
+}
+jvmdiError JNICALL GetClassDefinition(jclass, JVMDI_class_definition*) {
+    TRACE_FUNCTION(jvmdiGetClassDefinition);
+    return traced(JVMDI_ERROR_NOT_IMPLEMENTED);
+}
+jvmdiError JNICALL RedefineClasses(jint, JVMDI_class_definition*) {
+    TRACE_FUNCTION(jvmdiRedefineClasses);
+    return traced(JVMDI_ERROR_NOT_IMPLEMENTED);
+}
 
 jvmdiError JNICALL GetVersionNumber(jint* version) {
-    if (!version) return JVMDI_ERROR_NULL_POINTER;
+    TRACE_FUNCTION(jvmdiGetVersionNumber, version);
+    if (!version) return traced(JVMDI_ERROR_NULL_POINTER);
     *version = kVersion;
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
 // Watches, bytecodes and the three monitor queries; the caller's bits above the standard's sixteen stay.
 jvmdiError JNICALL GetCapabilities(JVMDI_capabilities* capabilities) {
-    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return error;
-    if (!capabilities) return JVMDI_ERROR_NULL_POINTER;
+    TRACE_FUNCTION(jvmdiGetCapabilities, capabilities);
+    if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
+    if (!capabilities) return traced(JVMDI_ERROR_NULL_POINTER);
     JVMDI_capabilities& caps = *capabilities;
     caps.can_watch_field_modification = caps.can_watch_field_access = caps.can_get_bytecodes = 1;
     caps.can_get_owned_monitor_info = caps.can_get_current_contended_monitor = caps.can_get_monitor_info = 1;
@@ -237,7 +275,7 @@ jvmdiError JNICALL GetCapabilities(JVMDI_capabilities* capabilities) {
     caps.can_set_operand_stack = caps.can_pop_frame = caps.can_get_class_definition = 0;
     caps.can_redefine_classes = caps.can_add_method = caps.can_unrestrictedly_redefine_classes = 0;
     caps.can_suspend_resume_thread_lists = 0;
-    return JVMDI_ERROR_NONE;
+    return traced(JVMDI_ERROR_NONE);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ private:
 
 JNIEnv* callerEnv() { return jniEnvOf(caller()); }
 
-sys_thread_t* hostBlockOf(Object* thread) {
+sys_thread_t* jvmdiThreadHostBlock(Object* thread) {
     ExecEnv* ee = execEnvOf(thread);
     return ee ? ee->hostThread() : nullptr;
 }
@@ -44,7 +44,7 @@ int hostState(ExecEnv* target) {
     return state;
 }
 
-jint statusFromHost(const ExecEnv* target, int state) {
+jint jvmdiThreadStatusFromHost(const ExecEnv* target, int state) {
     const int base = state & ~(kHostSuspended | kHostInterrupted);
     if ((state & ~kHostInterrupted) == kHostSuspended || base == kHostRunnable) return JVMDI_THREAD_STATUS_RUNNING;
     if (base == kHostMonitorWait) return target->sleeping ? JVMDI_THREAD_STATUS_SLEEPING : JVMDI_THREAD_STATUS_WAIT;
@@ -67,7 +67,7 @@ bool isAtBreakpoint(ExecEnv* target) {
     return false;
 }
 
-jint suspendStatus(ExecEnv* target, int state) {
+jint jvmdiSuspendStatus(ExecEnv* target, int state) {
     const bool suspended = (state & kHostSuspended) != 0;
     jint status = suspended ? JVMDI_SUSPEND_STATUS_SUSPENDED : 0;
     if ((suspended || target == caller()) && isAtBreakpoint(target)) status |= JVMDI_SUSPEND_STATUS_BREAK;
@@ -92,8 +92,8 @@ jvmdiError JNICALL GetThreadStatus(jthread thread, jint* status, jint* suspended
         return JVMDI_ERROR_NONE;
     }
     const int state = hostState(target);
-    *status = statusFromHost(target, state);
-    *suspended = suspendStatus(target, state);
+    *status = jvmdiThreadStatusFromHost(target, state);
+    *suspended = jvmdiSuspendStatus(target, state);
     return JVMDI_ERROR_NONE;
 }
 
@@ -104,12 +104,14 @@ struct ThreadCollector {
     bool failed;
 };
 
-int countThread(sys_thread_t*, void* argument) {
+int jvmdiCountThread(sys_thread_t* thread, void* argument) {
+    TRACE(jvmdiCountThread, thread);
     static_cast<ThreadCollector*>(argument)->count++;
     return 0;
 }
 
-int collectThread(sys_thread_t* thread, void* argument) {
+int jvmdiCollectThread(sys_thread_t* thread, void* argument) {
+    TRACE(jvmdiCollectThread, thread);
     auto* collector = static_cast<ThreadCollector*>(argument);
     Object* object = ExecEnv::of(thread)->threadObject;
     if (!object) return 0;
@@ -134,14 +136,14 @@ jvmdiError JNICALL GetAllThreads(jint* count, jthread** threads) {
     }
     const ThreadQueueLock lock;
     ThreadCollector collector{ee, 0, nullptr, false};
-    jvm.xm.xmEnumerateThreads(ee, countThread, &collector);
+    jvm.xm.xmEnumerateThreads(ee, jvmdiCountThread, &collector);
     void* array = nullptr;
     if (const jvmdiError error = allocate(int64_t{collector.count} * sizeof(jthread), &array); error != 0) {
         *count = 0;
         return error;
     }
     collector = {ee, 0, static_cast<jthread*>(array), false};
-    jvm.xm.xmEnumerateThreads(ee, collectThread, &collector);
+    jvm.xm.xmEnumerateThreads(ee, jvmdiCollectThread, &collector);
     *threads = collector.threads;
     *count = collector.count;
     return collector.failed ? JVMDI_ERROR_OUT_OF_MEMORY : JVMDI_ERROR_NONE;
@@ -150,7 +152,7 @@ jvmdiError JNICALL GetAllThreads(jint* count, jthread** threads) {
 // Suspending another thread runs inside the machine's global locks, so it never stops holding one of them.
 jvmdiError suspend(ExecEnv* ee, jthread thread) {
     Object* object = threadObjectOf(thread);
-    if (hostBlockOf(object) == ee->hostThread()) {
+    if (jvmdiThreadHostBlock(object) == ee->hostThread()) {
         JVM_SuspendThread(jniEnvOf(ee), thread);
         return JVMDI_ERROR_NONE;
     }
@@ -236,7 +238,7 @@ jvmdiError JNICALL InterruptThread(jthread thread) {
     return JVMDI_ERROR_NONE;
 }
 
-jfieldID fieldChecked(JNIEnv* env, jclass clazz, const char* name, const char* signature) {
+jfieldID jvmdiGetFieldIDChecked(JNIEnv* env, jclass clazz, const char* name, const char* signature) {
     TRACE_CALL(jvmdiGetFieldIDChecked, name);
     jfieldID field = env->GetFieldID(clazz, name, signature);
     if (env->ExceptionCheck()) {
@@ -257,9 +259,11 @@ const ThreadFields& threadFields(JNIEnv* env, jobject thread) {
     static ThreadFields fields;
     if (!fields.name) {
         jclass clazz = env->GetObjectClass(thread);
-        fields = {fieldChecked(env, clazz, "name", "[C"), fieldChecked(env, clazz, "priority", "I"),
-                  fieldChecked(env, clazz, "daemon", "Z"), fieldChecked(env, clazz, "group", "Ljava/lang/ThreadGroup;"),
-                  fieldChecked(env, clazz, "contextClassLoader", "Ljava/lang/ClassLoader;")};
+        auto field = [&](const char* name, const char* signature) {
+            return jvmdiGetFieldIDChecked(env, clazz, name, signature);
+        };
+        fields = {field("name", "[C"), field("priority", "I"), field("daemon", "Z"),
+                  field("group", "Ljava/lang/ThreadGroup;"), field("contextClassLoader", "Ljava/lang/ClassLoader;")};
     }
     return fields;
 }
@@ -268,11 +272,13 @@ const GroupFields& groupFields(JNIEnv* env, jobject group) {
     static GroupFields fields;
     if (!fields.parent) {
         jclass clazz = env->GetObjectClass(group);
-        fields = {fieldChecked(env, clazz, "parent", "Ljava/lang/ThreadGroup;"),
-                  fieldChecked(env, clazz, "name", "Ljava/lang/String;"), fieldChecked(env, clazz, "maxPriority", "I"),
-                  fieldChecked(env, clazz, "daemon", "Z"),         fieldChecked(env, clazz, "nthreads", "I"),
-                  fieldChecked(env, clazz, "threads", "[Ljava/lang/Thread;"), fieldChecked(env, clazz, "ngroups", "I"),
-                  fieldChecked(env, clazz, "groups", "[Ljava/lang/ThreadGroup;")};
+        auto field = [&](const char* name, const char* signature) {
+            return jvmdiGetFieldIDChecked(env, clazz, name, signature);
+        };
+        fields = {field("parent", "Ljava/lang/ThreadGroup;"), field("name", "Ljava/lang/String;"),
+                  field("maxPriority", "I"), field("daemon", "Z"), field("nthreads", "I"),
+                  field("threads", "[Ljava/lang/Thread;"), field("ngroups", "I"),
+                  field("groups", "[Ljava/lang/ThreadGroup;")};
     }
     return fields;
 }
@@ -311,7 +317,7 @@ jvmdiError JNICALL GetThreadInfo(jthread thread, JVMDI_thread_info* info) {
     return nameOfChars(env, static_cast<jcharArray>(env->GetObjectField(thread, fields.name)), &info->name);
 }
 
-struct MonitorCollector {
+struct OwnedMonitorCollector {
     ExecEnv* ee;
     jvmdiError error;
     int32_t count;
@@ -320,7 +326,8 @@ struct MonitorCollector {
 };
 
 void jvmdiCollectOwnedMonitor(Object* object, int32_t, void* argument) {
-    auto* collector = static_cast<MonitorCollector*>(argument);
+    TRACE(jvmdiCollectOwnedMonitor, object);
+    auto* collector = static_cast<OwnedMonitorCollector*>(argument);
     if (collector->error != JVMDI_ERROR_NONE || !object) return;
     if (collector->count == collector->capacity) {
         void* grown = nullptr;
@@ -344,7 +351,7 @@ void jvmdiCollectOwnedMonitor(Object* object, int32_t, void* argument) {
 // The walk of the heap holds the world's locks, Reference.lock among them, so a thread that asks about itself sees
 // the walk's own locks too. Its locks cannot change while it asks: what it still holds after the walk is what it held
 // before, and a lock that it held already stays held when the walk gives its own entry back.
-void dropLocksOfTheWalk(MonitorCollector& collector) {
+void dropLocksOfTheWalk(OwnedMonitorCollector& collector) {
     int32_t kept = 0;
     for (int32_t i = 0; i < collector.count; i++) {
         jobject monitor = collector.monitors[i];
@@ -368,16 +375,16 @@ jvmdiError JNICALL GetOwnedMonitorInfo(jthread thread, JVMDI_owned_monitor_info*
     if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
     if (!info) return JVMDI_ERROR_NULL_POINTER;
     *info = {0, nullptr};
-    sys_thread_t* target = hostBlockOf(object);
+    sys_thread_t* target = jvmdiThreadHostBlock(object);
     if (!target) return JVMDI_ERROR_INVALID_THREAD;
-    MonitorCollector collector{ee, JVMDI_ERROR_NONE, 0, 4, nullptr};
+    OwnedMonitorCollector collector{ee, JVMDI_ERROR_NONE, 0, 4, nullptr};
     void* array = nullptr;
     if (allocate(4 * sizeof(jobject), &array) != JVMDI_ERROR_NONE) return JVMDI_ERROR_OUT_OF_MEMORY;
     collector.monitors = static_cast<jobject*>(array);
     jvm.lk.lkGetOwnedMonitors(ee, target, jvmdiCollectOwnedMonitor, &collector);
     if (target == ee->hostThread()) dropLocksOfTheWalk(collector);
     if (collector.error != JVMDI_ERROR_NONE) {
-        deleteGlobalRefs(ee, collector.monitors, collector.count);
+        jvmdiDeleteGlobalRefs(ee, collector.monitors, collector.count);
         deallocate(collector.monitors);
         return JVMDI_ERROR_OUT_OF_MEMORY;
     }
@@ -410,8 +417,8 @@ jvmdiError JNICALL GetCurrentContendedMonitor(jthread thread, jobject* monitor) 
     return *monitor ? JVMDI_ERROR_NONE : JVMDI_ERROR_OUT_OF_MEMORY;
 }
 
-void debugThreadStart(Object* thread) {
-    const JvmdiThreadRecord* record = findThreadRecord(thread);
+void jvmdiDebugThreadStart(Object* thread) {
+    const JvmdiThreadRecord* record = jvmdiFindThreadRecord(thread);
     if (record && record->start) record->start(record->startArgument);
 }
 
@@ -424,14 +431,14 @@ jvmdiError JNICALL RunDebugThread(jthread thread, JVMDI_StartFunction start, voi
     if (priority < JVMDI_THREAD_MIN_PRIORITY || priority > JVMDI_THREAD_MAX_PRIORITY) return JVMDI_ERROR_INVALID_PRIORITY;
     ExecEnv* ee = caller();
     if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;
-    JvmdiThreadRecord* record = createThreadRecord(ee, object);
+    JvmdiThreadRecord* record = jvmdiCreateThreadRecord(ee, object);
     if (!record) return JVMDI_ERROR_OUT_OF_MEMORY;
     record->start = start;
     record->startArgument = argument;
     JavaThread::from(object)->daemon = 1;
-    if (jvm.xm.xmCreateThread(ee, object, 0, priority, debugThreadStart, 0) == 1) return JVMDI_ERROR_NONE;
+    if (jvm.xm.xmCreateThread(ee, object, 0, priority, jvmdiDebugThreadStart, 0) == 1) return JVMDI_ERROR_NONE;
     // The thread never starts, so no THREAD_END will remove its record.
-    removeThreadRecord(ee, object);
+    jvmdiRemoveThreadRecord(ee, object);
     return JVMDI_ERROR_OUT_OF_MEMORY;
 }
 
@@ -474,7 +481,7 @@ jvmdiError JNICALL GetThreadGroupInfo(jthreadGroup group, JVMDI_thread_group_inf
     return error;
 }
 
-jvmdiError copyRefArray(ExecEnv* ee, jint count, jobject** result, jobjectArray array) {
+jvmdiError jvmdiCopyRefArray(ExecEnv* ee, jint count, jobject** result, jobjectArray array) {
     TRACE_CALL(jvmdiCopyRefArray, count);
     JNIEnv* env = jniEnvOf(ee);
     void* memory = nullptr;
@@ -487,7 +494,7 @@ jvmdiError copyRefArray(ExecEnv* ee, jint count, jobject** result, jobjectArray 
         copies[i] = element ? env->NewGlobalRef(element) : nullptr;
         if (element) env->DeleteLocalRef(element);
         if (!copies[i]) {
-            deleteGlobalRefs(ee, copies, i);
+            jvmdiDeleteGlobalRefs(ee, copies, i);
             deallocate(copies);
             return JVMDI_ERROR_OUT_OF_MEMORY;
         }
@@ -511,10 +518,12 @@ jvmdiError JNICALL GetThreadGroupChildren(jthreadGroup group, jint* threadCount,
     auto threadArray = static_cast<jobjectArray>(env->GetObjectField(group, fields.threads));
     auto groupArray = static_cast<jobjectArray>(env->GetObjectField(group, fields.groups));
     jobject* threadCopies = nullptr;
-    if (const jvmdiError error = copyRefArray(ee, threadsHeld, &threadCopies, threadArray); error != 0) return error;
+    if (const jvmdiError error = jvmdiCopyRefArray(ee, threadsHeld, &threadCopies, threadArray); error != 0) {
+        return error;
+    }
     jobject* groupCopies = nullptr;
-    if (const jvmdiError error = copyRefArray(ee, groupsHeld, &groupCopies, groupArray); error != 0) {
-        deleteGlobalRefs(ee, threadCopies, threadsHeld);
+    if (const jvmdiError error = jvmdiCopyRefArray(ee, groupsHeld, &groupCopies, groupArray); error != 0) {
+        jvmdiDeleteGlobalRefs(ee, threadCopies, threadsHeld);
         deallocate(threadCopies);
         return error;
     }

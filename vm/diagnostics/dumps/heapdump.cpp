@@ -17,6 +17,7 @@
 #include "locks/locks.h"
 #include "platform/host.h"
 #include "storage/storage.h"
+#include "trace/diagnostics.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void putText(const char* text) {
     put(text, length);
 }
 
-int heapdumpOpen(const char* name) {
+int dgHeapdumpOpen(const char* name) {
     if (stream.file >= 0) sysClose(stream.file);
     stream.file = dgCreateDumpFile(name);
     stream.failed = false;
@@ -71,7 +72,7 @@ int heapdumpOpen(const char* name) {
     return stream.file < 0 ? -1 : 0;
 }
 
-int heapdumpClose() {
+int dgHeapdumpClose() {
     flush();
     const int closed = sysClose(stream.file);
     stream.file = -1;
@@ -113,7 +114,7 @@ void writeOneDump(ExecEnv* ee) {
     char name[kFileNameSize];
     nameFile(name);
     dgPrintDumpMessage(dgDumpIsBounded, "JVMDG315: JVM Requesting Heap dump file\n");
-    if (heapdumpOpen(name) != 0) {
+    if (dgHeapdumpOpen(name) != 0) {
         dgPrintDumpMessage(dgDumpIsBounded, "JVMDG316: Unable to write Heap dump - unable to create file %s\n", name);
         return;
     }
@@ -130,7 +131,7 @@ void writeOneDump(ExecEnv* ee) {
         }
         restoreEntryCounts(ee, before);
     }
-    if (heapdumpClose() != 0) {
+    if (dgHeapdumpClose() != 0) {
         char error[128];
         sysGetLastErrorString(error, sizeof(error));
         dgPrintDumpMessage(dgDumpIsBounded, "JVMDG317: Error %s writing Heap dump to file\n", error);
@@ -165,7 +166,8 @@ void dgHeapdumpWrite(ExecEnv* ee, const char* format, ...) {
     va_end(values);
 }
 
-bool dgGenerateHeapdump(ExecEnv* ee, int, int, void*, void*) {
+bool dgGenerateHeapdump(ExecEnv* ee, int, int signal, void*, void*) {
+    TRACE_CALL(dgGenerateHeapdump, signal);
     if (vhThreadQuery(ee->hostThread()) == 1) {
         dgWriteError("JVMDG313: Heap dump cannot be taken by a system thread because of possible deadlocks\n");
         dgWriteError("JVMDG314: Set JAVA_DUMP_OPTS to request a SYSDUMP if diagnostic information is required\n");

@@ -26,6 +26,7 @@
 #include "platform/host.h"
 #include "text/text.h"
 #include "threads/threads.h"
+#include "trace/diagnostics.h"
 
 namespace {
 
@@ -228,6 +229,7 @@ void reportWriteError(const char* code) {
 DumpRoutineRecord*& firstRecord() { return *reinterpret_cast<DumpRoutineRecord**>(&dgData.dumpSections); }
 
 void dgRegisterDumpRoutine(ExecEnv* ee, DumpSectionWriter* writer, uint32_t section) {
+    TRACE(dgRegisterDumpRoutine, writer, section);
     if (!ee) return;
     if (section >= std::size(kSectionNames)) {
         jio_fprintf(stderr, "JVMDG147: Illegal subcomponent id in dump routine registration\n");
@@ -245,7 +247,7 @@ void dgRegisterDumpRoutine(ExecEnv* ee, DumpSectionWriter* writer, uint32_t sect
 
 char titleTime[64];  // taken before the world stops
 
-void writeTitleSection(int, int signal, void*, void*, DumpLineWriter write, const char*, ExecEnv* ee) {
+void dgWriteTitleSection(int, int signal, void*, void*, DumpLineWriter write, const char*, ExecEnv* ee) {
     if (signal == kOutOfMemoryDumpSignal) {
         write(ee, "1TISIGINFO", "OUTOFMEMORY received \n");
     } else {
@@ -289,7 +291,7 @@ void writeSections(int signal, void* info, void* context, const char* threadText
     }
 }
 
-void writeEndSection(ExecEnv* ee, DumpLineWriter write) {
+void dgWriteEndSection(ExecEnv* ee, DumpLineWriter write) {
     write(ee, "NULL", "------------------------------------------------------------------------\n");
     write(ee, "0SECTION", "Javadump End section\n");
     write(ee, "1DGJDUMP", "Javadump Buffer Usage Information\n");
@@ -344,7 +346,7 @@ void writeJavacore(ExecEnv* ee, int signal, void* info, void* context) {
     if (!named) jio_snprintf(fileName, sizeof(fileName), "javacore.txt");
 
     writeSections(signal, info, context, threadText, ee);
-    writeEndSection(ee, dgJavacoreLine);
+    dgWriteEndSection(ee, dgJavacoreLine);
     if (suspendedHere && jvm.xm.xmAllThreadsSuspended(ee)) jvm.xm.xmResumeAll(ee);
 
     const PrintBuffer taken = takeOverBuffer();
@@ -406,7 +408,7 @@ void dgRegisterDumpRoutines(ExecEnv* ee) {
         DumpSectionWriter* writer;
         SectionId section;
     } kOrder[] = {
-        {writeTitleSection, kTitle},
+        {dgWriteTitleSection, kTitle},
         {reinterpret_cast<DumpSectionWriter*>(vhal.vhDumpSection), kHost},
         {jvm.ci.ciDumpRoutine, kCore},
         {jvm.dc.dcDumpRoutine, kText},
@@ -421,6 +423,7 @@ void dgRegisterDumpRoutines(ExecEnv* ee) {
 }
 
 bool dgGenerateJavacore(ExecEnv* ee, int, int signal, void* info, void* context) {
+    TRACE_CALL(dgGenerateJavacore, signal);
     if (vhThreadQuery(ee->hostThread()) == 1) {
         dgWriteError("JVMDG310: Javacore cannot be taken by a system thread because of possible deadlocks\n");
         dgWriteError("JVMDG311: Set JAVA_DUMP_OPTS to request a SYSDUMP if diagnostic information is required\n");

@@ -246,12 +246,15 @@ void objectVisitor(ExecEnv* ee, Object* object, void* argument) {
     auto& context = *static_cast<Context*>(argument);
     referenceText.clear();
     if (context.full() || !object) return;
-    int32_t kind = 0;
+    constexpr int32_t kNoKind = -1;  // left so by an object that storage does not know
+    int32_t kind = kNoKind;
     uint32_t size = 0;
     ClassBlock* clazz = jvm.st.stObjectInfo(ee, object, &kind, &size);
     char name[256];
     const char* className = nullptr;
-    if (!clazz && kind != 2 && !object->isArray()) {
+    if (!clazz && kind == kNoKind) {
+        jio_fprintf(stderr, "JVMCI070: JVMMI object enumeration - invalid class found at 0x%p.\n", object);
+    } else if (!clazz && kind != 2 && !object->isArray()) {
         jio_fprintf(stderr, "JVMCI071: JVMMI object enumeration - object at 0x%p has null class block.\n", object);
     } else if (!object->isArray()) {
         className = clazz->name;

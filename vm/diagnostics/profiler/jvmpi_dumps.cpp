@@ -27,25 +27,26 @@ constexpr size_t kWaiterCapacity = 1000;
 constexpr size_t kMonitorDumpFirstSize = 256 * 1024;
 constexpr int kExtendedLevel = 3;
 
-struct DumpContext {
+struct JvmpiDumpContext {
     uint8_t* cursor;
     uint8_t* limit;
     jint traceCount;
     JVMPI_CallTrace traces[kTraceCapacity];
     uint8_t* begin;
     int level;
-    DumpContext* previous;
+    JvmpiDumpContext* previous;
     bool written;  // some record writer ran: the collection that writes the heap dump took place
 
     bool fits(size_t size) const { return cursor + size < limit; }
 };
 
 // Dumps nest: one requested from an agent's handler of another dump writes into a context of its own.
-DumpContext firstContext;
-DumpContext* current;
+JvmpiDumpContext firstContext;
+JvmpiDumpContext* current;
 
-bool pushContext() {
-    DumpContext* context = current ? static_cast<DumpContext*>(sysCalloc(1, sizeof(DumpContext))) : &firstContext;
+bool jvmpiPushDumpContext() {
+    JvmpiDumpContext* context =
+        current ? static_cast<JvmpiDumpContext*>(sysCalloc(1, sizeof(JvmpiDumpContext))) : &firstContext;
     if (!context) return false;
     *context = {};
     context->previous = current;
@@ -53,17 +54,17 @@ bool pushContext() {
     return true;
 }
 
-void popContext() {
-    DumpContext* context = current;
+void jvmpiPopDumpContext() {
+    JvmpiDumpContext* context = current;
     current = context->previous;
     if (context != &firstContext) sysFree(context);
 }
 
 class ContextScope : NonCopyable {
 public:
-    ContextScope() : pushed_(pushContext()) {}
+    ContextScope() : pushed_(jvmpiPushDumpContext()) {}
     ~ContextScope() {
-        if (pushed_) popContext();
+        if (pushed_) jvmpiPopDumpContext();
     }
     bool pushed() const { return pushed_; }
 
@@ -77,38 +78,38 @@ uint8_t* advance(size_t size) {
     return current->cursor < current->limit ? at : nullptr;
 }
 
-void writeBytes(const void* bytes, size_t size) {
+void jvmpiDumpWriteBytes(const void* bytes, size_t size) {
     if (uint8_t* at = advance(size)) std::memcpy(at, bytes, size);
 }
 
-void writeU1(uint32_t value) {
+void jvmpiDumpWriteU1(uint32_t value) {
     if (uint8_t* at = advance(1)) *at = static_cast<uint8_t>(value);
 }
 
-void writeU2(uint32_t value) {
+void jvmpiDumpWriteU2(uint32_t value) {
     if (uint8_t* at = advance(2)) {
         at[0] = static_cast<uint8_t>(value >> 8);
         at[1] = static_cast<uint8_t>(value);
     }
 }
 
-void writeU4(uint32_t value) {
+void jvmpiDumpWriteU4(uint32_t value) {
     if (uint8_t* at = advance(4)) {
         for (int i = 0; i < 4; i++) at[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
     }
 }
 
-void writeU8(uint64_t value) {
-    writeU4(static_cast<uint32_t>(value >> 32));
-    writeU4(static_cast<uint32_t>(value));
+void jvmpiDumpWriteU8(uint64_t value) {
+    jvmpiDumpWriteU4(static_cast<uint32_t>(value >> 32));
+    jvmpiDumpWriteU4(static_cast<uint32_t>(value));
 }
 
-void writeId(const void* id) {
+void jvmpiDumpWriteId(const void* id) {
     const uintptr_t value = reinterpret_cast<uintptr_t>(id);
-    writeBytes(&value, sizeof value);
+    jvmpiDumpWriteBytes(&value, sizeof value);
 }
 
-void* allocFrames(size_t size) {
+void* jvmpiDumpAllocFrames(size_t size) {
     const size_t rounded = (size + 7) & ~size_t{7};
     return advance(rounded);
 }
@@ -136,14 +137,14 @@ size_t valueSize(char type, int level) {
 void writeValue(char type, const uint32_t* slot, int level) {
     switch (valueSize(type, level)) {
         case 0: return;
-        case 1: writeU1(*slot); return;
-        case 2: writeU2(*slot); return;
-        case 8: writeU8(uint64_t{slot[1]} << 32 | slot[0]); return;
+        case 1: jvmpiDumpWriteU1(*slot); return;
+        case 2: jvmpiDumpWriteU2(*slot); return;
+        case 8: jvmpiDumpWriteU8(uint64_t{slot[1]} << 32 | slot[0]); return;
         default:
             if (type == 'L' || type == '[') {
-                writeId(reinterpret_cast<const void*>(*slot));
+                jvmpiDumpWriteId(reinterpret_cast<const void*>(*slot));
             } else {
-                writeU4(*slot);
+                jvmpiDumpWriteU4(*slot);
             }
     }
 }
@@ -157,14 +158,14 @@ void forEachInstanceField(ClassBlock* clazz, Visit visit) {
     }
 }
 
-void dumpInstance(Object* object, ClassBlock* clazz) {
+void jvmpiDumpInstance(Object* object, ClassBlock* clazz) {
     const int level = current->level;
     size_t size = 0;
     forEachInstanceField(clazz, [&](FieldBlock& field) { size += valueSize(field.signature[0], level); });
-    writeU1(JVMPI_GC_INSTANCE_DUMP);
-    writeId(object);
-    writeId(clazz);
-    writeU4(static_cast<uint32_t>(size));
+    jvmpiDumpWriteU1(JVMPI_GC_INSTANCE_DUMP);
+    jvmpiDumpWriteId(object);
+    jvmpiDumpWriteId(clazz);
+    jvmpiDumpWriteU4(static_cast<uint32_t>(size));
     forEachInstanceField(clazz, [&](FieldBlock& field) {
         writeValue(field.signature[0], &object->fieldAt<uint32_t>(static_cast<uint32_t>(field.location)), level);
     });
@@ -174,11 +175,13 @@ void dumpInstance(Object* object, ClassBlock* clazz) {
 void writeConstants(ClassBlock* clazz) {
     const ConstantPool* pool = clazz->constantPool;
     if (!pool) {
-        writeU2(0);
+        jvmpiDumpWriteU2(0);
         return;
     }
     for (uint16_t index : std::span(clazz->interfaceIndexes, clazz->interfaceCount)) {
-        if (pool->tag(index) == ConstantTag::Class) writeId(pool->isResolved(index) ? pool->load(index).clazz : nullptr);
+        if (pool->tag(index) == ConstantTag::Class) {
+            jvmpiDumpWriteId(pool->isResolved(index) ? pool->load(index).clazz : nullptr);
+        }
     }
     const uint32_t count = clazz->constantPoolCount;
     auto isResolvedValue = [&](uint32_t index) {
@@ -187,55 +190,55 @@ void writeConstants(ClassBlock* clazz) {
     };
     uint32_t resolved = 0;
     for (uint32_t index = 1; index < count; index++) resolved += isResolvedValue(index);
-    writeU2(resolved);
+    jvmpiDumpWriteU2(resolved);
     for (uint32_t index = 1; index < count; index++) {
         if (!isResolvedValue(index)) continue;
-        writeU2(index);
-        writeU1(JVMPI_CLASS);
-        writeId(pool->load(index).clazz);
+        jvmpiDumpWriteU2(index);
+        jvmpiDumpWriteU1(JVMPI_CLASS);
+        jvmpiDumpWriteId(pool->load(index).clazz);
     }
 }
 
-void dumpClass(ExecEnv* ee, ClassBlock* clazz) {
+void jvmpiDumpClass(ExecEnv* ee, ClassBlock* clazz) {
     ClassContext& context = contextOf(ee, clazz);
-    writeU1(JVMPI_GC_CLASS_DUMP);
-    writeId(clazz);
-    writeId(clazz->superclass);
-    writeId(context.loader);
-    writeId(context.definerData);
-    writeId(context.protectionDomain);
-    writeId(clazz->javaName);
-    writeId(nullptr);
-    writeU4(clazz->instanceSize);
+    jvmpiDumpWriteU1(JVMPI_GC_CLASS_DUMP);
+    jvmpiDumpWriteId(clazz);
+    jvmpiDumpWriteId(clazz->superclass);
+    jvmpiDumpWriteId(context.loader);
+    jvmpiDumpWriteId(context.definerData);
+    jvmpiDumpWriteId(context.protectionDomain);
+    jvmpiDumpWriteId(clazz->javaName);
+    jvmpiDumpWriteId(nullptr);
+    jvmpiDumpWriteU4(clazz->instanceSize);
     writeConstants(clazz);
     for (FieldBlock& field : clazz->declaredFields()) {
         if (field.isStatic()) writeValue(field.signature[0], staticAddress<uint32_t>(ee, &field), current->level);
     }
 }
 
-void dumpObjectArray(Object* array) {
-    writeU1(JVMPI_GC_OBJ_ARRAY_DUMP);
-    writeId(array);
-    writeU4(array->length);
-    writeId(array->elementClass());
-    for (uint32_t i = 0; i < array->length; i++) writeId(array->references()[i]);
+void jvmpiDumpObjectArray(Object* array) {
+    jvmpiDumpWriteU1(JVMPI_GC_OBJ_ARRAY_DUMP);
+    jvmpiDumpWriteId(array);
+    jvmpiDumpWriteU4(array->length);
+    jvmpiDumpWriteId(array->elementClass());
+    for (uint32_t i = 0; i < array->length; i++) jvmpiDumpWriteId(array->references()[i]);
 }
 
-void dumpPrimitiveArray(Object* array, ArrayType type) {
-    writeU1(JVMPI_GC_PRIM_ARRAY_DUMP);
-    writeId(array);
-    writeU4(array->length);
-    writeU1(static_cast<uint32_t>(type));
+void jvmpiDumpPrimitiveArray(Object* array, ArrayType type) {
+    jvmpiDumpWriteU1(JVMPI_GC_PRIM_ARRAY_DUMP);
+    jvmpiDumpWriteId(array);
+    jvmpiDumpWriteU4(array->length);
+    jvmpiDumpWriteU1(static_cast<uint32_t>(type));
     if (current->level < 2) return;
     for (uint32_t i = 0; i < array->length; i++) {
         switch (type) {
             case ArrayType::Boolean:
-            case ArrayType::Byte: writeU1(array->data<uint8_t>()[i]); break;
+            case ArrayType::Byte: jvmpiDumpWriteU1(array->data<uint8_t>()[i]); break;
             case ArrayType::Char:
-            case ArrayType::Short: writeU2(array->data<uint16_t>()[i]); break;
+            case ArrayType::Short: jvmpiDumpWriteU2(array->data<uint16_t>()[i]); break;
             case ArrayType::Double:
-            case ArrayType::Long: writeU8(array->data<uint64_t>()[i]); break;
-            default: writeU4(array->data<uint32_t>()[i]);
+            case ArrayType::Long: jvmpiDumpWriteU8(array->data<uint64_t>()[i]); break;
+            default: jvmpiDumpWriteU4(array->data<uint32_t>()[i]);
         }
     }
 }
@@ -257,13 +260,13 @@ struct MonitorDumpTables {
 
 void writeThreads(sys_thread_t** threads, int count) {
     const int written = count < static_cast<int>(kWaiterCapacity) ? count : static_cast<int>(kWaiterCapacity);
-    writeU4(static_cast<uint32_t>(written));
-    for (int i = 0; i < written; i++) writeId(ExecEnv::of(threads[i]));
+    jvmpiDumpWriteU4(static_cast<uint32_t>(written));
+    for (int i = 0; i < written; i++) jvmpiDumpWriteId(ExecEnv::of(threads[i]));
 }
 
 // Threads waiting to enter come before those waiting to be notified, in both forms of the record, so that a reader
 // can tell them apart.
-void dumpMonitorRecord(ExecEnv* ee, sys_mon_t* monitor, int kind, const void* subject, MonitorDumpTables& tables) {
+void jvmpiDumpMonitorRecord(ExecEnv* ee, sys_mon_t* monitor, int kind, const void* subject, MonitorDumpTables& tables) {
     SysMonitorInfo info{};
     info.enteringThreads = tables.entering;
     info.waitingThreads = tables.waiting;
@@ -271,36 +274,37 @@ void dumpMonitorRecord(ExecEnv* ee, sys_mon_t* monitor, int kind, const void* su
     sysMonitorGetInfo(monitor, &info);
     if (current->level == kExtendedLevel) {
         if (!subject) return;
-        writeU1(kind);
-        writeU1(sysMonitorInUse(monitor) ? 1 : 0);
+        jvmpiDumpWriteU1(kind);
+        jvmpiDumpWriteU1(sysMonitorInUse(monitor) ? 1 : 0);
         const SysMonitorStatistics& statistics = info.statistics;
         for (uint32_t value : {statistics.entries, statistics.nestedEntries, statistics.contendedEntries,
                                statistics.waits, statistics.notifications}) {
-            writeU4(value);
+            jvmpiDumpWriteU4(value);
         }
-        writeU8(static_cast<uint64_t>(statistics.heldNanoseconds));
-        writeId(kind == JVMPI_MONITOR_RAW ? static_cast<const void*>(monitor) : subject);
-        const char* name = kind == JVMPI_MONITOR_RAW ? static_cast<const char*>(subject)
-                                                     : obj2cstrStatic(const_cast<Object*>(static_cast<const Object*>(subject)));
-        writeBytes(name ? name : "", name ? std::strlen(name) + 1 : 1);
+        jvmpiDumpWriteU8(static_cast<uint64_t>(statistics.heldNanoseconds));
+        jvmpiDumpWriteId(kind == JVMPI_MONITOR_RAW ? static_cast<const void*>(monitor) : subject);
+        const char* name = kind == JVMPI_MONITOR_RAW
+                               ? static_cast<const char*>(subject)
+                               : obj2cstrStatic(const_cast<Object*>(static_cast<const Object*>(subject)));
+        jvmpiDumpWriteBytes(name ? name : "", name ? std::strlen(name) + 1 : 1);
         return;
     }
-    writeU1(kind);
-    writeId(subject);
-    if (kind == JVMPI_MONITOR_RAW) writeId(monitor);
+    jvmpiDumpWriteU1(kind);
+    jvmpiDumpWriteId(subject);
+    if (kind == JVMPI_MONITOR_RAW) jvmpiDumpWriteId(monitor);
     Object* object = jvm.lk.lkGetMonitorObject(nullptr, monitor);
     ObjectLockInfo lock{};
     if (object) jvm.lk.lkGetObjectLockInfo(nullptr, object, &lock);
     if (object && !lock.inflated && lock.owner != 0) {
         const uint32_t ident = lock.owner >> 16 & 0x7fff;
-        writeId(tables.byIdent[ident]);
-        writeU4(static_cast<uint32_t>(lock.entryCount));
+        jvmpiDumpWriteId(tables.byIdent[ident]);
+        jvmpiDumpWriteU4(static_cast<uint32_t>(lock.entryCount));
     } else if (info.owner) {
-        writeId(ExecEnv::of(info.owner));
-        writeU4(static_cast<uint32_t>(info.entryCount));
+        jvmpiDumpWriteId(ExecEnv::of(info.owner));
+        jvmpiDumpWriteU4(static_cast<uint32_t>(info.entryCount));
     } else {
-        writeId(nullptr);
-        writeU4(0);
+        jvmpiDumpWriteId(nullptr);
+        jvmpiDumpWriteU4(0);
     }
     writeThreads(tables.entering, info.enteringCount);
     writeThreads(tables.waiting, info.waitingCount);
@@ -312,7 +316,7 @@ struct MonitorWalk {
     MonitorDumpTables* tables;
 };
 
-void writeMonitorDump(ExecEnv* ee, MonitorDumpTables& tables) {
+void jvmpiWriteMonitorDump(ExecEnv* ee, MonitorDumpTables& tables) {
     lkEnterSystemMonitor(ee, systemMonitors.monitorCache);
     lkEnterSystemMonitor(ee, systemMonitors.monitorRegistry);
     jvm.xm.xmSuspendAll(ee);
@@ -331,7 +335,7 @@ void writeMonitorDump(ExecEnv* ee, MonitorDumpTables& tables) {
     } else {
         for (jint i = 0; i < current->traceCount; i++) {
             const jint status = sysThreadGetStatus(threadOf(current->traces[i].env_id)->hostThread(), nullptr);
-            writeBytes(&status, sizeof status);
+            jvmpiDumpWriteBytes(&status, sizeof status);
         }
     }
     current->begin = current->cursor;
@@ -342,7 +346,7 @@ void writeMonitorDump(ExecEnv* ee, MonitorDumpTables& tables) {
             auto* walk = static_cast<MonitorWalk*>(argument);
             const bool dumped = current->level == kExtendedLevel
                                 || (sysMonitorInUse(monitor) && *object && jvm.st.stIsValidObject(walk->ee, *object));
-            if (dumped) dumpMonitorRecord(walk->ee, monitor, JVMPI_MONITOR_JAVA, *object, *walk->tables);
+            if (dumped) jvmpiDumpMonitorRecord(walk->ee, monitor, JVMPI_MONITOR_JAVA, *object, *walk->tables);
         },
         &walk);
     jvm.lk.lkForEachRegisteredMonitor(
@@ -350,7 +354,7 @@ void writeMonitorDump(ExecEnv* ee, MonitorDumpTables& tables) {
         [](sys_mon_t* monitor, const char* name, void* argument) {
             auto* walk = static_cast<MonitorWalk*>(argument);
             if (current->level == kExtendedLevel || sysMonitorInUse(monitor)) {
-                dumpMonitorRecord(walk->ee, monitor, JVMPI_MONITOR_RAW, name, *walk->tables);
+                jvmpiDumpMonitorRecord(walk->ee, monitor, JVMPI_MONITOR_RAW, name, *walk->tables);
             }
         },
         &walk);
@@ -388,7 +392,7 @@ int monitorDump(ExecEnv* ee, int level) {
         }
         startPass(buffer, size);
         lkEnterSystemMonitor(ee, systemMonitors.threadQueue);
-        writeMonitorDump(ee, *tables);
+        jvmpiWriteMonitorDump(ee, *tables);
         const bool fits = current->cursor < current->limit;
         if (fits) {
             JVMPI_Event event{};
@@ -492,7 +496,7 @@ void jvmpiRecordThreadTraces(ExecEnv* thread) {
     for (jvm.xe.xeFrameFirst(thread, &frames); jvm.xe.xeFrameValid(&frames); jvm.xe.xeFrameNext(&frames)) {
         if (jvm.xe.xeFrameMethod(&frames)) count++;
     }
-    trace = {envOf(thread), 0, static_cast<JVMPI_CallFrame*>(allocFrames(sizeof(JVMPI_CallFrame) * count))};
+    trace = {envOf(thread), 0, static_cast<JVMPI_CallFrame*>(jvmpiDumpAllocFrames(sizeof(JVMPI_CallFrame) * count))};
     if (trace.frames) interfaceTable.GetCallTrace(&trace, count);
 }
 
@@ -508,28 +512,28 @@ void jvmpiDumpRootRecord(Object* object, int kind, uintptr_t first, uintptr_t se
     };
     switch (kind) {
         case JVMPI_GC_ROOT_JNI_GLOBAL:
-            writeU1(kind);
-            writeId(object);
-            writeId(reinterpret_cast<const void*>(first));
+            jvmpiDumpWriteU1(kind);
+            jvmpiDumpWriteId(object);
+            jvmpiDumpWriteId(reinterpret_cast<const void*>(first));
             break;
         case JVMPI_GC_ROOT_JNI_LOCAL:
         case JVMPI_GC_ROOT_JAVA_FRAME:
-            writeU1(kind);
-            writeId(object);
-            writeId(env);
-            writeU4(depth());
+            jvmpiDumpWriteU1(kind);
+            jvmpiDumpWriteId(object);
+            jvmpiDumpWriteId(env);
+            jvmpiDumpWriteU4(depth());
             break;
         case JVMPI_GC_ROOT_NATIVE_STACK:
         case JVMPI_GC_ROOT_THREAD_BLOCK:
-            writeU1(kind);
-            writeId(object);
-            writeId(env);
+            jvmpiDumpWriteU1(kind);
+            jvmpiDumpWriteId(object);
+            jvmpiDumpWriteId(env);
             break;
         case JVMPI_GC_ROOT_STICKY_CLASS:
         case JVMPI_GC_ROOT_MONITOR_USED:
         case JVMPI_GC_ROOT_UNKNOWN:
-            writeU1(kind);
-            writeId(object);
+            jvmpiDumpWriteU1(kind);
+            jvmpiDumpWriteId(object);
             break;
         default: break;
     }
@@ -541,8 +545,8 @@ void jvmpiDumpObjectRecord(Object* object) {
     markBegin();
     const ArrayType type = object->isArray() ? object->arrayType() : ArrayType::None;
     if (current->level == 0) {
-        writeU1(static_cast<uint32_t>(type));
-        writeId(object);
+        jvmpiDumpWriteU1(static_cast<uint32_t>(type));
+        jvmpiDumpWriteId(object);
         return;
     }
     if (type == ArrayType::None) {
@@ -551,14 +555,14 @@ void jvmpiDumpObjectRecord(Object* object) {
         ClassBlock* clazz = jvm.st.stObjectInfo(ee, object, &kind, &size);
         if (!clazz) return;
         if (clazz == jvm.cl.classes.classClass) {
-            dumpClass(ee, reinterpret_cast<ClassBlock*>(object));
+            jvmpiDumpClass(ee, reinterpret_cast<ClassBlock*>(object));
         } else {
-            dumpInstance(object, clazz);
+            jvmpiDumpInstance(object, clazz);
         }
     } else if (type == ArrayType::Reference) {
-        dumpObjectArray(object);
+        jvmpiDumpObjectArray(object);
     } else if (type >= ArrayType::Boolean && type <= ArrayType::Long) {
-        dumpPrimitiveArray(object, type);
+        jvmpiDumpPrimitiveArray(object, type);
     }
 }
 

@@ -156,7 +156,7 @@ void postRawMonitorEvent(jint type, sys_thread_t* thread, sys_mon_t* monitor) {
     ExecEnv* ee = ExecEnv::of(thread);
     const char* name = jvm.lk.lkGetRegisteredMonitorName(ee, monitor);
     if (!name) return;
-    TRACE(jvmpiPostRawMonitorEvent, type, monitor);
+    TRACE_CALL(jvmpiPostRawMonitorEvent, type, monitor);
     JVMPI_Event event = eventOf(type, ee);
     event.u.raw_monitor = {name, reinterpret_cast<JVMPI_RawMonitor>(monitor)};
     post(event);
@@ -164,14 +164,14 @@ void postRawMonitorEvent(jint type, sys_thread_t* thread, sys_mon_t* monitor) {
 
 void postMonitorEvent(ExecEnv* ee, jint type, Object* object) {
     if (!object) return;
-    TRACE(jvmpiPostMonitorEvent, type, object);
+    TRACE_CALL(jvmpiPostMonitorEvent, type, object);
     JVMPI_Event event = eventOf(type, ee);
     event.u.monitor.object = idOf(object);
     postHoldingObjects(ee, event);
 }
 
 void postMonitorWaitEvent(ExecEnv* ee, jint type, Object* object, int64_t timeout) {
-    TRACE(jvmpiPostMonitorEvent, type, object);
+    TRACE_CALL(jvmpiPostMonitorEvent, type, object);
     JVMPI_Event event = eventOf(type, ee);
     event.u.monitor_wait.object = idOf(object);
     event.u.monitor_wait.timeout = timeout;
@@ -179,7 +179,7 @@ void postMonitorWaitEvent(ExecEnv* ee, jint type, Object* object, int64_t timeou
 }
 
 void postReferenceEvent(ExecEnv* ee, jint type, _jobject* reference, Object* object) {
-    TRACE(jvmpiPostGlobalRefEvent, type, reference);
+    TRACE_CALL(jvmpiPostGlobalRefEvent, type, reference);
     JVMPI_Event event = eventOf(type, ee);
     if (type == JVMPI_EVENT_JNI_GLOBALREF_ALLOC || type == JVMPI_EVENT_JNI_WEAK_GLOBALREF_ALLOC) {
         event.u.jni_globalref_alloc = {idOf(object), reference};
@@ -217,7 +217,7 @@ int buildClassLoadEvent(ExecEnv* ee, ClassBlock* clazz, jint requested) {
         methods[methodAt++] = {const_cast<char*>(method.name), const_cast<char*>(method.signature), first, last,
                                methodIdOf(&method)};
     }
-    TRACE(jvmpiPostClassLoad, clazz);
+    TRACE_CALL(jvmpiPostClassLoad, clazz);
     JVMPI_Event event = eventOf(JVMPI_EVENT_CLASS_LOAD | requested, ee);
     event.u.class_load = {clazz->name, clazz->sourceFile, clazz->interfaceCount, methodAt, methods, staticAt, statics,
                           instanceAt, instances, idOf(clazz)};
@@ -234,7 +234,7 @@ int buildObjectAllocEvent(ExecEnv* ee, Object* object, jint requested) {
     uint32_t size = 0;
     ClassBlock* clazz = jvm.st.stObjectInfo(ee, object, &kind, &size);
     if (!clazz && kind == 0) return JVMPI_FAIL;
-    TRACE(jvmpiPostObjectAlloc, object);
+    TRACE_CALL(jvmpiPostObjectAlloc, object);
     JVMPI_Event event = eventOf(JVMPI_EVENT_OBJECT_ALLOC | requested, ee);
     event.u.obj_alloc = {kArena, idOf(clazz), kind, static_cast<jint>(size), idOf(object)};
     postAs(ee, event, requested);
@@ -247,7 +247,7 @@ void buildThreadStartEvent(ExecEnv* ee, Object* thread, jint requested) {
     char parentName[kNameSize];
     Object* group = thread ? JavaThread::from(thread)->group : nullptr;
     Object* parent = group ? JavaThreadGroup::from(group)->parent : nullptr;
-    TRACE(jvmpiPostThreadStart, thread);
+    TRACE_CALL(jvmpiPostThreadStart, thread);
     JVMPI_Event event = eventOf(JVMPI_EVENT_THREAD_START | requested, ee);
     event.u.thread_start = {threadNameOf(ee, thread, threadName), groupNameOf(ee, group, groupName),
                             groupNameOf(ee, parent, parentName), idOf(thread),
@@ -263,14 +263,14 @@ bool jvmpiMethodTraceActive() { return jvm.dg.methodHooksOn != 0 || jvm.dg.metho
 
 int jvmpiPostJVMInitDone() {
     if (!wanted(JVMPI_EVENT_JVM_INIT_DONE)) return 0;
-    TRACE(jvmpiPostJVMInitDone);
+    TRACE_CALL(jvmpiPostJVMInitDone);
     JVMPI_Event event = eventOf(JVMPI_EVENT_JVM_INIT_DONE, eeGetCurrentExecEnv());
     post(event);
     return 0;
 }
 
 void jvmpi_dump(ExecEnv* ee) {
-    TRACE(jvmpiDataDump);
+    TRACE_CALL(jvmpiDataDump);
     for (jint type : {JVMPI_EVENT_DATA_DUMP_REQUEST, JVMPI_EVENT_DATA_RESET_REQUEST}) {
         if (!wanted(type)) continue;
         JVMPI_Event event = eventOf(type, ee);
@@ -280,7 +280,7 @@ void jvmpi_dump(ExecEnv* ee) {
 
 void jvmpiPostArenaNew() {
     if (!wanted(JVMPI_EVENT_ARENA_NEW)) return;
-    TRACE(jvmpiPostArenaNew);
+    TRACE_CALL(jvmpiPostArenaNew);
     JVMPI_Event event = eventOf(JVMPI_EVENT_ARENA_NEW, eeGetCurrentExecEnv());
     event.u.new_arena = {kArena, kArenaName};
     post(event);
@@ -290,14 +290,14 @@ void jvmpiPostThreadStart(Object* thread) { buildThreadStartEvent(eeGetCurrentEx
 
 void jvmpiPostThreadEnd(Object*) {
     ExecEnv* ee = eeGetCurrentExecEnv();
-    TRACE(jvmpiPostThreadEnd, ee);
+    TRACE_CALL(jvmpiPostThreadEnd, ee);
     JVMPI_Event event = eventOf(JVMPI_EVENT_THREAD_END, ee);
     postHoldingObjects(ee, event);
 }
 
 // An agent that leaves the new bytes alone keeps the class as it was.
 void jvmpi_load_class_hook(const uint8_t** start, const uint8_t** end, void* (*allocate)(size_t)) {
-    TRACE(jvmpiLoadClassHook, *start);
+    TRACE_CALL(jvmpiLoadClassHook, *start);
     JVMPI_Event event = eventOf(JVMPI_EVENT_CLASS_LOAD_HOOK, eeGetCurrentExecEnv());
     auto& hook = event.u.class_load_hook;
     hook.class_data = const_cast<unsigned char*>(*start);
@@ -315,7 +315,7 @@ void jvmpiPostClassLoad(ClassBlock* clazz) { buildClassLoadEvent(eeGetCurrentExe
 void jvmpiPostClassUnload(ClassBlock* clazz) {
     if (!clazz) return;
     ExecEnv* ee = eeGetCurrentExecEnv();
-    TRACE(jvmpiPostClassUnload, clazz);
+    TRACE_CALL(jvmpiPostClassUnload, clazz);
     JVMPI_Event event = eventOf(JVMPI_EVENT_CLASS_UNLOAD, ee);
     event.u.class_unload.class_id = idOf(clazz);
     postHoldingObjects(ee, event);
@@ -324,7 +324,7 @@ void jvmpiPostClassUnload(ClassBlock* clazz) {
 void jvmpiPostObjectAlloc(ExecEnv* ee, Object* object) { buildObjectAllocEvent(ee, object, 0); }
 
 void jvmpiPostAllocExtEvent(ExecEnv* ee, size_t size, uint32_t typeCode) {
-    TRACE(jvmpiAllocExtEvent, size, typeCode);
+    TRACE_CALL(jvmpiAllocExtEvent, size, typeCode);
     JVMPI_Event event = eventOf(static_cast<jint>(JvmpiExtEvent::AllocationFailure), ee);
     event.u.obj_alloc = {kArena, nullptr, static_cast<jint>(typeCode), static_cast<jint>(size), nullptr};
     post(event);
@@ -333,7 +333,7 @@ void jvmpiPostAllocExtEvent(ExecEnv* ee, size_t size, uint32_t typeCode) {
 // The collector posts these two on its own thread, inside the collection; their bracket only nests.
 void jvmpiPostObjectFree(Object* object) {
     ExecEnv* ee = eeGetCurrentExecEnv();
-    TRACE(jvmpiPostObjectFree, object);
+    TRACE_CALL(jvmpiPostObjectFree, object);
     JVMPI_Event event = eventOf(JVMPI_EVENT_OBJECT_FREE, ee);
     event.u.obj_free.obj_id = idOf(object);
     postHoldingObjects(ee, event);
@@ -341,20 +341,20 @@ void jvmpiPostObjectFree(Object* object) {
 
 void jvmpiPostObjectMove(Object* from, Object* to) {
     ExecEnv* ee = eeGetCurrentExecEnv();
-    TRACE(jvmpiPostObjectMove, from, to);
+    TRACE_CALL(jvmpiPostObjectMove, from, to);
     JVMPI_Event event = eventOf(JVMPI_EVENT_OBJECT_MOVE, ee);
     event.u.obj_move = {kArena, idOf(from), kArena, idOf(to)};
     postHoldingObjects(ee, event);
 }
 
 void jvmpiPostGCStart() {
-    TRACE(jvmpiPostGCStart);
+    TRACE_CALL(jvmpiPostGCStart);
     JVMPI_Event event = eventOf(JVMPI_EVENT_GC_START, eeGetCurrentExecEnv());
     post(event);
 }
 
 void jvmpiPostGCFinish(uint64_t usedObjects, uint64_t usedBytes, uint64_t totalBytes) {
-    TRACE(jvmpiPostGCFinish, usedBytes, totalBytes);
+    TRACE_CALL(jvmpiPostGCFinish, usedBytes, totalBytes);
     JVMPI_Event event = eventOf(JVMPI_EVENT_GC_FINISH, eeGetCurrentExecEnv());
     event.u.gc_info.used_objects = static_cast<jlong>(usedObjects);
     event.u.gc_info.used_object_space = static_cast<jlong>(usedBytes);

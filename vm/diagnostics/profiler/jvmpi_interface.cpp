@@ -72,12 +72,12 @@ void setExtension(int event, int32_t status) {
     setMaskBit(event, status == JvmpiEventEntry::kEnabled);
 }
 
-int objectAllocEnableHook(void*) {
+int jvmpiObjectAllocEnableHook(void*) {
     stDisableLocalAllocation();
     return 0;
 }
 
-int objectAllocDisableHook(void*) {
+int jvmpiObjectAllocDisableHook(void*) {
     stEnableLocalAllocation();
     return 0;
 }
@@ -111,7 +111,7 @@ bool anyMonitorEventEnabled() {
     return false;
 }
 
-void resetMonitorStatistics(ExecEnv* ee) {
+void jvmpiResetMonitorStatistics(ExecEnv* ee) {
     sysSetMonitorCounting(0);
     jvm.lk.lkForEachRegisteredMonitor(ee, [](sys_mon_t* monitor, const char*, void*) { sysMonitorResetStatistics(monitor); },
                                       nullptr);
@@ -131,11 +131,11 @@ void switchOnEnable(ExecEnv* ee, int event) {
     } else if (event == kCompiledExit) {
         jvmpiExtEventMask |= kMethodExitWanted;
     } else if (event == kMonitorStatistics) {
-        resetMonitorStatistics(ee);
+        jvmpiResetMonitorStatistics(ee);
         setExtension(kMonitorTiming, 0);
         sysSetMonitorCounting(1);
     } else if (event == kMonitorTiming) {
-        resetMonitorStatistics(ee);
+        jvmpiResetMonitorStatistics(ee);
         setExtension(kMonitorStatistics, JvmpiEventEntry::kEnabled);
         sysSetMonitorTiming(1);
     } else {
@@ -189,12 +189,12 @@ jint changeEvent(jint event, void* argument, bool enable) {
     return result;
 }
 
-jint JNICALL enableEvent(jint event, void* argument) {
+jint JNICALL jvmpiEnableEvent(jint event, void* argument) {
     TRACE_FUNCTION(jvmpiEnableEvent, event, argument);
     return traced(changeEvent(event, argument, true));
 }
 
-jint JNICALL disableEvent(jint event, void* argument) {
+jint JNICALL jvmpiDisableEvent(jint event, void* argument) {
     TRACE_FUNCTION(jvmpiDisableEvent, event, argument);
     return traced(changeEvent(event, argument, false));
 }
@@ -217,7 +217,7 @@ constexpr int kMonitorDumpLevel = 2;
 constexpr int kExtendedMonitorDumpLevel = 3;
 constexpr int kExtendedMonitorDump = 2021;
 
-jint JNICALL requestEvent(jint event, void* argument) {
+jint JNICALL jvmpiRequestEvent(jint event, void* argument) {
     TRACE_FUNCTION(jvmpiRequestEvent, event, argument);
     ExecEnv* ee = eeGetCurrentExecEnv();
     Object* object = objectOf(static_cast<jobjectID>(argument));
@@ -251,7 +251,7 @@ void resetEvents() {
     for (auto [first, last] : kAvailableEvents) {
         for (int event = first; event <= last; event++) jvmpiEventTable[event].status = 0;
     }
-    jvmpiEventTable[JVMPI_EVENT_OBJECT_ALLOC] = {0, objectAllocEnableHook, objectAllocDisableHook};
+    jvmpiEventTable[JVMPI_EVENT_OBJECT_ALLOC] = {0, jvmpiObjectAllocEnableHook, jvmpiObjectAllocDisableHook};
     for (JvmpiEventEntry& entry : extensionTable) entry = {0, nullptr, nullptr};
     if (keepMethodEvents) {
         jvmpiEventTable[JVMPI_EVENT_METHOD_ENTRY].status = entryStatus;
@@ -261,30 +261,30 @@ void resetEvents() {
     }
 }
 
-void initInterface() {
+void jvmpiInitInterface() {
     resetEvents();
     interfaceTable.version = kInterfaceVersion;
     if (interfaceTable.EnableEvent) return;
     fillServiceSlots(interfaceTable);
-    interfaceTable.EnableEvent = enableEvent;
-    interfaceTable.DisableEvent = disableEvent;
-    interfaceTable.RequestEvent = requestEvent;
+    interfaceTable.EnableEvent = jvmpiEnableEvent;
+    interfaceTable.DisableEvent = jvmpiDisableEvent;
+    interfaceTable.RequestEvent = jvmpiRequestEvent;
 }
 
-void shutdownExitProc() {
+void jvmpiShutdownExitProc() {
     if (jvmpiEventMask != 0 && jvmpiEventTable[JVMPI_EVENT_JVM_SHUT_DOWN].status == JvmpiEventEntry::kEnabled) {
-        TRACE(jvmpiPostShutDown);
+        TRACE_CALL(jvmpiPostShutDown);
         JVMPI_Event event{};
         event.event_type = JVMPI_EVENT_JVM_SHUT_DOWN;
         event.env_id = envOf(eeGetCurrentExecEnv());
         post(event);
     }
-    disableAllEvents();
+    jvmpiDisableAllEvents();
 }
 
 }  // namespace
 
-void disableAllEvents() {
+void jvmpiDisableAllEvents() {
     for (JvmpiEventEntry& entry : jvmpiEventTable) {
         if (entry.status != -1) entry.status = 0;
     }
@@ -297,7 +297,7 @@ void disableAllEvents() {
 }
 
 void post(JVMPI_Event& event) {
-    TRACE(jvmpiPost, event.event_type);
+    TRACE_CALL(jvmpiPost, event.event_type);
     interfaceTable.NotifyEvent(&event);
 }
 
@@ -314,7 +314,7 @@ using namespace jvmpi;
 void* jvmpi_interface() {
     TRACE_FUNCTION(jvmpi_interface);
     ExecEnv* ee = eeGetCurrentExecEnv();
-    jvm.xm.xmAddExitProc(ee, shutdownExitProc);
+    jvm.xm.xmAddExitProc(ee, jvmpiShutdownExitProc);
     jvmpiEventMask = kAttachedBit;
     sysSetContentionCallbacks(1);
     // The lock is made once: a second GetEnv may come while a dump holds it.
@@ -323,7 +323,7 @@ void* jvmpi_interface() {
         if (!profilerLock) xmPanic(ee, kPanicFatal, "JVMCI074: Cannot allocate memory in jvmpi_interface");
         sysMonitorInit(profilerLock);
     }
-    initInterface();
+    jvmpiInitInterface();
     return traced(static_cast<void*>(&interfaceTable));
 }
 

@@ -106,7 +106,7 @@ jlong JNICALL jvmpiGetCurrentThreadCpuTime() {
 
 void JNICALL jvmpiProfilerExit(jint code) {
     TRACE_CALL(jvmpiProfilerExit, code);
-    disableAllEvents();
+    jvmpiDisableAllEvents();
     jvm.xm.xmExit(eeGetCurrentExecEnv(), code);
 }
 

@@ -41,7 +41,7 @@ int heapDump(ExecEnv* ee, int level);
 int monitorDump(ExecEnv* ee, int level);
 int objectDump(ExecEnv* ee, Object* object);
 
-void disableAllEvents();
+void jvmpiDisableAllEvents();
 void fillServiceSlots(JVMPI_Interface& table);
 void* jvmpi_calloc(size_t size);
 

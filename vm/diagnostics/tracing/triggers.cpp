@@ -567,8 +567,9 @@ void dgCheckTriggers(ExecEnv* ee, TracePointId id) {
     }
 }
 
-// The entry action runs when the value falls through the threshold (for direction -1) and the exit action when it
-// rises back through it; a collection that crosses nothing does neither and spends nothing.
+// The entry action runs when the value falls through the threshold (for direction -1); every other collection takes
+// the exit action, each spending one of the match count, so that a trigger with a count reports that many collections
+// that left the value beyond the threshold.
 void dgCheckThreshold(ExecEnv* ee, const char* type, int previous, int current) {
     if (!type || performingAction) return;
     for (ThresholdTrigger* trigger = thresholdTriggers; trigger; trigger = trigger->next) {
@@ -592,8 +593,6 @@ void dgCheckThreshold(ExecEnv* ee, const char* type, int previous, int current) 
             continue;
         }
         const bool rises = previous < value && value <= current;
-        // Every collection that does not take the value into the watched range takes the exit action, while the
-        // match count lasts.
         if (trigger->direction == -1 ? falls : rises) {
             dgTriggerAction(ee, static_cast<int32_t>(trigger->entryAction));
         } else if (spendMatch(trigger->matches)) {

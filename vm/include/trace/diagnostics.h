@@ -1,6 +1,6 @@
 // The trace points of diagnostics. Only those below 327 are recorded during start-up and while tracing is suspended;
-// 257-258, 327-499, 500-563 (the debugging interface's queries), 579-584, 614, 697-700 and 705-706 are kept for the
-// tool interfaces.
+// 257-258, 327-499, 500-563 and 615-658 (the debugging interface's queries and its other services), 579-584, 614,
+// 697-700 and 705-706 are kept for the tool interfaces.
 #pragma once
 
 #include "diagnostics/trace.h"
@@ -33,6 +33,9 @@
     EVENT(44, rasFailingMalloc) \
     EVENT(45, rasFailingCalloc) \
     CALL(46, dgDumpHandler) \
+    CALL(48, dgGenerateJavacore) \
+    EVENT(50, dgRegisterDumpRoutine) \
+    CALL(51, dgGenerateHeapdump) \
     EVENT(257, dgTraceLock) \
     EVENT(258, dgTraceUnlock) \
     EVENT(327, jvmdiSetThreadEventEnable) \
@@ -53,7 +56,6 @@
     CALL(371, jvmdiPostClassPrepare) \
     CALL(374, jvmdiPostClassUnload) \
     CALL(377, jvmdiPostFrameEvent) \
-    EVENT(382, jvmdiSupport) \
     CALL(383, jvmdiPostVMInit) \
     CALL(386, jvmdiPostVMDeath) \
     EVENT(389, jvmdiSetThreadSingleStep) \
@@ -61,6 +63,8 @@
     EVENT(391, jvmdiBreakpoint) \
     CALL(392, jvmdiReplaceBreakpointOpcode) \
     EVENT(394, jvmdiRestoreBreakpoint) \
+    EVENT(395, jvmdiCountThread) \
+    EVENT(396, jvmdiCollectThread) \
     CALL(398, jvmdiGetAllThreads) \
     EVENT(400, jvmdiGetThreadStatus) \
     EVENT(401, jvmdiSuspendThread) \
@@ -68,6 +72,7 @@
     EVENT(405, jvmdiStopThread) \
     EVENT(406, jvmdiInterruptThread) \
     CALL(407, jvmdiGetFieldIDChecked) \
+    EVENT(409, jvmdiCollectOwnedMonitor) \
     CALL(414, jvmdiGetOwnedMonitorInfo) \
     CALL(418, jvmdiGetCurrentContendedMonitor) \
     CALL(427, jvmdiGetTopThreadGroups) \
@@ -81,12 +86,24 @@
     CALL(448, jvmdiNotifyFramePop) \
     CALL(452, jvmdiLocalAddress) \
     CALL(457, jvmdiGetLocalObject) \
+    EVENT(460, jvmdiGetLocalInt) \
+    EVENT(461, jvmdiGetLocalLong) \
+    EVENT(462, jvmdiGetLocalFloat) \
+    EVENT(463, jvmdiGetLocalDouble) \
     EVENT(464, jvmdiSetLocalObject) \
+    EVENT(465, jvmdiSetLocalInt) \
+    EVENT(466, jvmdiSetLocalLong) \
+    EVENT(467, jvmdiSetLocalFloat) \
+    EVENT(468, jvmdiSetLocalDouble) \
     CALL(469, jvmdiSetBreakpoint) \
     CALL(474, jvmdiClearBreakpoint) \
     CALL(479, jvmdiClearAllBreakpoints) \
     CALL(482, jvmdiSetWatch) \
     CALL(485, jvmdiClearWatch) \
+    EVENT(488, jvmdiSetFieldModificationWatch) \
+    EVENT(489, jvmdiClearFieldModificationWatch) \
+    EVENT(490, jvmdiSetFieldAccessWatch) \
+    EVENT(491, jvmdiClearFieldAccessWatch) \
     CALL(492, jvmdiSetEventHook) \
     CALL(495, jvmdiSetEventNotificationMode) \
     CALL(500, jvmdiGetClassSignature) \
@@ -123,6 +140,28 @@
     CALL(562, jvmdiIsMethodObsolete) \
     CALL(579, jvmdiRunDebugThread) \
     EVENT(614, jvmdiGetInterface) \
+    CALL(615, jvmdiCreateRawMonitor) \
+    CALL(617, jvmdiDestroyRawMonitor) \
+    CALL(619, jvmdiRawMonitorEnter) \
+    CALL(621, jvmdiRawMonitorExit) \
+    CALL(623, jvmdiRawMonitorWait) \
+    CALL(625, jvmdiRawMonitorNotify) \
+    CALL(627, jvmdiRawMonitorNotifyAll) \
+    CALL(629, jvmdiSetAllocationHooks) \
+    CALL(631, jvmdiAllocate) \
+    CALL(633, jvmdiDeallocate) \
+    CALL(635, jvmdiGetLoadedClasses) \
+    CALL(637, jvmdiGetClassLoaderClasses) \
+    CALL(639, jvmdiPopFrame) \
+    CALL(641, jvmdiSetFrameLocation) \
+    CALL(643, jvmdiGetOperandStack) \
+    CALL(645, jvmdiSetOperandStack) \
+    CALL(647, jvmdiAllInstances) \
+    CALL(649, jvmdiReferences) \
+    CALL(651, jvmdiGetClassDefinition) \
+    CALL(653, jvmdiRedefineClasses) \
+    CALL(655, jvmdiGetVersionNumber) \
+    CALL(657, jvmdiGetCapabilities) \
     CALL(697, jvmdiAcquireAllLocks) \
     CALL(699, jvmdiReleaseAllLocks)
 // clang-format on

@@ -5,30 +5,10 @@
 
 // clang-format off
 #define CI_PROFILING_TRACE_POINTS(CALL, EVENT) \
-    EVENT(2195, jvmpiPost) \
-    EVENT(2196, jvmpiPostJVMInitDone) \
-    EVENT(2197, jvmpiPostShutDown) \
-    EVENT(2198, jvmpiPostThreadStart) \
-    EVENT(2199, jvmpiPostThreadEnd) \
-    EVENT(2200, jvmpiPostClassLoad) \
-    EVENT(2201, jvmpiPostClassUnload) \
-    EVENT(2202, jvmpiPostObjectAlloc) \
-    EVENT(2203, jvmpiPostObjectFree) \
-    EVENT(2204, jvmpiPostObjectMove) \
-    EVENT(2205, jvmpiPostGCStart) \
-    EVENT(2206, jvmpiPostGCFinish) \
-    EVENT(2207, jvmpiPostMonitorEvent) \
-    EVENT(2208, jvmpiPostRawMonitorEvent) \
     EVENT(2209, jvmpiPostMethodEvent) \
     EVENT(2210, jvmpiCompiledMethodRecord) \
     EVENT(2211, jvmpiJitRecord) \
     EVENT(2212, jvmpiInstructionRecord) \
-    EVENT(2213, jvmpiPostGlobalRefEvent) \
-    EVENT(2214, jvmpiLoadClassHook) \
-    EVENT(2215, jvmpiPostArenaNew) \
-    EVENT(2216, jvmpiDataDump) \
-    EVENT(2217, jvmpiAllocExtEvent) \
-    EVENT(2224, jvmmiPostEvent) \
     EVENT(2225, jvmmiInitInterface) \
     EVENT(2226, jvmmiObjectEnumerationFault) \
     CALL(2227, jvmpiPostNativeMethodEntry) \
@@ -84,3 +64,36 @@
 // clang-format on
 
 DECLARE_TRACE_POINTS(ci, CI_PROFILING_TRACE_POINTS)
+
+// The event posters kept the numbers of their entry points when their exit points came, which have numbers of their
+// own.
+// clang-format off
+#define CI_PROFILING_SPLIT_POINTS(SPLIT) \
+    SPLIT(2195, 2300, jvmpiPost) \
+    SPLIT(2196, 2301, jvmpiPostJVMInitDone) \
+    SPLIT(2197, 2302, jvmpiPostShutDown) \
+    SPLIT(2198, 2303, jvmpiPostThreadStart) \
+    SPLIT(2199, 2304, jvmpiPostThreadEnd) \
+    SPLIT(2200, 2305, jvmpiPostClassLoad) \
+    SPLIT(2201, 2306, jvmpiPostClassUnload) \
+    SPLIT(2202, 2307, jvmpiPostObjectAlloc) \
+    SPLIT(2203, 2308, jvmpiPostObjectFree) \
+    SPLIT(2204, 2309, jvmpiPostObjectMove) \
+    SPLIT(2205, 2310, jvmpiPostGCStart) \
+    SPLIT(2206, 2311, jvmpiPostGCFinish) \
+    SPLIT(2207, 2312, jvmpiPostMonitorEvent) \
+    SPLIT(2208, 2313, jvmpiPostRawMonitorEvent) \
+    SPLIT(2213, 2318, jvmpiPostGlobalRefEvent) \
+    SPLIT(2214, 2319, jvmpiLoadClassHook) \
+    SPLIT(2215, 2320, jvmpiPostArenaNew) \
+    SPLIT(2216, 2321, jvmpiDataDump) \
+    SPLIT(2217, 2322, jvmpiAllocExtEvent) \
+    SPLIT(2224, 2323, jvmmiPostEvent)
+// clang-format on
+
+namespace tp {
+#define DECLARE_SPLIT_CALL(entry, exit, name) \
+    inline constexpr TracedCall name{{TraceComponent::ci, entry}, {TraceComponent::ci, exit}};
+CI_PROFILING_SPLIT_POINTS(DECLARE_SPLIT_CALL)
+#undef DECLARE_SPLIT_CALL
+}  // namespace tp

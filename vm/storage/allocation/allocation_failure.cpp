@@ -151,16 +151,13 @@ private:
             requestMet_ = gc0(ee_, request_, true, HeapKind::Main);
             stGcTimeAfterRetry();
         }
-        return requestMet_ && hasSomeRoom();
+        return requestMet_ && (collection.compactionReason == CompactionReason::IncrementalStep || hasSomeRoom());
     }
 
-    // An incremental compaction under way may yet make room, so the heap need not have even the least. A heap that
-    // stays short through several of its steps is short all the same: each step collects the whole heap.
     bool copeWithShortage() const {
         shortCollections++;
-        const bool compacting = collection.compactionReason == CompactionReason::IncrementalStep;
-        const bool tolerable = requestMet_ && shortCollections < kMostShortCollections
-                               && (compacting || mainHeap.freeBytes >= kFewestFreeBytes);
+        const bool tolerable =
+            requestMet_ && shortCollections < kMostShortCollections && mainHeap.freeBytes >= kFewestFreeBytes;
         if (storage.resettable && !tolerable) {
             printAction(FailureAction::ShrinkTransientHeap);
             if (stShrinkTransientHeap(ee_, request_, true) && stExpandHeap(ee_, request_, false, requestMet_))

@@ -158,6 +158,9 @@ bool compactIfNeeded(ExecEnv* ee, uint32_t request, bool satisfied) {
     if (reason == CompactionReason::IncrementalStep) {
         satisfied = icCompactSection(ee, request);
         collection.times.compactEnd = clockMillis();
+        // With -Xpartialcompactgc every collection is a step. Unsized, the large object area would keep its share of
+        // a full heap and hand it out a few hundred bytes a collection, and the program would never get its error.
+        if (satisfied && collection.kind == HeapKind::Main) resizeLargeObjectArea();
         if (satisfied) return true;
         TRACE(stIncrementalStepFailed, request);
         return compactFully(ee, CompactionReason::RequestUnmet, request, false);

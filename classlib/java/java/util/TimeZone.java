@@ -4,7 +4,11 @@ import java.io.Serializable;
 
 /** An offset from Greenwich time. The library knows no regions, only fixed offsets, and the default is GMT. */
 public abstract class TimeZone implements Serializable, Cloneable {
+    private static final long serialVersionUID = 3581463369166924961L;
     private static final int MILLIS_PER_MINUTE = 60 * 1000;
+
+    public static final int SHORT = 0;
+    public static final int LONG = 1;
 
     private static TimeZone defaultZone;
 
@@ -25,6 +29,8 @@ public abstract class TimeZone implements Serializable, Cloneable {
         public boolean useDaylightTime() { return false; }
 
         public boolean inDaylightTime(Date date) { return false; }
+
+        public int getOffset(int era, int year, int month, int day, int dayOfWeek, int milliseconds) { return offset; }
 
         public boolean equals(Object object) {
             if (!(object instanceof Fixed)) return false;
@@ -78,6 +84,9 @@ public abstract class TimeZone implements Serializable, Cloneable {
 
     public void setID(String id) { this.id = id.toString(); }
 
+    /** The offset from Greenwich time, daylight saving included, at a local standard time of that day. */
+    public abstract int getOffset(int era, int year, int month, int day, int dayOfWeek, int milliseconds);
+
     public abstract int getRawOffset();
 
     public abstract void setRawOffset(int millis);
@@ -89,6 +98,33 @@ public abstract class TimeZone implements Serializable, Cloneable {
     public int getDSTSavings() { return useDaylightTime() ? 60 * 60 * 1000 : 0; }
 
     public int getOffset(long time) { return getRawOffset() + (inDaylightTime(new Date(time)) ? getDSTSavings() : 0); }
+
+    public final String getDisplayName() { return getDisplayName(false, LONG, Locale.getDefault()); }
+
+    public final String getDisplayName(Locale locale) { return getDisplayName(false, LONG, locale); }
+
+    public final String getDisplayName(boolean daylight, int style) { return getDisplayName(daylight, style, Locale.getDefault()); }
+
+    /**
+     * Greenwich and universal time have names; every other zone is named by its offset, "GMT-08:00", with daylight
+     * saving added where asked for and the zone keeps it.
+     */
+    public String getDisplayName(boolean daylight, int style, Locale locale) {
+        if (style != SHORT && style != LONG) throw new IllegalArgumentException("Illegal style: " + style);
+        if (locale == null) throw new NullPointerException();
+        boolean saving = daylight && useDaylightTime();
+        if (!saving && getRawOffset() == 0 && (id.equals("GMT") || id.equals("UTC"))) {
+            if (id.equals("UTC")) return style == LONG ? "Coordinated Universal Time" : "UTC";
+            return style == LONG ? "Greenwich Mean Time" : "GMT";
+        }
+        int offset = getRawOffset() + (saving ? getDSTSavings() : 0);
+        int minutes = Math.abs(offset) / MILLIS_PER_MINUTE;
+        StringBuffer name = new StringBuffer("GMT").append(offset < 0 ? '-' : '+');
+        if (minutes / 60 < 10) name.append('0');
+        name.append(minutes / 60).append(':');
+        if (minutes % 60 < 10) name.append('0');
+        return name.append(minutes % 60).toString();
+    }
 
     public boolean hasSameRules(TimeZone other) {
         return other != null && getRawOffset() == other.getRawOffset() && useDaylightTime() == other.useDaylightTime();
