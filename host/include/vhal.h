@@ -58,7 +58,7 @@ struct VhalBlock {
     void* (*vhCreateSharedMemory)(size_t bytes, uint32_t creationWord, uint32_t* token, size_t* obtained);
     void* reserved39;
     void* (*vhOpenSharedMemory)(uint32_t token);
-    void* reserved41;
+    size_t (*vhSharedMemorySize)(const void* segment);  // of one that this process created or opened; else 0
     int (*vhCreateNamedMutex)(const char* name);  // a handle, or 0
     int (*vhCloseNamedMutex)(const char* name, int mutex);
     int (*vhOpenNamedMutex)(const char* name);

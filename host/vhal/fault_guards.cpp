@@ -63,6 +63,37 @@ void passFaultOn(int signal) { sysExceptionResume(signal); }
 
 bool isHandlingFatalSignal() { return handlingFatalSignal; }
 
+namespace {
+
+Futex fatalSignalThread;  // the kernel's number of the thread whose handler runs, or 0
+
+uint32_t kernelIdOfThisThread() {
+#ifdef _WIN32
+    return GetCurrentThreadId();
+#else
+    return static_cast<uint32_t>(gettid());
+#endif
+}
+
+}  // namespace
+
+FatalSignalTurn::FatalSignalTurn() {
+    const uint32_t self = kernelIdOfThisThread();
+    for (uint32_t owner = 0; !fatalSignalThread.compare_exchange_strong(owner, self); owner = 0) {
+        if (owner == self) {
+            nested_ = true;
+            return;
+        }
+        futexWait(fatalSignalThread, owner);
+    }
+}
+
+FatalSignalTurn::~FatalSignalTurn() {
+    if (nested_ || kept_) return;
+    fatalSignalThread = 0;
+    futexWake(fatalSignalThread);
+}
+
 int sysSignalNotify(int signal) {
     if (signal < 0 || signal >= kSignalCount) return kSysError;
     notifiedSignals |= 1u << signal;

@@ -183,6 +183,8 @@ constexpr uint32_t kSerialMask = kPageSize - 1;
 
 int keeperPipe = -1;  // to the process that removes the names, in the creator
 int segmentFile = -1;
+const void* segmentAddress = nullptr;
+size_t segmentSize = 0;
 
 void segmentName(uint32_t token, char (&buffer)[64]) {
     snprintf(buffer, sizeof(buffer), "/kyx-jvm-segment-%08x", static_cast<unsigned>(token));
@@ -263,8 +265,8 @@ void startKeeper(const char* segment, void* mapped, size_t size) {
 
 void* reserveAddresses(size_t size) {
     constexpr int kFlags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
-    void* wanted = mmap(reinterpret_cast<void*>(kPreferredSegmentAddress), size, PROT_NONE,
-                        kFlags | MAP_FIXED_NOREPLACE, -1, 0);
+    void* wanted =
+        mmap(reinterpret_cast<void*>(kPreferredSegmentAddress), size, PROT_NONE, kFlags | MAP_FIXED_NOREPLACE, -1, 0);
     return wanted != MAP_FAILED ? wanted : mmap(nullptr, size, PROT_NONE, kFlags, -1, 0);
 }
 
@@ -302,6 +304,8 @@ void* createSharedMemory(size_t bytes, uint32_t, uint32_t* token, size_t* obtain
         return nullptr;
     }
     segmentFile = file;
+    segmentAddress = segment;
+    segmentSize = size;
     startKeeper(name, segment, size);
     *token = named;
     *obtained = size;
@@ -328,7 +332,13 @@ void* openSharedMemory(uint32_t token) {
         return nullptr;
     }
     segmentFile = file;
+    segmentAddress = segment;
+    segmentSize = facts.st_size;
     return segment;
+}
+
+size_t sharedMemorySize(const void* segment) {
+    return segment != nullptr && segment == segmentAddress ? segmentSize : 0;
 }
 
 }  // namespace host

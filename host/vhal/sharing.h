@@ -16,5 +16,6 @@ int queryNamedMutex(int handle);
 
 void* createSharedMemory(size_t bytes, uint32_t key, uint32_t* token, size_t* obtained);
 void* openSharedMemory(uint32_t token);
+size_t sharedMemorySize(const void* segment);
 
 }  // namespace host

@@ -71,9 +71,11 @@ void dispatchFault(int signal, siginfo_t* info, void* context) {
         ::signal(info->si_signo, SIG_DFL);  // the handler itself has crashed
         return;
     }
+    FatalSignalTurn turn;
     handlingFault = handlingFatalSignal = true;
     handlers[signal].load()(signal, info, context);
     handlingFault = handlingFatalSignal = false;
+    if (actionOf(info->si_signo).sa_handler == SIG_DFL) turn.keepWhileTheProcessEnds();
 }
 
 void dispatch(int systemNumber, siginfo_t* info, void* context) {
@@ -84,12 +86,21 @@ void dispatch(int systemNumber, siginfo_t* info, void* context) {
         dispatchFault(signal, info, context);
         return;
     }
-    const bool wasHandlingFatalSignal = std::exchange(handlingFatalSignal, handlingFatalSignal || isFatal(signal));
+    if (!isFatal(signal)) {
+        handlers[signal].load()(signal, info, context);
+        return;
+    }
+    FatalSignalTurn turn;
+    if (turn.isNested()) return;
+    const bool wasHandlingFatalSignal = std::exchange(handlingFatalSignal, true);
     handlers[signal].load()(signal, info, context);
     handlingFatalSignal = wasHandlingFatalSignal;
 
     // Unlike a fault, a signal that was sent does not come again by itself.
-    if (isFatal(signal) && actionOf(systemNumber).sa_handler == SIG_DFL) raise(systemNumber);
+    if (actionOf(systemNumber).sa_handler == SIG_DFL) {
+        turn.keepWhileTheProcessEnds();
+        raise(systemNumber);
+    }
 }
 
 void doNothing(int, siginfo_t*, void*) {}

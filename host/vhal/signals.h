@@ -25,6 +25,25 @@ void passFaultOn(int signal);
 // Whether the calling thread is inside the machine's handler of a fatal signal, on its way to the process's end.
 bool isHandlingFatalSignal();
 
+// One fatal signal is handled at a time. The first one's handler writes its dumps and ends the process, and another
+// that comes meanwhile must not end it first, as the default action that it may find would. So one on another thread
+// waits until the handler under way has returned, should it return at all; one that was sent to the very thread whose
+// handler is under way is dropped, since that handler ends the process anyway. The turn is kept while the process ends.
+class [[nodiscard]] FatalSignalTurn {
+public:
+    FatalSignalTurn();
+    ~FatalSignalTurn();
+    FatalSignalTurn(const FatalSignalTurn&) = delete;
+
+    bool isNested() const { return nested_; }
+    // The handler has left the signal's default action in place, which ends the process.
+    void keepWhileTheProcessEnds() { kept_ = true; }
+
+private:
+    bool nested_ = false;
+    bool kept_ = false;
+};
+
 // Makes a write to a closed pipe an error instead of the end of the process, unless the program has its own ideas.
 void surviveBrokenPipes();
 

@@ -121,6 +121,7 @@ int vhInit(HpiGetInterface* getInterface, VhalBlock* block) {
     initDumps();
     block->vhCreateSharedMemory = createSharedMemory;
     block->vhOpenSharedMemory = openSharedMemory;
+    block->vhSharedMemorySize = sharedMemorySize;
     block->vhCreateNamedMutex = createNamedMutex;
     block->vhCloseNamedMutex = closeNamedMutex;
     block->vhOpenNamedMutex = openNamedMutex;

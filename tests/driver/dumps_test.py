@@ -78,6 +78,32 @@ public class Exhaust {
 }
 """
 
+# Threads that each fill the heap until it fails them, and then let go of what they kept.
+STORM = """
+import java.util.Vector;
+
+public class Storm extends Thread {
+    static int failed;
+
+    public void run() {
+        Vector kept = new Vector();
+        try {
+            for (;;) kept.addElement(new byte[16 * 1024]);
+        } catch (OutOfMemoryError e) {
+            kept = null;
+            synchronized (Storm.class) { failed++; }
+        }
+    }
+
+    public static void main(String[] args) throws Exception {
+        Thread[] threads = new Thread[Integer.parseInt(args[0])];
+        for (int i = 0; i < threads.length; i++) (threads[i] = new Storm()).start();
+        for (int i = 0; i < threads.length; i++) threads[i].join();
+        System.out.println(failed + " threads failed");
+    }
+}
+"""
+
 # With a second argument "unstoppable", a thread that cannot be stopped runs while the main thread crashes; with
 # "probe", the program only probes memory where a fault is caught by the code that faults.
 CRASH = """
@@ -299,6 +325,32 @@ CRASHING = harness.native_path(harness.NATIVE_LIBRARIES / harness.library_file("
 
 
 class FatalSignals(DumpTest):
+    # A second fatal signal that comes while the dump of the first is written waits for it, or is dropped on the thread
+    # that writes it, which ends the process in any case: one whole dump is left.
+    @unittest.skipIf(harness.WINDOWS, "only on Linux does another process send a fatal signal")
+    def test_a_second_fatal_signal_lets_the_dump_of_the_first_finish(self):
+        self.compile(WAITER)
+        pairs = [(signal.SIGSEGV, signal.SIGSEGV, 0.2), (signal.SIGSEGV, signal.SIGILL, 0.0),
+                 (signal.SIGFPE, signal.SIGBUS, 0.4), (signal.SIGILL, signal.SIGFPE, 0.1),
+                 (signal.SIGBUS, signal.SIGSEGV, 0.6)]
+        for first, second, gap in pairs:
+            with self.subTest(first=first.name, second=second.name, gap=gap):
+                directory = self.dir / f"{first.name}-{second.name}"
+                directory.mkdir()
+                command = [harness.JAVA, "-cp", self.dir, "Waiter"]
+                with subprocess.Popen(command, cwd=directory, env=harness.environment(), text=True,
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE) as process:
+                    self.addCleanup(process.kill)
+                    self.assertEqual(process.stdout.readline(), "ready\n")
+                    process.send_signal(first)
+                    time.sleep(gap)
+                    process.send_signal(second)
+                    _, err = process.communicate(timeout=harness.TIME_LIMIT)
+                self.assertLess(process.returncode, 0, err)
+                [path] = directory.glob("javacore.*.txt")
+                self.assertIn(f"JVMDG304: Java core file written to {path.name}\n", err)
+                self.assertEqual(self.sections(path.read_text())[0][-1][1].strip("- "), "END OF DUMP")
+
     @unittest.skipUnless(harness.WINDOWS, "the frame handlers of Windows code")
     def test_a_fault_that_the_faulting_code_catches_is_left_to_it(self):
         self.compile(CRASH)
@@ -379,6 +431,13 @@ class HeapDumps(DumpTest):
         self.assertTrue(total, lines[-1])
         self.assertEqual(len(records), int(total[1]))
         self.assertGreater(sum(record.kind == "object" for record in records), 10000)
+
+    # Every failure of a storm takes the dumps that the counts still allow, and only those; each thread gets its error.
+    def test_the_counts_bound_the_dumps_of_an_out_of_memory_storm(self):
+        self.compile(STORM)
+        result = self.java("-Xmx16m", "Storm", "12", env={"JAVA_DUMP_OPTS": "ONOUTOFMEMORY(HEAPDUMP[2],JAVADUMP[1])"})
+        self.check(result, out="12 threads failed\n")
+        self.assertEqual((len(self.dumps("heapdump.*.phd")), len(self.dumps("javacore.*.txt"))), (2, 1))
 
     def test_the_messages_come_in_order_and_none_with_the_dumps_off(self):
         self.compile(EXHAUST)

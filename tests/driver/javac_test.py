@@ -418,6 +418,16 @@ class CompilerTest(harness.VmTest):
         self.check(self.javac("-d", "again", "-bootclasspath", "extension", "src/lib/Greeter.java"), status=1,
                    err_has="cannot find the class file for java.lang.Object")
 
+    def test_a_package_beside_a_class_of_its_name_in_another_case_is_a_package(self):
+        # Where names of files are found in any case, "p/bag" leads to p/Bag.java unless the case is checked.
+        self.write("src/p/Bag.java", "package p; public interface Bag { }")
+        self.write("src/p/bag/HashBag.java", "package p.bag; public class HashBag implements p.Bag { }")
+        self.write("src/p/Main.java", "package p; import p.bag.HashBag; public class Main { public static void"
+                   " main(String[] a) { Bag bag = new HashBag(); System.out.println(bag instanceof Bag); } }")
+        self.check(self.javac("-d", "out", "-sourcepath", "src", "src/p/Main.java"), err="")
+        self.check(self.javac("-d", "again", "-cp", "out", "src/p/Main.java"), err="")
+        self.check(self.java("-cp", harness.search_path("again", "out"), "p.Main"), out="true\n")
+
     def test_bad_option_values_are_refused_with_their_names(self):
         self.write("T.java", "class T {}")
         self.write("open.args", '"T.java')

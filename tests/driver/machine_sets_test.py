@@ -75,6 +75,14 @@ public class Member {
 SEGMENTS = Path("/dev/shm")
 VERSION_OFFSET = 35782  # the copy of the creator's version that workers compare
 HEADER_SIZE = 35840
+STGLOBAL = 24  # storage's words in the segment
+
+
+def write_sparsely(path, content):
+    """Writes a segment as the system keeps one: only the pages that hold something take memory."""
+    with open(path, "wb") as file:
+        file.write(content.rstrip(b"\0"))
+        file.truncate(len(content))
 
 
 def names_of_set(token, master_pid):
@@ -226,6 +234,31 @@ class MachineSetTest(harness.VmTest):
                 path.write_bytes(content)
                 self.addCleanup(path.unlink, missing_ok=True)
                 self.check(self.worker(token, "-cp", ".", "Member", "refused"), status=1, err_has=message)
+
+    # A real master's segment, forged: a worker checks the segment's size and its layout words against where its token
+    # mapped it before it reads anything else.
+    @unittest.skipIf(harness.WINDOWS, "the forgeries are segments written where Linux keeps them")
+    def test_a_forged_segment_is_refused_before_it_is_read(self):
+        master = Master(self)
+        real = (SEGMENTS / f"kyx-jvm-segment-{master.token.lower()}").read_bytes()
+        address = int(master.token, 16) & ~0xFFF
+        # Under tokens of the master's own address and of another.
+        same, other = (f"{address | serial:08X}" for serial in (0xFFE, 0xFFD, 0xFFC)), f"{0x30000000 | 1:08X}"
+        outside = bytearray(real)
+        struct.pack_into("<I", outside, STGLOBAL + 4 * 27, 0x10000000)  # the default sub-pool's header
+        for name, token, content in [
+            ("cut to a page", next(same), real[:4096]),
+            ("the header alone", next(same), real[:HEADER_SIZE]),
+            ("a sub-pool outside it", next(same), bytes(outside)),
+            ("under another address", other, real),
+        ]:
+            with self.subTest(name):
+                path = SEGMENTS / f"kyx-jvm-segment-{token.lower()}"
+                write_sparsely(path, content)
+                self.addCleanup(path.unlink, missing_ok=True)
+                self.check(self.worker(token, "-cp", ".", "Member", "refused"), status=1,
+                           err_has="JVMST048: Could not establish access to shared storage in openSharedMemory\n")
+        self.check(master.end(), out="")
 
     @staticmethod
     def segment_of(version):

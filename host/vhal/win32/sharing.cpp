@@ -225,4 +225,11 @@ void* openSharedMemory(uint32_t token) {
     return segment;
 }
 
+// The view's size, in whole pages, which is the mapping's size rounded up.
+size_t sharedMemorySize(const void* segment) {
+    MEMORY_BASIC_INFORMATION region{};
+    if (segment == nullptr || VirtualQuery(segment, &region, sizeof region) != sizeof region) return 0;
+    return region.Type == MEM_MAPPED && region.AllocationBase == segment ? region.RegionSize : 0;
+}
+
 }  // namespace host

@@ -128,12 +128,16 @@ LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* pointers) {
     const SysSignalHandler handler = signal != 0 ? handlers[signal].load() : nullptr;
     if (handler == nullptr) return displacedFilter != nullptr ? displacedFilter(pointers) : EXCEPTION_CONTINUE_SEARCH;
     if (handlingFault || isHandlerValue(handler, kSysSignalIgnore)) endByFault(code);
+    FatalSignalTurn turn;
     handlingFault = handlingFatalSignal = true;
     handler(signal, pointers->ExceptionRecord, pointers->ContextRecord);
     handlingFault = handlingFatalSignal = false;
     // A handler that restored the default action lets the fault end the process. One that left itself in place has
     // dealt with the fault, as the compiler library may, and the thread goes on as the context now says.
-    if (handlers[signal].load() == nullptr) endByFault(code);
+    if (handlers[signal].load() == nullptr) {
+        turn.keepWhileTheProcessEnds();
+        endByFault(code);
+    }
     return EXCEPTION_CONTINUE_EXECUTION;
 }
 
@@ -194,11 +198,20 @@ void onRuntimeSignal(int signal) {
     std::signal(signal, onRuntimeSignal);
     const SysSignalHandler handler = handlers[signal];
     if (handler == nullptr || isHandlerValue(handler, kSysSignalIgnore)) return;
+    if (signal == kSignalBreak) {
+        handler(signal, nullptr, nullptr);
+        return;
+    }
+    FatalSignalTurn turn;
+    if (turn.isNested()) return;
     const bool wasHandlingFatalSignal = handlingFatalSignal;
-    handlingFatalSignal = wasHandlingFatalSignal || signal != kSignalBreak;
+    handlingFatalSignal = true;
     handler(signal, nullptr, nullptr);
     handlingFatalSignal = wasHandlingFatalSignal;
-    if (isFault(signal) && handlers[signal].load() == nullptr) endByFault(exceptionOfFault(signal));
+    if (isFault(signal) && handlers[signal].load() == nullptr) {
+        turn.keepWhileTheProcessEnds();
+        endByFault(exceptionOfFault(signal));
+    }
 }
 
 bool installDeliveries() {

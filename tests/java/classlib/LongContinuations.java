@@ -4,13 +4,16 @@ import java.util.*;
 import java.util.jar.*;
 
 /**
- * Values continued over many lines, and paths of many steps, are read in time that grows with their length: four
- * times the lines take about four times as long, where a parser that copies what it has at each line takes sixteen.
- * Each size is timed several times and the least counts, so that a busy machine only slows the test.
+ * Values continued over many lines, and paths of many steps, are read in time that grows with their length: eight
+ * times the lines take about eight times as long, where a parser that copies what it has at each line takes sixty-four.
+ * Each size is timed several times, each time after a collection so that none pays for the garbage of another, and
+ * the least counts; the bound between the two leaves room for a busy machine to slow one size three times as much as
+ * the other.
  */
 public class LongContinuations {
-    static final int ROUNDS = 5;
-    static final int MOST_GROWTH = 8;
+    static final int ROUNDS = 7;
+    static final int GROWTH = 8;
+    static final int MOST_GROWTH = 24;
 
     interface Parser {
         /** Makes the input of the given size, untimed. */
@@ -21,27 +24,31 @@ public class LongContinuations {
     }
 
     public static void main(String[] args) throws Exception {
-        // Each takes some tens of milliseconds at the smaller size, which dwarfs the clock's steps.
+        // Each takes some tens of milliseconds at the smaller size, which dwarfs the clock's steps, and some hundreds at
+        // the larger.
         show("jar manifest", new JarManifest(), 100000); // expect: jar manifest: linear
         show("manifest writer", new ManifestWriter(), 8000); // expect: manifest writer: linear
         show("properties", new ContinuedProperty(), 40000); // expect: properties: linear
         show("relative URL", new RelativeUrl(), 80000); // expect: relative URL: linear
     }
 
+    /** The larger size is four times the lines given, the smaller an eighth of that. */
     static void show(String name, Parser parser, int lines) throws Exception {
-        Object small = parser.input(lines);
-        Object large = parser.input(4 * lines);
+        int largeLines = 4 * lines, smallLines = largeLines / GROWTH;
+        Object small = parser.input(smallLines);
+        Object large = parser.input(largeLines);
         long smallTime = Long.MAX_VALUE;
         long largeTime = Long.MAX_VALUE;
         for (int round = 0; round < ROUNDS; round++) {
-            smallTime = Math.min(smallTime, timed(parser, small, lines));
-            largeTime = Math.min(largeTime, timed(parser, large, 4 * lines));
+            smallTime = Math.min(smallTime, timed(parser, small, smallLines));
+            largeTime = Math.min(largeTime, timed(parser, large, largeLines));
         }
         boolean linear = largeTime <= MOST_GROWTH * Math.max(smallTime, 1);
         System.out.println(name + ": " + (linear ? "linear" : smallTime + " ms, then " + largeTime + " ms"));
     }
 
     static long timed(Parser parser, Object input, int lines) throws Exception {
+        System.gc();
         long start = System.currentTimeMillis();
         int length = parser.parse(input);
         long time = System.currentTimeMillis() - start;

@@ -1,6 +1,7 @@
 /* A debugger agent, loaded with -XrunJvmdiAgent, that drives the debugging interface from its events and from a
  * debug thread of its own, and prints what it sees. The program Debuggee.java carries the transcript. With the
- * option "plain" it only reports what the interface answers without -Xdebug; with "hook" it only sets its hook. */
+ * option "plain" it only reports what the interface answers without -Xdebug; with "hook" it only sets its hook; with
+ * "unattached" it only asks from a thread that never attached, before the interface is set up. */
 #include <pthread.h>
 #include <stdio.h>
 #include <string.h>
@@ -421,6 +422,15 @@ static void* callUnattached(void* argument) {
     return NULL;
 }
 
+/* The same before anything has set the interface up, which needs a caller to take its lock. */
+static void* callUnattachedFirst(void* argument) {
+    (void)argument;
+    say("SetEventHook before set-up, unattached: %d", (int)di->SetEventHook(hook));
+    say("SetEventNotificationMode before set-up, unattached: %d",
+        (int)di->SetEventNotificationMode(JVMDI_ENABLE, JVMDI_EVENT_VM_DEATH, NULL));
+    return NULL;
+}
+
 static void checkUnattachedCaller(void) {
     pthread_t thread;
     if (pthread_create(&thread, NULL, callUnattached, NULL) != 0 || pthread_join(thread, NULL) != 0) {
@@ -496,6 +506,13 @@ JNIEXPORT jint JNICALL JVM_OnLoad(JavaVM* javaVM, char* options, void* reserved)
         say("SetEventHook without -Xdebug: %d", (int)di->SetEventHook(hook));
         say("GetVersionNumber without -Xdebug: %d", (int)di->GetVersionNumber(&version));
         say("SetBreakpoint without -Xdebug: %d", (int)di->SetBreakpoint(NULL, NULL, 0));
+        return JNI_OK;
+    }
+    if (options && strcmp(options, "unattached") == 0) {
+        pthread_t thread;
+        if (pthread_create(&thread, NULL, callUnattachedFirst, NULL) != 0 || pthread_join(thread, NULL) != 0) {
+            say("no unattached thread");
+        }
         return JNI_OK;
     }
     if (options && strcmp(options, "hook") == 0) return di->SetEventHook(hook) == JVMDI_ERROR_NONE ? JNI_OK : JNI_ERR;

@@ -17,7 +17,11 @@ class Directory : public ClassPath::Entry {
 public:
     explicit Directory(const std::string& path) : prefix_(path + '/') {}
 
-    std::optional<std::string> read(const std::string& file) const override { return readFile(prefix_ + file); }
+    std::optional<std::string> read(const std::string& file) const override {
+        std::optional<std::string> bytes = readFile(prefix_ + file);
+        if (bytes && !hasExactName(prefix_ + file)) return std::nullopt;
+        return bytes;
+    }
     bool hasDirectory(const std::string& directory) const override { return isDirectory(prefix_ + directory); }
     std::string locationOf(const std::string& file) const override { return prefix_ + file; }
 

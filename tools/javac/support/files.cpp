@@ -90,6 +90,19 @@ bool isDirectory(const std::string& path) {
     return statusOf(path, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool hasExactName(const std::string& path) {
+#ifdef _WIN32
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(wide(path).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return utf8Of(found.cFileName) == fileNameOf(path);
+#else
+    (void)path;
+    return true;
+#endif
+}
+
 std::vector<std::string> fileNamesIn(const std::string& directory) {
     std::vector<std::string> names;
 #ifdef _WIN32

@@ -21,6 +21,10 @@ void writeFiles(std::span<const OutputFile> files);
 
 bool isDirectory(const std::string& path);
 
+// Whether the last name of a path is spelt on disk as it is given. Windows finds a file by any case of its name, where
+// a search path must not: a package "bag" beside the class Bag would find Bag.java as the source of a class "bag".
+bool hasExactName(const std::string& path);
+
 // The names of the files in a directory, sorted, without its subdirectories; none if it cannot be read.
 std::vector<std::string> fileNamesIn(const std::string& directory);
 

@@ -78,6 +78,8 @@ jvmdiError JNICALL SetEventNotificationMode(jint mode, jint eventType, jthread t
         jvmdiSetGlobalEventEnable(eventType, enable);
         return JVMDI_ERROR_NONE;
     }
+    // The records' lock is a host monitor, which only a thread that the host knows can take.
+    if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
     const BinclassLock lock;
     JvmdiThreadRecord* record = jvmdiFindThreadRecord(threadObjectOf(thread));
     if (!record) return JVMDI_ERROR_INVALID_THREAD;
@@ -114,6 +116,7 @@ jvmdiError jvmdiInitialize() {
     if (__atomic_load_n(&setUpDone, __ATOMIC_ACQUIRE)) return JVMDI_ERROR_NONE;
     TRACE_CALL(jvmdiInitialize);
     ExecEnv* ee = caller();
+    if (!ee) return JVMDI_ERROR_UNATTACHED_THREAD;  // the lock is taken through the caller's host thread
     const BinclassLock lock;
     if (setUpDone) return JVMDI_ERROR_NONE;
     static bool exitProcedureAdded;

@@ -73,7 +73,9 @@ jvmdiError JNICALL GetClassSignature(jclass clazz, char** signature) {
     if (!signature) return traced(JVMDI_ERROR_NULL_POINTER);
     const size_t length = std::strlen(block->name);
     void* text = nullptr;
-    if (const jvmdiError error = allocate(static_cast<jlong>(length) + 3, &text); error != JVMDI_ERROR_NONE) return traced(error);
+    if (const jvmdiError error = allocate(static_cast<jlong>(length) + 3, &text); error != JVMDI_ERROR_NONE) {
+        return traced(error);
+    }
     char* out = static_cast<char*>(text);
     out[0] = 'L';
     std::memcpy(out + 1, block->name, length);
@@ -179,14 +181,18 @@ jvmdiError checkPrepared(jclass clazz, const void* count, const void* result, Cl
 jvmdiError JNICALL GetClassMethods(jclass clazz, jint* count, jmethodID** methods) {
     TRACE_FUNCTION(jvmdiGetClassMethods, clazz);
     ClassBlock* block = nullptr;
-    if (const jvmdiError error = checkPrepared(clazz, count, methods, &block); error != JVMDI_ERROR_NONE) return traced(error);
+    if (const jvmdiError error = checkPrepared(clazz, count, methods, &block); error != JVMDI_ERROR_NONE) {
+        return traced(error);
+    }
     return traced(listMembers(clazz, count, methods, block->declaredMethods(), methodIdOf));
 }
 
 jvmdiError JNICALL GetClassFields(jclass clazz, jint* count, jfieldID** fields) {
     TRACE_FUNCTION(jvmdiGetClassFields, clazz);
     ClassBlock* block = nullptr;
-    if (const jvmdiError error = checkPrepared(clazz, count, fields, &block); error != JVMDI_ERROR_NONE) return traced(error);
+    if (const jvmdiError error = checkPrepared(clazz, count, fields, &block); error != JVMDI_ERROR_NONE) {
+        return traced(error);
+    }
     return traced(listMembers(clazz, count, fields, block->declaredFields(), fieldIdOf));
 }
 
@@ -197,13 +203,16 @@ jvmdiError JNICALL GetImplementedInterfaces(jclass clazz, jint* count, jclass** 
     ExecEnv* ee = caller();
     if (!ee) return traced(JVMDI_ERROR_UNATTACHED_THREAD);
     ClassBlock* block = nullptr;
-    if (const jvmdiError error = checkPrepared(clazz, count, interfaces, &block); error != JVMDI_ERROR_NONE) return traced(error);
+    if (const jvmdiError error = checkPrepared(clazz, count, interfaces, &block); error != JVMDI_ERROR_NONE) {
+        return traced(error);
+    }
     *count = block->interfaceCount;
     jclass* result = nullptr;
     if (const jvmdiError error = allocateArray(*count, &result); error != JVMDI_ERROR_NONE) return traced(error);
     *interfaces = result;
     for (uint16_t i = 0; i < block->interfaceCount; i++) {
-        if (const jvmdiError error = jvmdiResolveClassConstant(ee, block, block->interfaceIndexes[i], &result[i]); error != 0) {
+        if (const jvmdiError error = jvmdiResolveClassConstant(ee, block, block->interfaceIndexes[i], &result[i]);
+            error != 0) {
             return traced(error);
         }
     }
@@ -408,7 +417,8 @@ jvmdiError JNICALL GetMethodLocation(jclass clazz, jmethodID method, jlocation* 
     return traced(JVMDI_ERROR_NONE);
 }
 
-jvmdiError JNICALL GetLocalVariableTable(jclass clazz, jmethodID method, jint* count, JVMDI_local_variable_entry** table) {
+jvmdiError JNICALL GetLocalVariableTable(jclass clazz, jmethodID method, jint* count,
+                                         JVMDI_local_variable_entry** table) {
     TRACE_FUNCTION(jvmdiGetLocalVariableTable, clazz, method);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
     if (!count || !table || !method) return traced(JVMDI_ERROR_NULL_POINTER);
@@ -425,7 +435,9 @@ jvmdiError JNICALL GetLocalVariableTable(jclass clazz, jmethodID method, jint* c
         entry.start_location = local.startPc;
         entry.length = local.length;
         entry.slot = local.slot;
-        if (const jvmdiError error = copyText(pool->utf8(local.nameIndex), &entry.name); error != 0) return traced(error);
+        if (const jvmdiError error = copyText(pool->utf8(local.nameIndex), &entry.name); error != 0) {
+            return traced(error);
+        }
         if (const jvmdiError error = copyText(pool->utf8(local.signatureIndex), &entry.signature); error != 0) {
             return traced(error);
         }
@@ -456,7 +468,8 @@ jvmdiError JNICALL GetExceptionHandlerTable(jclass clazz, jmethodID method, jint
         entries[i].handler_location = handler.handlerPc;
         entries[i].exception = nullptr;
         if (handler.catchType == 0) continue;
-        if (const jvmdiError error = jvmdiResolveClassConstant(ee, block->clazz, handler.catchType, &entries[i].exception);
+        if (const jvmdiError error =
+                jvmdiResolveClassConstant(ee, block->clazz, handler.catchType, &entries[i].exception);
             error != 0) {
             return traced(error);
         }
@@ -478,7 +491,8 @@ jvmdiError JNICALL GetThrownExceptions(jclass clazz, jmethodID method, jint* cou
     *count = block->exceptionCount;
     *exceptions = result;
     for (uint16_t i = 0; i < block->exceptionCount; i++) {
-        if (const jvmdiError error = jvmdiResolveClassConstant(ee, block->clazz, block->exceptions[i], &result[i]); error != 0) {
+        if (const jvmdiError error = jvmdiResolveClassConstant(ee, block->clazz, block->exceptions[i], &result[i]);
+            error != 0) {
             return traced(error);
         }
     }
@@ -517,7 +531,9 @@ jvmdiError JNICALL GetBytecodes(jclass clazz, jmethodID method, jint* count, jby
     if (!method || !count || !bytecodes) return traced(JVMDI_ERROR_NULL_POINTER);
     const MethodBlock* block = methodBlockOf(method);
     jbyte* copy = nullptr;
-    if (const jvmdiError error = allocateArray(block->codeLength, &copy); error != JVMDI_ERROR_NONE) return traced(error);
+    if (const jvmdiError error = allocateArray(block->codeLength, &copy); error != JVMDI_ERROR_NONE) {
+        return traced(error);
+    }
     if (jvmdiInitialize() != JVMDI_ERROR_NONE) {
         deallocate(copy);
         return traced(JVMDI_ERROR_OUT_OF_MEMORY);

@@ -31,7 +31,9 @@ jvmdiError JNICALL CreateRawMonitor(char* name, JVMDI_RawMonitor* monitor) {
     JNIEnv* env = jniEnvOf(ee);
     jthrowable pending = env->ExceptionOccurred();
     void* block = nullptr;
-    if (const jvmdiError error = allocate(static_cast<jlong>(sysMonitorSizeof()), &block); error != 0) return traced(error);
+    if (const jvmdiError error = allocate(static_cast<jlong>(sysMonitorSizeof()), &block); error != 0) {
+        return traced(error);
+    }
     jvm.lk.lkInitRegisteredMonitor(ee, static_cast<sys_mon_t*>(block), name);
     jvmdiError result = JVMDI_ERROR_NONE;
     if (env->ExceptionCheck()) {
@@ -61,7 +63,8 @@ jvmdiError JNICALL DestroyRawMonitor(JVMDI_RawMonitor monitor) {
 template <typename Operation>
 jvmdiError onMonitor(JVMDI_RawMonitor monitor, jvmdiError failure, Operation operation) {
     if (const jvmdiError error = checkMonitorCall(monitor); error != JVMDI_ERROR_NONE) return error;
-    return operation(eeGetCurrentExecEnv()->hostThread(), hostMonitorOf(monitor)) == kSysOk ? JVMDI_ERROR_NONE : failure;
+    return operation(eeGetCurrentExecEnv()->hostThread(), hostMonitorOf(monitor)) == kSysOk ? JVMDI_ERROR_NONE
+                                                                                            : failure;
 }
 
 jvmdiError JNICALL RawMonitorEnter(JVMDI_RawMonitor monitor) {
@@ -149,7 +152,9 @@ jvmdiError JNICALL GetLoadedClasses(jint* count, jclass** classes) {
         },
         &list);
     void* array = nullptr;
-    if (const jvmdiError error = allocate(int64_t{list.count} * sizeof(jclass), &array); error != 0) return traced(error);
+    if (const jvmdiError error = allocate(int64_t{list.count} * sizeof(jclass), &array); error != 0) {
+        return traced(error);
+    }
     list.classes = static_cast<jclass*>(array);
     jvm.st.stForAllLoadedClasses(
         ee,

@@ -259,9 +259,11 @@ const ThreadFields& threadFields(JNIEnv* env, jobject thread) {
     static ThreadFields fields;
     if (!fields.name) {
         jclass clazz = env->GetObjectClass(thread);
-        fields = {jvmdiGetFieldIDChecked(env, clazz, "name", "[C"), jvmdiGetFieldIDChecked(env, clazz, "priority", "I"),
-                  jvmdiGetFieldIDChecked(env, clazz, "daemon", "Z"), jvmdiGetFieldIDChecked(env, clazz, "group", "Ljava/lang/ThreadGroup;"),
-                  jvmdiGetFieldIDChecked(env, clazz, "contextClassLoader", "Ljava/lang/ClassLoader;")};
+        auto field = [&](const char* name, const char* signature) {
+            return jvmdiGetFieldIDChecked(env, clazz, name, signature);
+        };
+        fields = {field("name", "[C"), field("priority", "I"), field("daemon", "Z"),
+                  field("group", "Ljava/lang/ThreadGroup;"), field("contextClassLoader", "Ljava/lang/ClassLoader;")};
     }
     return fields;
 }
@@ -270,11 +272,13 @@ const GroupFields& groupFields(JNIEnv* env, jobject group) {
     static GroupFields fields;
     if (!fields.parent) {
         jclass clazz = env->GetObjectClass(group);
-        fields = {jvmdiGetFieldIDChecked(env, clazz, "parent", "Ljava/lang/ThreadGroup;"),
-                  jvmdiGetFieldIDChecked(env, clazz, "name", "Ljava/lang/String;"), jvmdiGetFieldIDChecked(env, clazz, "maxPriority", "I"),
-                  jvmdiGetFieldIDChecked(env, clazz, "daemon", "Z"),         jvmdiGetFieldIDChecked(env, clazz, "nthreads", "I"),
-                  jvmdiGetFieldIDChecked(env, clazz, "threads", "[Ljava/lang/Thread;"), jvmdiGetFieldIDChecked(env, clazz, "ngroups", "I"),
-                  jvmdiGetFieldIDChecked(env, clazz, "groups", "[Ljava/lang/ThreadGroup;")};
+        auto field = [&](const char* name, const char* signature) {
+            return jvmdiGetFieldIDChecked(env, clazz, name, signature);
+        };
+        fields = {field("parent", "Ljava/lang/ThreadGroup;"), field("name", "Ljava/lang/String;"),
+                  field("maxPriority", "I"), field("daemon", "Z"), field("nthreads", "I"),
+                  field("threads", "[Ljava/lang/Thread;"), field("ngroups", "I"),
+                  field("groups", "[Ljava/lang/ThreadGroup;")};
     }
     return fields;
 }
@@ -514,7 +518,9 @@ jvmdiError JNICALL GetThreadGroupChildren(jthreadGroup group, jint* threadCount,
     auto threadArray = static_cast<jobjectArray>(env->GetObjectField(group, fields.threads));
     auto groupArray = static_cast<jobjectArray>(env->GetObjectField(group, fields.groups));
     jobject* threadCopies = nullptr;
-    if (const jvmdiError error = jvmdiCopyRefArray(ee, threadsHeld, &threadCopies, threadArray); error != 0) return error;
+    if (const jvmdiError error = jvmdiCopyRefArray(ee, threadsHeld, &threadCopies, threadArray); error != 0) {
+        return error;
+    }
     jobject* groupCopies = nullptr;
     if (const jvmdiError error = jvmdiCopyRefArray(ee, groupsHeld, &groupCopies, groupArray); error != 0) {
         jvmdiDeleteGlobalRefs(ee, threadCopies, threadsHeld);

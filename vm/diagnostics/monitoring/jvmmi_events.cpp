@@ -31,15 +31,15 @@ constexpr int kHeapDumpRequestIndex = 22;
 constexpr int kAlreadyDone = 999;
 constexpr uint8_t kMostRegistrations = 255;
 
-struct Registration {
+struct JvmmiRegistration {
     JvmmiCallback callback;
     void* userData;
     uint8_t enabled[kEventCount];
-    Registration* next;
+    JvmmiRegistration* next;
 };
 
 JvmmiInterface interfaceTable;
-Registration* registrations;
+JvmmiRegistration* registrations;
 sys_mon_t* monitorLock;
 bool initialised;
 
@@ -48,37 +48,37 @@ int indexOf(int event) {
     return event == kHeapDumpRequest ? kHeapDumpRequestIndex : -1;
 }
 
-bool lock(ExecEnv* ee) { return ee && sysMonitorEnter(ee->hostThread(), monitorLock) == kSysOk; }
-void unlock(ExecEnv* ee) { sysMonitorExit(ee->hostThread(), monitorLock); }
+bool jvmmiLock(ExecEnv* ee) { return ee && sysMonitorEnter(ee->hostThread(), monitorLock) == kSysOk; }
+void jvmmiUnlock(ExecEnv* ee) { sysMonitorExit(ee->hostThread(), monitorLock); }
 
-Registration* find(JvmmiCallback callback, void* userData) {
-    for (Registration* at = registrations; at; at = at->next) {
+JvmmiRegistration* find(JvmmiCallback callback, void* userData) {
+    for (JvmmiRegistration* at = registrations; at; at = at->next) {
         if (at->callback == callback && at->userData == userData) return at;
     }
     return nullptr;
 }
 
-int addRegistration(int index, JvmmiCallback callback, void* userData) {
-    if (Registration* record = find(callback, userData)) {
+int jvmmiAddRegistration(int index, JvmmiCallback callback, void* userData) {
+    if (JvmmiRegistration* record = find(callback, userData)) {
         if (record->enabled[index]) return kAlreadyDone;
         if (jvmmiEventCounts[index] == kMostRegistrations) return -1;
         record->enabled[index] = 1;
         return 0;
     }
     if (jvmmiEventCounts[index] == kMostRegistrations) return -1;
-    auto* record = static_cast<Registration*>(sysCalloc(1, sizeof(Registration)));
+    auto* record = static_cast<JvmmiRegistration*>(sysCalloc(1, sizeof(JvmmiRegistration)));
     if (!record) return -1;
     record->callback = callback;
     record->userData = userData;
     record->enabled[index] = 1;
-    Registration** last = &registrations;
+    JvmmiRegistration** last = &registrations;
     while (*last) last = &(*last)->next;
     *last = record;
     return 0;
 }
 
-int removeRegistration(int index, JvmmiCallback callback, void* userData) {
-    Registration* record = find(callback, userData);
+int jvmmiRemoveRegistration(int index, JvmmiCallback callback, void* userData) {
+    JvmmiRegistration* record = find(callback, userData);
     if (!record || !record->enabled[index]) return kAlreadyDone;
     record->enabled[index] = 0;
     return 0;
@@ -87,19 +87,20 @@ int removeRegistration(int index, JvmmiCallback callback, void* userData) {
 int changeRegistration(JNIEnv* env, JvmmiCallback callback, void* userData, int event, bool enable) {
     const int index = indexOf(event);
     ExecEnv* ee = reinterpret_cast<ExecEnv*>(env);
-    if (index < 0 || !callback || ee != eeGetCurrentExecEnv() || !lock(ee)) return -1;
-    int result = enable ? addRegistration(index, callback, userData) : removeRegistration(index, callback, userData);
+    if (index < 0 || !callback || ee != eeGetCurrentExecEnv() || !jvmmiLock(ee)) return -1;
+    int result =
+        enable ? jvmmiAddRegistration(index, callback, userData) : jvmmiRemoveRegistration(index, callback, userData);
     if (result == 0) jvmmiEventCounts[index] += enable ? 1 : -1;
-    unlock(ee);
+    jvmmiUnlock(ee);
     return result == kAlreadyDone ? 0 : result;
 }
 
-int JNICALL enableEvent(JNIEnv* env, JvmmiCallback callback, void* userData, int event) {
+int JNICALL jvmmiEnableEvent(JNIEnv* env, JvmmiCallback callback, void* userData, int event) {
     TRACE_FUNCTION(jvmmiEnableEvent, callback, userData, event);
     return traced(changeRegistration(env, callback, userData, event, true));
 }
 
-int JNICALL disableEvent(JNIEnv* env, JvmmiCallback callback, void* userData, int event) {
+int JNICALL jvmmiDisableEvent(JNIEnv* env, JvmmiCallback callback, void* userData, int event) {
     TRACE_FUNCTION(jvmmiDisableEvent, callback, userData, event);
     return traced(changeRegistration(env, callback, userData, event, false));
 }
@@ -110,11 +111,11 @@ int postEvent(ExecEnv* ee, JvmmiEvent& event) {
     event.env = reinterpret_cast<JNIEnv*>(ee);
     const int index = indexOf(event.event_type);
     int last = 0;
-    if (!lock(ee)) return 0;
-    for (Registration* at = registrations; at; at = at->next) {
+    if (!jvmmiLock(ee)) return 0;
+    for (JvmmiRegistration* at = registrations; at; at = at->next) {
         if (at->enabled[index]) last = at->callback(event.env, &event, at->userData, jvmmiThreadIdent(ee));
     }
-    unlock(ee);
+    jvmmiUnlock(ee);
     return event.event_type == JVMMI_EVENT_THREAD_CREATION_REQUESTED && last != 0 ? -1 : 0;
 }
 
@@ -161,9 +162,9 @@ void postHeap(ExecEnv* ee, int type, const JvmmiHeapInfo& heap, bool complete) {
 
 }  // namespace
 
-JvmmiLockScope::JvmmiLockScope(ExecEnv* ee) : ee_(ee), held_(monitorLock && lock(ee)) {}
+JvmmiLockScope::JvmmiLockScope(ExecEnv* ee) : ee_(ee), held_(monitorLock && jvmmiLock(ee)) {}
 JvmmiLockScope::~JvmmiLockScope() {
-    if (held_) unlock(ee_);
+    if (held_) jvmmiUnlock(ee_);
 }
 
 int jvmmiThreadIdent(ExecEnv* ee) { return static_cast<int32_t>(ee->lockIdent) >> 16; }
@@ -185,7 +186,7 @@ void* jvmmiGetInterface(void*) {
     if (!initialised) {
         TRACE(jvmmiInitInterface);
         std::memset(jvmmiEventCounts, 0, sizeof jvmmiEventCounts);
-        interfaceTable = {enableEvent, disableEvent, jvmmiEnumerateOver};
+        interfaceTable = {jvmmiEnableEvent, jvmmiDisableEvent, jvmmiEnumerateOver};
         registrations = nullptr;
         monitorLock = static_cast<sys_mon_t*>(sysCalloc(1, sysMonitorSizeof()));
         if (!monitorLock) return traced(static_cast<void*>(nullptr));
@@ -198,7 +199,7 @@ void* jvmmiGetInterface(void*) {
 void jvmmiDumpCallbacks(int index, char* buffer, size_t size) {
     size_t total = std::strlen(buffer);
     bool first = true;
-    for (Registration* at = registrations; at; at = at->next) {
+    for (JvmmiRegistration* at = registrations; at; at = at->next) {
         if (!at->enabled[index]) continue;
         char piece[32];
         const int length = jio_snprintf(piece, sizeof piece, first ? "0x%p" : ", 0x%p", at->callback);
@@ -292,11 +293,7 @@ void jvmmiPostHeapdump(ExecEnv* ee, const char* reason) {
 void jvmmiPostGCObjectEnumerate(ExecEnv* ee, int checked, uint32_t collected, uint32_t transient, uint32_t system,
                                 uint32_t acsClasses, uint32_t cached) {
     JvmmiEvent event = eventOf(JVMMI_EVENT_GC_OBJECT_ENUMERATE);
-    event.u.object_enumeration = {checked ? 1 : 0,
-                                  static_cast<int>(collected),
-                                  static_cast<int>(transient),
-                                  static_cast<int>(system),
-                                  static_cast<int>(acsClasses),
-                                  static_cast<int>(cached)};
+    event.u.object_enumeration = {checked ? 1 : 0,          static_cast<int>(collected),  static_cast<int>(transient),
+                                  static_cast<int>(system), static_cast<int>(acsClasses), static_cast<int>(cached)};
     postEvent(ee, event);
 }

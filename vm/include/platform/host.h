@@ -173,6 +173,7 @@ VHAL_CALL(vhGetPid);
 VHAL_CALL(vhFindSignal);
 VHAL_CALL(vhCreateSharedMemory);
 VHAL_CALL(vhOpenSharedMemory);
+VHAL_CALL(vhSharedMemorySize);
 VHAL_CALL(vhCreateNamedMutex);
 VHAL_CALL(vhCloseNamedMutex);
 VHAL_CALL(vhOpenNamedMutex);

@@ -1,6 +1,6 @@
 // The trace points of diagnostics. Only those below 327 are recorded during start-up and while tracing is suspended;
-// 257-258, 327-499, 500-563 and 615-658 (the debugging interface's queries and its other services), 579-584, 614, 697-700 and 705-706 are kept for the
-// tool interfaces.
+// 257-258, 327-499, 500-563 and 615-658 (the debugging interface's queries and its other services), 579-584, 614,
+// 697-700 and 705-706 are kept for the tool interfaces.
 #pragma once
 
 #include "diagnostics/trace.h"

@@ -1,6 +1,8 @@
 // The anchor block and the page map of the shared segment.
 #include "shared_memory.h"
 
+#include <algorithm>
+
 #include "core/print.h"
 
 namespace st {
@@ -48,15 +50,22 @@ void adoptAnchorBlock(JvmInstance* instance, void* anchorBlock) {
     storage.global = pointerTo<StGlobal>(addressOf(anchorBlock) + kAnchorStorageStart);
 }
 
-void layOutPages(SharedSegment& segment, uintptr_t start, uint32_t size, uint32_t pageSize) {
+// The words that describe a segment of `size` bytes at `start`, with no page in use.
+SharedSegment layoutOf(uintptr_t start, uint32_t size, uint32_t pageSize) {
+    SharedSegment segment{};
     segment.start = start;
     segment.lastByte = start + size - 1;
+    segment.pageSize = pageSize;
     segment.firstPage = alignUp(start + sizeof(SegmentHeader), pageSize);
     segment.pageCount = (start + size - segment.firstPage) / pageSize;
-
-    const uint32_t mapBytes = alignUp(segment.pageCount, sizeof(uint32_t));
     segment.pageMap = pointerTo<uint8_t>(start + sizeof(SegmentHeader));
-    segment.pageMapLastByte = segment.pageMap + mapBytes - 1;
+    segment.pageMapLastByte = segment.pageMap + alignUp(segment.pageCount, sizeof(uint32_t)) - 1;
+    return segment;
+}
+
+void layOutPages(SharedSegment& segment, uintptr_t start, uint32_t size, uint32_t pageSize) {
+    segment = layoutOf(start, size, pageSize);
+    const uint32_t mapBytes = segment.pageMapLastByte - segment.pageMap + 1;
     std::memset(segment.pageMap, kFreePage, segment.pageCount);
     std::memset(segment.pageMap + segment.pageCount, kReservedPage, mapBytes - segment.pageCount);
 
@@ -88,17 +97,63 @@ int createSegment(JvmInstance* instance, uint32_t size, uint32_t creationWord, u
 struct MasterFacts {
     SegmentHeader* header;
     VersionStamp stamp;
-    uintptr_t machineLibrary;
+    bool laidOutHere;
 };
 
-// A bad token may name memory that ends early, or that is none of ours, so the segment is read under a guard.
+bool isInside(const SharedSegment& segment, uintptr_t address, size_t bytes) {
+    return address >= segment.start && address <= segment.lastByte && bytes <= segment.lastByte - address + 1;
+}
+
+// A sub-pool's header lies in the pages, where its table entry says, under the handle of its own number.
+bool isSubpoolEntry(const SharedSegment& segment, uint32_t number, SubpoolHandle handle, const Subpool* pool) {
+    if (handle == 0 && pool == nullptr) return true;
+    return handle == (number | kSubpoolHandleTag) && addressOf(pool) >= segment.firstPage
+           && isInside(segment, addressOf(pool), kSubpoolHeaderSize);
+}
+
+// The master lays its segment out for the address and the size that it has here: a segment that was cut short, or
+// copied to where another token maps it, has words that say otherwise. Addresses that the storage words hold lie
+// inside it, and this process has the machine's code where the master has it, since shared blocks hold addresses of
+// that code too.
+bool isLaidOutHere(const StGlobal& global, uintptr_t start, size_t size, uint32_t pageSize) {
+    const SharedSegment& segment = global.segment;
+    const SharedSegment expected = layoutOf(start, static_cast<uint32_t>(size), pageSize);
+    if (segment.start != expected.start || segment.lastByte != expected.lastByte || segment.pageSize != pageSize
+        || segment.pageMap != expected.pageMap || segment.pageMapLastByte != expected.pageMapLastByte
+        || segment.pageCount != expected.pageCount || segment.firstPage != expected.firstPage
+        || segment.pagesInUse > segment.pageCount || global.machineLibrary != machineLibraryAddress()) {
+        return false;
+    }
+    for (uint32_t number = 0; number < SubpoolTable::kCapacity; number++) {
+        const auto& entry = global.subpools.entries[number];
+        if (!isSubpoolEntry(segment, number, entry.handle, entry.pool)) return false;
+    }
+    const auto isNoneOrInside = [&](uintptr_t address) { return address == 0 || isInside(segment, address, 1); };
+    const auto isHeapInside = [&](const SegmentedHeap& heap) {
+        return isNoneOrInside(heap.allocationPointer) && isNoneOrInside(heap.limit)
+               && isNoneOrInside(addressOf(heap.newest))
+               && (heap.segmentEnd == 0 || isInside(segment, heap.segmentEnd - 1, 1));
+    };
+    return isHeapInside(global.systemHeap) && isHeapInside(global.acsHeap)
+           && isNoneOrInside(addressOf(global.regionMap))
+           && std::ranges::all_of(global.internBuckets,
+                                  [&](const InternEntry* entry) { return isNoneOrInside(addressOf(entry)); });
+}
+
+// A bad token may name memory that ends early, or that is none of ours, so the segment is read under a guard; but the
+// guard may not be armed yet this early, so nothing is read beyond the size that the host reports.
 bool readSegment(uint32_t token, MasterFacts& facts) {
     facts.header = nullptr;
     int fault = callCatchingFaults(vmOptions.sigcatchEnabled, [&] {
         auto* mapped = static_cast<SegmentHeader*>(vhOpenSharedMemory(token));
-        if (!mapped || std::memcmp(mapped->eyecatcher, "STSHRMEM", sizeof(mapped->eyecatcher)) != 0) return;
+        const size_t size = vhSharedMemorySize(mapped);
+        if (!mapped || size < sizeof(SegmentHeader) || size > UINT32_MAX - addressOf(mapped)
+            || std::memcmp(mapped->eyecatcher, "STSHRMEM", sizeof(mapped->eyecatcher)) != 0) {
+            return;
+        }
         facts.stamp = mapped->stamps[1];
-        facts.machineLibrary = pointerTo<StGlobal>(addressOf(mapped->anchorBlock) + kAnchorStorageStart)->machineLibrary;
+        const auto* global = pointerTo<StGlobal>(addressOf(mapped->anchorBlock) + kAnchorStorageStart);
+        facts.laidOutHere = isLaidOutHere(*global, addressOf(mapped), size, vhGetSystemInfo()->pageSize);
         facts.header = mapped;
     });
     if (fault != 0) {
@@ -154,8 +209,7 @@ int openSharedMemory(uint32_t token) {
                     static_cast<int>(sizeof(master.stamp.buildType)), master.stamp.buildType);
         return JNI_ERR;
     }
-    // Shared blocks hold addresses of the machine's code, which must then mean the same here.
-    if (master.machineLibrary != machineLibraryAddress()) {
+    if (!master.laidOutHere) {
         jio_fprintf(stderr, kNoAccess);
         return JNI_ENOMEM;
     }

@@ -19,6 +19,10 @@ struct SubpoolTable {
 
 namespace st {
 
+// A sub-pool's handle is its number under this tag; its header begins its first extent.
+constexpr SubpoolHandle kSubpoolHandleTag = 0xFF000000;
+constexpr size_t kSubpoolHeaderSize = 88;
+
 constexpr uint32_t kDefaultSubpool = 1;
 constexpr uint32_t kInternSubpool = 2;
 constexpr uint32_t kInternBucketCount = 503;

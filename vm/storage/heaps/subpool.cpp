@@ -49,11 +49,10 @@ struct Subpool {
     bool isPermanent() const { return lifetime == Lifetime::Permanent; }
     bool isFixed() const { return elements == Elements::Fixed; }
 };
-static_assert(sizeof(Subpool) == 88);
+static_assert(sizeof(Subpool) == kSubpoolHeaderSize);
 
 namespace {
 
-constexpr SubpoolHandle kHandleTag = 0xFF000000;
 constexpr uint32_t kSizeWord = offsetof(Block, next);
 constexpr uint32_t kSmallestBlock = 64;
 constexpr uint32_t kLargestRequest = 1u << 30;  // keeps the roundings from wrapping
@@ -72,7 +71,7 @@ private:
 
 uint32_t pageSize() { return stGlobal().segment.pageSize; }
 
-Subpool& subpoolOf(SubpoolHandle handle) { return *stGlobal().subpools.entries[handle & ~kHandleTag].pool; }
+Subpool& subpoolOf(SubpoolHandle handle) { return *stGlobal().subpools.entries[handle & ~kSubpoolHandleTag].pool; }
 
 // 0 for a code that means nothing.
 uint32_t alignmentFor(SubpoolRequest::Alignment code) {
@@ -309,7 +308,7 @@ SubpoolHandle stCreateSubpool(ExecEnv* ee, const SubpoolRequest* request) {
         .first = {nullptr, nullptr, addressOf(pool) + bytes, pool, pageCount},
     };
     restartInFirstExtent(*pool);
-    entry = {request->number | kHandleTag, pool};
+    entry = {request->number | kSubpoolHandleTag, pool};
     return entry.handle;
 }
 

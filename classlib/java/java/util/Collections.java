@@ -8,7 +8,7 @@ public class Collections {
     public static final Set EMPTY_SET = new SmallSet(EMPTY_LIST);
     public static final Map EMPTY_MAP = new SmallMap(EMPTY_SET);
 
-    private static final Comparator REVERSE_ORDER = new ReverseOrder();
+    private static final Comparator REVERSE_ORDER = new ReverseComparator();
 
     private Collections() {}
 
@@ -211,8 +211,13 @@ public class Collections {
         return list;
     }
 
-    private static final class ReverseOrder implements Comparator, Serializable {
+    /** Its name and version are those that streams written by programs of the period name. */
+    private static final class ReverseComparator implements Comparator, Serializable {
+        private static final long serialVersionUID = 7207038068494060240L;
+
         public int compare(Object a, Object b) { return ((Comparable) b).compareTo(a); }
+
+        private Object readResolve() { return REVERSE_ORDER; }
     }
 
     private static final class Copies extends AbstractList implements RandomAccess, Serializable {

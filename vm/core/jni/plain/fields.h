@@ -64,6 +64,8 @@ void JNICALL jni_SetField(JNIEnv* env, jobject handle, jfieldID id, T value) {
         if (field->isReference()) {
             return storeReference(call.ee(), object, &object->fieldAt<Object*>(field->location), objectOf(value));
         }
+        // A reference stored into a field that holds none is a misuse that the plain set lets through: it says so
+        // on standard output and stores the word without check or card.
         jio_printf("skip barrier\n");
     }
     storeField(object->fieldAt<FieldBits<T>>(field->location), value);

@@ -1,0 +1,58 @@
+"""Builds a library of collections from its sources as its build file does, and runs its own test suite on what our
+compiler made: some thirteen thousand tests of maps, bags, buffers, iterators and comparators, which also read back the
+serialised forms that the library's earlier releases wrote, objects of our own class library among them."""
+
+import downloads
+import harness
+import unit_test_runner_test as test_runner
+
+PACKAGE = "libcommons-collections3-java"
+ORIGINAL = "libcommons-collections3-java_3.2.2.orig.tar.xz"
+SHA256 = "04747f22038291c79ae0059dcec184ea2a40b7aaf5ed55e9c50fe2b646ebd771"
+TOP = "libcommons-collections3-java-3.2.2"
+# The suite finds the stored forms by their path from the top of the tree.
+MEMBERS = [f"{TOP}/src/java", f"{TOP}/src/test", f"{TOP}/data/test"]
+
+
+class CollectionsLibraryBuildTest(harness.VmTest):
+    """Each step passes the compiler what a build tool of the period makes of a step of the library's build file: the
+    destination, which is also on the class path, the step's source directory as the source path, its debugging and
+    deprecation settings, and the list of files in an argument file."""
+
+    def setUp(self):
+        super().setUp()
+        downloads.unpack(downloads.from_debian_sources(PACKAGE, ORIGINAL, SHA256), MEMBERS, self.dir)
+        runner = downloads.from_debian_sources(test_runner.PACKAGE, test_runner.ORIGINAL, test_runner.SHA256)
+        downloads.unpack(runner, [test_runner.RUNNER], self.dir)
+        self.top = self.dir / TOP
+
+    def build_step(self, source, into, *class_path, options):
+        files = sorted(str(path) for path in (self.top / source).rglob("*.java"))
+        listing = self.write(f"{source.replace('/', '-')}.files", "".join(f'"{name}"\n' for name in files))
+        (self.top / into).mkdir(parents=True)
+        result = harness.run([harness.JAVAC, "-d", self.top / into, "-classpath",
+                              harness.search_path(self.top / into, *class_path), "-sourcepath", self.top / source,
+                              *options, f"@{listing}"], cwd=self.top)
+        # The tests use what the library deprecates, which the compiler notes.
+        self.check(result, out="")
+        self.assertEqual([line for line in result.err.splitlines() if not line.startswith("Note: ")], [], result)
+
+    def test_its_own_suite_passes_on_what_our_compiler_built(self):
+        self.build_step("src/java", "build/classes", options=("-g", "-deprecation"))
+        self.build_step("src/test", "build/tests", self.top / "build/classes", self.dir / test_runner.RUNNER,
+                        options=("-g",))
+        built = self.top / "build/classes/org/apache/commons/collections/map/HashedMap.class"
+        self.assertEqual(built.read_bytes()[4:8], bytes([0, 0, 0, 48]))
+        self.assertIn(b"LocalVariableTable", built.read_bytes())
+
+        class_path = harness.search_path(self.top / "build/classes", self.top / "build/tests",
+                                         self.dir / test_runner.RUNNER)
+        result = harness.run([harness.JAVA, "-cp", class_path, "junit.textui.TestRunner",
+                              "org.apache.commons.collections.TestAllPackages"], cwd=self.top,
+                             timeout=3 * harness.TIME_LIMIT)
+        self.check(result, err="")
+        self.assertRegex(result.out, r"\nTime: \d+(\.\d+)?\n\nOK \(13037 tests\)\n\n$")
+
+
+if __name__ == "__main__":
+    harness.main()
