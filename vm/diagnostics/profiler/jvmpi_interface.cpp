@@ -322,6 +322,7 @@ void* jvmpi_interface() {
         profilerLock = static_cast<sys_mon_t*>(sysCalloc(1, sysMonitorSizeof()));
         if (!profilerLock) xmPanic(ee, kPanicFatal, "JVMCI074: Cannot allocate memory in jvmpi_interface");
         sysMonitorInit(profilerLock);
+        lkRankLock(profilerLock, LockRank::Profiler);
     }
     jvmpiInitInterface();
     return traced(static_cast<void*>(&interfaceTable));
@@ -329,10 +330,14 @@ void* jvmpi_interface() {
 
 void jvmpiLockEnter(ExecEnv* ee) {
     TRACE_CALL(jvmpiLock, 1);
-    if (profilerLock) sysMonitorEnter(ee->hostThread(), profilerLock);
+    if (!profilerLock) return;
+    lkNoteLockEntry(profilerLock);
+    sysMonitorEnter(ee->hostThread(), profilerLock);
 }
 
 void jvmpiLockExit(ExecEnv* ee) {
     TRACE_CALL(jvmpiLock, 0);
-    if (profilerLock) sysMonitorExit(ee->hostThread(), profilerLock);
+    if (!profilerLock) return;
+    sysMonitorExit(ee->hostThread(), profilerLock);
+    lkNoteLockExit(profilerLock);
 }
