@@ -17,6 +17,7 @@ bool jniInitGlobalRefFrame(ExecEnv* ee) {
 
 jobject ciNewGlobalRef(ExecEnv* ee, Object* object) {
     TRACE_FUNCTION(ciNewGlobalRef, object);
+    VM_ASSERT(ee == eeGetCurrentExecEnv());  // the lock is entered for the calling thread
     jobject reference;
     {
         SystemLock lock(ee, systemMonitors.globalReference);
@@ -28,6 +29,7 @@ jobject ciNewGlobalRef(ExecEnv* ee, Object* object) {
 
 void ciDeleteGlobalRef(ExecEnv* ee, jobject reference) {
     TRACE_CALL(ciDeleteGlobalRef, reference);
+    VM_ASSERT(ee == eeGetCurrentExecEnv());
     if (reference && jvmpiWants(JvmpiEvent::GlobalRefFree)) jvmpiPostGlobalRefFree(ee, reference);
     SystemLock lock(ee, systemMonitors.globalReference);
     jvm.xe.xeDeleteLocalRef(ee, jniGlobalRefFrame, reference);

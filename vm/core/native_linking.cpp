@@ -132,6 +132,7 @@ void* ciFindNativeInLoader(ExecEnv* ee, Object* loader, const char* symbol, Meth
 
 void* ciFindNativeMethod(ExecEnv* ee, MethodBlock* method, int* kind) {
     TRACE_FUNCTION(ciFindNativeMethod, method);
+    VM_ASSERT(kind != nullptr);
     *kind = 0;
     if (!method) {
         return raiseNullPointer(ee,

@@ -18,6 +18,7 @@ PropertyEntry** endOfTable = &firstProperty;
 
 int ciSetProperty(JvmInstance* instance, const char* text, const char* value) {
     TRACE_FUNCTION(ciSetProperty, text, value);
+    VM_ASSERT(text != nullptr);
     printVerbose("Setting property [%s]\n", text);
     if (!instance) return fail(0, "JVM Instance is not present\n");
     auto entry = HostPtr<PropertyEntry>::zeroed();

@@ -39,6 +39,17 @@ constexpr const char* kLockNames[kGlobalLockCount] = {
     "JIT General subpool lock",
 };
 
+struct RankedLock {
+    GlobalLockId id;
+    LockRank rank;
+};
+constexpr RankedLock kRankedLocks[] = {
+    {GlobalLockId::SystemHeap, LockRank::SystemHeap},
+    {GlobalLockId::InternTable, LockRank::InternTable},
+    {GlobalLockId::JitSpace, LockRank::CompilerSpace},
+    {GlobalLockId::JitCodeTable, LockRank::CompilerCodeTable},
+};
+
 constexpr auto kFirstSubpoolId = static_cast<int32_t>(GlobalLockId::FirstSubpool);
 
 sys_mon_t* hostMonitorOf(GlobalLockId id) { return jvm.lk.data->locks[static_cast<int>(id)].hostMonitor; }
@@ -66,6 +77,7 @@ GlobalLockTable* lkInitDataArea() {
         lock.hostMonitor = static_cast<sys_mon_t*>(sysMalloc(sysMonitorSizeof()));
         if (!lock.hostMonitor || sysMonitorInit(lock.hostMonitor) != kSysOk) return nullptr;
     }
+    for (const auto [id, rank] : kRankedLocks) lkRankLock(table->locks[static_cast<int>(id)].hostMonitor, rank);
     // Backwards, so that the registry lists them in ascending order.
     for (int id = kGlobalLockCount - 1; id > 0; id--) {
         lkRegisterMonitor(nullptr, table->locks[id].hostMonitor, kLockNames[id]);
@@ -90,13 +102,16 @@ int lkSharedModeShutdown(ExecEnv* ee) {
 
 void lkLocalLockObtain(ExecEnv* ee, GlobalLockId id, int) {
     TRACE_CALL(lkLocalLockObtain, id, lkGlobalLockName(id));
+    lkNoteLockEntry(hostMonitorOf(id));
     if (sysMonitorEnter(ee->hostThread(), hostMonitorOf(id)) != kSysOk) {
         xmPanic(ee, kPanicFatal, "JVMLK028: Failed to obtain local monitor");
     }
 }
 
 bool lkLocalLockTryObtain(ExecEnv* ee, GlobalLockId id) {
-    return sysMonitorTryEnter(ee->hostThread(), hostMonitorOf(id)) == kSysOk;
+    if (sysMonitorTryEnter(ee->hostThread(), hostMonitorOf(id)) != kSysOk) return false;
+    lkNoteLockEntry(hostMonitorOf(id), LockEntry::Tried);
+    return true;
 }
 
 void lkLocalLockRelease(ExecEnv* ee, GlobalLockId id) {
@@ -104,6 +119,7 @@ void lkLocalLockRelease(ExecEnv* ee, GlobalLockId id) {
     if (sysMonitorExit(ee->hostThread(), hostMonitorOf(id)) != kSysOk) {
         xmPanic(ee, kPanicFatal, "JVMLK029: Failed to release local monitor");
     }
+    lkNoteLockExit(hostMonitorOf(id));
 }
 
 int lkLocalLockOwned(ExecEnv* ee, GlobalLockId id) {

@@ -34,6 +34,7 @@ int32_t masterPid() { return jvm.sharedPropertyArea->globalLockPid; }
 void lkGlobalLockObtain(ExecEnv* ee, GlobalLockId id, int wait) {
     TRACE_CALL(lkGlobalLockObtain, id, lkGlobalLockName(id));
     GlobalLockRecord& lock = recordOf(id);
+    lkNoteLockEntry(lock.hostMonitor);
     if (sysMonitorEnter(ee->hostThread(), lock.hostMonitor) != kSysOk) {
         xmPanic(ee, kPanicFatal, "JVMLK024: Failed to obtain local monitor");
     }
@@ -59,6 +60,7 @@ void lkGlobalLockRelease(ExecEnv* ee, GlobalLockId id) {
     if (sysMonitorExit(ee->hostThread(), lock.hostMonitor) != kSysOk) {
         xmPanic(ee, kPanicFatal, "JVMLK027: Failed to release local monitor");
     }
+    lkNoteLockExit(lock.hostMonitor);
 }
 
 int lkGlobalLockOwned(ExecEnv* ee, GlobalLockId id) {

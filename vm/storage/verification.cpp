@@ -5,6 +5,7 @@
 
 #include "allocation/allocation.h"
 #include "collection/verbose.h"
+#include "concurrent/concurrent.h"
 #include "heaps/free_lists.h"
 #include "heaps/heaps.h"
 #include "heaps/shared_memory.h"
@@ -401,6 +402,7 @@ bool stCheckStructures(ExecEnv* ee, CheckLevel level) {
     const Tally transientList = storage.resettable ? checkTransientList(transientWalk) : Tally{};
     stCheckClassLists(ee);
     checkThreads();
+    if (const char* fault = conFindFault()) stReportCheckError("The concurrent marker is unsound: %s", fault);
 
     const bool sound = errorCount == 0;
     if (sound) reportMainHeap(mainWalk, mainLists);

@@ -21,36 +21,38 @@ sys_thread_t* (*currentHostThread)();
 struct SystemMonitorRow {
     sys_mon_t* SystemMonitors::*monitor;
     const char* name;
+    LockRank rank;
 };
 
 constexpr SystemMonitorRow kSystemMonitors[] = {
-    {&SystemMonitors::monitorRegistry, "Monitor Registry lock"},
-    {&SystemMonitors::threadQueue, "Thread queue lock"},
-    {&SystemMonitors::binclass, "Binclass lock"},
-    {&SystemMonitors::classloader, "Classloader lock"},
-    {&SystemMonitors::globalReference, "JNI Global Reference lock"},
-    {&SystemMonitors::pinning, "JNI Pinning lock"},
-    {&SystemMonitors::monitorCache, "Monitor Cache lock"},
-    {&SystemMonitors::heap, "Heap lock"},
-    {&SystemMonitors::methodTrace, "Method trace lock"},
-    {&SystemMonitors::sleep, "Sleep lock"},
-    {&SystemMonitors::heapPromotion, "Heap Promotion lock"},
-    {&SystemMonitors::evacuationRegion, "Evacuation Region lock"},
-    {&SystemMonitors::io, "IO lock"},
-    {&SystemMonitors::freeLoaderCacheEntry, "Free Class Loader Cache Entry lock"},
+    {&SystemMonitors::monitorRegistry, "Monitor Registry lock", LockRank::MonitorRegistry},
+    {&SystemMonitors::threadQueue, "Thread queue lock", LockRank::ThreadQueue},
+    {&SystemMonitors::binclass, "Binclass lock", LockRank::Binclass},
+    {&SystemMonitors::classloader, "Classloader lock", LockRank::Classloader},
+    {&SystemMonitors::globalReference, "JNI Global Reference lock", LockRank::GlobalReference},
+    {&SystemMonitors::pinning, "JNI Pinning lock", LockRank::None},
+    {&SystemMonitors::monitorCache, "Monitor Cache lock", LockRank::MonitorCache},
+    {&SystemMonitors::heap, "Heap lock", LockRank::Heap},
+    {&SystemMonitors::methodTrace, "Method trace lock", LockRank::None},
+    {&SystemMonitors::sleep, "Sleep lock", LockRank::None},
+    {&SystemMonitors::heapPromotion, "Heap Promotion lock", LockRank::None},
+    {&SystemMonitors::evacuationRegion, "Evacuation Region lock", LockRank::None},
+    {&SystemMonitors::io, "IO lock", LockRank::None},
+    {&SystemMonitors::freeLoaderCacheEntry, "Free Class Loader Cache Entry lock", LockRank::None},
 };
 
 bool xmCreateSystemLocks() {
     TRACE_CALL(xmCreateSystemLocks);
-    for (const auto& [member, name] : kSystemMonitors) {
+    for (const auto& [member, name, rank] : kSystemMonitors) {
         sys_mon_t*& monitor = systemMonitors.*member;
         if (member == &SystemMonitors::threadQueue) {
             jvm.lk.lkRegisterMonitor(nullptr, monitor, name);
-            continue;
+        } else {
+            monitor = static_cast<sys_mon_t*>(sysMalloc(sysMonitorSizeof()));
+            if (!monitor) return false;
+            jvm.lk.lkInitRegisteredMonitor(nullptr, monitor, name);
         }
-        monitor = static_cast<sys_mon_t*>(sysMalloc(sysMonitorSizeof()));
-        if (!monitor) return false;
-        jvm.lk.lkInitRegisteredMonitor(nullptr, monitor, name);
+        lkRankLock(monitor, rank);
     }
     return true;
 }

@@ -6,13 +6,14 @@ import java.util.jar.*;
 /**
  * Values continued over many lines, and paths of many steps, are read in time that grows with their length: eight
  * times the lines take about eight times as long, where a parser that copies what it has at each line takes sixty-four.
- * Each size is timed several times and the least counts, and the bound between the two leaves room for a busy machine
- * to slow one size two and a half times as much as the other.
+ * Each size is timed several times, each time after a collection so that none pays for the garbage of another, and
+ * the least counts; the bound between the two leaves room for a busy machine to slow one size three times as much as
+ * the other.
  */
 public class LongContinuations {
-    static final int ROUNDS = 5;
+    static final int ROUNDS = 7;
     static final int GROWTH = 8;
-    static final int MOST_GROWTH = 20;
+    static final int MOST_GROWTH = 24;
 
     interface Parser {
         /** Makes the input of the given size, untimed. */
@@ -47,6 +48,7 @@ public class LongContinuations {
     }
 
     static long timed(Parser parser, Object input, int lines) throws Exception {
+        System.gc();
         long start = System.currentTimeMillis();
         int length = parser.parse(input);
         long time = System.currentTimeMillis() - start;

@@ -191,7 +191,9 @@ public class XmlInterfaces {
         stream.setPublicId("-//public");
         InputSource input = javax.xml.transform.sax.SAXSource.sourceToInputSource(stream);
         System.out.println(input.getSystemId() + " " + input.getPublicId() + " " + (input.getCharacterStream() != null)); // expect: urn:doc -//public true
-        System.out.println(new javax.xml.transform.stream.StreamSource(new java.io.File("/data/in.xml")).getSystemId()); // expect: file:///data/in.xml
+        // Windows puts the drive's letter first: file:///Z:/data/in.xml.
+        String fileId = new javax.xml.transform.stream.StreamSource(new java.io.File("/data/in.xml")).getSystemId();
+        System.out.println(fileId.startsWith("file:///") + " " + fileId.endsWith("/data/in.xml") + " " + (fileId.indexOf('\\') < 0)); // expect: true true true
         System.out.println(javax.xml.transform.sax.SAXSource.sourceToInputSource(new javax.xml.transform.Source() {
             public void setSystemId(String id) {}
 

@@ -7,6 +7,7 @@
 #include "classes/class_model.h"
 #include "classes/classes.h"
 #include "locks/lock_word.h"
+#include "locks/locks.h"
 #include "threads/exec_env.h"
 
 namespace {
@@ -57,6 +58,42 @@ TEST(Invariants, TheClassCheckNamesABrokenBlock) {
     clazz.superclass = nullptr;
     clazz.methodCount = 2;
     EXPECT_STREQ(clFindClassBlockFault(&clazz), "it counts methods but has none");
+}
+
+// Two stand-ins for host monitors, ranked as the heap's and the class loader's: the check only compares addresses.
+struct RankedPair {
+    alignas(8) char heap[8] = {};
+    alignas(8) char classloader[8] = {};
+    sys_mon_t* heapLock = reinterpret_cast<sys_mon_t*>(heap);
+    sys_mon_t* classloaderLock = reinterpret_cast<sys_mon_t*>(classloader);
+
+    RankedPair() {
+        lkRankLock(heapLock, LockRank::Heap);
+        lkRankLock(classloaderLock, LockRank::Classloader);
+    }
+    ~RankedPair() {
+        lkRankLock(nullptr, LockRank::Heap);
+        lkRankLock(nullptr, LockRank::Classloader);
+    }
+};
+
+TEST(Invariants, ALockIsTakenOnlyAfterThoseBeforeItInTheOrder) {
+    if (!kCheckedBuild) GTEST_SKIP() << "the lock order is checked in the debug preset";
+    RankedPair locks;
+    lkNoteLockEntry(locks.classloaderLock);
+    lkNoteLockEntry(locks.heapLock);
+    lkNoteLockEntry(locks.classloaderLock);  // held already
+    lkNoteLockExit(locks.classloaderLock);
+    lkNoteLockExit(locks.heapLock);
+    lkNoteLockExit(locks.classloaderLock);
+
+    lkNoteLockEntry(locks.heapLock);
+    EXPECT_DEATH(lkNoteLockEntry(locks.classloaderLock), kFired);
+    lkNoteLockEntry(locks.classloaderLock, LockEntry::Tried);  // a try never waits, so it may come in any order
+    lkNoteLockExit(locks.classloaderLock);
+    lkNoteLockExit(locks.heapLock);
+    lkNoteLockEntry(locks.classloaderLock);  // nothing is held any more
+    lkNoteLockExit(locks.classloaderLock);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// Laying out instructions: the operand stack's depth, the line table, and jumps to labels.
+// Laying out instructions: the operand stack's depth, the line table, and jumps to labels. The assertions, which
+// the debug preset checks, hold the compiler's own code generators to what an instruction may assume.
 #include "emit/assembler.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "model/class_format.h"
@@ -10,6 +12,7 @@ namespace javac {
 
 void Assembler::changeStack(int words) {
     stackDepth_ += words;
+    assert(stackDepth_ >= 0 && "an instruction takes more words than the operand stack holds");
     maxStack_ = std::max(maxStack_, stackDepth_);
 }
 
@@ -31,6 +34,7 @@ void Assembler::emitFinal(Op op) {
 }
 
 void Assembler::emitLocal(Op op, int stackChange, int slot) {
+    assert(std::in_range<uint16_t>(slot) && "a local's slot fits the wide form");
     if (std::in_range<uint8_t>(slot)) {
         emit(op, stackChange).u1(slot);
     } else {
@@ -124,12 +128,14 @@ void Assembler::emitSwitch(const std::map<int32_t, Label*>& cases, Label& otherw
 }
 
 void Assembler::bind(Label& label) {
+    assert(label.target_ < 0 && "a label is bound once");
     label.target_ = pc();
     for (const Label::Use& use : label.uses_) patch(use, label.target_);
     if (label.stackDepth_ >= 0) beginEntryPoint(label.stackDepth_);
 }
 
 void Assembler::beginEntryPoint(int stackDepth) {
+    assert(stackDepth >= 0);
     isReachable_ = true;
     changeStack(stackDepth - stackDepth_);
 }

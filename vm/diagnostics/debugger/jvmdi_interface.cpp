@@ -251,6 +251,7 @@ int searchThreadFrames(sys_thread_t* thread, void* argument) {
 }  // namespace
 
 bool decodeFrame(ExecEnv* ee, jframeID frame, FrameIterator* iterator) {
+    VM_ASSERT(iterator != nullptr);
     if (!frame) return false;
     iterator->frame = nullptr;
     FrameSearch search{reinterpret_cast<uintptr_t>(frame), iterator};

@@ -282,6 +282,7 @@ jvmdiError JNICALL GetCapabilities(JVMDI_capabilities* capabilities) {
 
 // A size that is negative or does not fit the address space is refused rather than cut to its low bits.
 jvmdiError allocate(jlong size, void** memory) {
+    VM_ASSERT(memory != nullptr);  // the agent's own pointers are checked before this
     if (allocationHook) return allocationHook(size, reinterpret_cast<jbyte**>(memory));
     if (size < 0 || static_cast<uint64_t>(size) > UINT32_MAX) return JVMDI_ERROR_OUT_OF_MEMORY;
     void* block = sysMalloc(static_cast<size_t>(size == 0 ? 1 : size));

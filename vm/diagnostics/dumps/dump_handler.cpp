@@ -242,6 +242,7 @@ bool dgBeginDump() {
 }
 
 void dgEndDump() {
+    VM_ASSERT(dumpsUnderWayHere > 0);  // only a dump that began ends
     dumpsUnderWayHere--;
     __atomic_fetch_sub(&dumpsUnderWay, 1, __ATOMIC_SEQ_CST);
 }

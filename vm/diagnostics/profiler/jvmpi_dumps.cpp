@@ -9,8 +9,8 @@
 
 #include "classes/class_context.h"
 #include "classes/class_model.h"
-#include "classes/constant_pool.h"
 #include "classes/classes.h"
+#include "classes/constant_pool.h"
 #include "engine/java_stack.h"
 #include "locks/locks.h"
 #include "storage/object.h"
@@ -41,28 +41,33 @@ struct JvmpiDumpContext {
 };
 
 // Dumps nest: one requested from an agent's handler of another dump writes into a context of its own.
-JvmpiDumpContext firstContext;
-JvmpiDumpContext* current;
+JvmpiDumpContext firstDumpContext;
+JvmpiDumpContext* jvmpiDumpContextStack;
 
-bool jvmpiPushDumpContext() {
-    JvmpiDumpContext* context =
-        current ? static_cast<JvmpiDumpContext*>(sysCalloc(1, sizeof(JvmpiDumpContext))) : &firstContext;
-    if (!context) return false;
+// -1 without memory for a nested context.
+int jvmpiPushDumpContext() {
+    JvmpiDumpContext* context = jvmpiDumpContextStack
+                                    ? static_cast<JvmpiDumpContext*>(sysCalloc(1, sizeof(JvmpiDumpContext)))
+                                    : &firstDumpContext;
+    if (!context) return -1;
     *context = {};
-    context->previous = current;
-    current = context;
-    return true;
+    context->previous = jvmpiDumpContextStack;
+    jvmpiDumpContextStack = context;
+    return 0;
 }
 
-void jvmpiPopDumpContext() {
-    JvmpiDumpContext* context = current;
-    current = context->previous;
-    if (context != &firstContext) sysFree(context);
+// -1 when no dump is under way.
+int jvmpiPopDumpContext() {
+    JvmpiDumpContext* context = jvmpiDumpContextStack;
+    if (!context) return -1;
+    jvmpiDumpContextStack = context->previous;
+    if (context != &firstDumpContext) sysFree(context);
+    return 0;
 }
 
 class ContextScope : NonCopyable {
 public:
-    ContextScope() : pushed_(jvmpiPushDumpContext()) {}
+    ContextScope() : pushed_(jvmpiPushDumpContext() == 0) {}
     ~ContextScope() {
         if (pushed_) jvmpiPopDumpContext();
     }
@@ -73,20 +78,23 @@ private:
 };
 
 uint8_t* advance(size_t size) {
-    uint8_t* at = current->cursor;
-    current->cursor += size;
-    return current->cursor < current->limit ? at : nullptr;
+    uint8_t* at = jvmpiDumpContextStack->cursor;
+    jvmpiDumpContextStack->cursor += size;
+    return jvmpiDumpContextStack->cursor < jvmpiDumpContextStack->limit ? at : nullptr;
 }
 
 void jvmpiDumpWriteBytes(const void* bytes, size_t size) {
+    TRACE_CALL(jvmpiDumpWriteBytes, bytes, size);
     if (uint8_t* at = advance(size)) std::memcpy(at, bytes, size);
 }
 
 void jvmpiDumpWriteU1(uint32_t value) {
+    TRACE_CALL(jvmpiDumpWriteU1, value);
     if (uint8_t* at = advance(1)) *at = static_cast<uint8_t>(value);
 }
 
 void jvmpiDumpWriteU2(uint32_t value) {
+    TRACE_CALL(jvmpiDumpWriteU2, value);
     if (uint8_t* at = advance(2)) {
         at[0] = static_cast<uint8_t>(value >> 8);
         at[1] = static_cast<uint8_t>(value);
@@ -94,29 +102,33 @@ void jvmpiDumpWriteU2(uint32_t value) {
 }
 
 void jvmpiDumpWriteU4(uint32_t value) {
+    TRACE_CALL(jvmpiDumpWriteU4, value);
     if (uint8_t* at = advance(4)) {
         for (int i = 0; i < 4; i++) at[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
     }
 }
 
 void jvmpiDumpWriteU8(uint64_t value) {
+    TRACE_CALL(jvmpiDumpWriteU8, value);
     jvmpiDumpWriteU4(static_cast<uint32_t>(value >> 32));
     jvmpiDumpWriteU4(static_cast<uint32_t>(value));
 }
 
 void jvmpiDumpWriteId(const void* id) {
+    TRACE_CALL(jvmpiDumpWriteId, id);
     const uintptr_t value = reinterpret_cast<uintptr_t>(id);
     jvmpiDumpWriteBytes(&value, sizeof value);
 }
 
 void* jvmpiDumpAllocFrames(size_t size) {
+    TRACE_FUNCTION(jvmpiDumpAllocFrames, size);
     const size_t rounded = (size + 7) & ~size_t{7};
-    return advance(rounded);
+    return traced(static_cast<void*>(advance(rounded)));
 }
 
 void markBegin() {
-    current->written = true;
-    if (!current->begin) current->begin = current->cursor;
+    jvmpiDumpContextStack->written = true;
+    if (!jvmpiDumpContextStack->begin) jvmpiDumpContextStack->begin = jvmpiDumpContextStack->cursor;
 }
 
 // The bytes that a value of this signature takes in a dump at the level, and its writer.
@@ -159,7 +171,7 @@ void forEachInstanceField(ClassBlock* clazz, Visit visit) {
 }
 
 void jvmpiDumpInstance(Object* object, ClassBlock* clazz) {
-    const int level = current->level;
+    const int level = jvmpiDumpContextStack->level;
     size_t size = 0;
     forEachInstanceField(clazz, [&](FieldBlock& field) { size += valueSize(field.signature[0], level); });
     jvmpiDumpWriteU1(JVMPI_GC_INSTANCE_DUMP);
@@ -199,7 +211,9 @@ void writeConstants(ClassBlock* clazz) {
     }
 }
 
+// A shared class whose mirror this thread's machine has not made is left out.
 void jvmpiDumpClass(ExecEnv* ee, ClassBlock* clazz) {
+    if (!hasContext(ee, clazz)) return;
     ClassContext& context = contextOf(ee, clazz);
     jvmpiDumpWriteU1(JVMPI_GC_CLASS_DUMP);
     jvmpiDumpWriteId(clazz);
@@ -212,7 +226,8 @@ void jvmpiDumpClass(ExecEnv* ee, ClassBlock* clazz) {
     jvmpiDumpWriteU4(clazz->instanceSize);
     writeConstants(clazz);
     for (FieldBlock& field : clazz->declaredFields()) {
-        if (field.isStatic()) writeValue(field.signature[0], staticAddress<uint32_t>(ee, &field), current->level);
+        if (field.isStatic())
+            writeValue(field.signature[0], staticAddress<uint32_t>(ee, &field), jvmpiDumpContextStack->level);
     }
 }
 
@@ -229,7 +244,7 @@ void jvmpiDumpPrimitiveArray(Object* array, ArrayType type) {
     jvmpiDumpWriteId(array);
     jvmpiDumpWriteU4(array->length);
     jvmpiDumpWriteU1(static_cast<uint32_t>(type));
-    if (current->level < 2) return;
+    if (jvmpiDumpContextStack->level < 2) return;
     for (uint32_t i = 0; i < array->length; i++) {
         switch (type) {
             case ArrayType::Boolean:
@@ -244,8 +259,8 @@ void jvmpiDumpPrimitiveArray(Object* array, ArrayType type) {
 }
 
 const JVMPI_CallTrace* traceOf(const void* env) {
-    for (jint i = 0; i < current->traceCount; i++) {
-        if (current->traces[i].env_id == env) return &current->traces[i];
+    for (jint i = 0; i < jvmpiDumpContextStack->traceCount; i++) {
+        if (jvmpiDumpContextStack->traces[i].env_id == env) return &jvmpiDumpContextStack->traces[i];
     }
     return nullptr;
 }
@@ -272,7 +287,7 @@ void jvmpiDumpMonitorRecord(ExecEnv* ee, sys_mon_t* monitor, int kind, const voi
     info.waitingThreads = tables.waiting;
     info.enteringCapacity = info.waitingCapacity = static_cast<int>(kWaiterCapacity);
     sysMonitorGetInfo(monitor, &info);
-    if (current->level == kExtendedLevel) {
+    if (jvmpiDumpContextStack->level == kExtendedLevel) {
         if (!subject) return;
         jvmpiDumpWriteU1(kind);
         jvmpiDumpWriteU1(sysMonitorInUse(monitor) ? 1 : 0);
@@ -316,64 +331,68 @@ struct MonitorWalk {
     MonitorDumpTables* tables;
 };
 
+// Files each thread under its lock ident, and records its call trace for the standard form.
+int jvmpiMonitorDumpThreadCallback(sys_thread_t* thread, void* argument) {
+    auto* tables = static_cast<MonitorDumpTables*>(argument);
+    ExecEnv* target = ExecEnv::of(thread);
+    const uint32_t ident = target->lockIdent >> 16 & 0x7fff;
+    if (ident < std::size(tables->byIdent)) tables->byIdent[ident] = target;
+    if (jvmpiDumpContextStack->level != kExtendedLevel && target->threadObject) jvmpiRecordThreadTraces(target);
+    return kSysOk;
+}
+
+void jvmpiDumpJavaMonitorCallback(sys_mon_t* monitor, Object** object, int32_t, void* argument) {
+    auto* walk = static_cast<MonitorWalk*>(argument);
+    const bool dumped = jvmpiDumpContextStack->level == kExtendedLevel
+                        || (sysMonitorInUse(monitor) && *object && jvm.st.stIsValidObject(walk->ee, *object));
+    if (dumped) jvmpiDumpMonitorRecord(walk->ee, monitor, JVMPI_MONITOR_JAVA, *object, *walk->tables);
+}
+
+void jvmpiDumpRawMonitorCallback(sys_mon_t* monitor, const char* name, void* argument) {
+    auto* walk = static_cast<MonitorWalk*>(argument);
+    if (jvmpiDumpContextStack->level == kExtendedLevel || sysMonitorInUse(monitor)) {
+        jvmpiDumpMonitorRecord(walk->ee, monitor, JVMPI_MONITOR_RAW, name, *walk->tables);
+    }
+}
+
+// The thread statuses come just before `begin`, one for each trace in the order of the traces.
+void writeThreadStatuses(JvmpiDumpContext& context) {
+    if (!context.fits(4 * static_cast<size_t>(context.traceCount))) {
+        context.cursor = context.limit;
+        return;
+    }
+    for (jint i = 0; i < context.traceCount; i++) {
+        const jint status = sysThreadGetStatus(threadOf(context.traces[i].env_id)->hostThread(), nullptr);
+        jvmpiDumpWriteBytes(&status, sizeof status);
+    }
+}
+
 void jvmpiWriteMonitorDump(ExecEnv* ee, MonitorDumpTables& tables) {
     lkEnterSystemMonitor(ee, systemMonitors.monitorCache);
     lkEnterSystemMonitor(ee, systemMonitors.monitorRegistry);
     jvm.xm.xmSuspendAll(ee);
-    sysThreadEnumerateOver(
-        [](sys_thread_t* thread, void* argument) {
-            auto* tables = static_cast<MonitorDumpTables*>(argument);
-            ExecEnv* target = ExecEnv::of(thread);
-            const uint32_t ident = target->lockIdent >> 16 & 0x7fff;
-            if (ident < std::size(tables->byIdent)) tables->byIdent[ident] = target;
-            if (current->level != kExtendedLevel && target->threadObject) jvmpiRecordThreadTraces(target);
-            return kSysOk;
-        },
-        &tables);
-    if (!current->fits(4 * static_cast<size_t>(current->traceCount))) {
-        current->cursor = current->limit;
-    } else {
-        for (jint i = 0; i < current->traceCount; i++) {
-            const jint status = sysThreadGetStatus(threadOf(current->traces[i].env_id)->hostThread(), nullptr);
-            jvmpiDumpWriteBytes(&status, sizeof status);
-        }
-    }
-    current->begin = current->cursor;
+    sysThreadEnumerateOver(jvmpiMonitorDumpThreadCallback, &tables);
+    writeThreadStatuses(*jvmpiDumpContextStack);
+    jvmpiDumpContextStack->begin = jvmpiDumpContextStack->cursor;
     MonitorWalk walk{ee, &tables};
-    jvm.lk.lkForEachMonitor(
-        ee,
-        [](sys_mon_t* monitor, Object** object, int32_t, void* argument) {
-            auto* walk = static_cast<MonitorWalk*>(argument);
-            const bool dumped = current->level == kExtendedLevel
-                                || (sysMonitorInUse(monitor) && *object && jvm.st.stIsValidObject(walk->ee, *object));
-            if (dumped) jvmpiDumpMonitorRecord(walk->ee, monitor, JVMPI_MONITOR_JAVA, *object, *walk->tables);
-        },
-        &walk);
-    jvm.lk.lkForEachRegisteredMonitor(
-        ee,
-        [](sys_mon_t* monitor, const char* name, void* argument) {
-            auto* walk = static_cast<MonitorWalk*>(argument);
-            if (current->level == kExtendedLevel || sysMonitorInUse(monitor)) {
-                jvmpiDumpMonitorRecord(walk->ee, monitor, JVMPI_MONITOR_RAW, name, *walk->tables);
-            }
-        },
-        &walk);
+    jvm.lk.lkForEachMonitor(ee, jvmpiDumpJavaMonitorCallback, &walk);
+    jvm.lk.lkForEachRegisteredMonitor(ee, jvmpiDumpRawMonitorCallback, &walk);
     jvm.xm.xmResumeAll(ee);
     lkExitSystemMonitor(ee, systemMonitors.monitorRegistry);
     lkExitSystemMonitor(ee, systemMonitors.monitorCache);
 }
 
 void startPass(uint8_t* buffer, size_t size) {
-    current->cursor = buffer;
-    current->limit = buffer + size;
-    current->begin = nullptr;
-    current->traceCount = 0;
-    current->written = false;
+    jvmpiDumpContextStack->cursor = buffer;
+    jvmpiDumpContextStack->limit = buffer + size;
+    jvmpiDumpContextStack->begin = nullptr;
+    jvmpiDumpContextStack->traceCount = 0;
+    jvmpiDumpContextStack->written = false;
 }
 
 }  // namespace
 
-int monitorDump(ExecEnv* ee, int level) {
+int jvmpiMonitorDump(ExecEnv* ee, int level) {
     TRACE_FUNCTION(jvmpiMonitorDump, level);
     ProfilerLock lock(ee);
     ContextScope context;
@@ -383,7 +402,7 @@ int monitorDump(ExecEnv* ee, int level) {
         sysFree(tables);
         return traced(JVMPI_FAIL);
     }
-    current->level = level;
+    jvmpiDumpContextStack->level = level;
     for (size_t size = kMonitorDumpFirstSize;; size += size / 2) {
         auto* buffer = static_cast<uint8_t*>(sysMalloc(size));
         if (!buffer) {
@@ -393,14 +412,16 @@ int monitorDump(ExecEnv* ee, int level) {
         startPass(buffer, size);
         lkEnterSystemMonitor(ee, systemMonitors.threadQueue);
         jvmpiWriteMonitorDump(ee, *tables);
-        const bool fits = current->cursor < current->limit;
+        const bool fits = jvmpiDumpContextStack->cursor < jvmpiDumpContextStack->limit;
         if (fits) {
             JVMPI_Event event{};
             event.event_type = (level == kExtendedLevel ? 2021 : JVMPI_EVENT_MONITOR_DUMP) | JVMPI_REQUESTED_EVENT;
             event.env_id = envOf(ee);
-            event.u.monitor_dump = {reinterpret_cast<char*>(current->begin), reinterpret_cast<char*>(current->cursor),
-                                    current->traceCount, current->traces,
-                                    reinterpret_cast<jint*>(current->begin - 4 * current->traceCount)};
+            event.u.monitor_dump = {
+                reinterpret_cast<char*>(jvmpiDumpContextStack->begin),
+                reinterpret_cast<char*>(jvmpiDumpContextStack->cursor), jvmpiDumpContextStack->traceCount,
+                jvmpiDumpContextStack->traces,
+                reinterpret_cast<jint*>(jvmpiDumpContextStack->begin - 4 * jvmpiDumpContextStack->traceCount)};
             post(event);
         }
         lkExitSystemMonitor(ee, systemMonitors.threadQueue);
@@ -413,13 +434,14 @@ int monitorDump(ExecEnv* ee, int level) {
 
 // A collection that is dropped (collection disabled, or explicit collections refused) writes no records: then nothing
 // is posted and the request fails.
-int heapDump(ExecEnv* ee, int level) {
+int jvmpiHeapDump(ExecEnv* ee, int level) {
     TRACE_FUNCTION(jvmpiHeapDump, level);
     ProfilerLock lock(ee);
     ContextScope context;
     if (!context.pushed()) return traced(JVMPI_FAIL);
     // A level other than 0 and 2 is written as level 1; the event still reports the level that was asked for.
-    current->level = level == JVMPI_DUMP_LEVEL_0 || level == JVMPI_DUMP_LEVEL_2 ? level : JVMPI_DUMP_LEVEL_1;
+    jvmpiDumpContextStack->level =
+        level == JVMPI_DUMP_LEVEL_0 || level == JVMPI_DUMP_LEVEL_2 ? level : JVMPI_DUMP_LEVEL_1;
     jvm.st.stLockHeap(ee);
     int result = 0;
     for (size_t size = 1;;) {
@@ -432,18 +454,20 @@ int heapDump(ExecEnv* ee, int level) {
         jvm.st.stSetProfilerFlag(ee, 1);
         jvm.st.stRequestGC(ee, GCRequest::Profiler);
         jvm.st.stSetProfilerFlag(ee, 0);
-        const bool collected = current->written;
-        const bool fits = current->cursor < current->limit;
+        const bool collected = jvmpiDumpContextStack->written;
+        const bool fits = jvmpiDumpContextStack->cursor < jvmpiDumpContextStack->limit;
         if (collected && fits) {
             JVMPI_Event event{};
             event.event_type = JVMPI_EVENT_HEAP_DUMP | JVMPI_REQUESTED_EVENT;
             event.env_id = envOf(ee);
-            uint8_t* begin = current->begin ? current->begin : current->cursor;
-            event.u.heap_dump = {level, reinterpret_cast<char*>(begin), reinterpret_cast<char*>(current->cursor),
-                                 current->traceCount, current->traces};
+            uint8_t* begin =
+                jvmpiDumpContextStack->begin ? jvmpiDumpContextStack->begin : jvmpiDumpContextStack->cursor;
+            event.u.heap_dump = {level, reinterpret_cast<char*>(begin),
+                                 reinterpret_cast<char*>(jvmpiDumpContextStack->cursor),
+                                 jvmpiDumpContextStack->traceCount, jvmpiDumpContextStack->traces};
             postHoldingObjects(ee, event);
         }
-        size = static_cast<size_t>(current->cursor - buffer) + 1;
+        size = static_cast<size_t>(jvmpiDumpContextStack->cursor - buffer) + 1;
         sysFree(buffer);
         if (!collected) result = JVMPI_FAIL;
         if (!collected || fits) break;
@@ -452,13 +476,13 @@ int heapDump(ExecEnv* ee, int level) {
     return traced(result);
 }
 
-int objectDump(ExecEnv* ee, Object* object) {
+int jvmpiObjectDump(ExecEnv* ee, Object* object) {
     TRACE_FUNCTION(jvmpiObjectDump, object);
     if (!object || !stIsObjectReference(ee, object)) return traced(JVMPI_FAIL);
     ProfilerLock lock(ee);
     ContextScope context;
     if (!context.pushed()) return traced(JVMPI_FAIL);
-    current->level = 2;
+    jvmpiDumpContextStack->level = 2;
     // The record's size is counted by a first pass, so that no estimate can be too small.
     for (size_t size = 1;;) {
         auto* buffer = static_cast<uint8_t*>(sysMalloc(size));
@@ -466,16 +490,17 @@ int objectDump(ExecEnv* ee, Object* object) {
         startPass(buffer, size);
         jvm.st.stDisableGC(ee);
         jvmpiDumpObjectRecord(object);
-        const bool fits = current->cursor < current->limit;
+        const bool fits = jvmpiDumpContextStack->cursor < jvmpiDumpContextStack->limit;
         if (fits) {
             JVMPI_Event event{};
             event.event_type = JVMPI_EVENT_OBJECT_DUMP | JVMPI_REQUESTED_EVENT;
             event.env_id = envOf(ee);
-            event.u.object_dump = {static_cast<jint>(current->cursor - buffer), reinterpret_cast<char*>(buffer)};
+            event.u.object_dump = {static_cast<jint>(jvmpiDumpContextStack->cursor - buffer),
+                                   reinterpret_cast<char*>(buffer)};
             post(event);
         }
         jvm.st.stEnableGC(ee);
-        size = static_cast<size_t>(current->cursor - buffer) + 1;
+        size = static_cast<size_t>(jvmpiDumpContextStack->cursor - buffer) + 1;
         sysFree(buffer);
         if (fits) return traced(0);
     }
@@ -485,12 +510,14 @@ int objectDump(ExecEnv* ee, Object* object) {
 
 using namespace jvmpi;
 
-int jvmpiDumpLevel() { return current ? current->level : 0; }
+int jvmpiDumpLevel() { return jvmpiDumpContextStack ? jvmpiDumpContextStack->level : 0; }
 
 void jvmpiRecordThreadTraces(ExecEnv* thread) {
-    if (!current || current->level == 0 || current->traceCount >= static_cast<jint>(kTraceCapacity)) return;
-    current->written = true;
-    JVMPI_CallTrace& trace = current->traces[current->traceCount++];
+    if (!jvmpiDumpContextStack || jvmpiDumpContextStack->level == 0
+        || jvmpiDumpContextStack->traceCount >= static_cast<jint>(kTraceCapacity))
+        return;
+    jvmpiDumpContextStack->written = true;
+    JVMPI_CallTrace& trace = jvmpiDumpContextStack->traces[jvmpiDumpContextStack->traceCount++];
     FrameIterator frames;
     jint count = 0;
     for (jvm.xe.xeFrameFirst(thread, &frames); jvm.xe.xeFrameValid(&frames); jvm.xe.xeFrameNext(&frames)) {
@@ -501,7 +528,7 @@ void jvmpiRecordThreadTraces(ExecEnv* thread) {
 }
 
 void jvmpiDumpRootRecord(Object* object, int kind, uintptr_t first, uintptr_t second) {
-    if (!current || current->level == 0) return;
+    if (!jvmpiDumpContextStack || jvmpiDumpContextStack->level == 0) return;
     markBegin();
     const void* env = reinterpret_cast<const void*>(second);
     auto depth = [&] {
@@ -540,11 +567,11 @@ void jvmpiDumpRootRecord(Object* object, int kind, uintptr_t first, uintptr_t se
 }
 
 void jvmpiDumpObjectRecord(Object* object) {
-    if (!current) return;
+    if (!jvmpiDumpContextStack) return;
     ExecEnv* ee = eeGetCurrentExecEnv();
     markBegin();
     const ArrayType type = object->isArray() ? object->arrayType() : ArrayType::None;
-    if (current->level == 0) {
+    if (jvmpiDumpContextStack->level == 0) {
         jvmpiDumpWriteU1(static_cast<uint32_t>(type));
         jvmpiDumpWriteId(object);
         return;

@@ -232,11 +232,11 @@ jint JNICALL jvmpiRequestEvent(jint event, void* argument) {
             return traced(buildClassLoadEvent(ee, reinterpret_cast<ClassBlock*>(object), JVMPI_REQUESTED_EVENT));
         case JVMPI_EVENT_HEAP_DUMP: {
             const auto* level = static_cast<const JVMPI_HeapDumpArg*>(argument);
-            return traced(heapDump(ee, level ? level->heap_dump_level : JVMPI_DUMP_LEVEL_2));
+            return traced(jvmpiHeapDump(ee, level ? level->heap_dump_level : JVMPI_DUMP_LEVEL_2));
         }
-        case JVMPI_EVENT_OBJECT_DUMP: return traced(objectDump(ee, object));
-        case JVMPI_EVENT_MONITOR_DUMP: return traced(monitorDump(ee, kMonitorDumpLevel));
-        case kExtendedMonitorDump: return traced(monitorDump(ee, kExtendedMonitorDumpLevel));
+        case JVMPI_EVENT_OBJECT_DUMP: return traced(jvmpiObjectDump(ee, object));
+        case JVMPI_EVENT_MONITOR_DUMP: return traced(jvmpiMonitorDump(ee, kMonitorDumpLevel));
+        case kExtendedMonitorDump: return traced(jvmpiMonitorDump(ee, kExtendedMonitorDumpLevel));
         default: return traced(JVMPI_NOT_AVAILABLE);
     }
 }
@@ -322,6 +322,7 @@ void* jvmpi_interface() {
         profilerLock = static_cast<sys_mon_t*>(sysCalloc(1, sysMonitorSizeof()));
         if (!profilerLock) xmPanic(ee, kPanicFatal, "JVMCI074: Cannot allocate memory in jvmpi_interface");
         sysMonitorInit(profilerLock);
+        lkRankLock(profilerLock, LockRank::Profiler);
     }
     jvmpiInitInterface();
     return traced(static_cast<void*>(&interfaceTable));
@@ -329,10 +330,14 @@ void* jvmpi_interface() {
 
 void jvmpiLockEnter(ExecEnv* ee) {
     TRACE_CALL(jvmpiLock, 1);
-    if (profilerLock) sysMonitorEnter(ee->hostThread(), profilerLock);
+    if (!profilerLock) return;
+    lkNoteLockEntry(profilerLock);
+    sysMonitorEnter(ee->hostThread(), profilerLock);
 }
 
 void jvmpiLockExit(ExecEnv* ee) {
     TRACE_CALL(jvmpiLock, 0);
-    if (profilerLock) sysMonitorExit(ee->hostThread(), profilerLock);
+    if (!profilerLock) return;
+    sysMonitorExit(ee->hostThread(), profilerLock);
+    lkNoteLockExit(profilerLock);
 }

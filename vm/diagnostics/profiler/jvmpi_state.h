@@ -37,9 +37,9 @@ int buildClassLoadEvent(ExecEnv* ee, ClassBlock* clazz, jint requested);
 int buildObjectAllocEvent(ExecEnv* ee, Object* object, jint requested);
 void buildThreadStartEvent(ExecEnv* ee, Object* thread, jint requested);
 
-int heapDump(ExecEnv* ee, int level);
-int monitorDump(ExecEnv* ee, int level);
-int objectDump(ExecEnv* ee, Object* object);
+int jvmpiHeapDump(ExecEnv* ee, int level);
+int jvmpiMonitorDump(ExecEnv* ee, int level);
+int jvmpiObjectDump(ExecEnv* ee, Object* object);
 
 void jvmpiDisableAllEvents();
 void fillServiceSlots(JVMPI_Interface& table);

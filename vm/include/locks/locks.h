@@ -106,6 +106,35 @@ extern SystemMonitors systemMonitors __attribute__((visibility("hidden")));
 void lkEnterSystemMonitor(ExecEnv* ee, sys_mon_t* monitor);
 void lkExitSystemMonitor(ExecEnv* ee, sys_mon_t* monitor);
 
+// The order in which the machine takes its own host monitors, first to last, as docs/architecture.md lists it. The
+// monitors of classes and loaders come before all of them, and `Reference.lock`, a Java monitor, between the intern
+// table's lock and the thread queue's; neither is a host monitor, so neither has a rank. Whoever makes a ranked
+// monitor gives it its rank. In the debug preset each thread counts its entries into each ranked monitor, and one
+// that enters a monitor that it does not hold while it holds one of a later rank fails an assertion, unless it has
+// stopped every other thread.
+enum class LockRank : uint8_t {
+    Classloader,
+    Profiler,  // taken by class definition, under the class loader's lock, round the heap's
+    Heap,
+    ConcurrentMarker,
+    SystemHeap,
+    InternTable,
+    ThreadQueue,
+    Binclass,
+    GlobalReference,
+    MonitorCache,
+    MonitorRegistry,
+    CompilerSpace,
+    CompilerCodeTable,
+    None,  // the monitors that the order leaves free
+};
+void lkRankLock(sys_mon_t* monitor, LockRank rank);
+// Round every enter and exit of a monitor that may be ranked. A monitor that is only tried, and so never waits,
+// is exempt from the order, but counts as held once it is entered.
+enum class LockEntry : bool { Waits, Tried };
+void lkNoteLockEntry(sys_mon_t* monitor, LockEntry entry = LockEntry::Waits);
+void lkNoteLockExit(sys_mon_t* monitor);
+
 // For a thread that tries a host monitor now and then and may wait for it only a while, as a dump on the way to a
 // fatal signal's end does. Where others take the monitor back to back, as threads that collect in a loop take the
 // heap's, such a thread would never find it free: while its claim lasts, threads that come to the monitor through

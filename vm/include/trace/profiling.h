@@ -27,6 +27,13 @@
     CALL(2253, jvmpiGetThreadLocalStorage) \
     CALL(2255, jvmpiEnableGC) \
     CALL(2257, jvmpiRunGC) \
+    CALL(2259, jvmpiDumpWriteBytes) \
+    CALL(2261, jvmpiDumpWriteU1) \
+    CALL(2263, jvmpiDumpWriteU2) \
+    CALL(2265, jvmpiDumpWriteU4) \
+    CALL(2267, jvmpiDumpWriteU8) \
+    CALL(2269, jvmpiDumpWriteId) \
+    CALL(2271, jvmpiDumpAllocFrames) \
     CALL(2432, jvmpi_interface) \
     CALL(2434, jvmpiEnableEvent) \
     CALL(2436, jvmpiDisableEvent) \

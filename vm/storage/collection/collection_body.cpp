@@ -54,7 +54,7 @@ void discardOldMarks(ExecEnv* ee) {
     stClearMarkBits(ee);
     collection.markedBytes = 0;
     if (!isConcurrentMarkingOn()) return;
-    storeRelease(concurrentState, CONCURRENT_IDLE);
+    setPhase(currentPhase(), CONCURRENT_IDLE);
     icClearFrBits(ee);
 }
 

@@ -1,6 +1,7 @@
 // Concurrent marking: the main heap's marks are made while the program runs, so that a collection only finishes them.
 //
-// A cycle goes through the phases below, each step taken by one compare-and-swap of `concurrentState`:
+// A cycle goes through the phases below, each step taken by one compare-and-swap of `concurrentState` in
+// `changePhase`, which checks it against `legalNextPhases` in the debug preset:
 //
 //     IDLE -> INIT           an allocation finds the metered free space at the kickoff threshold
 //     INIT -> SCAN_GLOBALS   the kicking thread has cleared the cards and the mark bits, with help from others
@@ -55,6 +56,38 @@ inline bool allocationsPayTax() { return isConcurrentMarkingOn() && concurrentSt
 inline bool hasConcurrentMarks() { return concurrentState >= CONCURRENT_TRACING; }
 inline ConcurrentPhase currentPhase() { return loadAcquire(concurrentState); }
 inline bool isIn(uint32_t phases) { return (currentPhase() & phases) != 0; }
+
+// The phases that each phase may become: the steps drawn above, and three of the collector's. Start-up, which a
+// failed creation may repeat, sets OFF or IDLE; a collection drops a cycle that has not begun to trace, and one that
+// collects another heap than the main one gives the cycle back the phase that it took over.
+constexpr uint32_t kPhasesOfACycle = CONCURRENT_INIT | kWorkingPhases | CONCURRENT_EXHAUSTED;
+constexpr uint32_t legalNextPhases(ConcurrentPhase from) {
+    switch (from) {
+        case CONCURRENT_OFF: return CONCURRENT_OFF | CONCURRENT_IDLE;
+        case CONCURRENT_IDLE: return CONCURRENT_OFF | CONCURRENT_IDLE | CONCURRENT_INIT;
+        case CONCURRENT_INIT: return CONCURRENT_SCAN_GLOBALS | CONCURRENT_IDLE | CONCURRENT_FINAL;
+        case CONCURRENT_SCAN_GLOBALS: return CONCURRENT_SCAN_CLASSES | CONCURRENT_IDLE | CONCURRENT_FINAL;
+        case CONCURRENT_SCAN_CLASSES: return CONCURRENT_TRACING | CONCURRENT_IDLE | CONCURRENT_FINAL;
+        case CONCURRENT_TRACING: return CONCURRENT_CARD_CLEANING | CONCURRENT_FINAL;
+        case CONCURRENT_CARD_CLEANING: return CONCURRENT_EXHAUSTED | CONCURRENT_FINAL;
+        case CONCURRENT_EXHAUSTED: return CONCURRENT_FINAL;
+        case CONCURRENT_FINAL: return CONCURRENT_IDLE | kPhasesOfACycle;
+    }
+    return 0;
+}
+constexpr bool isLegalPhaseChange(ConcurrentPhase from, ConcurrentPhase to) {
+    return (legalNextPhases(from) & to) == to && to != 0;
+}
+
+// Every change of phase goes through here. It answers whether this thread made the change: another may have made
+// it, or another change, first. `setPhase` is for the changes that no other thread can race: start-up's, and those
+// that a collection makes with the world stopped.
+bool changePhase(ConcurrentPhase from, ConcurrentPhase to);
+void setPhase(ConcurrentPhase from, ConcurrentPhase to);
+
+// The check routine of the marker's state, which the structure check reports: null when it is sound, else what is
+// wrong with it.
+const char* conFindFault();
 
 // A range of bytes, both ends included; empty when `first` is 0.
 struct ByteRange {

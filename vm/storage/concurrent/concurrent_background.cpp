@@ -56,9 +56,7 @@ After withoutWork(ExecEnv* ee, bool anywhere) {
         return After::GoOn;
     }
     if (anywhere && mayExhaust()) {
-        ConcurrentPhase expected = CONCURRENT_CARD_CLEANING;
-        if (__atomic_compare_exchange_n(&concurrentState, &expected, CONCURRENT_EXHAUSTED, false, __ATOMIC_SEQ_CST,
-                                        __ATOMIC_RELAXED)) {
+        if (changePhase(CONCURRENT_CARD_CLEANING, CONCURRENT_EXHAUSTED)) {
             if (verboseGC.on) concurrent.exhaustedBy = ConcurrentMarker::kExhaustedInBackground;
             return After::GoOn;
         }

@@ -4,6 +4,7 @@
 // A thread that works is counted in `foregroundTracers` and cannot be suspended by another (its suspend word is 1). A
 // collection raises the stop flag in the count and waits until the count falls to the flag, so tracers always leave
 // before the world stops; a thread that needs the Heap lock leaves the count before it waits for it.
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -51,7 +52,6 @@ bool swap(T& word, std::type_identity_t<T> expected, std::type_identity_t<T> des
     return __atomic_compare_exchange_n(&word, &expected, desired, false, __ATOMIC_SEQ_CST, __ATOMIC_RELAXED);
 }
 
-bool swapPhase(ConcurrentPhase from, ConcurrentPhase to) { return swap(concurrentState, from, to); }
 
 double positiveOrOne(double expected) { return expected < 0 ? 1.0 : expected; }
 
@@ -81,7 +81,7 @@ uint32_t kickOff(ExecEnv* ee, uint32_t free, double expected) {
     if (jvmmiWants(JvmmiEventKind::GCMarkStart)) {
         jvmmiPostGCMarkStart(ee, free, static_cast<float>(expected), c.kickoffThreshold);
     }
-    if (!swapPhase(CONCURRENT_IDLE, CONCURRENT_INIT)) return 0;
+    if (!changePhase(CONCURRENT_IDLE, CONCURRENT_INIT)) return 0;
     if (hasBackgroundThreads()) {
         c.expectedFreeAtAdjust = static_cast<float>(expected);
         c.backgroundChunk = smallerOf(truncateToInt(expected * 0.05), static_cast<int32_t>(kLargestTax));
@@ -122,7 +122,7 @@ uint32_t taxForTracing(ExecEnv* ee, uint32_t bytes, double expected) {
     }
     if (concurrentState == CONCURRENT_TRACING && c.cardCleaningWatermark > expected) {
         swap(c.cardCursor, 0, mainHeap.base + 4);
-        if (!swapPhase(CONCURRENT_TRACING, CONCURRENT_CARD_CLEANING)) return 0;
+        if (!changePhase(CONCURRENT_TRACING, CONCURRENT_CARD_CLEANING)) return 0;
     }
     double amount = rate * bytes;
     if (hasBackgroundThreads()) {
@@ -274,13 +274,13 @@ void traceOrClean(ExecEnv* ee, int32_t amount) {
     if (phase == CONCURRENT_TRACING) {
         conAdvanceCardCleaning();
     } else if (phase == CONCURRENT_CARD_CLEANING && isPassComplete()
-               && swapPhase(CONCURRENT_CARD_CLEANING, CONCURRENT_EXHAUSTED) && verboseGC.on) {
+               && changePhase(CONCURRENT_CARD_CLEANING, CONCURRENT_EXHAUSTED) && verboseGC.on) {
         concurrent.exhaustedBy = ConcurrentMarker::kExhaustedByAllocation;
     }
 }
 
 void scanRootSet(ExecEnv* ee, ConcurrentPhase from, ConcurrentPhase to, void (*scan)(ExecEnv*, WorkPacketStack&)) {
-    if (!swapPhase(from, to)) return;
+    if (!changePhase(from, to)) return;
     Packets packets(ee);
     if (packets.obtainForOutput()) scan(ee, packets.stack);
 }
@@ -333,7 +333,7 @@ void coordinateInitialisation(ExecEnv* ee) {
     if (!swap(concurrent.initOwner, nullptr, &packets.stack)) return;
     if (!packets.obtainForOutput()) {
         atomicStore(concurrent.initOwner, nullptr);
-        swapPhase(CONCURRENT_INIT, CONCURRENT_IDLE);
+        changePhase(CONCURRENT_INIT, CONCURRENT_IDLE);
         return;
     }
     {
@@ -341,7 +341,7 @@ void coordinateInitialisation(ExecEnv* ee) {
         if (currentPhase() == CONCURRENT_INIT) clearForCycle();
         swap(concurrent.stacksScanned, ConcurrentMarker::kStacksClosed, 0);
     }
-    if (swapPhase(CONCURRENT_INIT, CONCURRENT_SCAN_GLOBALS) && hasBackgroundThreads()) {
+    if (changePhase(CONCURRENT_INIT, CONCURRENT_SCAN_GLOBALS) && hasBackgroundThreads()) {
         SystemLock lock(ee, concurrent.bkMonitor);
         sysMonitorNotifyAll(ee->hostThread(), concurrent.bkMonitor);
     }
@@ -355,7 +355,7 @@ void doConcurrentWork(ExecEnv* ee, int32_t amount) {
         case CONCURRENT_SCAN_GLOBALS:
             return scanRootSet(ee, CONCURRENT_SCAN_GLOBALS, CONCURRENT_SCAN_CLASSES, conScanGlobalRefs);
         case CONCURRENT_SCAN_CLASSES:
-            if (concurrent.logCleaning) return void(swapPhase(CONCURRENT_SCAN_CLASSES, CONCURRENT_TRACING));
+            if (concurrent.logCleaning) return void(changePhase(CONCURRENT_SCAN_CLASSES, CONCURRENT_TRACING));
             return scanRootSet(ee, CONCURRENT_SCAN_CLASSES, CONCURRENT_TRACING, conScanSystemClasses);
         case CONCURRENT_INIT:
             if (amount > 0) return helpClearing(amount);
@@ -371,7 +371,38 @@ uint32_t meterChoice() {
     return ones > 2 ? 1 : 0;
 }
 
+bool isOnePhase(uint32_t phase) {
+    return std::has_single_bit(phase) && (legalNextPhases(static_cast<ConcurrentPhase>(phase)) != 0);
+}
+
 }  // namespace
+
+bool changePhase(ConcurrentPhase from, ConcurrentPhase to) {
+    VM_ASSERT(isLegalPhaseChange(from, to));
+    return swap(concurrentState, from, to);
+}
+
+void setPhase(ConcurrentPhase from, ConcurrentPhase to) {
+    [[maybe_unused]] const bool changed = changePhase(from, to);
+    VM_ASSERT(changed);
+}
+
+const char* conFindFault() {
+    const ConcurrentMarker& c = concurrent;
+    if (!isOnePhase(currentPhase())) return "its phase is none of the phases";
+    if (c.savedState != 0 && !isOnePhase(c.savedState)) return "the phase that it saved is none of the phases";
+    if (currentPhase() == CONCURRENT_OFF && c.bkRegistered != 0) return "it is off for good but has background threads";
+    const uintptr_t cursor = loadAcquire(c.cardCursor);
+    if (cursor != 0 && (cursor < space.reservedBase || cursor > space.reservedLimit + kCardSize)) {
+        return "its card cursor lies outside the heap";
+    }
+    if (loadAcquire(c.stacksScanned) < ConcurrentMarker::kStacksClosed) return "its count of scanned stacks is out of range";
+    if (c.meterHistoryIndex < 0 || c.meterHistoryIndex >= ConcurrentMarker::kMeterVotes) {
+        return "its place in the meter's history is out of range";
+    }
+    if (c.exhaustedBy < 0 || c.exhaustedBy > ConcurrentMarker::kNoCycle) return "it names no cause of exhaustion";
+    return nullptr;
+}
 
 bool joinTracers(uint32_t& count) {
     uint32_t value = loadAcquire(count);

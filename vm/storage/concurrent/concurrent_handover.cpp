@@ -220,7 +220,7 @@ void concurrentGCStart(ExecEnv* ee, HeapKind kind) {
         printBytesTraced(c.exhaustedBy);
         if (verboseGC.concurrentOn) printCardCleaning();
     }
-    __atomic_store_n(&concurrentState, CONCURRENT_FINAL, __ATOMIC_SEQ_CST);
+    setPhase(c.savedState, CONCURRENT_FINAL);
 }
 
 void concurrentGCEnd(ExecEnv*, HeapKind kind) {
@@ -229,10 +229,10 @@ void concurrentGCEnd(ExecEnv*, HeapKind kind) {
     if (statisticsWanted()) clearStatistics();
     c.overflowCardsUsed = false;
     if (kind != HeapKind::Main) {
-        __atomic_store_n(&concurrentState, c.savedState, __ATOMIC_SEQ_CST);
+        setPhase(CONCURRENT_FINAL, c.savedState);
         return;
     }
-    __atomic_store_n(&concurrentState, CONCURRENT_IDLE, __ATOMIC_SEQ_CST);
+    setPhase(CONCURRENT_FINAL, CONCURRENT_IDLE);
     concurrentCollections++;
     c.cardPhase = 0;
     c.cardCursor = 0;

@@ -75,7 +75,7 @@ void concurrentInitTuning(int32_t level) {
 void concurrentInit(ExecEnv* ee, int32_t level, int32_t backgroundThreads) {
     TRACE_CALL(concurrentInit, level, backgroundThreads);
     if (level < 1) {
-        concurrentState = CONCURRENT_OFF;
+        setPhase(currentPhase(), CONCURRENT_OFF);
         concurrent.logCleaning = true;
         concurrent.finalCardPhase = 5;
         return;
@@ -84,11 +84,12 @@ void concurrentInit(ExecEnv* ee, int32_t level, int32_t backgroundThreads) {
         concurrent.statSuspensions = concurrent.statPriorityRaises = concurrent.statPacketWaits = 0;
         concurrent.statRateOverMax = concurrent.statDeferredReleased = 0;
     }
-    concurrentState = CONCURRENT_IDLE;
+    setPhase(currentPhase(), CONCURRENT_IDLE);
     wpClearBlockTable();
     concurrentInitTuning(level);
     concurrent.kickoffThreshold = 0;
     concurrent.concurrentLock = newMonitorOrPanic("JVMST012: Cannot allocate memory in concurrentInit()");
+    lkRankLock(concurrent.concurrentLock, LockRank::ConcurrentMarker);
     concurrent.initWorkers = 0;
     concurrent.exhaustedBy = 0;
     concurrent.tracerMonitor = newMonitorOrPanic("JVMST061: Cannot allocate memory in concurrentInit()");
