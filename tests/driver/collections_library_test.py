@@ -4,6 +4,7 @@ serialised forms that the library's earlier releases wrote, objects of our own c
 
 import downloads
 import harness
+import library_builds
 import unit_test_runner_test as test_runner
 
 PACKAGE = "libcommons-collections3-java"
@@ -14,28 +15,13 @@ TOP = "libcommons-collections3-java-3.2.2"
 MEMBERS = [f"{TOP}/src/java", f"{TOP}/src/test", f"{TOP}/data/test"]
 
 
-class CollectionsLibraryBuildTest(harness.VmTest):
-    """Each step passes the compiler what a build tool of the period makes of a step of the library's build file: the
-    destination, which is also on the class path, the step's source directory as the source path, its debugging and
-    deprecation settings, and the list of files in an argument file."""
-
+class CollectionsLibraryBuildTest(library_builds.LibraryBuildTest):
     def setUp(self):
         super().setUp()
         downloads.unpack(downloads.from_debian_sources(PACKAGE, ORIGINAL, SHA256), MEMBERS, self.dir)
         runner = downloads.from_debian_sources(test_runner.PACKAGE, test_runner.ORIGINAL, test_runner.SHA256)
         downloads.unpack(runner, [test_runner.RUNNER], self.dir)
         self.top = self.dir / TOP
-
-    def build_step(self, source, into, *class_path, options):
-        files = sorted(str(path) for path in (self.top / source).rglob("*.java"))
-        listing = self.write(f"{source.replace('/', '-')}.files", "".join(f'"{name}"\n' for name in files))
-        (self.top / into).mkdir(parents=True)
-        result = harness.run([harness.JAVAC, "-d", self.top / into, "-classpath",
-                              harness.search_path(self.top / into, *class_path), "-sourcepath", self.top / source,
-                              *options, f"@{listing}"], cwd=self.top)
-        # The tests use what the library deprecates, which the compiler notes.
-        self.check(result, out="")
-        self.assertEqual([line for line in result.err.splitlines() if not line.startswith("Note: ")], [], result)
 
     def test_its_own_suite_passes_on_what_our_compiler_built(self):
         self.build_step("src/java", "build/classes", options=("-g", "-deprecation"))

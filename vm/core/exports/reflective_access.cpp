@@ -170,7 +170,9 @@ Variable fieldOf(ExecEnv* ee, jobject field, jobject receiver, Use use, int32_t 
     ClassBlock* typeClass;
     FieldBlock* block = jvm.cl.clReflectFieldAddress(ee, reflected, holder, caller, &address, &typeClass);
     if (!block) return {};
-    if (use == Use::Write && block->isFinal() && !reflected->overridesAccess) {
+    // Suppressing the checks of access lets a final field of an object be set, as deserialising needs, but never a
+    // constant of a class, which code compiled against it may already have copied.
+    if (use == Use::Write && block->isFinal() && (block->isStatic() || !reflected->overridesAccess)) {
         return raiseException(ee, kIllegalAccessException, "field is final");
     }
     int type = typeClass->isPrimitive() ? typeClass->primitiveInfo.typeCode : kReferenceType;

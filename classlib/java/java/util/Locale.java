@@ -51,6 +51,9 @@ public final class Locale implements Cloneable, Serializable {
         defaultLocale = locale;
     }
 
+    /** The locales whose text the library's formats and collators know: English, and English in the US. */
+    public static Locale[] getAvailableLocales() { return new Locale[] {ENGLISH, US}; }
+
     public String getLanguage() { return language; }
 
     public String getCountry() { return country; }

@@ -1,0 +1,30 @@
+"""Builds a library of the period from its sources with our compiler as a build tool of the period drives it, for
+the tests that then run the library's own suite."""
+
+import harness
+
+BATCH_TEST = harness.ROOT / "tests" / "driver" / "period_libraries" / "BatchTest.java"
+
+
+class LibraryBuildTest(harness.VmTest):
+    """Each step passes the compiler what a build tool makes of a step of the library's build file: the destination,
+    which is also on the class path, the step's source directory as the source path, its release, debugging and
+    deprecation settings, and the list of files in an argument file. `self.top` is the top of the unpacked tree."""
+
+    def build_step(self, source, into, *class_path, options, excluded=()):
+        files = sorted(str(path) for path in (self.top / source).rglob("*.java")
+                       if not any(path.match(pattern) for pattern in excluded))
+        listing = self.write(f"{into.replace('/', '-')}.files", "".join(f'"{name}"\n' for name in files))
+        (self.top / into).mkdir(parents=True, exist_ok=True)
+        result = harness.run([harness.JAVAC, "-d", self.top / into, "-classpath",
+                              harness.search_path(self.top / into, *class_path), "-sourcepath", self.top / source,
+                              *options, f"@{listing}"], cwd=self.top)
+        # Where the tests use what the library deprecates, the compiler notes it.
+        self.check(result, out="")
+        self.assertEqual([line for line in result.err.splitlines() if not line.startswith("Note: ")], [], result)
+
+    def run_batch(self, class_path, names, omitted=(), timeout=3 * harness.TIME_LIMIT):
+        """Runs test classes in one machine, leaving out the tests named "Class#test"."""
+        harness.compile_files([BATCH_TEST], self.dir / "batch", "-cp", class_path)
+        return harness.run([harness.JAVA, "-cp", harness.search_path(class_path, self.dir / "batch"), "BatchTest",
+                            *names, *omitted], cwd=self.top, timeout=timeout)
