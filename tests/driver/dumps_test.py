@@ -345,7 +345,10 @@ class FatalSignals(DumpTest):
                     process.send_signal(first)
                     time.sleep(gap)
                     process.send_signal(second)
-                    _, err = process.communicate(timeout=harness.TIME_LIMIT)
+                    # Standard input stays open: were it closed, the program could end by itself, with status 0,
+                    # while the first handler is still on its way to ending the process by the signal.
+                    process.wait(timeout=harness.TIME_LIMIT)
+                    err = process.stderr.read()
                 self.assertLess(process.returncode, 0, err)
                 [path] = directory.glob("javacore.*.txt")
                 self.assertIn(f"JVMDG304: Java core file written to {path.name}\n", err)
