@@ -6,7 +6,6 @@ the context class loader, serialise loggers, and run under a security manager.""
 import fnmatch
 import zipfile
 
-import downloads
 import harness
 import library_builds
 import unit_test_runner_test as test_runner
@@ -49,10 +48,7 @@ OMITTED = [
 class LoggingLibraryBuildTest(library_builds.LibraryBuildTest):
     def setUp(self):
         super().setUp()
-        downloads.unpack(downloads.from_debian_sources(PACKAGE, ORIGINAL, SHA256), [f"{TOP}/src"], self.dir)
-        runner = downloads.from_debian_sources(test_runner.PACKAGE, test_runner.ORIGINAL, test_runner.SHA256)
-        downloads.unpack(runner, [test_runner.RUNNER], self.dir)
-        self.top = self.dir / TOP
+        self.unpack(PACKAGE, ORIGINAL, SHA256, [f"{TOP}/src"], TOP)
         self.compile(*SERVLET_API, into="servlet")
 
     def archive(self, name, chosen):

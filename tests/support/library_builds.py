@@ -3,6 +3,7 @@ the tests that then run the library's own suite."""
 
 import fnmatch
 
+import downloads
 import harness
 
 BATCH_TEST = harness.ROOT / "tests" / "driver" / "period_libraries" / "BatchTest.java"
@@ -12,6 +13,15 @@ class LibraryBuildTest(harness.VmTest):
     """Each step passes the compiler what a build tool makes of a step of the library's build file: the destination,
     which is also on the class path, the step's source directory as the source path, its release, debugging and
     deprecation settings, and the list of files in an argument file. `self.top` is the top of the unpacked tree."""
+
+    def unpack(self, package, original, sha256, members, top):
+        """Unpacks the library's sources and the unit-test runner of its time, from the Debian archives."""
+        # The runner's own test names its archive; it stands beside the tests that import this.
+        import unit_test_runner_test as test_runner
+        downloads.unpack(downloads.from_debian_sources(package, original, sha256), members, self.dir)
+        runner = downloads.from_debian_sources(test_runner.PACKAGE, test_runner.ORIGINAL, test_runner.SHA256)
+        downloads.unpack(runner, [test_runner.RUNNER], self.dir)
+        self.top = self.dir / top
 
     def build_step(self, source, into, *class_path, options, only=("*",), excluded=()):
         """Compiles the sources that match a pattern of `only` and none of `excluded`, where "*" spans directories."""
