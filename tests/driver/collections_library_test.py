@@ -2,7 +2,6 @@
 compiler made: some thirteen thousand tests of maps, bags, buffers, iterators and comparators, which also read back the
 serialised forms that the library's earlier releases wrote, objects of our own class library among them."""
 
-import downloads
 import harness
 import library_builds
 import unit_test_runner_test as test_runner
@@ -18,10 +17,7 @@ MEMBERS = [f"{TOP}/src/java", f"{TOP}/src/test", f"{TOP}/data/test"]
 class CollectionsLibraryBuildTest(library_builds.LibraryBuildTest):
     def setUp(self):
         super().setUp()
-        downloads.unpack(downloads.from_debian_sources(PACKAGE, ORIGINAL, SHA256), MEMBERS, self.dir)
-        runner = downloads.from_debian_sources(test_runner.PACKAGE, test_runner.ORIGINAL, test_runner.SHA256)
-        downloads.unpack(runner, [test_runner.RUNNER], self.dir)
-        self.top = self.dir / TOP
+        self.unpack(PACKAGE, ORIGINAL, SHA256, MEMBERS, TOP)
 
     def test_its_own_suite_passes_on_what_our_compiler_built(self):
         self.build_step("src/java", "build/classes", options=("-g", "-deprecation"))

@@ -2,7 +2,6 @@
 reflection, the enumerated types of the period) from its sources as its build file does, with a package named "enum"
 as code for Java 1.3 may, and runs its own tests on what our compiler made."""
 
-import downloads
 import harness
 import library_builds
 import unit_test_runner_test as test_runner
@@ -38,10 +37,7 @@ OMITTED = [
 class LanguageLibraryBuildTest(library_builds.LibraryBuildTest):
     def setUp(self):
         super().setUp()
-        downloads.unpack(downloads.from_debian_sources(PACKAGE, ORIGINAL, SHA256), [f"{TOP}/src"], self.dir)
-        runner = downloads.from_debian_sources(test_runner.PACKAGE, test_runner.ORIGINAL, test_runner.SHA256)
-        downloads.unpack(runner, [test_runner.RUNNER], self.dir)
-        self.top = self.dir / TOP
+        self.unpack(PACKAGE, ORIGINAL, SHA256, [f"{TOP}/src"], TOP)
 
     def test_its_own_suite_passes_on_what_our_compiler_built(self):
         self.build_step("src/main/java", "target/classes", options=(*OPTIONS, "-deprecation"))
