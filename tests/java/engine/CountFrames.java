@@ -25,7 +25,12 @@ public class CountFrames extends Thread {
 
         busy.start();
         int most = 0;
-        for (int i = 0; i < 300 || most < 5; i++) most = Math.max(most, busy.countStackFrames());
+        // Each count holds the busy thread still; past the first counts the loop pauses, so that a loaded machine
+        // still lets the thread run deep enough between them.
+        for (int i = 0; i < 300 || most < 5; i++) {
+            most = Math.max(most, busy.countStackFrames());
+            if (i >= 300) Thread.sleep(1);
+        }
         done = true;
         while (busy.isAlive()) busy.countStackFrames();
         System.out.println((most < 100) + " " + busy.countStackFrames()); // expect: true 0
