@@ -46,7 +46,7 @@ public class Logging {
         plain.addHandler(stream);
         plain.log(Level.SEVERE, "broken", new IllegalStateException("state"));
         stream.close();
-        String[] lines = bytes.toString().split("\n");
+        String[] lines = bytes.toString().split("\r?\n");
         System.out.println(lines[0].endsWith(" Logging main") + " " + lines[1] + " " + lines[2]); // expect: true SEVERE: broken java.lang.IllegalStateException: state
 
         bytes.reset();
