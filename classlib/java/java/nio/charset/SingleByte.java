@@ -17,7 +17,7 @@ final class SingleByte extends Charset {
         char[] high = new char[128];
         for (int i = 0; i < 128; i++) high[i] = (char) (0x80 + i);
         return new SingleByte("ISO-8859-1", new String[] {"ISO8859_1", "ISO_8859_1", "ISO_8859-1", "ISO8859-1", "8859_1",
-                                                          "latin1", "l1", "cp819", "IBM819", "ISO-IR-100", "csISOLatin1"}, high);
+                                                          "latin1", "l1", "cp819", "ISO-IR-100", "csISOLatin1"}, high);
     }
 
     static SingleByte ascii() {
