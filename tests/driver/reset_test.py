@@ -135,9 +135,7 @@ class ResetTest(harness.VmTest):
         self.compile(MIDDLEWARE, into="boot")
 
     def test_a_hundred_uses_each_reset_with_their_finalizers_run_in_bounded_memory(self):
-        # Thirty on Windows: see the host program.
-        finalized = 5 * (30 if harness.WINDOWS else 100)
-        self.check(self.host("reset", "uses"), out=f"{finalized} finalized\n", err="")
+        self.check(self.host("reset", "uses"), out="500 finalized\n", err="")
 
     def test_a_use_that_leaves_a_trace_fails_that_reset_and_every_later_one(self):
         for trace in "system-static", "thread", "exception":
