@@ -229,6 +229,22 @@ class Tracing(Working):
             " 3 of 4", complaint % "few", " name x", " name [Null Pointer]", "  12.2%", " %n%s", " wide 1099511627776",
             complaint % "many"])
 
+    def test_the_trace_clock_is_measured_at_a_millisecond_edge_and_then_counted_on(self):
+        """Its first reading measures the counter against the millisecond clock, and gives the edge that it found."""
+        self.compile("""
+            import com.kyx.jvm.Trace;
+
+            public class Clock {
+                public static void main(String[] args) {
+                    long first = Trace.getMicros();
+                    long second = Trace.getMicros();
+                    long now = System.currentTimeMillis() * 1000;
+                    System.out.println(first % 1000);
+                    System.out.println(second >= first && Math.abs(second - now) < 1000000);
+                }
+            }""")
+        self.check(self.java("Clock"), out="0\ntrue\n")
+
 
 FILL = """
 public class Fill {

@@ -177,10 +177,15 @@ int dgInitJavaTrace(ExecEnv* ee);
 const char* ztcAppFormat(ZtThread thread, const char* format, const char* argumentTemplate, va_list values);
 
 void dgInitRasInterfaces(dgFacade* facade);
-void dgInitRasAnchor();
+// Reads bin/jvmdcf and fills the anchor that post-mortem tools look for.
+void dgReadDiagConfigFile();
+uint32_t dgTableSize(const void* a, const void* b);
 void dgSetInterpreterRanges(ExecEnv* ee);
 
 // The platform's side.
+// The epoch of the millisecond clock, and what the processor offers the trace engine; ztcInit does both.
+void initDate_1_1_70();
+void initProcessorInfo();
 void ztcInit();
 int LoadTRX();
 jlong dgGetMicros(JNIEnv* env, jclass traceClass);

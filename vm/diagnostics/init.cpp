@@ -153,7 +153,7 @@ int dgKeywordPrefix(std::string_view text, std::string_view keyword) {
 int dgKeywordEquals(std::string_view a, std::string_view b) { return a.size() == b.size() ? dgKeywordPrefix(a, b) : -1; }
 
 int dgInit(JvmInstance* instance, dgFacade* facade) {
-    dgInitRasAnchor();
+    dgReadDiagConfigFile();
     ztcInit();
     facade->data = &dgData;
     if (int status = initDgData(dgData)) return status;
