@@ -263,11 +263,11 @@ public class Fill {
 TRACED = """
 public class Fib {
     static int fib(int n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
-    static String echo(String s, long l, double d, char c) { return s; }
+    static String echo(String s, long l, double d, char c, float f) { return s; }
     public static void main(String[] args) {
         StringBuffer text = new StringBuffer();
         for (int i = 0; i < 100; i++) text.append((char) ('a' + i % 26));
-        System.out.println(fib(3) + echo(text.toString(), 1L << 40, 2.5, 'q').length());
+        System.out.println(fib(3) + echo(text.toString(), 1L << 40, 1.0 / 3, 'q', 1.5f).length());
         try {
             Integer.parseInt("x");
         } catch (NumberFormatException e) {
@@ -291,7 +291,8 @@ class MethodTrace(harness.VmTest):
         shown = "abcdefghijklmnopqrstuvwxyz" * 3 + "ab"
         echo = next(name for _, name in lines if '"echo"' in name and "Entry" in name)
         self.assertRegex(echo, r'Ljava/lang/String; = 0x[0-9A-F]{8} \(' + shown + r'\) \(20 bytes truncated\), '
-                               r"Long = 0x0000010000000000, Double = 2.5, Char = 0x0071 \('q'\)")
+                               r"Long = 0x0000010000000000, Double = 0.333333, Char = 0x0071 \('q'\), "
+                               r'Float = 1.500000"')
 
     def test_an_empty_list_traces_every_method(self):
         names = [name for _, name in self.traced("")]
@@ -302,7 +303,7 @@ class MethodTrace(harness.VmTest):
         lines = self.traced("Fib.*,!Fib.fib,java/lang/Integer.parse*")
         names = [name for _, name in lines]
         self.assertNotIn("fib", "".join(names))
-        self.assertIn('mtStaticEntry "Fib" "echo" "(Ljava/lang/String;JDC)Ljava/lang/String;"', names)
+        self.assertIn('mtStaticEntry "Fib" "echo" "(Ljava/lang/String;JDCF)Ljava/lang/String;"', names)
         self.assertIn('mtStaticExit "Fib" "main"', names)
         self.assertIn('mtStaticThrow "java/lang/Integer" "parseInt" "java/lang/NumberFormatException"', names)
 

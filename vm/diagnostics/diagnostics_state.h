@@ -1,6 +1,7 @@
 // The state of diagnostics, and what its parts offer each other.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 #include "diagnostics/diagnostics.h"
@@ -143,15 +144,29 @@ inline const ZtServerInterface& ztServer() { return *ztInterface.server; }
 int dgKeywordPrefix(std::string_view text, std::string_view keyword);
 int dgKeywordEquals(std::string_view a, std::string_view b);
 
+// The n-th comma-separated field of `text`, counting from 1, without its comma; a null view when there are fewer.
+inline std::string_view dgGetField(int n, std::string_view text) {
+    for (; n > 1; n--) {
+        const size_t comma = text.find(',');
+        if (comma == text.npos) return {};
+        text.remove_prefix(comma + 1);
+    }
+    return text.substr(0, text.find(','));
+}
+
+// A null text has no fields, and any other one more than it has commas.
+inline int dgCountFields(std::string_view text) {
+    return text.data() ? static_cast<int>(std::count(text.begin(), text.end(), ',')) + 1 : 0;
+}
+
 // Calls `visit` with each comma-separated field, until it answers a status other than 0.
 template <typename Visitor>
 int dgForEachField(std::string_view list, Visitor visit) {
-    for (;;) {
-        size_t comma = list.find(',');
-        int status = visit(std::string_view(list.data(), comma == list.npos ? list.size() : comma));
-        if (status != 0 || comma == list.npos) return status;
-        list.remove_prefix(comma + 1);
+    const int count = std::max(dgCountFields(list), 1);
+    for (int n = 1; n <= count; n++) {
+        if (int status = visit(dgGetField(n, list))) return status;
     }
+    return 0;
 }
 
 // The body of every trace point.
