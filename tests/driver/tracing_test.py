@@ -36,6 +36,7 @@ public class Traced {
         Trace.trace(shop, 0, 3);
         Trace.trace(shop, 1, "x");
         Trace.trace(shop, 1, (String) null);
+        Trace.trace(shop, 1, new String(new char[2000]).replace('\0', 'y'));
         Trace.trace(shop, 2, 12.25);
         Trace.trace(shop, 3, 1, 2);
         Trace.trace(shop, 4, 1L << 40);
@@ -225,9 +226,14 @@ class Tracing(Working):
         result = self.java(option("properties", "trace.properties"), option("print", "shop"), "Traced")
         self.check(result, out="refused\n")
         complaint = " * * Too %s arguments for tracepoint template for application "
-        self.assertEqual([point[6] for point in POINT.finditer(result.err)], [
+        points = list(POINT.finditer(result.err))
+        long_name = points.pop(4)
+        self.assertEqual([point[6] for point in points], [
             " 3 of 4", complaint % "few", " name x", " name [Null Pointer]", "  12.2%", " %n%s", " wide 1099511627776",
             complaint % "many"])
+        # A text cut off at the end of the buffer is told with the number of the point that it belongs to.
+        self.assertRegex(long_name[6], "^ name y+$")
+        self.assertIn(f"JVMDG161: Tracepoint {int(long_name[3], 16):06X} truncated\n", result.err)
 
     def test_the_trace_clock_is_measured_at_a_millisecond_edge_and_then_counted_on(self):
         """Its first reading measures the counter against the millisecond clock, and gives the edge that it found."""

@@ -204,6 +204,8 @@ void initProcessorInfo();
 void ztcInit();
 int LoadTRX();
 jlong dgGetMicros(JNIEnv* env, jclass traceClass);
+// The engine formats an application's point on the thread that records it, while this names the point.
+extern constinit thread_local TracePointId dgApplicationPointFormatted;
 char** dgProcessEnvironment();
 
 // Reads a whole file into a terminated block of `ztClient`, which the caller owns.
