@@ -226,8 +226,8 @@ void dgCheckTriggers(ExecEnv* ee, TracePointId id);
 // Performs one trigger action by its number: 1 suspend ... 11 sysdump.
 void dgTriggerAction(ExecEnv* ee, int32_t action);
 int dgInitEventOutput(JvmInstance* instance);
-void dgStartEventWriter(ExecEnv* ee);
-void dgWakeEventWriter(ExecEnv* ee);
+void dgEventInit2(ExecEnv* ee);
+void postWriteThread(ExecEnv* ee);
 // Waits a bounded time for the writer's last pass, once shutdown is requested and the writer woken.
 void dgAwaitEventWriter(ExecEnv* ee);
 // Waits a bounded time for the text and heap dumps under way on other threads, once shutdown is requested.
