@@ -143,6 +143,17 @@ class Tracing(Working):
         traced = {(point[4], point[5]) for point in POINT.finditer(result.err)}
         self.assertEqual(traced, {(direction, name) for name in posters for direction in "><"})
 
+    def test_the_monitoring_interface_traces_the_entry_and_the_exit_of_its_operations(self):
+        self.compile(harness.ROOT / "tests" / "java" / "profiler" / "Monitoring.java")
+        # The table is made as the agent loads, before tracing starts.
+        operations = ["jvmmiAddRegistration", "jvmmiRemoveRegistration", "jvmmiLock",
+                      "jvmmiUnlock", "jvmmiThreadId", "jvmmiDumpCallbacks"]
+        # A text dump lists the registrations.
+        result = self.java("-XrunJvmmiAgent", option("print", ",".join(operations)),
+                           option("trigger", "method(Monitoring.main,javadump)"), "Monitoring")
+        traced = {(point[4], point[5]) for point in POINT.finditer(result.err)}
+        self.assertEqual(traced, {(direction, name) for name in operations for direction in "><"})
+
     def test_counts_are_exact(self):
         result = self.work(option("count", "JVM_FreeMemory"), arguments=["x"] * 17)
         self.assertRegex(result.err, r"count 17 ci \w+ > JVM_FreeMemory\n")

@@ -48,8 +48,16 @@ int indexOf(int event) {
     return event == kHeapDumpRequest ? kHeapDumpRequestIndex : -1;
 }
 
-bool jvmmiLock(ExecEnv* ee) { return ee && sysMonitorEnter(ee->hostThread(), monitorLock) == kSysOk; }
-void jvmmiUnlock(ExecEnv* ee) { sysMonitorExit(ee->hostThread(), monitorLock); }
+// 1 when the host took or gave back the monitor.
+int jvmmiLock(ExecEnv* ee) {
+    TRACE_FUNCTION(jvmmiLock, ee);
+    return traced(ee && sysMonitorEnter(ee->hostThread(), monitorLock) == kSysOk ? 1 : 0);
+}
+
+int jvmmiUnlock(ExecEnv* ee) {
+    TRACE_FUNCTION(jvmmiUnlock, ee);
+    return traced(sysMonitorExit(ee->hostThread(), monitorLock) == kSysOk ? 1 : 0);
+}
 
 JvmmiRegistration* find(JvmmiCallback callback, void* userData) {
     for (JvmmiRegistration* at = registrations; at; at = at->next) {
@@ -58,38 +66,41 @@ JvmmiRegistration* find(JvmmiCallback callback, void* userData) {
     return nullptr;
 }
 
-int jvmmiAddRegistration(int index, JvmmiCallback callback, void* userData) {
+// With the monitor held.
+int jvmmiAddRegistration(ExecEnv*, int index, JvmmiCallback callback, void* userData) {
+    TRACE_FUNCTION(jvmmiAddRegistration, index, callback, userData);
     if (JvmmiRegistration* record = find(callback, userData)) {
-        if (record->enabled[index]) return kAlreadyDone;
-        if (jvmmiEventCounts[index] == kMostRegistrations) return -1;
+        if (record->enabled[index]) return traced(kAlreadyDone);
+        if (jvmmiEventCounts[index] == kMostRegistrations) return traced(-1);
         record->enabled[index] = 1;
-        return 0;
+        return traced(0);
     }
-    if (jvmmiEventCounts[index] == kMostRegistrations) return -1;
+    if (jvmmiEventCounts[index] == kMostRegistrations) return traced(-1);
     auto* record = static_cast<JvmmiRegistration*>(sysCalloc(1, sizeof(JvmmiRegistration)));
-    if (!record) return -1;
+    if (!record) return traced(-1);
     record->callback = callback;
     record->userData = userData;
     record->enabled[index] = 1;
     JvmmiRegistration** last = &registrations;
     while (*last) last = &(*last)->next;
     *last = record;
-    return 0;
+    return traced(0);
 }
 
-int jvmmiRemoveRegistration(int index, JvmmiCallback callback, void* userData) {
+int jvmmiRemoveRegistration(ExecEnv*, int index, JvmmiCallback callback, void* userData) {
+    TRACE_FUNCTION(jvmmiRemoveRegistration, index, callback, userData);
     JvmmiRegistration* record = find(callback, userData);
-    if (!record || !record->enabled[index]) return kAlreadyDone;
+    if (!record || !record->enabled[index]) return traced(kAlreadyDone);
     record->enabled[index] = 0;
-    return 0;
+    return traced(0);
 }
 
 int changeRegistration(JNIEnv* env, JvmmiCallback callback, void* userData, int event, bool enable) {
     const int index = indexOf(event);
     ExecEnv* ee = reinterpret_cast<ExecEnv*>(env);
     if (index < 0 || !callback || ee != eeGetCurrentExecEnv() || !jvmmiLock(ee)) return -1;
-    int result =
-        enable ? jvmmiAddRegistration(index, callback, userData) : jvmmiRemoveRegistration(index, callback, userData);
+    int result = enable ? jvmmiAddRegistration(ee, index, callback, userData)
+                        : jvmmiRemoveRegistration(ee, index, callback, userData);
     if (result == 0) jvmmiEventCounts[index] += enable ? 1 : -1;
     jvmmiUnlock(ee);
     return result == kAlreadyDone ? 0 : result;
@@ -133,7 +144,7 @@ int postSimple(ExecEnv* ee, int type) {
 void postThread(ExecEnv* ee, int type, ExecEnv* subject, ExecEnv* child) {
     char name[kJvmmiThreadNameSize];
     JvmmiEvent event = eventOf(type);
-    event.u.thread = {subject, subject->creator, child, jvmmiThreadName(subject, name)};
+    event.u.thread = {jvmmiThreadId(subject), subject->creator, child, jvmmiThreadName(subject, name)};
     postEvent(ee, event);
 }
 
@@ -169,6 +180,11 @@ JvmmiLockScope::~JvmmiLockScope() {
 
 int jvmmiThreadIdent(ExecEnv* ee) { return static_cast<int32_t>(ee->lockIdent) >> 16; }
 
+ExecEnv* jvmmiThreadId(ExecEnv* ee) {
+    TRACE_FUNCTION(jvmmiThreadId, ee);
+    return traced(ee);
+}
+
 char* jvmmiThreadName(ExecEnv* ee, char (&name)[kJvmmiThreadNameSize]) {
     char rendered[256];
     name[0] = '\0';
@@ -181,22 +197,31 @@ char* jvmmiThreadName(ExecEnv* ee, char (&name)[kJvmmiThreadNameSize]) {
 
 int jvmmiPost(ExecEnv* ee, JvmmiEvent& event) { return postEvent(ee, event); }
 
+namespace {
+
+// A monitor that cannot be had leaves the table unmade, and the next request tries again.
+bool jvmmiInitInterface() {
+    TRACE_FUNCTION(jvmmiInitInterface);
+    std::memset(jvmmiEventCounts, 0, sizeof jvmmiEventCounts);
+    interfaceTable = {jvmmiEnableEvent, jvmmiDisableEvent, jvmmiEnumerateOver};
+    registrations = nullptr;
+    monitorLock = static_cast<sys_mon_t*>(sysCalloc(1, sysMonitorSizeof()));
+    if (!monitorLock) return traced(false);
+    sysMonitorInit(monitorLock);
+    initialised = true;
+    return traced(true);
+}
+
+}  // namespace
+
 void* jvmmiGetInterface(void*) {
     TRACE_FUNCTION(jvmmiGetInterface);
-    if (!initialised) {
-        TRACE(jvmmiInitInterface);
-        std::memset(jvmmiEventCounts, 0, sizeof jvmmiEventCounts);
-        interfaceTable = {jvmmiEnableEvent, jvmmiDisableEvent, jvmmiEnumerateOver};
-        registrations = nullptr;
-        monitorLock = static_cast<sys_mon_t*>(sysCalloc(1, sysMonitorSizeof()));
-        if (!monitorLock) return traced(static_cast<void*>(nullptr));
-        sysMonitorInit(monitorLock);
-        initialised = true;
-    }
+    if (!initialised && !jvmmiInitInterface()) return traced(static_cast<void*>(nullptr));
     return traced(static_cast<void*>(&interfaceTable));
 }
 
 void jvmmiDumpCallbacks(int index, char* buffer, size_t size) {
+    TRACE_CALL(jvmmiDumpCallbacks, index, size);
     size_t total = std::strlen(buffer);
     bool first = true;
     for (JvmmiRegistration* at = registrations; at; at = at->next) {

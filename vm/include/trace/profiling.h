@@ -9,7 +9,6 @@
     EVENT(2210, jvmpiCompiledMethodRecord) \
     EVENT(2211, jvmpiJitRecord) \
     EVENT(2212, jvmpiInstructionRecord) \
-    EVENT(2225, jvmmiInitInterface) \
     EVENT(2226, jvmmiObjectEnumerationFault) \
     CALL(2227, jvmpiPostNativeMethodEntry) \
     CALL(2229, jvmpiPostMethodExit) \
@@ -34,6 +33,12 @@
     CALL(2267, jvmpiDumpWriteU8) \
     CALL(2269, jvmpiDumpWriteId) \
     CALL(2271, jvmpiDumpAllocFrames) \
+    CALL(2273, jvmmiAddRegistration) \
+    CALL(2275, jvmmiRemoveRegistration) \
+    CALL(2277, jvmmiLock) \
+    CALL(2279, jvmmiUnlock) \
+    CALL(2281, jvmmiThreadId) \
+    CALL(2283, jvmmiDumpCallbacks) \
     CALL(2432, jvmpi_interface) \
     CALL(2434, jvmpiEnableEvent) \
     CALL(2436, jvmpiDisableEvent) \
@@ -95,7 +100,8 @@ DECLARE_TRACE_POINTS(ci, CI_PROFILING_TRACE_POINTS)
     SPLIT(2215, 2320, jvmpiPostArenaNew) \
     SPLIT(2216, 2321, jvmpiDataDump) \
     SPLIT(2217, 2322, jvmpiAllocExtEvent) \
-    SPLIT(2224, 2323, jvmmiPostEvent)
+    SPLIT(2224, 2323, jvmmiPostEvent) \
+    SPLIT(2225, 2324, jvmmiInitInterface)
 // clang-format on
 
 namespace tp {
