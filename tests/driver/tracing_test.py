@@ -147,7 +147,7 @@ class Tracing(Working):
         self.compile(harness.ROOT / "tests" / "java" / "profiler" / "Monitoring.java")
         # The table is made as the agent loads, before tracing starts.
         operations = ["jvmmiAddRegistration", "jvmmiRemoveRegistration", "jvmmiLock",
-                      "jvmmiUnlock", "jvmmiThreadId", "jvmmiDumpCallbacks"]
+                      "jvmmiUnlock", "jvmmiThreadId", "jvmmiDumpCallbacks", "jvmmiPostThreadCreationRequested"]
         # A text dump lists the registrations.
         result = self.java("-XrunJvmmiAgent", option("print", ",".join(operations)),
                            option("trigger", "method(Monitoring.main,javadump)"), "Monitoring")

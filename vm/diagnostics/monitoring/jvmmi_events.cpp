@@ -236,41 +236,89 @@ void jvmmiDumpCallbacks(int index, char* buffer, size_t size) {
 }
 
 bool jvmmiPostThreadCreationRequested(ExecEnv* ee) {
+    TRACE_CALL(jvmmiPostThreadCreationRequested);
     char name[kJvmmiThreadNameSize];
     JvmmiEvent event = eventOf(JVMMI_EVENT_THREAD_CREATION_REQUESTED);
-    event.u.thread = {ee, ee->creator, nullptr, jvmmiThreadName(ee, name)};
+    event.u.thread = {jvmmiThreadId(ee), ee->creator, nullptr, jvmmiThreadName(ee, name)};
     return postEvent(ee, event) == 0;
 }
 
-void jvmmiPostJVMInitDone(ExecEnv* ee) { postSimple(ee, JVMMI_EVENT_JVM_INIT_DONE); }
-void jvmmiPostJVMShutdown(ExecEnv* ee) { postSimple(ee, JVMMI_EVENT_JVM_SHUTDOWN); }
+void jvmmiPostJVMInitDone(ExecEnv* ee) {
+    TRACE_CALL(jvmmiPostJVMInitDone);
+    postSimple(ee, JVMMI_EVENT_JVM_INIT_DONE);
+}
+
+void jvmmiPostJVMShutdown(ExecEnv* ee) {
+    TRACE_CALL(jvmmiPostJVMShutdown);
+    postSimple(ee, JVMMI_EVENT_JVM_SHUTDOWN);
+}
 
 void jvmmiPostHeapDumpRequest(ExecEnv* ee) {
+    TRACE_CALL(jvmmiPostHeapDumpRequest);
     jio_fprintf(stderr, "JVMCI076: JVM is requesting a Heap Dump.\n");
     postSimple(ee, kHeapDumpRequest);
     jio_fprintf(stderr, "JVMCI077: Heap Dump complete.\n");
 }
 
 void jvmmiPostJVMReset(ExecEnv* ee, uint32_t resetCount, int result) {
+    TRACE_CALL(jvmmiPostJVMReset, resetCount, result);
     JvmmiEvent event = eventOf(JVMMI_EVENT_JVM_RESET);
     event.u.reset = {static_cast<int>(resetCount), result};
     postEvent(ee, event);
 }
 
 void jvmmiPostThreadCreated(ExecEnv* creator, ExecEnv* created) {
+    TRACE_CALL(jvmmiPostThreadCreated, created);
     postThread(creator, JVMMI_EVENT_THREAD_CREATED, creator, created);
 }
-void jvmmiPostThreadStart(ExecEnv* ee) { postThread(ee, JVMMI_EVENT_THREAD_START, ee, nullptr); }
-void jvmmiPostThreadStop(ExecEnv* ee) { postThread(ee, JVMMI_EVENT_THREAD_STOP, ee, nullptr); }
-void jvmmiPostClassLoad(ExecEnv* ee, ClassBlock* clazz) { postClass(ee, JVMMI_EVENT_CLASS_LOAD, clazz); }
-void jvmmiPostClassUnload(ExecEnv* ee, ClassBlock* clazz) { postClass(ee, JVMMI_EVENT_CLASS_UNLOAD, clazz); }
-void jvmmiPostGCStart(ExecEnv* ee, const JvmmiHeapInfo& heap) { postHeap(ee, JVMMI_EVENT_GC_START, heap, false); }
-void jvmmiPostGCFinish(ExecEnv* ee, const JvmmiHeapInfo& heap) { postHeap(ee, JVMMI_EVENT_GC_FINISH, heap, true); }
-void jvmmiPostHeapSize(ExecEnv* ee, const JvmmiHeapInfo& heap) { postHeap(ee, JVMMI_EVENT_HEAP_SIZE, heap, false); }
-void jvmmiPostHeapFull(ExecEnv* ee, const JvmmiHeapInfo& heap) { postHeap(ee, JVMMI_EVENT_HEAP_FULL, heap, false); }
-void jvmmiPostHeapLow(ExecEnv* ee, const JvmmiHeapInfo& heap) { postHeap(ee, JVMMI_EVENT_HEAP_LOW, heap, false); }
+
+void jvmmiPostThreadStart(ExecEnv* ee) {
+    TRACE_CALL(jvmmiPostThreadStart);
+    postThread(ee, JVMMI_EVENT_THREAD_START, ee, nullptr);
+}
+
+void jvmmiPostThreadStop(ExecEnv* ee) {
+    TRACE_CALL(jvmmiPostThreadStop);
+    postThread(ee, JVMMI_EVENT_THREAD_STOP, ee, nullptr);
+}
+
+void jvmmiPostClassLoad(ExecEnv* ee, ClassBlock* clazz) {
+    TRACE_CALL(jvmmiPostClassLoad, clazz->name);
+    postClass(ee, JVMMI_EVENT_CLASS_LOAD, clazz);
+}
+
+void jvmmiPostClassUnload(ExecEnv* ee, ClassBlock* clazz) {
+    TRACE_CALL(jvmmiPostClassUnload, clazz->name);
+    postClass(ee, JVMMI_EVENT_CLASS_UNLOAD, clazz);
+}
+
+void jvmmiPostGCStart(ExecEnv* ee, const JvmmiHeapInfo& heap) {
+    TRACE_CALL(jvmmiPostGCStart);
+    postHeap(ee, JVMMI_EVENT_GC_START, heap, false);
+}
+
+void jvmmiPostGCFinish(ExecEnv* ee, const JvmmiHeapInfo& heap) {
+    TRACE_CALL(jvmmiPostGCFinish);
+    postHeap(ee, JVMMI_EVENT_GC_FINISH, heap, true);
+}
+
+void jvmmiPostHeapSize(ExecEnv* ee, const JvmmiHeapInfo& heap) {
+    TRACE_CALL(jvmmiPostHeapSize);
+    postHeap(ee, JVMMI_EVENT_HEAP_SIZE, heap, false);
+}
+
+void jvmmiPostHeapFull(ExecEnv* ee, const JvmmiHeapInfo& heap) {
+    TRACE_CALL(jvmmiPostHeapFull);
+    postHeap(ee, JVMMI_EVENT_HEAP_FULL, heap, false);
+}
+
+void jvmmiPostHeapLow(ExecEnv* ee, const JvmmiHeapInfo& heap) {
+    TRACE_CALL(jvmmiPostHeapLow);
+    postHeap(ee, JVMMI_EVENT_HEAP_LOW, heap, false);
+}
 
 void jvmmiPostAreaAlloc(ExecEnv* ee, uint32_t bytes) {
+    TRACE_CALL(jvmmiPostAreaAlloc, bytes);
     JvmmiEvent event = eventOf(JVMMI_EVENT_AREA_ALLOC);
     event.u.alloc.alloc_bytes = bytes;
     postEvent(ee, event);
@@ -278,6 +326,7 @@ void jvmmiPostAreaAlloc(ExecEnv* ee, uint32_t bytes) {
 
 void jvmmiPostOutOfMemory(ExecEnv* ee, const char* message, uint32_t allocatedBytes, uint32_t collectionCount,
                           uint32_t maxHeapSize, uint32_t freeListBytes) {
+    TRACE_CALL(jvmmiPostOutOfMemory, message);
     JvmmiEvent event = eventOf(JVMMI_EVENT_OUT_OF_MEMORY);
     const char* detail = message && *message ? message : "java.lang.OutOfMemoryError";
     event.u.memory_exception = {const_cast<char*>(detail), static_cast<long>(allocatedBytes),
@@ -286,30 +335,35 @@ void jvmmiPostOutOfMemory(ExecEnv* ee, const char* message, uint32_t allocatedBy
 }
 
 void jvmmiPostGCMarkStart(ExecEnv* ee, uint32_t freeBytes, float expectedFree, uint32_t kickoffThreshold) {
+    TRACE_CALL(jvmmiPostGCMarkStart, freeBytes, kickoffThreshold);
     JvmmiEvent event = eventOf(JVMMI_EVENT_GC_MARK_START);
     event.u.mark = {freeBytes, static_cast<size_t>(expectedFree), kickoffThreshold};
     postEvent(ee, event);
 }
 
 void jvmmiPostGCMarkStackOverflow(ExecEnv* ee, uint32_t overflowCount) {
+    TRACE_CALL(jvmmiPostGCMarkStackOverflow, overflowCount);
     JvmmiEvent event = eventOf(JVMMI_EVENT_GC_MARK_STACK_OVERFLOW);
     event.u.mark_stack_overflow.overflow_counter = static_cast<int>(overflowCount);
     postEvent(ee, event);
 }
 
 void jvmmiPostGCCompact(ExecEnv* ee, int action, int reason, uint32_t count) {
+    TRACE_CALL(jvmmiPostGCCompact, action, reason, count);
     JvmmiEvent event = eventOf(JVMMI_EVENT_GC_COMPACT);
     event.u.compact = {action, reason, static_cast<int>(count)};
     postEvent(ee, event);
 }
 
 void jvmmiPostObjectReferences(ExecEnv* ee, int moreFollow, char* references, char* header) {
+    TRACE_CALL(jvmmiPostObjectReferences, moreFollow);
     JvmmiEvent event = eventOf(JVMMI_EVENT_OBJECT_REFERENCES);
     event.u.references = {moreFollow, references, header};
     postEvent(ee, event);
 }
 
 void jvmmiPostHeapdump(ExecEnv* ee, const char* reason) {
+    TRACE_CALL(jvmmiPostHeapdump, reason);
     JvmmiEvent event = eventOf(JVMMI_EVENT_HEAPDUMP);
     event.u.heapdump.reason = const_cast<char*>(reason);
     postEvent(ee, event);
@@ -317,6 +371,7 @@ void jvmmiPostHeapdump(ExecEnv* ee, const char* reason) {
 
 void jvmmiPostGCObjectEnumerate(ExecEnv* ee, int checked, uint32_t collected, uint32_t transient, uint32_t system,
                                 uint32_t acsClasses, uint32_t cached) {
+    TRACE_CALL(jvmmiPostGCObjectEnumerate, checked);
     JvmmiEvent event = eventOf(JVMMI_EVENT_GC_OBJECT_ENUMERATE);
     event.u.object_enumeration = {checked ? 1 : 0,          static_cast<int>(collected),  static_cast<int>(transient),
                                   static_cast<int>(system), static_cast<int>(acsClasses), static_cast<int>(cached)};

@@ -39,6 +39,29 @@
     CALL(2279, jvmmiUnlock) \
     CALL(2281, jvmmiThreadId) \
     CALL(2283, jvmmiDumpCallbacks) \
+    CALL(2356, jvmmiPostThreadStart) \
+    CALL(2358, jvmmiPostThreadStop) \
+    CALL(2360, jvmmiPostClassLoad) \
+    CALL(2362, jvmmiPostClassUnload) \
+    CALL(2364, jvmmiPostThreadCreated) \
+    CALL(2366, jvmmiPostThreadCreationRequested) \
+    CALL(2368, jvmmiPostJVMInitDone) \
+    CALL(2370, jvmmiPostJVMShutdown) \
+    CALL(2372, jvmmiPostGCMarkStart) \
+    CALL(2374, jvmmiPostGCStart) \
+    CALL(2376, jvmmiPostGCFinish) \
+    CALL(2378, jvmmiPostHeapSize) \
+    CALL(2380, jvmmiPostHeapFull) \
+    CALL(2382, jvmmiPostHeapLow) \
+    CALL(2384, jvmmiPostAreaAlloc) \
+    CALL(2386, jvmmiPostOutOfMemory) \
+    CALL(2388, jvmmiPostGCMarkStackOverflow) \
+    CALL(2390, jvmmiPostGCCompact) \
+    CALL(2392, jvmmiPostGCObjectEnumerate) \
+    CALL(2394, jvmmiPostObjectReferences) \
+    CALL(2396, jvmmiPostHeapdump) \
+    CALL(2398, jvmmiPostJVMReset) \
+    CALL(2400, jvmmiPostHeapDumpRequest) \
     CALL(2432, jvmpi_interface) \
     CALL(2434, jvmpiEnableEvent) \
     CALL(2436, jvmpiDisableEvent) \
