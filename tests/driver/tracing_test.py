@@ -136,12 +136,20 @@ class Tracing(Working):
         traced = {(point[4], point[5]) for point in POINT.finditer(result.err)}
         self.assertEqual(traced, {(direction, name) for name in queries for direction in "><"})
 
-    def test_the_profiling_interface_traces_the_entry_and_the_exit_of_its_posters(self):
-        self.compile(harness.ROOT / "tests" / "java" / "profiler" / "Profiled.java")
-        posters = ["jvmpiPostThreadStart", "jvmpiPostClassLoad"]
-        result = self.java("-XrunJvmpiAgent", option("print", ",".join(posters)), "Profiled")
-        traced = {(point[4], point[5]) for point in POINT.finditer(result.err)}
-        self.assertEqual(traced, {(direction, name) for name in posters for direction in "><"})
+    def test_the_profiling_interface_traces_the_entry_and_the_exit_of_its_posters_and_its_controls(self):
+        monitors = ["jvmpiPostMonitorContendedEnter", "jvmpiPostMonitorContendedEntered", "jvmpiPostMonitorContendedExit",
+                    "jvmpiPostMonitorWait", "jvmpiPostMonitorWaited", "jvmpiPostRawMonitorContendedEnter",
+                    "jvmpiPostRawMonitorContendedEntered", "jvmpiPostRawMonitorContendedExit"]
+        for program, agent, points in (
+            ("Profiled", "-XrunJvmpiAgent", ["jvmpiPostThreadStart", "jvmpiPostClassLoad", "jvmpiLockEnter",
+                                             "jvmpiLockExit", "jvmpiShutdownExitProc", "jvmpiDisableAllEvents"]),
+            ("Monitored", "-XrunJvmpiAgent:monitors", monitors),
+        ):
+            with self.subTest(program):
+                self.compile(harness.ROOT / "tests" / "java" / "profiler" / f"{program}.java")
+                result = self.java(agent, option("print", ",".join(points)), program)
+                traced = {(point[4], point[5]) for point in POINT.finditer(result.err)}
+                self.assertEqual(traced, {(direction, name) for name in points for direction in "><"})
 
     def test_the_monitoring_interface_traces_the_entry_and_the_exit_of_its_operations(self):
         self.compile(harness.ROOT / "tests" / "java" / "profiler" / "Monitoring.java")

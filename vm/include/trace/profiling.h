@@ -39,6 +39,18 @@
     CALL(2279, jvmmiUnlock) \
     CALL(2281, jvmmiThreadId) \
     CALL(2283, jvmmiDumpCallbacks) \
+    CALL(2325, jvmpiPostGlobalRefAlloc) \
+    CALL(2327, jvmpiPostGlobalRefFree) \
+    CALL(2329, jvmpiPostWeakGlobalRefAlloc) \
+    CALL(2331, jvmpiPostWeakGlobalRefFree) \
+    CALL(2333, jvmpiPostMonitorContendedEnter) \
+    CALL(2335, jvmpiPostMonitorContendedEntered) \
+    CALL(2337, jvmpiPostMonitorContendedExit) \
+    CALL(2339, jvmpiPostMonitorWait) \
+    CALL(2341, jvmpiPostMonitorWaited) \
+    CALL(2343, jvmpiPostRawMonitorContendedEnter) \
+    CALL(2345, jvmpiPostRawMonitorContendedEntered) \
+    CALL(2347, jvmpiPostRawMonitorContendedExit) \
     CALL(2356, jvmmiPostThreadStart) \
     CALL(2358, jvmmiPostThreadStop) \
     CALL(2360, jvmmiPostClassLoad) \
@@ -62,6 +74,13 @@
     CALL(2396, jvmmiPostHeapdump) \
     CALL(2398, jvmmiPostJVMReset) \
     CALL(2400, jvmmiPostHeapDumpRequest) \
+    CALL(2402, jvmpiLockExit) \
+    CALL(2404, jvmpiInitInterface) \
+    CALL(2406, jvmpiObjectAllocEnableHook) \
+    CALL(2408, jvmpiObjectAllocDisableHook) \
+    CALL(2410, jvmpiShutdownExitProc) \
+    CALL(2412, jvmpiDisableAllEvents) \
+    CALL(2414, jvmpiResetMonitorStatistics) \
     CALL(2432, jvmpi_interface) \
     CALL(2434, jvmpiEnableEvent) \
     CALL(2436, jvmpiDisableEvent) \
@@ -91,7 +110,7 @@
     CALL(2484, jvmpiHeapDump) \
     CALL(2486, jvmpiMonitorDump) \
     CALL(2488, jvmpiObjectDump) \
-    CALL(2490, jvmpiLock) \
+    CALL(2490, jvmpiLockEnter) \
     CALL(2492, jvmmiGetInterface) \
     CALL(2494, jvmmiEnableEvent) \
     CALL(2496, jvmmiDisableEvent) \
@@ -116,9 +135,6 @@ DECLARE_TRACE_POINTS(ci, CI_PROFILING_TRACE_POINTS)
     SPLIT(2204, 2309, jvmpiPostObjectMove) \
     SPLIT(2205, 2310, jvmpiPostGCStart) \
     SPLIT(2206, 2311, jvmpiPostGCFinish) \
-    SPLIT(2207, 2312, jvmpiPostMonitorEvent) \
-    SPLIT(2208, 2313, jvmpiPostRawMonitorEvent) \
-    SPLIT(2213, 2318, jvmpiPostGlobalRefEvent) \
     SPLIT(2214, 2319, jvmpiLoadClassHook) \
     SPLIT(2215, 2320, jvmpiPostArenaNew) \
     SPLIT(2216, 2321, jvmpiDataDump) \
