@@ -37,7 +37,7 @@ struct IcThreadRange {
 IcThreadRange parts[kMostParts];
 uint32_t icThreadCount;
 uint32_t icSectionShift;
-uint64_t nextSectionStart;
+uint32_t icSectionIndex;  // of the section that icNextSection chooses: its address >> icSectionShift
 WorkCounter unclaimed;
 
 std::span<IcThreadRange> usedParts() { return {parts, icThreadCount}; }
@@ -47,6 +47,9 @@ bool isMovable(const ObjectHeader* header) {
     constexpr uint32_t kFixedBits = ObjectHeader::kUnmovable | ObjectHeader::kPinned | ObjectHeader::kHashed;
     return (header->olink & kFixedBits) == 0 && header->chunkSize() <= kLargestMovable;
 }
+
+// The first chunk in [from, to) with its allocation bit, or `to`.
+uintptr_t icFirstAllocatedChunk(uintptr_t from, uintptr_t to) { return nextSetBit(allocBits, from, to); }
 
 // Parts start at words of allocation bits, so no two threads write the same one.
 void icSplitSection() {
@@ -63,10 +66,10 @@ void icSplitSection() {
 
 // The space before a part's first object may belong to an object of the part before, so it is not used. Once the table
 // is full, the rest of the part stays.
-void buildBreakTable(IcThreadRange& part) {
+void icBuildBreakTableTask(IcThreadRange& part) {
     Break* last = part.breaks;
     *last = {part.start, 0};
-    uintptr_t packedEnd = nextSetBit(allocBits, part.start, part.end);
+    uintptr_t packedEnd = icFirstAllocatedChunk(part.start, part.end);
     forEachAllocatedChunk(packedEnd, part.end, [&](ObjectHeader* header) {
         const uintptr_t chunk = addressOf(header);
         const bool hasRoom = last + 2 < part.breaks + kBreakTableCapacity;
@@ -100,7 +103,7 @@ void icFixReference(Object** slot) {
         *slot = pointerTo<Object>(value - icDisplacementOf(*slot));
 }
 
-void moveObjects(IcThreadRange& part) {
+void icMoveTask(IcThreadRange& part) {
     const Break* current = part.breaks;
     const Break* const last = part.breaks + part.breakCount - 1;
     forEachAllocatedChunk(part.start, part.end, [&](ObjectHeader* header) {
@@ -127,15 +130,15 @@ void forEachPartInParallel(ExecEnv* ee) {
         ee, [](ExecEnv*, uint32_t) { unclaimed.workOnEach([](uint32_t index) { work(parts[index]); }); });
 }
 
-void icBuildBreakTables(ExecEnv* ee) { forEachPartInParallel<buildBreakTable>(ee); }
-void icMoveObjects(ExecEnv* ee) { forEachPartInParallel<moveObjects>(ee); }
+void icBuildBreakTables(ExecEnv* ee) { forEachPartInParallel<icBuildBreakTableTask>(ee); }
+void icMoveObjects(ExecEnv* ee) { forEachPartInParallel<icMoveTask>(ee); }
 
 // ---- The recorded slots ----
 
 uint32_t frRangeCount() { return kFrRangesPerThread * (gcHelperCount + 1); }
 
 template <bool fixesSlots>
-void consumeFrRange(const Heap& heap, uint32_t range) {
+void icFixFrRange(const Heap& heap, uint32_t range) {
     const uint32_t step = heap.totalBytes / kBytesPerFrWord / frRangeCount() + 1;
     const uint32_t limit = frWordIndex(heap.limit);
     const uint32_t first = smallerOf(frWordIndex(heap.base) + range * step, limit);
@@ -146,13 +149,17 @@ void consumeFrRange(const Heap& heap, uint32_t range) {
     });
 }
 
+// Each claimed range is done in both heaps.
 template <bool fixesSlots>
-void icConsumeFrTask(ExecEnv*, uint32_t) {
+void consumeClaimedFrRanges() {
     unclaimed.workOnEach([](uint32_t range) {
-        consumeFrRange<fixesSlots>(mainHeap, range);
-        if (hasTransientHeap()) consumeFrRange<fixesSlots>(transientHeap, range);
+        icFixFrRange<fixesSlots>(mainHeap, range);
+        if (hasTransientHeap()) icFixFrRange<fixesSlots>(transientHeap, range);
     });
 }
+
+void icFixFrTask(ExecEnv*, uint32_t) { consumeClaimedFrRanges<true>(); }
+void icClearFrTask(ExecEnv*, uint32_t) { consumeClaimedFrRanges<false>(); }
 
 void icFixClassRoots(ExecEnv* ee) {
     auto fixIfCollected = [&](ClassBlock* clazz) {
@@ -163,15 +170,24 @@ void icFixClassRoots(ExecEnv* ee) {
     forEachPrimitiveClass(fixIfCollected);
 }
 
+void icFixOtherRoots(ExecEnv* ee) { forEachExactRoot(ee, icFixReference); }
+
 void icFixReferences(ExecEnv* ee) {
     TRACE_CALL(icFixReferences);
     unclaimed.restart(frRangeCount());
-    gcHelpersDispatch(ee, icConsumeFrTask<true>);
+    gcHelpersDispatch(ee, icFixFrTask);
     icFixClassRoots(ee);
-    forEachExactRoot(ee, icFixReference);
-    icConsumeFrTask<true>(ee, gcHelperCount);
+    icFixOtherRoots(ee);
+    icFixFrTask(ee, gcHelperCount);
     waitForHelpers(ee);
 }
+
+}  // namespace
+
+namespace {
+
+// The section that holds the heap's first reference.
+uint32_t firstSectionIndex() { return (mainHeap.allocatableStart + kReferenceOffset) >> icSectionShift; }
 
 }  // namespace
 
@@ -185,7 +201,7 @@ void initializeIncrementalCompaction() {
         if (!part.breaks)
             panicNoMemory("JVMST065: Cannot allocate memory for break tables in initializeIncrementalCompaction()");
     }
-    nextSectionStart = 0;
+    icSectionIndex = firstSectionIndex();
     icNextSection();
 }
 
@@ -193,15 +209,18 @@ void icCountSections() {
     incremental.icSectionCount = ((mainHeap.limit - mainHeap.allocatableStart) >> icSectionShift) + 1;
 }
 
-// Sections are aligned to their size in the address space, so the heap's first and last may be partial.
+// Sections are aligned to their size in the address space, so the heap's first and last may be partial. After the
+// last, or when the heap's start has moved past the chosen one, the cycle goes back to the section of the start.
 void icNextSection() {
     icCountSections();
-    const uint32_t sectionSize = 1u << icSectionShift;
     const uintptr_t firstReference = mainHeap.allocatableStart + kReferenceOffset;
-    if (nextSectionStart < firstReference || nextSectionStart > mainHeap.limit) nextSectionStart = firstReference;
-    incremental.icFrom = nextSectionStart;
-    nextSectionStart = alignDown(nextSectionStart, sectionSize) + sectionSize;
-    incremental.icTo = smallerOf<uint64_t>(nextSectionStart, mainHeap.limit + kReferenceOffset);
+    auto startOf = [](uint64_t index) { return index << icSectionShift; };
+    if (startOf(icSectionIndex) > mainHeap.limit || startOf(icSectionIndex + 1) <= firstReference) {
+        icSectionIndex = firstSectionIndex();
+    }
+    incremental.icFrom = largerOf<uint64_t>(startOf(icSectionIndex), firstReference);
+    icSectionIndex++;
+    incremental.icTo = smallerOf<uint64_t>(startOf(icSectionIndex), mainHeap.limit + kReferenceOffset);
     TRACE(icSectionChosen, incremental.icFrom, incremental.icTo);
 }
 
@@ -236,7 +255,7 @@ void icAddThreadBytes(ExecEnv* ee) {
 void icClearFrBits(ExecEnv* ee) {
     TRACE_CALL(icClearFrBits);
     unclaimed.restart(frRangeCount());
-    runOnAllCollectorThreads(ee, icConsumeFrTask<false>);
+    runOnAllCollectorThreads(ee, icClearFrTask);
 }
 
 }  // namespace st

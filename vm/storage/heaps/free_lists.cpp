@@ -14,7 +14,11 @@ namespace {
 Heap& heapOf(HeapKind kind) { return kind == HeapKind::Transient ? transientHeap : mainHeap; }
 
 void listOrdinary(FreeChunk* chunk, Refill& refill) {
-    heapOf(refill.kind).freeList.append(chunk);
+    if (refill.kind == HeapKind::Transient) {
+        transientHeap.freeList.append(chunk);
+    } else {
+        stAppendFreeChunk(chunk);
+    }
     if (chunk->size >= refill.need) refill.satisfied = true;
 }
 
@@ -185,6 +189,8 @@ void stFillPinnedReserve(uint32_t pending) {
         const bool takeWhole = chunk->size < wanted + mainHeap.minFreeChunk;
         if (takeWhole && !chunk->next) break;  // the list is never emptied
 
+        // A rest too small to list goes with the chunk, and counts among the free bytes that no list holds.
+        if (takeWhole && chunk->size > wanted) allocationStatistics.darkMatterBytes += chunk->size - wanted;
         freeList.cutAfter(previous, takeWhole ? chunk->size : wanted, mainHeap.minFreeChunk);
         mainHeap.freeBytes -= chunk->size;
         wanted -= smallerOf(wanted, chunk->size);
