@@ -233,10 +233,11 @@ Emitter::FusionTests Emitter::lookForNext(Producer producer, int at, std::option
         VM_ASSERT(tests.count < std::size(tests.found));
         tests.found[tests.count++] = {&form, jumpAheadIf(condition)};
     };
+    if (fusedFormsOf(producer).empty()) return tests;
     const Lookup lookup = rowOf(producer).lookup;
     if (lookup == Lookup::Compare) {
         VM_ASSERT(!also);
-        for (const FusedForm& form : fusedFormsOf(producer)) {
+        for (const FusedForm& form : formsOf(producer)) {
             VM_ASSERT(form.count == 1);
             cmp(operandByte(at), opcodeByte(form.next));
             found(form, Condition::Equal);
@@ -244,7 +245,6 @@ Emitter::FusionTests Emitter::lookForNext(Producer producer, int at, std::option
         return tests;
     }
     VM_ASSERT(lookup == Lookup::Chain || lookup == Lookup::Screened);
-    if (fusedFormsOf(producer).empty()) return tests;
     movzx(opcodeRegister, operandByte(at));
     int countedFrom = 0;  // the opcode that the register holds the distance from
     auto lookFor = [&](const FusedForm& form) {
