@@ -1,9 +1,9 @@
 // What other components ask about the heaps and about addresses.
 #include "core/print.h"
-#include "dumps/dumps.h"
 #include "diagnostics/tool_events.h"
 
 #include "collection/collector.h"
+#include "dumps/dumps.h"
 #include "heaps/heaps.h"
 #include "heaps/shared_memory.h"
 

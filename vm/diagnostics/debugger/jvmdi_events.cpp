@@ -171,7 +171,9 @@ void jvmdiPostMethodExit(ExecEnv* ee) {
         if (ee->exceptionPending) return;
         if (enabledFor(JVMDI_EVENT_FRAME_POP, ee)) jvmdiPostFrameEvent(ee, JVMDI_EVENT_FRAME_POP);
     }
-    if (!ee->exceptionPending && enabledFor(JVMDI_EVENT_METHOD_EXIT, ee)) jvmdiPostFrameEvent(ee, JVMDI_EVENT_METHOD_EXIT);
+    if (!ee->exceptionPending && enabledFor(JVMDI_EVENT_METHOD_EXIT, ee)) {
+        jvmdiPostFrameEvent(ee, JVMDI_EVENT_METHOD_EXIT);
+    }
 }
 
 // An exception that passes up through several frames is reported once. The exception is remembered also while

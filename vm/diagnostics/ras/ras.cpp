@@ -138,9 +138,9 @@ bool isLevel3(uint32_t version, const char* code, const char* table) {
 void dgInitRasJniInterface(RasJniInterface& table, uint32_t version, const dgFacade* facade) {
     const bool level3 = isLevel3(version, "JVMDG270", "ras jni");
     const uint32_t size = level3 ? sizeof(RasJniInterface) : dgTableSize(&table, &table.suspendThis);
-    table = {traceOperations<JniTraceOperations, JNIEnv>("DGJF", level3 ? kRasVersion_1_3 : kRasVersion_1_1, size,
-                                                         facade),
-             rasJniJavaDump, rasJniHeapDump};
+    table = {
+        traceOperations<JniTraceOperations, JNIEnv>("DGJF", level3 ? kRasVersion_1_3 : kRasVersion_1_1, size, facade),
+        rasJniJavaDump, rasJniHeapDump};
 }
 
 void dgInitRasHpiInterface(RasHpiInterface& table, uint32_t version, const dgFacade* facade) {

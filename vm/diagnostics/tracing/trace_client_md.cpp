@@ -14,8 +14,8 @@
 #endif
 
 #include <cerrno>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <type_traits>
@@ -500,13 +500,14 @@ void initProcessorInfo() {
     uint32_t signature, ebx, ecx, features;
     asm("cpuid" : "=a"(signature), "=b"(ebx), "=c"(ecx), "=d"(features) : "a"(1), "c"(0));
     const bool pentiumClass = (signature >> 8 & 0xF) != k486Family;
-    processorInfo = {.header = {{'P', 'I', 'N', 'F'}, sizeof(ProcessorInfo), 1, 0},
-                     .architecture = 1,
-                     .wordSize = 32,
-                     .processorCount = processorCount(),
-                     .subtype = pentiumClass ? processorSubtype(signature) : 0,
-                     .timerKind = pentiumClass && (features & kHasTimeStampCounter) ? ProcessorInfo::kTimeStampCounter : 0,
-                     .pageSize = pageSize()};
+    processorInfo = {
+        .header = {{'P', 'I', 'N', 'F'}, sizeof(ProcessorInfo), 1, 0},
+        .architecture = 1,
+        .wordSize = 32,
+        .processorCount = processorCount(),
+        .subtype = pentiumClass ? processorSubtype(signature) : 0,
+        .timerKind = pentiumClass && (features & kHasTimeStampCounter) ? ProcessorInfo::kTimeStampCounter : 0,
+        .pageSize = pageSize()};
 }
 
 void ztcInit() {
