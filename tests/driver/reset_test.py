@@ -156,8 +156,8 @@ class ResetTest(harness.VmTest):
                        "2 tidy-ups, 2 re-initialisations\n3 tidy-ups, 2 re-initialisations\n")
 
     def test_the_event_log_tells_each_promotion_and_each_emptied_heap(self):
-        result = self.host("reset", "uses", env={"KYX_JAVA_OPTIONS": "-Dkyx.jvm.events.output=stderr"})
-        self.check(result, out_has=" finalized\n")
+        result = self.host("reset", "system-static", env={"KYX_JAVA_OPTIONS": "-Dkyx.jvm.events.output=stderr"})
+        self.check(result, out="unresettable\n")
         events = re.findall(r"^CLASS=(\w+)\nDESCRIPTION=(.*)$", result.err, re.MULTILINE)
         # The host ends without ending the machine, so the events that a last pass would write are not all there.
         self.assertIn(("ResetTraceEvent", "The Heap has been Compacted"), events)
