@@ -56,6 +56,7 @@ void Emitter::emitInvokers() {
         return invoker([&] { emitNativeInvoker(dwordConstant(body), ReturnKind::None, plainCalls, nullptr); });
     };
 
+    emitCompileOnInvocation();
     MmiInvokers& all = mmiInvokers;
     all.invokeJava = invoker([&] { emitJavaInvoker(false, false); });
     all.invokeJavaSync = invoker([&] { emitJavaInvoker(true, false); });
@@ -787,7 +788,20 @@ void Emitter::loadNativeResult(const Reg32& address, ReturnKind kind, const Reg3
     land(loaded);
 }
 
-// Once the countdown is used up, every call asks the compiler, which may replace the invoker word.
+// The request of an invocation whose countdown is used up, which the counting invokers and the counting entries of
+// the native stubs share: no bytecode position, the call's registers as they came, and then on through the invoker
+// word, which the compiler may have replaced. The countdown stays at zero unless the compiler changes it.
+void Emitter::emitCompileOnInvocation() {
+    mmiCompileOnInvocation = emitIn(Section::Invokers, [&] {
+        xor_(pc, pc);
+        pushad();
+        call(dword[&xeData.hooks.compileRequest]);
+        popad();
+        jmp(FIELD(method, MethodBlock, invoker));
+    });
+}
+
+// Once the countdown is used up, every call asks the compiler.
 void Emitter::emitCountingInvoker(const void* target, bool sparesReferenceHandler) {
     const Address countdown = FIELD(method, MethodBlock, countdown);
     const Address compileRequest = dword[&xeData.hooks.compileRequest];
@@ -803,11 +817,7 @@ void Emitter::emitCountingInvoker(const void* target, bool sparesReferenceHandle
         cmp(pc, dword[&xeData.referenceHandler]);
         je(target);
     }
-    xor_(pc, pc);  // no bytecode position: the request is for an invocation
-    pushad();
-    call(compileRequest);
-    popad();
-    jmp(FIELD(method, MethodBlock, invoker));
+    jmp(mmiCompileOnInvocation);
 }
 
 }  // namespace mmi

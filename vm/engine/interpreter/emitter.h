@@ -337,6 +337,7 @@ private:
     // Invokers (emit_invokers.cpp).
 
     void emitInvokers();
+    void emitCompileOnInvocation();
     void emitNativeEntryStubs();
     void emitJavaInvoker(bool synchronized, bool catching);
     void returnIfTrivial();
@@ -394,6 +395,7 @@ private:
     Code mmiSingleStepHook = nullptr;
     Code wrongCacheState_[3] = {};  // by the state that the handler expected
     Code mmiCompileOnCountdown = nullptr;
+    Code mmiCompileOnInvocation = nullptr;  // entered by a jump with the invoker's registers
     Code backEdgeStep_[2] = {};  // by cache state; no branch continues with two words cached
     // The taken paths of ifeq_quick to ifle_quick with nothing cached, where a comparison that decides the branch
     // itself goes on, with pc at the branch.
