@@ -31,16 +31,22 @@ public:
 
     using Assembler::add;
     using Assembler::and_;
+    using Assembler::call;
     using Assembler::cmp;
     using Assembler::jmp;
     using Assembler::jumpAheadIf;
     using Assembler::land;
     using Assembler::lea;
     using Assembler::mov;
+    using Assembler::movd;
+    using Assembler::movq;
     using Assembler::movsd;
     using Assembler::movzx;
     using Assembler::or_;
+    using Assembler::pop;
+    using Assembler::push;
     using Assembler::sub;
+    using Assembler::test;
     using Assembler::xor_;
 
 private:
@@ -104,7 +110,10 @@ std::vector<Case> cases() {
             add("mov " + r + ", " + other.toString(), BOTH(mov(reg, other)));
             add("add " + r + ", " + other.toString(), BOTH(add(reg, other)));
             add("xor " + r + ", " + other.toString(), BOTH(xor_(reg, other)));
+            add("test " + r + ", " + other.toString(), BOTH(test(reg, other)));
         }
+        add("push " + r, BOTH(push(reg)));
+        add("pop " + r, BOTH(pop(reg)));
         for (const int value : kImmediates) {
             const std::string v = std::to_string(value);
             add("mov " + r + ", " + v, BOTH(mov(reg, value)));
@@ -113,8 +122,11 @@ std::vector<Case> cases() {
             add("sub " + r + ", " + v, BOTH(sub(reg, value)));
             add("cmp " + r + ", " + v, BOTH(cmp(reg, value)));
             add("or " + r + ", " + v, BOTH(or_(reg, value)));
+            add("test " + r + ", " + v, BOTH(test(reg, value)));
         }
         const Xbyak::Xmm xmm(reg.getIdx());
+        add("movd x, " + r, BOTH(movd(xmm, reg)));
+        add("movd " + r + ", x", BOTH(movd(reg, xmm)));
         int place = 0;
         for (const Xbyak::RegExp& at : places()) {
             const std::string m = " with " + r + " at place " + std::to_string(place++);
@@ -128,16 +140,25 @@ std::vector<Case> cases() {
             add("and r, m" + m, BOTH(and_(reg, dword[at])));
             add("movsd x, m" + m, BOTH(movsd(xmm, qword[at])));
             add("movsd m, x" + m, BOTH(movsd(qword[at], xmm)));
+            add("movd x, m" + m, BOTH(movd(xmm, dword[at])));
+            add("movd m, x" + m, BOTH(movd(dword[at], xmm)));
+            add("movq m, x" + m, BOTH(movq(qword[at], xmm)));
+            add("test m, r" + m, BOTH(test(dword[at], reg)));
         }
     }
     int place = 0;
     for (const Xbyak::RegExp& at : places()) {
         const std::string m = " at place " + std::to_string(place++);
         add("jmp" + m, BOTH(jmp(dword[at])));
+        add("push" + m, BOTH(push(dword[at])));
         for (const int value : kImmediates) {
             const std::string v = ", " + std::to_string(value);
             add("mov dword" + m + v, BOTH(mov(dword[at], value)));
-            if (value >= -128 && value <= 255) add("mov byte" + m + v, BOTH(mov(byte[at], value)));
+            add("test dword" + m + v, BOTH(test(dword[at], value)));
+            if (value >= -128 && value <= 255) {
+                add("mov byte" + m + v, BOTH(mov(byte[at], value)));
+                add("test byte" + m + v, BOTH(test(byte[at], value)));
+            }
             for (const auto& [name, operation] : kOperations) {
                 const ImmediateIntoMemory emit = operation;
                 add(name + (" dword" + m) + v, [=](Encoder& e, bool own) { emit(e, own, dword[at], value); });
@@ -147,6 +168,23 @@ std::vector<Case> cases() {
                 add(name + (" byte" + m) + v, [=](Encoder& e, bool own) { emit(e, own, byte[at], value); });
             }
         }
+    }
+    for (const int value : kImmediates) add("push " + std::to_string(value), BOTH(push(value)));
+    // Jumps and calls from the start of the buffer, to either side of the reach of a short jump.
+    for (const int distance : {-0x1000, -126, -125, 0, 2, 129, 130, 0x12345}) {
+        const std::string d = std::to_string(distance);
+        add("jmp " + d, [=](Encoder& e, bool own) {
+            const mmi::Code target = e.getCode() + distance;
+            own ? e.jmp(target) : e.xbyak().jmp(target);
+        });
+        add("jmp near " + d, [=](Encoder& e, bool own) {
+            const mmi::Code target = e.getCode() + distance;
+            own ? e.jmp(target, Xbyak::CodeGenerator::T_NEAR) : e.xbyak().jmp(target, Xbyak::CodeGenerator::T_NEAR);
+        });
+        add("call " + d, [=](Encoder& e, bool own) {
+            const void* target = e.getCode() + distance;
+            own ? e.call(target) : e.xbyak().call(target);
+        });
     }
     return all;
 }

@@ -16,6 +16,7 @@ constexpr uint8_t kConditionalJump = 0x80;
 constexpr uint8_t kConditionalSet = 0x90;
 constexpr uint8_t kRegisterOperand = 0xC0;
 constexpr uint8_t kNearJump = 0xE9;
+constexpr int kShortJumpLength = 2;
 
 }  // namespace
 
@@ -122,12 +123,12 @@ void Assembler::storeChainHead(const Reg32& source) { mov(threadLocal(&mmiChainH
 
 void Assembler::pushArgument(const Argument& argument) {
     switch (argument.kind) {
-        case Argument::Kind::Register: return push(argument.place.getBase());
+        case Argument::Kind::Register: return push(Reg32(argument.place.getBase().getIdx()));
         case Argument::Kind::Memory: return push(dword[argument.place]);
         case Argument::Kind::Constant: return push(argument.constant);
         case Argument::Kind::ExecEnv: return push(threadLocal(&eeOfThisThread));
         case Argument::Kind::AddressOf:
-            push(argument.place.getBase());
+            push(Reg32(argument.place.getBase().getIdx()));
             return add(dword[esp], argument.place.getDisp());
     }
 }
@@ -241,9 +242,26 @@ enum : uint8_t {
     kGroupFive = 0xFF,  // whose field 4 is an indirect jump
     kZeroExtendByte = 0xB6,
     kScalarDouble = 0xF2,
+    kScalarSingle = 0xF3,
+    kPackedDouble = 0x66,  // the prefix that makes an MMX instruction one of SSE2
     kLoadUnaligned = 0x10,
     kStoreUnaligned = 0x11,
+    kMoveIntoXmm = 0x6E,
+    kMoveFromXmm = 0x7E,
+    kStoreQuadword = 0xD6,
+    kPushRegister = 0x50,
+    kPopRegister = 0x58,
+    kPushByteImmediate = 0x6A,
+    kPushImmediate = 0x68,
+    kTestWord = 0x85,
+    kTestAccumulator = 0xA9,
+    kTestByteImmediate = 0xF6,
+    kTestImmediate = 0xF7,
+    kShortJump = 0xEB,
+    kCall = 0xE8,
 };
+
+constexpr int kPushMemory = 6;  // of group five
 
 constexpr int kIndirectJump = 4;
 constexpr int kRegisterMode = 3;
@@ -370,6 +388,99 @@ void Assembler::movsd(const Xmm& destination, const Address& source) {
 void Assembler::movsd(const Address& destination, const Xmm& source) {
     Instruction instruction(*this, {kScalarDouble, kTwoByteOpcode, kStoreUnaligned});
     instruction.putMemoryOperand(source.getIdx(), destination);
+}
+
+void Assembler::sse(uint8_t prefix, uint8_t opcode, const Xmm& reg, const Reg32& other) {
+    Instruction(*this, {prefix, kTwoByteOpcode, opcode, modRM(kRegisterMode, reg.getIdx(), other.getIdx())});
+}
+
+void Assembler::sse(uint8_t prefix, uint8_t opcode, const Xmm& reg, const Address& other) {
+    Instruction instruction(*this, {prefix, kTwoByteOpcode, opcode});
+    instruction.putMemoryOperand(reg.getIdx(), other);
+}
+
+void Assembler::movd(const Xmm& destination, const Reg32& source) {
+    sse(kPackedDouble, kMoveIntoXmm, destination, source);
+}
+
+void Assembler::movd(const Xmm& destination, const Address& source) {
+    sse(kPackedDouble, kMoveIntoXmm, destination, source);
+}
+
+void Assembler::movd(const Reg32& destination, const Xmm& source) {
+    sse(kPackedDouble, kMoveFromXmm, source, destination);
+}
+
+void Assembler::movd(const Address& destination, const Xmm& source) {
+    sse(kPackedDouble, kMoveFromXmm, source, destination);
+}
+
+void Assembler::movq(const Address& destination, const Xmm& source) {
+    sse(kPackedDouble, kStoreQuadword, source, destination);
+}
+
+void Assembler::push(const Reg32& source) {
+    Instruction(*this, {static_cast<uint8_t>(kPushRegister | source.getIdx())});
+}
+
+void Assembler::push(const Address& source) {
+    if (source.getBit() != 32) return CodeGenerator::push(source);
+    Instruction instruction(*this, {kGroupFive});
+    instruction.putMemoryOperand(kPushMemory, source);
+}
+
+void Assembler::pushImmediate(uint32_t value) {
+    Instruction instruction(*this);
+    if (isByte(value)) {
+        instruction.put(kPushByteImmediate);
+        return instruction.put(static_cast<uint8_t>(value));
+    }
+    instruction.put(kPushImmediate);
+    instruction.putWord(value);
+}
+
+void Assembler::pop(const Reg32& destination) {
+    Instruction(*this, {static_cast<uint8_t>(kPopRegister | destination.getIdx())});
+}
+
+void Assembler::test(const Reg32& left, const Reg32& right) {
+    Instruction(*this, {kTestWord, modRM(kRegisterMode, right.getIdx(), left.getIdx())});
+}
+
+void Assembler::test(const Address& left, const Reg32& right) {
+    Instruction instruction(*this, {kTestWord});
+    instruction.putMemoryOperand(right.getIdx(), left);
+}
+
+void Assembler::testImmediate(const Reg32& left, uint32_t right) {
+    Instruction instruction(*this);
+    if (left.getIdx() == 0) {
+        instruction.put(kTestAccumulator);
+    } else {
+        instruction.put(kTestImmediate);
+        instruction.put(modRM(kRegisterMode, 0, left.getIdx()));
+    }
+    instruction.putWord(right);
+}
+
+void Assembler::testImmediate(const Address& left, uint32_t right) {
+    const int bits = left.getBit();
+    if (bits != 8 && bits != 32) return CodeGenerator::test(left, right);
+    Instruction instruction(*this, {bits == 8 ? kTestByteImmediate : kTestImmediate});
+    instruction.putMemoryOperand(0, left);
+    bits == 8 ? instruction.put(static_cast<uint8_t>(right)) : instruction.putWord(right);
+}
+
+void Assembler::jmp(Code target, LabelType type) {
+    if (type == T_FAR) return CodeGenerator::jmp(target, type);
+    const auto distance = static_cast<uint32_t>(target - here());
+    if (type == T_NEAR || !isByte(distance - kShortJumpLength)) return jumpTo(target);
+    Instruction(*this, {kShortJump, static_cast<uint8_t>(distance - kShortJumpLength)});
+}
+
+void Assembler::call(const void* target) {
+    Instruction instruction(*this, {kCall});
+    instruction.putWord(static_cast<uint32_t>(static_cast<Code>(target) - (here() + instruction.length() + kWord)));
 }
 
 void Assembler::arithmetic(Arithmetic operation, const Reg32& left, const Reg32& right) {

@@ -263,14 +263,20 @@ protected:
     // that would not fit into what is left of the buffer, goes to Xbyak, which also reports what cannot be encoded.
     using CodeGenerator::add;
     using CodeGenerator::and_;
+    using CodeGenerator::call;
     using CodeGenerator::cmp;
     using CodeGenerator::jmp;
     using CodeGenerator::lea;
     using CodeGenerator::mov;
+    using CodeGenerator::movd;
+    using CodeGenerator::movq;
     using CodeGenerator::movsd;
     using CodeGenerator::movzx;
     using CodeGenerator::or_;
+    using CodeGenerator::pop;
+    using CodeGenerator::push;
     using CodeGenerator::sub;
+    using CodeGenerator::test;
     using CodeGenerator::xor_;
 
     void mov(const Reg32& destination, const Reg32& source);
@@ -289,6 +295,31 @@ protected:
     void jmp(const Address& target);
     void movsd(const Xmm& destination, const Address& source);
     void movsd(const Address& destination, const Xmm& source);
+    void movd(const Xmm& destination, const Reg32& source);
+    void movd(const Xmm& destination, const Address& source);
+    void movd(const Reg32& destination, const Xmm& source);
+    void movd(const Address& destination, const Xmm& source);
+    void movq(const Address& destination, const Xmm& source);
+    void push(const Reg32& source);
+    void push(const Address& source);
+    template <std::integral Immediate>
+    void push(Immediate value) {
+        pushImmediate(static_cast<uint32_t>(value));
+    }
+    void pop(const Reg32& destination);
+    void test(const Reg32& left, const Reg32& right);
+    void test(const Address& left, const Reg32& right);
+    template <std::integral Immediate>
+    void test(const Reg32& left, Immediate right) {
+        testImmediate(left, static_cast<uint32_t>(right));
+    }
+    template <std::integral Immediate>
+    void test(const Address& left, Immediate right) {
+        testImmediate(left, static_cast<uint32_t>(right));
+    }
+    // Short where the target is known and near, as Xbyak chooses.
+    void jmp(Code target, LabelType type = T_AUTO);
+    void call(const void* target);
 
 #define HEIRLOOM_ARITHMETIC(name, operation)                                                   \
     void name(const Reg32& left, const Reg32& right) { arithmetic(operation, left, right); }   \
@@ -333,6 +364,12 @@ private:
 
     void jumpTo(Code target);
     void chainTo(Target& target, ForwardJump jump);
+    void pushImmediate(uint32_t value);
+    void testImmediate(const Reg32& left, uint32_t right);
+    void testImmediate(const Address& left, uint32_t right);
+    // An SSE instruction of two opcode bytes after a prefix, on a register and a general register or memory.
+    void sse(uint8_t prefix, uint8_t opcode, const Xmm& reg, const Reg32& other);
+    void sse(uint8_t prefix, uint8_t opcode, const Xmm& reg, const Address& other);
     void moveImmediate(const Reg32& destination, int64_t value);
     void moveImmediate(const Address& destination, int64_t value);
     void arithmetic(Arithmetic operation, const Reg32& left, const Reg32& right);
