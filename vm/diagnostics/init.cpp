@@ -219,7 +219,7 @@ int dgShutdown(ExecEnv*) {
     ExecEnv* ee = eeGetCurrentExecEnv();
     postWriteThread(ee);
     dgAwaitEventWriter(ee);
-    dgAwaitDumps();
+    dgAwaitDumps(ee);
     return ztServer().terminate(ztCurrentThread(), &ztEngineHandle);
 }
 

@@ -185,7 +185,7 @@ bool dgGenerateHeapdump(ExecEnv* ee, int requester, int signal, void* first, voi
         writeOneDump(ee);
     }
     textMode = false;
-    dgEndDump();
+    dgEndDump(ee);
     return true;
 }
 
