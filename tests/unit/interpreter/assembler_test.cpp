@@ -169,7 +169,12 @@ std::vector<Case> cases() {
             }
         }
     }
-    for (const int value : kImmediates) add("push " + std::to_string(value), BOTH(push(value)));
+    for (const int value : kImmediates) {
+        add("push " + std::to_string(value), BOTH(push(value)));
+        for (const Xbyak::Reg8 reg : {Xbyak::util::al, Xbyak::util::cl, Xbyak::util::bl, Xbyak::util::bh}) {
+            add("cmp " + std::string(reg.toString()) + ", " + std::to_string(value), BOTH(cmp(reg, value)));
+        }
+    }
     // Jumps and calls from the start of the buffer, to either side of the reach of a short jump.
     for (const int distance : {-0x1000, -126, -125, 0, 2, 129, 130, 0x12345}) {
         const std::string d = std::to_string(distance);
