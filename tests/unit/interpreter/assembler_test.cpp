@@ -20,10 +20,10 @@ public:
     Encoder() : Assembler(buffer().data()) {}
 
     template <typename Emit>
-    Bytes encode(Emit emit) {
-        setSize(0);
+    Bytes encode(Emit emit, size_t at = 0) {
+        setSize(at);
         emit(*this);
-        return Bytes(getCode(), getCode() + getSize());
+        return Bytes(getCode() + at, getCode() + getSize());
     }
 
     // Xbyak's forms beneath the assembler's own.
@@ -208,6 +208,25 @@ TEST(Assembler, EncodesAsXbyakDoes) {
     }
     EXPECT_GT(compared, 10000);
     EXPECT_EQ(Xbyak::GetError(), Xbyak::ERR_NONE);
+}
+
+// Where the buffer ends within an instruction, as much of it is written as fits and emission fails, as with Xbyak.
+TEST(Assembler, RefusesWhatPassesTheEndOfTheBuffer) {
+    Encoder encoder;
+    const auto load = [](Encoder& e) { e.mov(Xbyak::util::eax, Xbyak::util::dword[Xbyak::util::ebx + 0x1000]); };
+    for (const size_t left : {0, 2, 5, 6}) {
+        Xbyak::ClearError();
+        const Bytes own = encoder.encode(load, Encoder::kCodeSize - left);
+        const int ownError = Xbyak::GetError();
+        Xbyak::ClearError();
+        const Bytes xbyak = encoder.encode(
+            [](Encoder& e) { e.xbyak().mov(Xbyak::util::eax, Xbyak::util::dword[Xbyak::util::ebx + 0x1000]); },
+            Encoder::kCodeSize - left);
+        EXPECT_EQ(own, xbyak) << left;
+        EXPECT_EQ(ownError, Xbyak::GetError()) << left;
+        EXPECT_EQ(ownError, left < 6 ? int{Xbyak::ERR_CODE_IS_TOO_BIG} : int{Xbyak::ERR_NONE}) << left;
+    }
+    Xbyak::ClearError();
 }
 
 // A conditional jump written before its target is known takes the target's distance once it is landed.
