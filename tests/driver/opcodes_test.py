@@ -103,9 +103,15 @@ class Opcodes(harness.VmTest):
         self.assertEqual([(name, cached) for name, opcode in OPCODES.items() for cached in range(3)
                           if not visited[cached * len(OPCODES) + opcode]], [])
 
+    def test_every_fused_form_has_its_cases(self):
+        """Row by row, in the order of the interpreter's table of fused forms."""
+        self.assertEqual(list(cases.fused_forms()), cases.FUSED_FORMS)
+        self.assertEqual([key for key, rows in cases.fused_forms().items() if not rows], [])
+
     def test_handlers_for_older_processors(self):
         self.run_cases(cases.verifiable(), PROBE_CPU_FAMILY="5")
-        self.run_cases([*cases.constants(), *cases.objects()], pool_padding=0x8000, PROBE_CPU_FAMILY="5")
+        self.run_cases([*cases.constants(), *cases.objects(), *cases.fused_cases("NewObject")], pool_padding=0x8000,
+                       PROBE_CPU_FAMILY="5")
 
     def test_under_debugging(self):
         self.run_cases(cases.verifiable(), "-Xdebug")

@@ -3,9 +3,11 @@
 import itertools
 import math
 import operator
+import re
 import struct
 from dataclasses import dataclass
 from fractions import Fraction
+from pathlib import Path
 
 OBJECT = "Ljava/lang/Object;"
 NULL_POINTER = "java.lang.NullPointerException"
@@ -116,24 +118,16 @@ def arithmetic():
 LONG_CONSTANT = 0x100000007  # whose comparison with a long borrows from the high word or not
 
 
-def comparison_branches():
-    """A quick branch on the result of lcmp is decided by the comparison itself, also where a constant is fused in."""
-    tests = {"eq": operator.eq, "ne": operator.ne, "lt": operator.lt, "ge": operator.ge, "gt": operator.gt,
-             "le": operator.le}
-    for name, holds in tests.items():
-        code = f"lcmp, if{name} yes, iconst_0, goto end, yes: iconst_1, end: nop"
-        # Twice over, so that every pair also meets the quick form of the branch.
-        case = modelled(code, "JJ", "I", lambda left, right: holds(compare(left, right), 0))
-        yield Case(case.code, case.descriptor, case.rows * 2)
-        case = modelled(f"ldc2_w {LONG_CONSTANT}, {code}", "J", "I",
-                        lambda left: holds(compare(left, LONG_CONSTANT), 0),
-                        [EDGES["J"] + [LONG_CONSTANT + step for step in (-8, 0, 1)]])
-        yield Case(case.code, case.descriptor, case.rows * 2)
-    # So is one on the order of two floating values, whichever way NaN goes; an equality test is not fused, but must
-    # still run as written. The double's operand may be read by the comparison, and the comparison with a constant
-    # may be made by the operation before it.
-    for (suffix, unordered), (name, holds) in itertools.product((("l", -1), ("g", 1)), tests.items()):
-        code = f"if{name} yes, iconst_0, goto end, yes: iconst_1, end: nop"
+SIGN_TESTS = {"eq": operator.eq, "ne": operator.ne, "lt": operator.lt, "ge": operator.ge, "gt": operator.gt,
+              "le": operator.le}
+BRANCH_ON_RESULT = "if{} yes, iconst_0, goto end, yes: iconst_1, end: nop"
+
+
+def floating_branches(name):
+    """A quick branch on the order of two floating values, whichever way NaN goes. The double's operand may be read by
+    the comparison, and the comparison with a constant may be made by the operation before it."""
+    holds = SIGN_TESTS[name]
+    for suffix, unordered in ("l", -1), ("g", 1):
         forms = [(f"fcmp{suffix}", "FF", compare, None), (f"dcmp{suffix}", "DD", compare, None),
                  (f"dload_2, dcmp{suffix}", "DD", compare, 1),
                  (f"ldc2_w -2.5, dcmp{suffix}", "D", lambda left: compare(left, -2.5, unordered), None),
@@ -144,9 +138,16 @@ def comparison_branches():
         for comparison, parameters, order, pushed in forms:
             if order is compare:
                 order = lambda left, right: compare(left, right, unordered)
-            case = modelled(f"{comparison}, {code}", parameters, "I", lambda *values: holds(order(*values), 0))
+            case = modelled(f"{comparison}, {BRANCH_ON_RESULT.format(name)}", parameters, "I",
+                            lambda *values: holds(order(*values), 0))
             yield Case(case.code, case.descriptor, case.rows * 2, pushed=pushed)
-    # A loop closed by such a branch, long enough to use up the countdowns.
+
+
+def comparison_branches():
+    """An equality test on the order of two floating values is not fused, but must still run as written."""
+    for name in "eq", "ne":
+        yield from floating_branches(name)
+    # A loop closed by a branch on a comparison, long enough to use up the countdowns.
     yield Case("iconst_0, istore_2, loop: lload_0, lconst_1, lsub, lstore_0, iinc 2 1, lload_0, lconst_0, lcmp, "
                "ifgt loop, iload_2", "(J)I", [(2500, 2500), (3, 3)], pushed=0)
 
@@ -181,66 +182,6 @@ def local_variables():
             load, store = f"{prefix}load{index}", f"{prefix}store{index}"
             yield Case(load, f"({kind}){kind}", [(value, value)], prepare=store)
             yield Case(f"{store}, {load}", f"({kind}){kind}", [(value, value)])
-    # A double local or constant that is the right operand of the next operation is read by the operation itself.
-    doubles = {"add": (operator.add, "D"), "sub": (operator.sub, "D"), "mul": (operator.mul, "D"),
-               "div": (floating_quotient, "D"), "cmpl": (lambda left, right: compare(left, right, -1), "I"),
-               "cmpg": (lambda left, right: compare(left, right, 1), "I")}
-    for (name, (model, result)), load in itertools.product(doubles.items(), ("dload_2", "dload 2")):
-        case = modelled(f"{load}, d{name}", "DD", result, model)
-        yield Case(case.code, case.descriptor, case.rows, pushed=1)
-    for (name, (model, result)), constant in itertools.product(doubles.items(), (-2.5, 1e300, math.nan)):
-        yield modelled(f"ldc2_w {constant!r}, d{name}", "D", result, lambda left: model(left, constant))
-    # A long constant too, for arithmetic or a comparison.
-    longs = {"add": (operator.add, "J"), "sub": (operator.sub, "J"), "mul": (operator.mul, "J"),
-             "and": (operator.and_, "J"), "cmp": (compare, "I")}
-    for (name, (model, result)), constant in itertools.product(longs.items(), (-3, LONG_CONSTANT, -(1 << 63))):
-        yield modelled(f"ldc2_w {constant}, l{name}", "J", result, lambda left: model(left, constant))
-    # And a divisor, by which most dividends are divided at once: those around its multiples beyond one word too.
-    dividends = EDGES["J"] + [6, (7 << 32) + 5, (6 << 32) + 0xFFFFFFFF, -(1 << 47) - 1]
-    for (name, model), constant in itertools.product(DIVISIONS.items(), (7, 0xFFFFFFFF, -1, 0, -3, 1 << 32, -(1 << 32))):
-        yield modelled(f"ldc2_w {constant}, l{name}", "J", "J", lambda left: model(left, constant), [dividends])
-    # So are two doubles loaded one after the other for an operation, and a result that is stored next; the forms
-    # that are not fused after all must still run as written.
-    pairs = {name: model for name, (model, result) in doubles.items() if result == "D"}
-    for (name, model), first, second in itertools.product(pairs.items(), ("dload_0", "dload 0"), ("dload_2", "dload 2")):
-        case = modelled(f"{first}, {second}, d{name}", "DD", "D", model)
-        yield Case(case.code, case.descriptor, case.rows, pushed=0)
-    stored = {"dload_0, dload_2, dsub, dstore_2, dload_2": 0, "dload_2, dsub, dstore_0, dload_0": 1,
-              "dsub, dstore_3, dload_3": None}
-    for code, pushed in stored.items():
-        case = modelled(code, "DD", "D", operator.sub)
-        yield Case(case.code, case.descriptor, case.rows, pushed=pushed)
-    # A result that is compared with a constant next is compared by the operation's handler.
-    for (name, unordered), code in itertools.product((("cmpl", -1), ("cmpg", 1)),
-                                                     ("dsub, ldc2_w -2.5, d{}", "dload_0, dload_2, dsub, ldc2_w -2.5, d{}")):
-        case = modelled(code.format(name), "DD", "I", lambda left, right: compare(left - right, -2.5, unordered))
-        yield Case(case.code, case.descriptor, case.rows, pushed=0 if code.startswith("dload") else None)
-    case = modelled("dsub, ldc2_w -2.5, dmul", "DD", "D", lambda left, right: (left - right) * -2.5)
-    yield Case(case.code, case.descriptor, case.rows)
-    # A product or quotient that is added to or subtracted from the value beneath it is so by its handler; other
-    # results are not, and a NaN still comes out as written.
-    sums = {"dmul, dadd": lambda a, b, c: a + b * c, "dmul, dsub": lambda a, b, c: a - b * c,
-            "ddiv, dsub": lambda a, b, c: a - floating_quotient(b, c), "dsub, dadd": lambda a, b, c: a + (b - c)}
-    for (code, model), (loads, pushed) in itertools.product(sums.items(), (("", None), ("dload 4, ", 2),
-                                                                            ("dload_2, dload 4, ", 1))):
-        case = modelled(loads + code, "DDD", "D", model)
-        yield Case(case.code, case.descriptor, case.rows, pushed=pushed)
-    case = modelled("ldc2_w -2.5, dmul, dsub, dstore_0, dload_0", "DD", "D", lambda left, right: left - right * -2.5)
-    yield Case(case.code, case.descriptor, case.rows)
-    for code, result, model in [("dload_0, dload_2, dcmpg", "I", lambda left, right: compare(left, right, 1)),
-                                ("dload_0, dload_2, pop2", "D", lambda left, right: left)]:
-        case = modelled(code, "DD", result, model)
-        yield Case(case.code, case.descriptor, case.rows, pushed=0)
-    for (name, model), code in itertools.product(pairs.items(), ("ldc2_w -2.5, dload_0, d{}, dstore_0, dload_0",
-                                                                  "ldc2_w -2.5, dload 0, d{}")):
-        case = modelled(code.format(name), "D", "D", lambda value: model(-2.5, value))
-        yield Case(case.code, case.descriptor, case.rows, pushed=0)
-    # A double loaded only to be stored is copied.
-    for code in "dload_2, dstore_0, dload_0", "dload 2, dstore 0, dload 0":
-        case = modelled(code, "DD", "D", lambda left, right: right)
-        yield Case(case.code, case.descriptor, case.rows, pushed=0)
-    for code in "ldc2_w -2.5, dstore_2, dload_2", "ldc2_w -2.5, dstore 2, dload 2":
-        yield Case(code, "(D)D", [(0.5, -2.5)], pushed=0)
     for index, step in (255, -128), (255, 127), (300, -32768):
         yield Case(f"iinc {index} {step}, iload {index}", "(I)I", [((1 << 31) - 1, signed((1 << 31) - 1 + step, 32))],
                    prepare=f"istore {index}")
@@ -344,35 +285,12 @@ def fields():
         get, put, value = f"getfield Base.{name} {kind}", f"putfield Base.{name} {kind}", SAMPLE[kind]
         rows = [("Derived", initial), ("null", NULL_POINTER)]
         yield Case(get, f"(LBase;){kind}", rows)
-        yield Case(f"aload_0, {get}", f"(LBase;){kind}", rows, pushed=0)
+        if kind in "JD":  # aload_0 fuses with a getfield of one word alone
+            yield Case(f"aload_0, {get}", f"(LBase;){kind}", rows, pushed=0)
         yield Case(f"{put}, aload_0, {get}", f"(LBase;{kind}){kind}",
                    [("Base", value, value), ("null", value, NULL_POINTER)])
-    # A double field that is the right operand of the next operation goes straight into it; a long field does not.
-    operations = {"add": operator.add, "sub": operator.sub, "mul": operator.mul, "div": floating_quotient}
-    for (name, model), after in itertools.product(operations.items(), ("", ", dstore_0, dload_0")):
-        rows = [(left, "Base", model(left, -2.5)) for left in EDGES["D"]] + [(0.5, "null", NULL_POINTER)]
-        yield Case(f"getfield Base.aDouble D, d{name}{after}", "(DLBase;)D", rows)
+    # A long field is not fused with the operation that takes it, as a double field is.
     yield Case("getfield Base.aLong J, lsub", "(JLBase;)J", [(-1, "Base", -1 - 0x400000005), (7, "null", NULL_POINTER)])
-    # A double result that a putfield stores next goes straight into the field, with its object cached or not.
-    rows = [("Base", left, right, left - right) for left, right in itertools.product(EDGES["D"][:4], repeat=2)]
-    for code, pushed in ("dsub", None), ("dload_1, dload_3, dsub", 1), ("aload_0, dload_1, dload_3, dsub", 0):
-        yield Case(f"{code}, putfield Base.aDouble D, aload_0, getfield Base.aDouble D", f"(LBase;DD)D",
-                   [*rows, ("null", 1.0, 2.0, NULL_POINTER)], pushed=pushed)
-    yield Case("aload_0, dload_1, aload_0, getfield Base.aDouble D, dmul, putfield Base.aDouble D, aload_0, "
-               "getfield Base.aDouble D", "(LBase;D)D", [("Base", value, value * -2.5) for value in EDGES["D"]],
-               pushed=0)
-    # A reference duplicated for a field to be read from it goes straight into the read, which may fail.
-    for kind, name, initial, keep in ("I", "anInt", 3, "swap, pop"), ("D", "aDouble", -2.5, "dstore_1, pop, dload_1"):
-        yield Case(f"dup, getfield Base.{name} {kind}, {keep}", f"(LBase;){kind}",
-                   [("Derived", initial), ("null", NULL_POINTER)])
-    yield Case("aload_0, dup, getfield Base.aDouble D, dload_1, dadd, putfield Base.aDouble D, aload_0, "
-               "getfield Base.aDouble D", "(LBase;D)D", [("Base", value, -2.5 + value) for value in EDGES["D"]],
-               pushed=0)
-    # And field -= local * field, its left operand spilled from the cache.
-    yield Case("aload_0, dup, getfield Base.aDouble D, dload_1, aload_0, getfield Base.aDouble D, dmul, dsub, "
-               "putfield Base.aDouble D, aload_0, getfield Base.aDouble D", "(LBase;D)D",
-               [("Base", value, -2.5 - value * -2.5) for value in EDGES["D"]] + [("null", 1.0, NULL_POINTER)],
-               pushed=0)
     for kind, name, other in ("I", "staticInt", 1), ("J", "staticLong", -1 << 33), (OBJECT, "staticObject", "Base"):
         get, put = f"getstatic Base.{name} {kind}", f"putstatic Base.{name} {kind}"
         rows = [(SAMPLE[kind], SAMPLE[kind]), (other, other)]
@@ -381,7 +299,6 @@ def fields():
 
 
 def objects():
-    yield Case("new Base, dup, invokespecial Base.<init> ()V", "()" + OBJECT, [("Base",)])
     yield Case("new Base, astore_0, aload_0, invokespecial Base.<init> ()V, aload_0", "()" + OBJECT, [("Base",)])
     yield Case("new java/lang/Number, pop, iconst_0", "()I", [("java.lang.InstantiationError: java/lang/Number",)])
     yield Case("checkcast Base", f"({OBJECT}){OBJECT}",
@@ -429,15 +346,245 @@ def calls():
         yield Case(call, "(I)I", [(0, NULL_POINTER)], prepare="aconst_null, swap")
 
 
+# The accessors of Base: a fresh one's value, a value to store and another, and what Later's overrides answer for a
+# fresh one and after the store, where it has them.
+ACCESSED = {"Z": (1, 0, 1, None), "B": (-5, -100, 7, None), "C": (0xFFFE, 0xFFFF, 1, None),
+            "S": (-300, -30000, 2, None), "I": (3, -70000, 9, (-3, 69999)), "F": (1.5, -2.5, 0.1, (-1.5, 2.5)),
+            "J": (0x400000005, 0x100000002, -1, (0x400000006, 0x100000004)), "D": (-2.5, 0.1, -0.0, (2.5, -0.1)),
+            "L": ("field", "text", "Base", ("later", "later"))}
+# Its constants: the method, its class-file type, the value, and Later's when it overrides it.
+CONSTANTS = [("none", OBJECT, None, None), ("yes", "Z", 1, None), ("five", "I", 5, 6), ("byteConstant", "B", -100, None),
+             ("shortConstant", "S", 30000, None), ("charConstant", "C", 0xFFFF, None),
+             ("pooled", "I", 0x12345678, None), ("one", "F", 1.0, None), ("tenth", "F", 0.1, None),
+             ("unit", "J", 1, None), ("minusFive", "J", -5, None), ("wide", "J", 0x123456789, None),
+             ("whole", "D", 1.0, None), ("half", "D", -0.5, 0.25), ("fraction", "D", 0.1, None),
+             ("text", "Ljava/lang/String;", "text", "later")]
+STATIC_CONSTANTS = [("staticPooled", "I", -0x12345678), ("staticTenth", "F", 0.1), ("staticWide", "J", -0x123456789),
+                    ("staticHalf", "D", 0.5), ("staticText", "Ljava/lang/String;", "static")]
+
+
+def on_stack(kind):
+    """The type that a value of the kind has on the operand stack, as a case's descriptor gives it."""
+    return kind if kind in "IJFD" else "I" if kind in "ZBCS" else OBJECT
+
+
+def accessors():
+    """Calls that the call site may run in place of the method: it must answer as the method would, for the class that
+    overrides it too, and fail at the call for a null receiver."""
+    for kind, (fresh, stored, other, later) in ACCESSED.items():
+        field = OBJECT if kind == "L" else kind
+        stack = on_stack(kind)
+        answered, kept = later or (fresh, stored)
+        get, put = f"invokevirtual Base.get{kind} (){field}", f"invokevirtual Base.set{kind} ({field})V"
+        yield Case(get, f"(LBase;){stack}", [("Base", fresh), ("Later", answered), ("null", NULL_POINTER)])
+        yield Case(f"{put}, aload_0, {get}", f"(LBase;{stack}){stack}",
+                   [("Base", stored, stored), ("Later", stored, kept), ("null", stored, NULL_POINTER)])
+        get, put = f"invokestatic Base.getStatic{kind} (){field}", f"invokestatic Base.setStatic{kind} ({field})V"
+        yield Case(f"{put}, {get}", f"({stack}){stack}", [(stored, stored), (other, other)])
+    for name, kind, value, later in CONSTANTS:
+        yield Case(f"invokevirtual Base.{name} (){kind}", f"(LBase;){on_stack(kind)}",
+                   [("Base", value), ("Later", value if later is None else later), ("null", NULL_POINTER)])
+    for name, kind, value in STATIC_CONSTANTS:
+        yield Case(f"invokestatic Base.{name} (){kind}", f"(){on_stack(kind)}", [(value,)])
+    yield Case(f"invokestatic Base.idle (J{OBJECT})V, iconst_1", f"(J{OBJECT})I", [(-1, "text", 1)])
+    yield Case("invokestatic Base.middle (IJI)J", "(IJI)J", [(1, 0x100000002, 3, 0x100000002)])
+
+
+# The interpreter's table of fused forms, whose every row, a producer and the first of the opcodes that it absorbs, has
+# its cases below, in the same order.
+FUSIONS = Path(__file__).resolve().parents[3] / "vm" / "engine" / "interpreter" / "fusions.h"
+FUSED_FORMS = re.findall(r"\{Producer::(\w+), Opcode::(\w+), \d+, Landing::\w+\}", FUSIONS.read_text())
+
+DOUBLE_OPERATIONS = {"add": (operator.add, "D"), "sub": (operator.sub, "D"), "mul": (operator.mul, "D"),
+                     "div": (floating_quotient, "D"), "cmpl": (lambda left, right: compare(left, right, -1), "I"),
+                     "cmpg": (lambda left, right: compare(left, right, 1), "I")}
+DOUBLE_ARITHMETIC = {name: model for name, (model, result) in DOUBLE_OPERATIONS.items() if result == "D"}
+LONG_OPERATIONS = {"add": (operator.add, "J"), "sub": (operator.sub, "J"), "mul": (operator.mul, "J"),
+                   "and": (operator.and_, "J"), "cmp": (compare, "I")}
+
+
+def pushing(code, parameters, result, model, pushed):
+    case = modelled(code, parameters, result, model)
+    return Case(case.code, case.descriptor, case.rows, pushed=pushed)
+
+
+def local_operand(name):
+    """A double local that is the right operand of the next operation is read by the operation itself."""
+    model, result = DOUBLE_OPERATIONS[name]
+    return [pushing(f"{load}, d{name}", "DD", result, model, 1) for load in ("dload_2", "dload 2")]
+
+
+def unfused_pairs(second):
+    """Two loads that no operation takes must still run as written."""
+    return [pushing(f"dload_0, {second}, dcmpg", "DD", "I", lambda left, right: compare(left, right, 1), 0),
+            pushing(f"dload_0, {second}, pop2", "DD", "D", lambda left, right: left, 0)]
+
+
+def pair_operation(name):
+    """Two doubles loaded one after the other for an operation."""
+    return [pushing(f"{first}, {second}, d{name}", "DD", "D", DOUBLE_ARITHMETIC[name], 0)
+            for first, second in itertools.product(("dload_0", "dload 0"), ("dload_2", "dload 2"))]
+
+
+def constant_operand(name):
+    model, result = DOUBLE_OPERATIONS[name]
+    return [modelled(f"ldc2_w {constant!r}, d{name}", "D", result, lambda left: model(left, constant))
+            for constant in (-2.5, 1e300, math.nan)]
+
+
+def long_constant_operand(name):
+    if name in DIVISIONS:
+        # A divisor, by which most dividends are divided at once: those around its multiples beyond one word too.
+        dividends = EDGES["J"] + [6, (7 << 32) + 5, (6 << 32) + 0xFFFFFFFF, -(1 << 47) - 1]
+        return [modelled(f"ldc2_w {constant}, l{name}", "J", "J", lambda left: DIVISIONS[name](left, constant),
+                         [dividends]) for constant in (7, 0xFFFFFFFF, -1, 0, -3, 1 << 32, -(1 << 32))]
+    model, result = LONG_OPERATIONS[name]
+    return [modelled(f"ldc2_w {constant}, l{name}", "J", result, lambda left: model(left, constant))
+            for constant in (-3, LONG_CONSTANT, -(1 << 63))]
+
+
+def constant_then_load(load, after):
+    """A constant that is the left operand of a double loaded next."""
+    return [pushing(f"ldc2_w -2.5, {load}, d{name}{after}", "D", "D", lambda value: model(-2.5, value), 0)
+            for name, model in DOUBLE_ARITHMETIC.items()]
+
+
+def field_operand(name):
+    """A double field that is the right operand of the next operation goes straight into it."""
+    model = DOUBLE_ARITHMETIC[name]
+    rows = [(left, "Base", model(left, -2.5)) for left in EDGES["D"]] + [(0.5, "null", NULL_POINTER)]
+    return [Case(f"getfield Base.aDouble D, d{name}{after}", "(DLBase;)D", rows) for after in ("", ", dstore_0, dload_0")]
+
+
+def result_into_field():
+    """A double result that a putfield stores next goes straight into the field, with its object cached or not."""
+    rows = [("Base", left, right, left - right) for left, right in itertools.product(EDGES["D"][:4], repeat=2)]
+    for code, pushed in ("dsub", None), ("dload_1, dload_3, dsub", 1), ("aload_0, dload_1, dload_3, dsub", 0):
+        yield Case(f"{code}, putfield Base.aDouble D, aload_0, getfield Base.aDouble D", f"(LBase;DD)D",
+                   [*rows, ("null", 1.0, 2.0, NULL_POINTER)], pushed=pushed)
+    yield Case("aload_0, dload_1, aload_0, getfield Base.aDouble D, dmul, putfield Base.aDouble D, aload_0, "
+               "getfield Base.aDouble D", "(LBase;D)D", [("Base", value, value * -2.5) for value in EDGES["D"]],
+               pushed=0)
+
+
+def summed(*codes):
+    """A product or quotient that is added to or subtracted from the value beneath it is so by its handler; other
+    results are not, and a NaN still comes out as written."""
+    models = {"dmul, dadd": lambda a, b, c: a + b * c, "dmul, dsub": lambda a, b, c: a - b * c,
+              "ddiv, dsub": lambda a, b, c: a - floating_quotient(b, c), "dsub, dadd": lambda a, b, c: a + (b - c)}
+    return [pushing(loads + code, "DDD", "D", models[code], pushed) for code in codes
+            for loads, pushed in (("", None), ("dload 4, ", 2), ("dload_2, dload 4, ", 1))]
+
+
+def result_then_constant(name):
+    """A result that is compared with a constant next is compared by the operation's handler."""
+    unordered = -1 if name == "cmpl" else 1
+    return [pushing(code, "DD", "I", lambda left, right: compare(left - right, -2.5, unordered), pushed)
+            for code, pushed in ((f"dsub, ldc2_w -2.5, d{name}", None),
+                                 (f"dload_0, dload_2, dsub, ldc2_w -2.5, d{name}", 0))]
+
+
+def long_branches(name):
+    """A quick branch on the result of lcmp is decided by the comparison itself, also where a constant is fused in.
+    Each pair is there twice, so that it also meets the quick form of the branch."""
+    holds, code = SIGN_TESTS[name], f"lcmp, {BRANCH_ON_RESULT.format(name)}"
+    case = modelled(code, "JJ", "I", lambda left, right: holds(compare(left, right), 0))
+    constant = modelled(f"ldc2_w {LONG_CONSTANT}, {code}", "J", "I", lambda left: holds(compare(left, LONG_CONSTANT), 0),
+                        [EDGES["J"] + [LONG_CONSTANT + step for step in (-8, 0, 1)]])
+    return [Case(each.code, each.descriptor, each.rows * 2) for each in (case, constant)]
+
+
+def field_of_copy(kind):
+    """A reference duplicated for a field to be read from it goes straight into the read, which may fail."""
+    name, initial, keep = {"I": ("anInt", 3, "swap, pop"), "D": ("aDouble", -2.5, "dstore_1, pop, dload_1")}[kind]
+    yield Case(f"dup, getfield Base.{name} {kind}, {keep}", f"(LBase;){kind}", [("Derived", initial), ("null", NULL_POINTER)])
+    if kind == "D":
+        yield Case("aload_0, dup, getfield Base.aDouble D, dload_1, dadd, putfield Base.aDouble D, aload_0, "
+                   "getfield Base.aDouble D", "(LBase;D)D", [("Base", value, -2.5 + value) for value in EDGES["D"]],
+                   pushed=0)
+
+
+def field_of_local0():
+    """aload_0 and a getfield of one word become one instruction."""
+    for kind, name, initial in ("I", "anInt", 3), (OBJECT, "anObject", "field"):
+        yield Case(f"aload_0, getfield Base.{name} {kind}", f"(LBase;){kind}", [("Derived", initial), ("null", NULL_POINTER)],
+                   pushed=0)
+
+
+def fused_forms():
+    """The cases of each row of the table of fused forms, by (producer, opcode)."""
+    return {
+        ("DoubleLocal", "dload"): unfused_pairs("dload 2"),
+        ("DoubleLocal", "dload_0"): unfused_pairs("dload_2"),
+        **{("DoubleLocal", f"d{name}"): local_operand(name) for name in ("mul", "add", "sub", "div", "cmpg", "cmpl")},
+        # A double loaded only to be stored is copied.
+        ("DoubleLocal", "dstore"): [pushing("dload 2, dstore 0, dload 0", "DD", "D", lambda left, right: right, 0)],
+        ("DoubleLocal", "dstore_0"): [pushing("dload_2, dstore_0, dload_0", "DD", "D", lambda left, right: right, 0)],
+
+        **{("DoublePair", f"d{name}"): pair_operation(name) for name in ("mul", "add", "sub", "div")},
+
+        **{("DoubleConstant", f"d{name}"): constant_operand(name)
+           for name in ("mul", "add", "sub", "div", "cmpg", "cmpl")},
+        **{("DoubleConstant", f"l{name}"): long_constant_operand(name)
+           for name in ("mul", "add", "sub", "and", "cmp", "div", "rem")},
+        ("DoubleConstant", "dstore_0"): [Case("ldc2_w -2.5, dstore_2, dload_2", "(D)D", [(0.5, -2.5)], pushed=0)],
+        ("DoubleConstant", "dstore"): [Case("ldc2_w -2.5, dstore 2, dload 2", "(D)D", [(0.5, -2.5)], pushed=0)],
+        ("DoubleConstant", "dload_0"): constant_then_load("dload_0", ", dstore_0, dload_0"),
+        ("DoubleConstant", "dload"): constant_then_load("dload 0", ""),
+
+        **{("DoubleField", f"d{name}"): field_operand(name) for name in ("mul", "sub", "add", "div")},
+
+        ("DoubleResult", "dstore"): [pushing(code, "DD", "D", operator.sub, pushed) for code, pushed in (
+            ("dload_0, dload_2, dsub, dstore 2, dload 2", 0), ("dsub, dstore 3, dload 3", None))],
+        ("DoubleResult", "dstore_0"): [pushing(code, "DD", "D", operator.sub, pushed) for code, pushed in (
+            ("dload_0, dload_2, dsub, dstore_2, dload_2", 0), ("dload_2, dsub, dstore_0, dload_0", 1),
+            ("dsub, dstore_3, dload_3", None))],
+        ("DoubleResult", "putfield2_quick"): list(result_into_field()),
+        # A constant that is not compared after all.
+        ("DoubleResult", "ldc2_w_quick"): [
+            modelled("dsub, ldc2_w -2.5, dmul", "DD", "D", lambda left, right: (left - right) * -2.5)],
+
+        ("DoubleProduct", "dadd"): summed("dmul, dadd", "dsub, dadd"),
+        ("DoubleProduct", "dsub"): [
+            *summed("dmul, dsub", "ddiv, dsub"),
+            modelled("ldc2_w -2.5, dmul, dsub, dstore_0, dload_0", "DD", "D", lambda left, right: left - right * -2.5),
+            # field -= local * field, its left operand spilled from the cache.
+            Case("aload_0, dup, getfield Base.aDouble D, dload_1, aload_0, getfield Base.aDouble D, dmul, dsub, "
+                 "putfield Base.aDouble D, aload_0, getfield Base.aDouble D", "(LBase;D)D",
+                 [("Base", value, -2.5 - value * -2.5) for value in EDGES["D"]] + [("null", 1.0, NULL_POINTER)],
+                 pushed=0)],
+
+        **{("ResultThenConstant", f"d{name}"): result_then_constant(name) for name in ("cmpl", "cmpg")},
+
+        **{("LongComparison", f"if{name}_quick"): long_branches(name) for name in ("le", "gt", "ge", "lt", "ne", "eq")},
+
+        **{("FloatingComparison", f"if{name}_quick"): list(floating_branches(name)) for name in ("le", "gt", "ge", "lt")},
+
+        ("Duplicate", "getfield_quick"): list(field_of_copy("I")),
+        ("Duplicate", "getfield2_quick"): list(field_of_copy("D")),
+
+        ("Local0", "getfield_quick"): list(field_of_local0()),
+
+        ("NewObject", "dup"): [Case("new Base, dup, invokespecial Base.<init> ()V", "()" + OBJECT, [("Base",)])],
+
+        ("NewArray", "dup"): list(array_initializers()),
+    }
+
+
+def fused_cases(*producers):
+    return [case for (producer, _), cases in fused_forms().items() if producer in producers or not producers
+            for case in cases]
+
+
 def verifiable():
-    groups = (arithmetic, comparison_branches, conversions, constants, local_variables, shuffles, branches, arrays, array_initializers,
-              fields, objects, calls)
+    groups = (arithmetic, comparison_branches, conversions, constants, local_variables, shuffles, branches, arrays, fields,
+              objects, calls, fused_cases, accessors)
     return [case for group in groups for case in group()]
 
 
 def constant_pool_users():
     """What is quickened differently when its constant-pool index needs both bytes."""
-    return [*fields(), *calls()]
+    return [*fields(), *calls(), *(case for case in fused_cases() if "field " in case.code)]
 
 
 def unverifiable():

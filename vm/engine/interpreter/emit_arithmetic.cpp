@@ -146,7 +146,8 @@ void Emitter::defineLongArithmetic() {
         pop(leftHigh);
         tos = Tos::Zero;
         branchOnComparison(
-            lengthOf(opcode_), [&](Opcode branch) { return compareLongs(branch, leftLow, leftHigh, low, high, low); },
+            Producer::LongComparison, lengthOf(opcode_),
+            [&](Opcode branch) { return compareLongs(branch, leftLow, leftHigh, low, high, low); },
             [&] {
                 sub(leftLow, low);
                 sbb(leftHigh, high);
@@ -283,7 +284,8 @@ void Emitter::operateOnLong(Opcode operation, const Reg32& right) {
             VM_ASSERT(operation == Opcode::lcmp);
             tos = Tos::Zero;
             return branchOnComparison(
-                length, [&](Opcode branch) { return compareLongs(branch, low, high, rightLow, rightHigh, spare); },
+                Producer::LongComparison, length,
+                [&](Opcode branch) { return compareLongs(branch, low, high, rightLow, rightHigh, spare); },
                 [&] {
                     tos = Tos::Two;  // the left operand, which stays beneath
                     pushTwoWords();
@@ -504,7 +506,8 @@ void Emitter::defineFloatingArithmetic(Precision precision) {
 // that answer 1 compare the other way round and negate.
 void Emitter::defineFloatingComparisons(Precision precision) {
     const bool single = precision == Precision::Single;
-    if (!single && forecasting_) emitIn(Section::Hot, [&] { emitResultBeforeConstant(); });
+    // Where the results of double operations go on that a constant follows.
+    if (!single && fuses(Producer::DoubleResult)) emitIn(Section::Hot, [&] { emitResultBeforeConstant(); });
     for (const bool nanIsGreater : {false, true}) {
         define((single ? Opcode::fcmpl : Opcode::dcmpl) + nanIsGreater, [&] {
             popFloating(xmm1, precision);
@@ -514,10 +517,7 @@ void Emitter::defineFloatingComparisons(Precision precision) {
     }
 }
 
-// Equality needs a second test, for the unordered case, and is left to the branch's own handler.
 void Emitter::compareFloatingAndGoOn(Precision precision, bool nanIsGreater, int length) {
-    static constexpr size_t kOrderBranches = 4;  // ifle, ifgt, ifge, iflt
-    static_assert(kSignBranches[kOrderBranches] == Opcode::ifne_quick);
     spill();
     auto decide = [&](Opcode branch) {
         orderFloating(precision, nanIsGreater);
@@ -531,13 +531,10 @@ void Emitter::compareFloatingAndGoOn(Precision precision, bool nanIsGreater, int
                 return negated ? Condition::AboveOrEqual : Condition::BelowOrEqual;
         }
     };
-    branchOnComparison(
-        length, decide,
-        [&] {
-            compareFloating(precision, nanIsGreater);
-            dispatchAfter(length);
-        },
-        kOrderBranches);
+    branchOnComparison(Producer::FloatingComparison, length, decide, [&] {
+        compareFloating(precision, nanIsGreater);
+        dispatchAfter(length);
+    });
 }
 
 // "Below" as -1 and "above" as 1, the forms that answer 1 for NaN compare the other way round, and negate that.

@@ -155,16 +155,18 @@ void Emitter::allocateArray(NewArrayOf elements) {
 // A `dup` after the allocation may be the start of an initialiser, which C++ carries out at one go. A debugger is to
 // see every instruction.
 void Emitter::runInitializerIfNext(int length) {
-    if (debugging_) return;
-    cmp(operandByte(length), opcodeByte(Opcode::dup));
-    rarely(Condition::Equal, [&] {
-        add(pc, length);
-        spill();
-        callOut(mmiFastInitArray, {pc, cacheA, FRAME(constantPool), currentEnv});
-        add(pc, eax);
-        raiseIfPending();
-        dispatchAfter(0);
-    });
+    for (const FusedForm& form : fusedFormsOf(Producer::NewArray)) {
+        VM_ASSERT(form.landing == Landing::Initializer);
+        cmp(operandByte(length), opcodeByte(form.next));
+        rarely(Condition::Equal, [&] {
+            add(pc, length);
+            spill();
+            callOut(mmiFastInitArray, {pc, cacheA, FRAME(constantPool), currentEnv});
+            add(pc, eax);
+            raiseIfPending();
+            dispatchAfter(0);
+        });
+    }
 }
 
 void Emitter::defineArrayCreation() {

@@ -47,8 +47,9 @@ void Emitter::defineAload0() {
     // The getfield_quick behind the fused opcode stays intact, for a branch that may lead to it.
     define(Opcode::aload_0, [&] {
         loadLocal(locals, 1);
-        if (!debugging_) {
-            cmp(operandByte(1), opcodeByte(Opcode::getfield_quick));
+        for (const FusedForm& form : fusedFormsOf(Producer::Local0)) {
+            VM_ASSERT(form.landing == Landing::Rewritten);
+            cmp(operandByte(lengthOf(Opcode::aload_0)), opcodeByte(form.next));
             rarely(Condition::Equal, [&] {
                 loadFieldOfLocal0(topWord());
                 mov(operandByte(0), opcodeByte(Opcode::hardware));
@@ -106,29 +107,16 @@ void Emitter::storeDoubleField(int length) {
 }
 
 // A double field that is the right operand of the next instruction's arithmetic goes straight into it, read whole as
-// a plain load reads it, and that instruction's handler is skipped, as for a local (see loadDoubleOperand). A long
-// field is not fused: the opcodes looked for are the double ones alone.
+// a plain load reads it, and that instruction's handler is skipped, as for a local (see loadDoubleOperand).
 void Emitter::loadDoubleFieldOperand(const RegExp& field) {
-    constexpr Opcode kOperations[] = {Opcode::dmul, Opcode::dsub, Opcode::dadd, Opcode::ddiv};
     const int length = lengthOf(opcode_);
-    ForwardJump fused[std::size(kOperations)];
-    if (forecasting_) {
-        movzx(opcodeRegister, operandByte(length));
-        sub(opcodeRegister, opcodeByte(Opcode::dadd));
-        cmp(opcodeRegister, Opcode::ddiv - Opcode::dadd);
-        const ForwardJump plain = jumpAheadIf(Condition::Above);
-        for (size_t index = 0; index < std::size(kOperations); index++) {
-            cmp(opcodeRegister, kOperations[index] - Opcode::dadd);
-            fused[index] = jumpAheadIf(Condition::Equal);
-        }
-        land(plain);
-    }
+    const FusionTests tests = lookForNext(Producer::DoubleField, length);
     const Tos entry = tos;
     loadField(field, 2);
     dispatchNext();
-    if (!forecasting_) return;
-    for (size_t index = 0; index < std::size(kOperations); index++) {
-        land(fused[index]);
+    for (const FoundForm& found : tests) {
+        VM_ASSERT(found.form->landing == Landing::Operand);
+        land(found.jump);
         tos = entry;
         // The left operand lies beneath the object: its low half may still be cached.
         const bool inPlace = tos == Tos::Zero;
@@ -139,8 +127,9 @@ void Emitter::loadDoubleFieldOperand(const RegExp& field) {
             add(esp, kWord);
             tos = Tos::Zero;
         }
-        (this->*arithmeticOn(kOperations[index]))(xmm0, qword[field]);
-        finishDouble(length + lengthOf(kOperations[index]), inPlace, kOperations[index]);
+        const Opcode operation = found.form->next;
+        (this->*arithmeticOn(operation))(xmm0, qword[field]);
+        finishDouble(length + lengthOf(operation), inPlace, operation);
     }
 }
 

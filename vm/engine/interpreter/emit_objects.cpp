@@ -120,12 +120,13 @@ void Emitter::defineObjectCreation() {
             jmp(made);
         });
         mov(pushWord(), eax);
-        if (!debugging_) {
-            // The `dup` that nearly always follows is done already: the reference is in both cache registers.
-            cmp(operandByte(length), opcodeByte(Opcode::dup));
+        // The `dup` that nearly always follows is done already: the reference is in both cache registers.
+        for (const FusedForm& form : fusedFormsOf(Producer::NewObject)) {
+            VM_ASSERT(form.landing == Landing::BothCached);
+            cmp(operandByte(length), opcodeByte(form.next));
             when(Condition::Equal, [&] {
                 tos = Tos::Two;
-                dispatchAfter(length + lengthOf(Opcode::dup));
+                dispatchAfter(length + lengthOf(form.next));
             });
         }
         dispatchNext();

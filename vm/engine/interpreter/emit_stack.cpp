@@ -12,14 +12,13 @@ constexpr int kWordsOfType[] = {1, 2, 1, 2, 1};
 constexpr int kTypeCount = std::size(kWordsOfType);
 constexpr int kDoubleType = 3;
 
-// What a double that is loaded is fused with: the instructions that take it as their right operand.
-constexpr Opcode kDoubleOperations[] = {Opcode::dmul, Opcode::dadd, Opcode::dsub,
-                                        Opcode::ddiv, Opcode::dcmpg, Opcode::dcmpl};
-constexpr size_t kArithmeticOperations = 4;  // the first ones, which give a double
-// And what a long constant is fused with, as the right operand.
-constexpr Opcode kLongOperations[] = {Opcode::lmul, Opcode::ladd, Opcode::lsub, Opcode::land,
-                                      Opcode::lcmp, Opcode::ldiv, Opcode::lrem};
 constexpr int kShortFormsPerType = 4;
+
+// The arithmetic opcodes come by type in the order int, long, float, double.
+constexpr bool isLongOperation(Opcode opcode) {
+    const bool arithmetic = Opcode::iadd <= opcode && opcode <= Opcode::drem;
+    return opcode == Opcode::land || opcode == Opcode::lcmp || (arithmetic && (opcode - Opcode::iadd) % 4 == 1);
+}
 
 // Where a long or double constant goes on, by the cache state that it is met in and the next opcode.
 Code fusionsOfConstant[3][kOpcodeCount];
@@ -106,101 +105,83 @@ void Emitter::storeLocal(const RegExp& address, int words) {
     mov(dword[address], popWord());
 }
 
-// A double that is the right operand of the next instruction's arithmetic or comparison goes straight into it, read
-// whole, and that instruction's handler is skipped; so do two doubles that the next two instructions load and the one
-// after them operates on, and, `withLongs`, a long that is the right operand of the next instruction. A double that
-// the next instruction stores is copied into its local. Where every handler must be seen to run there are no
-// forecasts, and no fusing. `load` pushes the value as usual; `locate` gives its address in memory, and may use
-// `spare` and scratch.
-//
-// A load of a local tries the few opcodes that may follow it in turn, a second load first, since it is the commonest
-// and saves the most: each opcode passed over costs a branch, which is what bounds a run of floating arithmetic. A
-// constant, which has twice as many, and whose long forms would come last, finds its form in a table by the next
-// opcode instead.
+// A double that the next instruction takes as its right operand goes straight into it, read whole, and that
+// instruction's handler is skipped; so do two doubles that the next two instructions load and the one after them
+// operates on, and, `withLongs`, a long that is the right operand of the next instruction. A double that the next
+// instruction stores is copied into its local. `load` pushes the value as usual; `locate` gives its address in memory,
+// and may use `spare` and scratch. The forms are those of a DoubleLocal, or `withLongs` of a DoubleConstant.
 template <typename Load, typename Locate>
 void Emitter::loadDoubleOperand(Load load, Locate locate, bool withLongs) {
     // The fused forms follow the plain one, so that the plain one takes no branch.
+    const Producer producer = withLongs ? Producer::DoubleConstant : Producer::DoubleLocal;
     const int length = lengthOf(opcode_);
     const Tos entry = tos;
-    Code* const fusions = withLongs && forecasting_ ? fusionsOfConstant[static_cast<int>(entry)] : nullptr;
-    ForwardJump fused[std::size(kDoubleOperations)], shortSecond, indexedSecond, shortCopy, indexedCopy;
-    if (fusions) {
+    const std::span<const FusedForm> forms = fusedFormsOf(producer);
+    Code* const table = !forms.empty() && rowOf(producer).lookup == Lookup::Table
+                            ? fusionsOfConstant[static_cast<int>(entry)]
+                            : nullptr;
+    FusionTests tests;
+    if (table) {
         movzx(opcodeRegister, operandByte(length));
-        jmp(dword[opcodeRegister * kWord + addressOf(fusions)]);
-    } else if (forecasting_) {
-        // Counted from dload_0 after the first test.
-        auto lookFor = [&](Opcode opcode) {
-            cmp(opcodeRegister, opcode - Opcode::dload_0);
-            return jumpAheadIf(Condition::Equal);
-        };
-        movzx(opcodeRegister, operandByte(length));
-        cmp(opcodeRegister, opcodeByte(Opcode::dload));
-        indexedSecond = jumpAheadIf(Condition::Equal);
-        sub(opcodeRegister, opcodeByte(Opcode::dload_0));
-        cmp(opcodeRegister, kShortFormsPerType - 1);
-        shortSecond = jumpAheadIf(Condition::BelowOrEqual);
-        for (size_t index = 0; index < std::size(kDoubleOperations); index++) {
-            fused[index] = lookFor(kDoubleOperations[index]);
-        }
-        indexedCopy = lookFor(Opcode::dstore);
-        sub(opcodeRegister, Opcode::dstore_0 - Opcode::dload_0);
-        cmp(opcodeRegister, kShortFormsPerType - 1);
-        shortCopy = jumpAheadIf(Condition::BelowOrEqual);
+        jmp(dword[opcodeRegister * kWord + addressOf(table)]);
+        std::fill_n(table, kOpcodeCount, here());
+    } else {
+        tests = lookForNext(producer, length);
     }
-    if (fusions) std::fill_n(fusions, kOpcodeCount, here());
     load();
     dispatchNext();  // `load` may use `spare`, the opcode register
-    if (!forecasting_) return;
-    // Starts the form for the opcodes from `next` on, reached by `jump` or through the table.
-    auto begin = [&](const ForwardJump& jump, Opcode next, int opcodes = 1) {
-        if (fusions) {
-            std::fill_n(fusions + opcodeByte(next), opcodes, here());
+    for (size_t index = 0; index < forms.size(); index++) {
+        const FusedForm& form = forms[index];
+        if (table) {
+            std::fill_n(table + opcodeByte(form.next), form.count, here());
         } else {
-            land(jump);
+            VM_ASSERT(tests.found[index].form == &form);
+            land(tests.found[index].jump);
         }
         tos = entry;
-    };
-    for (size_t index = 0; index < std::size(kDoubleOperations); index++) {
-        begin(fused[index], kDoubleOperations[index]);
-        operateOnDouble(kDoubleOperations[index], locate());
+        switch (form.landing) {
+            case Landing::Operand:
+                if (!isLongOperation(form.next)) {
+                    operateOnDouble(form.next, locate());
+                    break;
+                }
+                VM_ASSERT(withLongs);
+                lea(scratch, ptr[locate().getRegExp()]);
+                operateOnLong(form.next, scratch);
+                break;
+            case Landing::IntoLocal:
+                movsd(xmm0, locate());
+                storeDoubleOfNext(length, form.next == Opcode::dstore);
+                break;
+            default:
+                VM_ASSERT(form.landing == Landing::SecondLoad);
+                loadSecondDouble(form.next == Opcode::dload, locate, load);
+        }
     }
-    for (size_t index = 0; withLongs && index < std::size(kLongOperations); index++) {
-        begin({}, kLongOperations[index]);
-        lea(scratch, ptr[locate().getRegExp()]);
-        operateOnLong(kLongOperations[index], scratch);
-    }
-    for (const bool indexed : {false, true}) {
-        begin(indexed ? indexedCopy : shortCopy, indexed ? Opcode::dstore : Opcode::dstore_0,
-              indexed ? 1 : kShortFormsPerType);
-        movsd(xmm0, locate());
-        storeDoubleOfNext(length, indexed);
-    }
+}
 
-    // The second local's index ends up negated in `spare`; a short form's is counted from its opcode.
-    for (const bool indexed : {false, true}) {
-        begin(indexed ? indexedSecond : shortSecond, indexed ? Opcode::dload : Opcode::dload_0,
-              indexed ? 1 : kShortFormsPerType);
-        const int at = length + (indexed ? lengthOf(Opcode::dload) : lengthOf(Opcode::dload_0));
-        movsd(xmm0, locate());
-        movzx(opcodeRegister, operandByte(at));
-        ForwardJump operations[kArithmeticOperations];
-        for (size_t index = 0; index < kArithmeticOperations; index++) {
-            cmp(opcodeRegister, opcodeByte(kDoubleOperations[index]));
-            operations[index] = jumpAheadIf(Condition::Equal);
-        }
-        load();
-        dispatchNext();
-        const int fromOpcode = indexed ? 0 : opcodeByte(Opcode::dload_0) * kWord;
-        const Address second = qword[locals + spare * kWord + fromOpcode - kWord];
-        for (size_t index = 0; index < kArithmeticOperations; index++) {
-            land(operations[index]);
-            tos = entry;
-            const Opcode operation = kDoubleOperations[index];
-            movzx(spare, operandByte(length + (indexed ? 1 : 0)));
-            neg(spare);
-            (this->*arithmeticOn(operation))(xmm0, second);
-            finishDouble(at + lengthOf(operation), false, operation);
-        }
+// The second load is `indexed` or a short form; the opcode after it, the DoublePair's, takes the first double in xmm0
+// as its left operand. The second local's index ends up negated in `spare`; a short form's is counted from its opcode.
+template <typename Load, typename Locate>
+void Emitter::loadSecondDouble(bool indexed, Locate locate, Load load) {
+    const int length = lengthOf(opcode_);
+    const Tos entry = tos;
+    const int at = length + lengthOf(indexed ? Opcode::dload : Opcode::dload_0);
+    movsd(xmm0, locate());
+    const FusionTests tests = lookForNext(Producer::DoublePair, at);
+    load();
+    dispatchNext();
+    const int fromOpcode = indexed ? 0 : opcodeByte(Opcode::dload_0) * kWord;
+    const Address second = qword[locals + spare * kWord + fromOpcode - kWord];
+    for (const FoundForm& found : tests) {
+        VM_ASSERT(found.form->landing == Landing::Operand);
+        land(found.jump);
+        tos = entry;
+        const Opcode operation = found.form->next;
+        movzx(spare, operandByte(length + (indexed ? 1 : 0)));
+        neg(spare);
+        (this->*arithmeticOn(operation))(xmm0, second);
+        finishDouble(at + lengthOf(operation), false, operation);
     }
 }
 
@@ -226,59 +207,39 @@ void Emitter::operateOnDouble(Opcode operation, const Address& right) {
 }
 
 // Ends the handler of an operation whose double result is in xmm0, the instruction after it `length` bytes on. With
-// `inPlace`, the left operand is still on the stack, to be replaced by the result. A dstore or a putfield2_quick
-// that comes next, where there are forecasts, takes the result itself, and its handler is skipped; so are those of a
-// constant and the comparison with it that follows, and of a sum or difference that a product or quotient, the
-// result of `operation`, is the right operand of (as in a*b + c*d), where the left one is in memory.
+// `inPlace`, the left operand is still on the stack, to be replaced by the result. The next instruction may take the
+// result itself, as a DoubleResult's forms say, and its handler is skipped; where `operation`, which gave the result,
+// is a product or quotient, and the left operand of a sum or difference that comes next is in memory, so is that one.
 void Emitter::finishDouble(int length, bool inPlace, Opcode operation) {
     const Tos entry = tos;
     const bool product = operation == Opcode::dmul || operation == Opcode::ddiv;
-    const bool summed = forecasting_ && product && (inPlace || entry == Tos::Zero);
-    ForwardJump shortStore, indexedStore, field, constant, sums[2];
-    if (forecasting_) {
-        movzx(opcodeRegister, operandByte(length));
-        cmp(opcodeRegister, opcodeByte(Opcode::dstore));
-        indexedStore = jumpAheadIf(Condition::Equal);
-        sub(opcodeRegister, opcodeByte(Opcode::dstore_0));
-        cmp(opcodeRegister, kShortFormsPerType - 1);
-        shortStore = jumpAheadIf(Condition::BelowOrEqual);
-        cmp(opcodeRegister, Opcode::putfield2_quick - Opcode::dstore_0);
-        field = jumpAheadIf(Condition::Equal);
-        cmp(opcodeRegister, Opcode::ldc2_w_quick - Opcode::dstore_0);
-        constant = jumpAheadIf(Condition::Equal);
-        for (int subtracts = 0; summed && subtracts < 2; subtracts++) {
-            cmp(opcodeRegister, (subtracts ? Opcode::dsub : Opcode::dadd) - Opcode::dstore_0);
-            sums[subtracts] = jumpAheadIf(Condition::Equal);
-        }
-    }
+    const bool summed = product && (inPlace || entry == Tos::Zero);
+    const FusionTests tests =
+        lookForNext(Producer::DoubleResult, length, summed ? std::optional(Producer::DoubleProduct) : std::nullopt);
     inPlace ? writeFloating(esp, xmm0, Precision::Double) : pushFloating(xmm0, Precision::Double);
     dispatchAfter(length);
-    if (!forecasting_) return;
-    land(constant);
-    tos = entry;
-    if (inPlace) add(esp, sizeof(double));
-    spill();  // beneath the result
-    lea(pc, ptr[pc + length]);
-    jump(resultBeforeConstant_);
-    for (const bool indexed : {false, true}) {
-        land(indexed ? indexedStore : shortStore);
+    for (const FoundForm& found : tests) {
+        const FusedForm& form = *found.form;
+        land(found.jump);
         tos = entry;
         if (inPlace) add(esp, sizeof(double));
-        storeDoubleOfNext(length, indexed);
-    }
-    land(field);
-    tos = entry;
-    if (inPlace) add(esp, sizeof(double));
-    storeDoubleField(length);
-    // The left operand is read in halves, since it may have been spilled from the cache; the result takes its place.
-    for (int subtracts = 0; summed && subtracts < 2; subtracts++) {
-        land(sums[subtracts]);
-        tos = entry;
-        if (inPlace) add(esp, sizeof(double));
-        readFloating(xmm1, esp, Precision::Double);
-        subtracts ? subsd(xmm1, xmm0) : addsd(xmm1, xmm0);
-        movapd(xmm0, xmm1);
-        finishDouble(length + lengthOf(Opcode::dadd), true);
+        switch (form.landing) {
+            case Landing::IntoLocal: storeDoubleOfNext(length, form.next == Opcode::dstore); break;
+            case Landing::IntoField: storeDoubleField(length); break;
+            case Landing::BeforeConstant:
+                spill();  // beneath the result
+                lea(pc, ptr[pc + length]);
+                jump(resultBeforeConstant_);
+                break;
+            default:
+                // The left operand is read in halves, since it may have been spilled from the cache; the result
+                // takes its place.
+                VM_ASSERT(form.landing == Landing::Summed);
+                readFloating(xmm1, esp, Precision::Double);
+                form.next == Opcode::dsub ? subsd(xmm1, xmm0) : addsd(xmm1, xmm0);
+                movapd(xmm0, xmm1);
+                finishDouble(length + lengthOf(form.next), true);
+        }
     }
 }
 
@@ -288,20 +249,18 @@ void Emitter::emitResultBeforeConstant() {
     const int comparison = lengthOf(Opcode::ldc2_w_quick);
     bind(resultBeforeConstant_);
     tos = Tos::Zero;
-    ForwardJump comparisons[2];
-    for (const bool nanIsGreater : {false, true}) {
-        cmp(operandByte(comparison), opcodeByte(Opcode::dcmpl + nanIsGreater));
-        comparisons[nanIsGreater] = jumpAheadIf(Condition::Equal);
-    }
+    const FusionTests tests = lookForNext(Producer::ResultThenConstant, comparison);
     pushFloating(xmm0, Precision::Double);
     dispatchAfter(0);
-    for (const bool nanIsGreater : {false, true}) {
-        land(comparisons[nanIsGreater]);
+    for (const FoundForm& found : tests) {
+        VM_ASSERT(found.form->landing == Landing::Operand);
+        land(found.jump);
         tos = Tos::Zero;
         loadUnsigned16(scratch);
         mov(spare, FRAME(constantPool));
         movsd(xmm1, qword[spare + scratch * kWord]);
-        compareFloatingAndGoOn(Precision::Double, nanIsGreater, comparison + lengthOf(Opcode::dcmpl));
+        compareFloatingAndGoOn(Precision::Double, found.form->next == Opcode::dcmpg,
+                               comparison + lengthOf(found.form->next));
     }
 }
 
@@ -402,23 +361,20 @@ void Emitter::defineWide() {
 }
 
 void Emitter::defineStackShuffles() {
-    // A reference is mostly duplicated for a field to be read from it and written back (as in a.x += y): where the
-    // next instruction reads the field, the copy goes straight into it, and that handler is skipped.
+    // The copy of a reference whose field the next instruction reads goes straight into that, whose handler is
+    // skipped.
     define(Opcode::dup, [&] {
         const Tos entry = tos;
-        ForwardJump reads[2];
-        for (int words = 1; forecasting_ && words <= 2; words++) {
-            cmp(operandByte(1), opcodeByte(words == 1 ? Opcode::getfield_quick : Opcode::getfield2_quick));
-            reads[words - 1] = jumpAheadIf(Condition::Equal);
-        }
+        const FusionTests tests = lookForNext(Producer::Duplicate, lengthOf(Opcode::dup));
         if (tos == Tos::Zero) {
             mov(pushWord(), dword[esp]);
         } else {
             mov(pushWord(), cacheA);
         }
         dispatchNext();
-        for (int words = 1; forecasting_ && words <= 2; words++) {
-            land(reads[words - 1]);
+        for (const FoundForm& found : tests) {
+            VM_ASSERT(found.form->landing == Landing::ReadFromCopy);
+            land(found.jump);
             tos = entry;
             const int read = lengthOf(Opcode::dup);
             mov(spare, topWord());
@@ -428,8 +384,8 @@ void Emitter::defineStackShuffles() {
                 jmp(mmiThrowNullPointer);
             });
             movzx(scratch, operandByte(read + 1));
-            loadField(spare + scratch * kWord + sizeof(Object), words);
-            dispatchAfter(read + lengthOf(Opcode::getfield_quick));
+            loadField(spare + scratch * kWord + sizeof(Object), found.form->next == Opcode::getfield2_quick ? 2 : 1);
+            dispatchAfter(read + lengthOf(found.form->next));
         }
     });
     define(Opcode::nop, [&] { dispatchNext(); });

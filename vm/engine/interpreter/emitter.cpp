@@ -1,6 +1,8 @@
 // The frame of the emitter: the order of emission, handler entries, dispatch and the small shared sequences.
 #include "emitter.h"
 
+#include <algorithm>
+
 #include "diagnostics/tool_events.h"
 #include "instance.h"
 #include "runtime.h"
@@ -202,12 +204,19 @@ void Emitter::jumpToHandler(Forecast likely) {
         cmp(opcodeRegister.cvt8(), opcodeByte(guess));
         jumpIf(Condition::Equal, handlers_[static_cast<int>(tos)][opcodeByte(guess)]);
     }
-    jmp(tableEntry());
+    emitRepeated(tableJumps_[static_cast<int>(tos)], [&] { jmp(tableEntry()); });
 }
 
 void Emitter::dispatchAfter(int length, Forecast likely) {
-    movzx(opcodeRegister, operandByte(length));
-    if (length != 0) add(pc, length);
+    auto advance = [&] {
+        movzx(opcodeRegister, operandByte(length));
+        if (length != 0) add(pc, length);
+    };
+    if (0 <= length && length < static_cast<int>(std::size(advances_))) {
+        emitRepeated(advances_[length], advance);
+    } else {
+        advance();
+    }
     jumpToHandler(likely);
 }
 
@@ -215,6 +224,65 @@ void Emitter::dispatchAt(const Reg32& offset, Forecast likely) {
     movzx(opcodeRegister, byte[pc + offset]);
     add(pc, offset);
     jumpToHandler(likely);
+}
+
+bool Emitter::fuses(Producer producer) const {
+    return rowOf(producer).kept == Kept::WithForecasts ? forecasting_ : !debugging_;
+}
+
+std::span<const FusedForm> Emitter::fusedFormsOf(Producer producer) const {
+    return fuses(producer) ? formsOf(producer) : std::span<const FusedForm>();
+}
+
+Emitter::FusionTests Emitter::lookForNext(Producer producer, int at, std::optional<Producer> also) {
+    FusionTests tests;
+    auto found = [&](const FusedForm& form, Condition condition) {
+        VM_ASSERT(tests.count < std::size(tests.found));
+        tests.found[tests.count++] = {&form, jumpAheadIf(condition)};
+    };
+    if (fusedFormsOf(producer).empty()) return tests;
+    const Lookup lookup = rowOf(producer).lookup;
+    if (lookup == Lookup::Compare) {
+        VM_ASSERT(!also);
+        for (const FusedForm& form : formsOf(producer)) {
+            VM_ASSERT(form.count == 1);
+            cmp(operandByte(at), opcodeByte(form.next));
+            found(form, Condition::Equal);
+        }
+        return tests;
+    }
+    VM_ASSERT(lookup == Lookup::Chain || lookup == Lookup::Screened);
+    movzx(opcodeRegister, operandByte(at));
+    int countedFrom = 0;  // the opcode that the register holds the distance from
+    auto lookFor = [&](const FusedForm& form) {
+        if (form.count == 1) {
+            cmp(opcodeRegister, opcodeByte(form.next) - countedFrom);
+            return found(form, Condition::Equal);
+        }
+        sub(opcodeRegister, opcodeByte(form.next) - countedFrom);
+        countedFrom = opcodeByte(form.next);
+        cmp(opcodeRegister, form.count - 1);
+        found(form, Condition::BelowOrEqual);
+    };
+    ForwardJump outside{};
+    const std::span<const FusedForm> forms = formsOf(producer);
+    if (lookup == Lookup::Screened) {
+        VM_ASSERT(!also);
+        auto byOpcode = [](const FusedForm& one, const FusedForm& other) { return one.next < other.next; };
+        const Opcode lowest = std::min_element(forms.begin(), forms.end(), byOpcode)->next;
+        const FusedForm& highest = *std::max_element(forms.begin(), forms.end(), byOpcode);
+        sub(opcodeRegister, opcodeByte(lowest));
+        cmp(opcodeRegister, highest.next - lowest + highest.count - 1);
+        outside = jumpAheadIf(Condition::Above);
+        countedFrom = opcodeByte(lowest);
+    }
+    for (const FusedForm& form : forms) lookFor(form);
+    if (also) {
+        VM_ASSERT(rowOf(*also).lookup == Lookup::Chain);
+        for (const FusedForm& form : fusedFormsOf(*also)) lookFor(form);
+    }
+    if (lookup == Lookup::Screened) land(outside);
+    return tests;
 }
 
 // A shared class is initialised by each machine of a set, while the code that reaches it is quickened once for all

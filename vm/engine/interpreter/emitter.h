@@ -1,7 +1,8 @@
 // Writes the interpreter. There is no dispatch loop: every handler ends by loading the next opcode and jumping through
 // the table of the cache state that it leaves. An opcode is defined once, by a function that is run for each of the
 // three states in which it can be entered; the emit_*.cpp files hold these definitions, a family each. Where many
-// places share one dispatch, the likeliest next handlers are reached without the table; see forecasts.h.
+// places share one dispatch, the likeliest next handlers are reached without the table; see forecasts.h. A handler that
+// can do the next instruction's work as well looks at the next opcode first; those fused forms are listed in fusions.h.
 //
 // An instruction that names a constant-pool entry starts in its class-file form, whose handler asks C++ to resolve the
 // entry and to rewrite the instruction in place into a quick form. Branches and switches are rewritten too, once
@@ -15,13 +16,16 @@
 
 #include "assembler.h"
 #include "classes/class_model.h"
+#include "engine/callee_shapes.h"
 #include "forecasts.h"
+#include "fusions.h"
 #include "storage/object.h"
 #include "threads/exec_env.h"
 
 namespace mmi {
 
-// The rows of mmiReturnKindRows. Each call site has its own, which also keeps the processor's predictions apart.
+// The rows of mmiReturnKindRows. Each call site has its own, which also keeps the processor's predictions apart. The
+// rows of a call-in's stub come first.
 enum class CallRow {
     StubNonvirtual,
     StubStatic,
@@ -83,6 +87,26 @@ private:
     void publishCodeRanges();
     void assertEveryStateDispatches() const;
 
+    // Fused forms (fusions.h).
+
+    struct FoundForm {
+        const FusedForm* form;
+        ForwardJump jump;  // taken where the form is next
+    };
+    struct FusionTests {
+        FoundForm found[kMostFusedForms];
+        size_t count = 0;
+        const FoundForm* begin() const { return found; }
+        const FoundForm* end() const { return found + count; }
+    };
+    // Whether this interpreter fuses the producer's forms: none where it has no forecasts or a debugger watches.
+    bool fuses(Producer producer) const;
+    // The forms of `producer` that this interpreter fuses.
+    std::span<const FusedForm> fusedFormsOf(Producer producer) const;
+    // Tests the opcode `at` bytes on for the forms of `producer`, in their order and as the producer looks them up, and
+    // falls through where none is next. A chain goes on with the forms of `also`, where that is given.
+    FusionTests lookForNext(Producer producer, int at, std::optional<Producer> also = {});
+
     // Ending a handler, in the present cache state.
 
     Address tableEntry();
@@ -137,6 +161,8 @@ private:
     void storeLocal(const RegExp& address, int words);
     template <typename Load, typename Locate>
     void loadDoubleOperand(Load load, Locate locate, bool withLongs = false);
+    template <typename Load, typename Locate>
+    void loadSecondDouble(bool indexed, Locate locate, Load load);
     using DoubleOperation = void (Xbyak::CodeGenerator::*)(const Xmm&, const Xbyak::Operand&);
     static DoubleOperation arithmeticOn(Opcode operation);
     void operateOnDouble(Opcode operation, const Address& right);
@@ -205,31 +231,20 @@ private:
     Reg32 compareBranchOperands(const BranchForm& form);
     void emitFirstRunTail();
     void takeCountedBranch();
-    // The quick branches on the sign of a word, in the order in which they are looked for after a comparison.
-    static constexpr Opcode kSignBranches[] = {Opcode::ifle_quick, Opcode::ifgt_quick, Opcode::ifge_quick,
-                                               Opcode::iflt_quick, Opcode::ifne_quick, Opcode::ifeq_quick};
     // Ends the handler of a comparison with nothing cached, the next instruction `length` bytes on. Where that is a
-    // quick branch on the sign of the result, and there are forecasts, `decide` compares the operands for it and
+    // quick branch on the sign of the result that `producer` looks for, `decide` compares the operands for it and
     // answers the condition on which it is taken, and the branch goes on as its own handler would; else `otherwise`
     // makes the result and dispatches.
-    // Only the first `branches` of them are looked for.
     template <typename Decide, typename Otherwise>
-    void branchOnComparison(int length, Decide decide, Otherwise otherwise,
-                            size_t branches = std::size(kSignBranches)) {
+    void branchOnComparison(Producer producer, int length, Decide decide, Otherwise otherwise) {
         VM_ASSERT(tos == Tos::Zero);
-        ForwardJump decided[std::size(kSignBranches)];
-        if (forecasting_) {
-            for (size_t index = 0; index < branches; index++) {
-                cmp(operandByte(length), opcodeByte(kSignBranches[index]));
-                decided[index] = jumpAheadIf(Condition::Equal);
-            }
-        }
+        const FusionTests tests = lookForNext(producer, length);
         otherwise();
-        if (!forecasting_) return;
-        for (size_t index = 0; index < branches; index++) {
-            land(decided[index]);
+        for (const FoundForm& found : tests) {
+            VM_ASSERT(found.form->landing == Landing::Decided);
+            land(found.jump);
             tos = Tos::Zero;
-            goOnAsSignBranch(kSignBranches[index], decide(kSignBranches[index]), length);
+            goOnAsSignBranch(found.form->next, decide(found.form->next), length);
         }
     }
     // With the flags set, pc at the comparison and the branch `length` bytes on.
@@ -300,7 +315,13 @@ private:
     void selectInterfaceTarget();
     void loadReceiver();
     void loadMethodTable(const Reg32& table, bool mayBeArray);
-    // With `kindLoaded`, the kind of result is already in `locals`.
+    template <typename Body>
+    void unlessToolsListen(Body body);
+    void unlessShaped(Opcode opcode);
+    // For the call instructions of `length` bytes.
+    void emitShapedCalls(int length);
+    ReturnKind doShapedWork(CalleeShape shape);
+    // With `kindLoaded`, the kind of result is already in pc, whose value the frame holds; the row reloads it.
     void callThroughRow(CallRow row, bool kindLoaded = false);
     static bool selectsByTable(Opcode opcode);
     void pushResult(ReturnKind kind);
@@ -324,22 +345,9 @@ private:
     // Invokers (emit_invokers.cpp).
 
     void emitInvokers();
+    void emitCompileOnInvocation();
     void emitNativeEntryStubs();
     void emitJavaInvoker(bool synchronized, bool catching);
-    void returnIfTrivial();
-    template <typename Body>
-    void unlessToolsListen(Body body);
-    template <typename Body>
-    void ifGetter(const Xbyak::Operand& first, Body body);
-    void returnFieldOfFirstArgument();
-    void skipCallIfTrivial(bool kindLoaded);
-    void storeIntoFirstArgument();
-    void returnWordOfFirstInstruction();
-    template <typename Answer>
-    void onWordOfFirstInstruction(const Reg32& value, int above, Answer answer);
-    ForwardJump unlessEither(const Address& instruction, Opcode one, Opcode other);
-    template <typename Access>
-    void onFieldOfFirstArgument(int words, int indexAt, Access access);
     void checkRoomForFrame(const Reg32& extra);
     void reserveLocals(const Reg32& extra);
     void pushRegistration();
@@ -366,6 +374,10 @@ private:
     const bool forecasting_;            // never under debugging, where every instruction goes through its table entry
     Opcode opcode_ = Opcode::nop;       // of the handler being emitted
     Target handlers_[3][kOpcodeCount];  // by cache state
+    // What every dispatch emits alike: the jump through the table of each cache state, and the load of the next
+    // opcode and the step to it, by the length of the step.
+    Repeated tableJumps_[3];
+    Repeated advances_[32];
 
     // Entered by a jump with pc at the failing instruction; the operand stack is abandoned.
     Code mmiRaiseException = nullptr;  // the one that is pending
@@ -381,10 +393,11 @@ private:
     Code mmiSingleStepHook = nullptr;
     Code wrongCacheState_[3] = {};  // by the state that the handler expected
     Code mmiCompileOnCountdown = nullptr;
-    Code backEdgeStep_[2] = {};  // by cache state; no branch continues with two words cached
+    Code mmiCompileOnInvocation = nullptr;  // entered by a jump with the invoker's registers
+    Code backEdgeStep_[2] = {};             // by cache state; no branch continues with two words cached
     // The taken paths of ifeq_quick to ifle_quick with nothing cached, where a comparison that decides the branch
     // itself goes on, with pc at the branch.
-    Target takenOnSign_[std::size(kSignBranches)];
+    Target takenOnSign_[Opcode::ifle_quick - Opcode::ifeq_quick + 1];
     // Where a double result goes on that the next instruction, a constant, may be compared with.
     Target resultBeforeConstant_;
 };

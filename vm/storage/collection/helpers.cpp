@@ -31,6 +31,7 @@ uint32_t gcHelperExpected;  // what that number will come to
 bool poolTerminated;
 
 sys_mon_t* gcHelperReconfigMonitor;  // null without the reconfiguration thread
+bool gcHelperReconfigThread;         // it was made, so changes of the processor count are followed
 bool reconfigurationWanted;
 
 void gcHelperExit(ExecEnv*, uint32_t) {}
@@ -147,6 +148,7 @@ void initGcHelpers(ExecEnv* ee) {
     gcHelperReconfigMonitor = newMonitorOrPanic("JVMST013: Cannot allocate memory in initGcHelpers(3)");
     startDaemon(ee, "GC Helper Reconfiguration Thread", gcHelperReconfigure, 0,
                 "JVMST058: Cannot allocate memory in initGcHelpers(4)");
+    gcHelperReconfigThread = true;
 }
 
 void waitForHelpers(ExecEnv* ee) {
@@ -183,7 +185,7 @@ void stTerminateGcHelpers(ExecEnv* ee) {
 }
 
 void gcCheckProcessorCount(ExecEnv* ee) {
-    if (!gcHelperReconfigMonitor) return;
+    if (!gcHelperReconfigThread) return;
     HeapLock heapLock(ee);
     const uint32_t processors = vhGetSystemInfo()->activeProcessors;
     if (processors == gcProcessorCount) return;

@@ -63,7 +63,7 @@ void icSplitSection() {
 
 // The space before a part's first object may belong to an object of the part before, so it is not used. Once the table
 // is full, the rest of the part stays.
-void buildBreakTable(IcThreadRange& part) {
+void icBuildBreakTableTask(IcThreadRange& part) {
     Break* last = part.breaks;
     *last = {part.start, 0};
     uintptr_t packedEnd = nextSetBit(allocBits, part.start, part.end);
@@ -100,7 +100,7 @@ void icFixReference(Object** slot) {
         *slot = pointerTo<Object>(value - icDisplacementOf(*slot));
 }
 
-void moveObjects(IcThreadRange& part) {
+void icMoveTask(IcThreadRange& part) {
     const Break* current = part.breaks;
     const Break* const last = part.breaks + part.breakCount - 1;
     forEachAllocatedChunk(part.start, part.end, [&](ObjectHeader* header) {
@@ -127,15 +127,15 @@ void forEachPartInParallel(ExecEnv* ee) {
         ee, [](ExecEnv*, uint32_t) { unclaimed.workOnEach([](uint32_t index) { work(parts[index]); }); });
 }
 
-void icBuildBreakTables(ExecEnv* ee) { forEachPartInParallel<buildBreakTable>(ee); }
-void icMoveObjects(ExecEnv* ee) { forEachPartInParallel<moveObjects>(ee); }
+void icBuildBreakTables(ExecEnv* ee) { forEachPartInParallel<icBuildBreakTableTask>(ee); }
+void icMoveObjects(ExecEnv* ee) { forEachPartInParallel<icMoveTask>(ee); }
 
 // ---- The recorded slots ----
 
 uint32_t frRangeCount() { return kFrRangesPerThread * (gcHelperCount + 1); }
 
 template <bool fixesSlots>
-void consumeFrRange(const Heap& heap, uint32_t range) {
+void icFixFrRange(const Heap& heap, uint32_t range) {
     const uint32_t step = heap.totalBytes / kBytesPerFrWord / frRangeCount() + 1;
     const uint32_t limit = frWordIndex(heap.limit);
     const uint32_t first = smallerOf(frWordIndex(heap.base) + range * step, limit);
@@ -146,13 +146,17 @@ void consumeFrRange(const Heap& heap, uint32_t range) {
     });
 }
 
+// Each claimed range is done in both heaps.
 template <bool fixesSlots>
-void icConsumeFrTask(ExecEnv*, uint32_t) {
+void consumeClaimedFrRanges() {
     unclaimed.workOnEach([](uint32_t range) {
-        consumeFrRange<fixesSlots>(mainHeap, range);
-        if (hasTransientHeap()) consumeFrRange<fixesSlots>(transientHeap, range);
+        icFixFrRange<fixesSlots>(mainHeap, range);
+        if (hasTransientHeap()) icFixFrRange<fixesSlots>(transientHeap, range);
     });
 }
+
+void icFixFrTask(ExecEnv*, uint32_t) { consumeClaimedFrRanges<true>(); }
+void icClearFrTask(ExecEnv*, uint32_t) { consumeClaimedFrRanges<false>(); }
 
 void icFixClassRoots(ExecEnv* ee) {
     auto fixIfCollected = [&](ClassBlock* clazz) {
@@ -163,13 +167,15 @@ void icFixClassRoots(ExecEnv* ee) {
     forEachPrimitiveClass(fixIfCollected);
 }
 
+void icFixOtherRoots(ExecEnv* ee) { forEachExactRoot(ee, icFixReference); }
+
 void icFixReferences(ExecEnv* ee) {
     TRACE_CALL(icFixReferences);
     unclaimed.restart(frRangeCount());
-    gcHelpersDispatch(ee, icConsumeFrTask<true>);
+    gcHelpersDispatch(ee, icFixFrTask);
     icFixClassRoots(ee);
-    forEachExactRoot(ee, icFixReference);
-    icConsumeFrTask<true>(ee, gcHelperCount);
+    icFixOtherRoots(ee);
+    icFixFrTask(ee, gcHelperCount);
     waitForHelpers(ee);
 }
 
@@ -236,7 +242,7 @@ void icAddThreadBytes(ExecEnv* ee) {
 void icClearFrBits(ExecEnv* ee) {
     TRACE_CALL(icClearFrBits);
     unclaimed.restart(frRangeCount());
-    runOnAllCollectorThreads(ee, icConsumeFrTask<false>);
+    runOnAllCollectorThreads(ee, icClearFrTask);
 }
 
 }  // namespace st

@@ -43,7 +43,8 @@ void push(PacketList& list, WorkPacket* packet) {
     adjustCount(list, 1);
 }
 
-WorkPacket* pop(PacketList& list, WorkPacket::Owner owner) {
+// Takes the first packet off the list for `owner`.
+WorkPacket* wpPop(PacketList& list, WorkPacket::Owner owner) {
     uint32_t old = loadAcquire(list.head);
     WorkPacket* packet;
     do {
@@ -57,6 +58,9 @@ WorkPacket* pop(PacketList& list, WorkPacket::Owner owner) {
     packet->link = 0;
     return packet;
 }
+
+// The packet after this one on its list, or null.
+WorkPacket* wpNext(const WorkPacket& packet) { return packetOfHead(packet.link); }
 
 void initPacket(WorkPacket& packet) {
     packet.owner = WorkPacket::None;
@@ -118,8 +122,8 @@ WorkPacket* wpGetEmptyOrGrow(ExecEnv* ee, WorkPacket::Owner owner) {
 
 WorkPacket* wpGetPartial(ExecEnv* ee, WorkPacket::Owner owner) {
     for (;;) {
-        WorkPacket* packet = pop(pool.partial, owner);
-        if (!packet) packet = pop(pool.nearlyFull, owner);
+        WorkPacket* packet = wpPop(pool.partial, owner);
+        if (!packet) packet = wpPop(pool.nearlyFull, owner);
         if (!packet || !packet->isEmpty()) return packet;
         wpPutEmpty(ee, packet);
     }
@@ -132,7 +136,7 @@ WorkPacket* wpGetInput(WorkPacket::Owner owner) {
     PacketList* order[3] = {&pool.full, &pool.nearlyFull, &pool.partial};
     if (scarce) std::swap(order[0], order[2]);
     for (PacketList* list : order) {
-        if (WorkPacket* packet = pop(*list, owner)) return packet;
+        if (WorkPacket* packet = wpPop(*list, owner)) return packet;
     }
     return nullptr;
 }
@@ -175,7 +179,7 @@ WorkPacket* wpGetOutput(ExecEnv* ee, WorkPacket::Owner owner, int32_t need, bool
 }
 
 WorkPacket* wpGetDeferred(ExecEnv* ee, WorkPacket::Owner owner) {
-    if (WorkPacket* packet = pop(pool.deferredPartial, owner)) return packet;
+    if (WorkPacket* packet = wpPop(pool.deferredPartial, owner)) return packet;
     return wpGetEmpty(ee, owner);
 }
 
@@ -196,7 +200,7 @@ void putBack(ExecEnv* ee, WorkPacket* packet) {
 
 uint32_t drainDeferredList(ExecEnv* ee, PacketList& list) {
     uint32_t moved = 0;
-    while (WorkPacket* packet = pop(list, WorkPacket::None)) {
+    while (WorkPacket* packet = wpPop(list, WorkPacket::None)) {
         if (statisticsWanted()) {
             __atomic_fetch_add(&concurrent.statDeferredReleased, packet->usedSlots(), __ATOMIC_RELAXED);
         }
@@ -213,7 +217,7 @@ void resetList(PacketList& list) {
     WorkPacket* last = first;
     int32_t length = 1;
     initPacket(*first);
-    for (WorkPacket* next; (next = packetOfHead(last->link)); last = next, length++) initPacket(*next);
+    for (WorkPacket* next; (next = wpNext(*last)); last = next, length++) initPacket(*next);
     last->link = pool.empty.head;
     pool.empty.head = headFor(first, pool.empty.head);
     pool.empty.count += length;
@@ -256,7 +260,7 @@ void initWorkPackets(ExecEnv*) {
     }
 }
 
-WorkPacket* wpGetEmpty(ExecEnv*, WorkPacket::Owner owner) { return pop(pool.empty, owner); }
+WorkPacket* wpGetEmpty(ExecEnv*, WorkPacket::Owner owner) { return wpPop(pool.empty, owner); }
 
 void wpPutEmpty(ExecEnv*, WorkPacket* packet) { push(pool.empty, packet); }
 

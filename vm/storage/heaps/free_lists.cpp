@@ -14,7 +14,11 @@ namespace {
 Heap& heapOf(HeapKind kind) { return kind == HeapKind::Transient ? transientHeap : mainHeap; }
 
 void listOrdinary(FreeChunk* chunk, Refill& refill) {
-    heapOf(refill.kind).freeList.append(chunk);
+    if (refill.kind == HeapKind::Transient) {
+        transientHeap.freeList.append(chunk);
+    } else {
+        stAppendFreeChunk(chunk);
+    }
     if (chunk->size >= refill.need) refill.satisfied = true;
 }
 

@@ -47,6 +47,7 @@ inline constinit uint32_t stLargestFreeChunk = 0;
 
 // The totals are the caller's to keep.
 inline void stPushFreeChunk(FreeChunk* chunk) { mainHeap.freeList.insertAfter(nullptr, chunk); }
+inline void stAppendFreeChunk(FreeChunk* chunk) { mainHeap.freeList.append(chunk); }
 inline void stAppendLoaChunk(FreeChunk* chunk) { loa.freeList.append(chunk); }
 
 // ---- free_lists.cpp ----

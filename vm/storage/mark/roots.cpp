@@ -45,9 +45,12 @@ void visitWords(std::span<const uintptr_t> words, void (*visit)(Object*)) {
 
 // The trace of a reset follows the roots that survive it. A native word that still points into the transient heap
 // once the Java stacks have passed their check is a stale one, and would keep the use's objects alive.
+// For the trace alone.
+inline void traceMarkedRoot(Object* object) { TRACE(stRootMarked, object, kNativeStackRoot); }
+
 void markConservativeRoot(MarkStack& stack, Object* object) {
     if (!object || (reset.tracingTransientRefs && sliceOf(object) == Slice::Transient)) return;
-    TRACE(stRootMarked, object, kNativeStackRoot);
+    traceMarkedRoot(object);
     icKeepInPlace(object);
     markAndPush(stack, object);
 }

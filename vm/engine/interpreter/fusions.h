@@ -1,0 +1,209 @@
+// The fused forms: where a handler, before it dispatches, looks at the opcode that follows, and on finding one that it
+// absorbs, does that instruction's work as well and goes on after it. This table is the one list of them; the handlers
+// named in each row read it to decide what to look for, in which order and how, and the opcode tests read it too, so
+// that every row has its cases there.
+//
+// A fused form must leave what every observer sees as the two handlers would have left it: the frame, the operand
+// stack in memory, pc at each point where a fault or an exception can arise. It is only a shortcut, and so it is left
+// out wherever every instruction must be seen to run: under a debugger, and, for the forms that need forecasts, where
+// every handler is reached through its table (see forecasts.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "engine/opcodes.h"
+
+namespace mmi {
+
+// The handlers, or the ends of handlers, that look at the next opcode.
+enum class Producer : uint8_t {
+    DoubleLocal,         // dload and its short forms
+    DoublePair,          // a double local or constant followed by a second load of a double local
+    DoubleConstant,      // ldc2_w_quick, of a long or a double
+    DoubleField,         // getfield2_quick
+    DoubleResult,        // every double operation, fused or not, with its result in xmm0
+    DoubleProduct,       // dmul or ddiv whose left operand lies in memory: it also looks for these
+    ResultThenConstant,  // a double result followed by an ldc2_w_quick
+    LongComparison,      // lcmp, also where a constant is its right operand
+    FloatingComparison,  // fcmpl to dcmpg, also fused ones; equality needs a second test, and is not looked for
+    Duplicate,           // dup
+    Local0,              // aload_0
+    NewObject,           // new_quick
+    NewArray,            // newarray and anewarray_quick
+};
+
+// How a producer finds its forms among the opcodes.
+enum class Lookup : uint8_t {
+    Compare,   // the opcode's byte is compared with each in turn
+    Chain,     // loaded into the opcode register and compared with each in turn; a row of consecutive opcodes takes
+               // one unsigned comparison, from which the comparisons after it are counted
+    Screened,  // the same after one unsigned comparison that passes over every opcode outside the rows' range
+    Table,     // a table of where to go on, by the opcode, in each cache state
+};
+
+// Whether a form is kept where no forecasts are made, as long as no debugger watches.
+enum class Kept : uint8_t { WithForecasts, OutsideDebugging };
+
+// What the fused form does with the two instructions.
+enum class Landing : uint8_t {
+    SecondLoad,      // the value is the left operand, the next load's the right one; they go on as a DoublePair
+    Operand,         // the value is the right operand of the next instruction, which uses it straight from memory
+    IntoLocal,       // the next instruction stores the double into its local, which it is copied to
+    IntoField,       // putfield2_quick stores the result, with its object beneath it
+    BeforeConstant,  // the result is pushed, and the constant goes on as ResultThenConstant
+    Summed,          // the value beneath and the product or quotient are added or subtracted, and go on as a result
+    Decided,         // the comparison decides the quick branch on the sign of its result
+    ReadFromCopy,    // getfield reads the field of the copy, which is not pushed
+    Rewritten,       // aload_0 and getfield_quick are rewritten into the one instruction `hardware`
+    BothCached,      // the reference is left in both cache registers
+    Initializer,     // the array's initialiser, a run of stores of constants, is carried out by C++ at one go
+};
+
+struct ProducerRow {
+    Producer producer;
+    Lookup lookup;
+    Kept kept;
+};
+
+inline constexpr ProducerRow kProducers[] = {
+    {Producer::DoubleLocal, Lookup::Chain, Kept::WithForecasts},
+    {Producer::DoublePair, Lookup::Chain, Kept::WithForecasts},
+    {Producer::DoubleConstant, Lookup::Table, Kept::WithForecasts},
+    {Producer::DoubleField, Lookup::Screened, Kept::WithForecasts},
+    {Producer::DoubleResult, Lookup::Chain, Kept::WithForecasts},
+    {Producer::DoubleProduct, Lookup::Chain, Kept::WithForecasts},
+    {Producer::ResultThenConstant, Lookup::Compare, Kept::WithForecasts},
+    {Producer::LongComparison, Lookup::Compare, Kept::WithForecasts},
+    {Producer::FloatingComparison, Lookup::Compare, Kept::WithForecasts},
+    {Producer::Duplicate, Lookup::Compare, Kept::WithForecasts},
+    {Producer::Local0, Lookup::Compare, Kept::OutsideDebugging},
+    {Producer::NewObject, Lookup::Compare, Kept::OutsideDebugging},
+    {Producer::NewArray, Lookup::Compare, Kept::OutsideDebugging},
+};
+
+// `next` is the first of `count` consecutive opcodes that land alike, such as dstore_0 to dstore_3.
+struct FusedForm {
+    Producer producer;
+    Opcode next;
+    uint8_t count;
+    Landing landing;
+};
+
+// A producer's rows are together, in the order in which it looks for them: each form passed over costs a comparison,
+// so the commonest come first. The forms' code is laid out in the same order.
+inline constexpr FusedForm kFusedForms[] = {
+    // A second load comes first, since it is the commonest and saves the most.
+    {Producer::DoubleLocal, Opcode::dload, 1, Landing::SecondLoad},
+    {Producer::DoubleLocal, Opcode::dload_0, 4, Landing::SecondLoad},
+    {Producer::DoubleLocal, Opcode::dmul, 1, Landing::Operand},
+    {Producer::DoubleLocal, Opcode::dadd, 1, Landing::Operand},
+    {Producer::DoubleLocal, Opcode::dsub, 1, Landing::Operand},
+    {Producer::DoubleLocal, Opcode::ddiv, 1, Landing::Operand},
+    {Producer::DoubleLocal, Opcode::dcmpg, 1, Landing::Operand},
+    {Producer::DoubleLocal, Opcode::dcmpl, 1, Landing::Operand},
+    {Producer::DoubleLocal, Opcode::dstore, 1, Landing::IntoLocal},
+    {Producer::DoubleLocal, Opcode::dstore_0, 4, Landing::IntoLocal},
+
+    {Producer::DoublePair, Opcode::dmul, 1, Landing::Operand},
+    {Producer::DoublePair, Opcode::dadd, 1, Landing::Operand},
+    {Producer::DoublePair, Opcode::dsub, 1, Landing::Operand},
+    {Producer::DoublePair, Opcode::ddiv, 1, Landing::Operand},
+
+    // Twice as many forms as a local's, and long ones among them: a table finds them at one go.
+    {Producer::DoubleConstant, Opcode::dmul, 1, Landing::Operand},
+    {Producer::DoubleConstant, Opcode::dadd, 1, Landing::Operand},
+    {Producer::DoubleConstant, Opcode::dsub, 1, Landing::Operand},
+    {Producer::DoubleConstant, Opcode::ddiv, 1, Landing::Operand},
+    {Producer::DoubleConstant, Opcode::dcmpg, 1, Landing::Operand},
+    {Producer::DoubleConstant, Opcode::dcmpl, 1, Landing::Operand},
+    {Producer::DoubleConstant, Opcode::lmul, 1, Landing::Operand},
+    {Producer::DoubleConstant, Opcode::ladd, 1, Landing::Operand},
+    {Producer::DoubleConstant, Opcode::lsub, 1, Landing::Operand},
+    {Producer::DoubleConstant, Opcode::land, 1, Landing::Operand},
+    {Producer::DoubleConstant, Opcode::lcmp, 1, Landing::Operand},
+    {Producer::DoubleConstant, Opcode::ldiv, 1, Landing::Operand},
+    {Producer::DoubleConstant, Opcode::lrem, 1, Landing::Operand},
+    {Producer::DoubleConstant, Opcode::dstore_0, 4, Landing::IntoLocal},
+    {Producer::DoubleConstant, Opcode::dstore, 1, Landing::IntoLocal},
+    {Producer::DoubleConstant, Opcode::dload_0, 4, Landing::SecondLoad},
+    {Producer::DoubleConstant, Opcode::dload, 1, Landing::SecondLoad},
+
+    // A long field is not fused: the screen passes over every opcode but the double ones.
+    {Producer::DoubleField, Opcode::dmul, 1, Landing::Operand},
+    {Producer::DoubleField, Opcode::dsub, 1, Landing::Operand},
+    {Producer::DoubleField, Opcode::dadd, 1, Landing::Operand},
+    {Producer::DoubleField, Opcode::ddiv, 1, Landing::Operand},
+
+    {Producer::DoubleResult, Opcode::dstore, 1, Landing::IntoLocal},
+    {Producer::DoubleResult, Opcode::dstore_0, 4, Landing::IntoLocal},
+    {Producer::DoubleResult, Opcode::putfield2_quick, 1, Landing::IntoField},
+    {Producer::DoubleResult, Opcode::ldc2_w_quick, 1, Landing::BeforeConstant},
+
+    // As in a*b + c*d; looked for after a result's own forms.
+    {Producer::DoubleProduct, Opcode::dadd, 1, Landing::Summed},
+    {Producer::DoubleProduct, Opcode::dsub, 1, Landing::Summed},
+
+    {Producer::ResultThenConstant, Opcode::dcmpl, 1, Landing::Operand},
+    {Producer::ResultThenConstant, Opcode::dcmpg, 1, Landing::Operand},
+
+    {Producer::LongComparison, Opcode::ifle_quick, 1, Landing::Decided},
+    {Producer::LongComparison, Opcode::ifgt_quick, 1, Landing::Decided},
+    {Producer::LongComparison, Opcode::ifge_quick, 1, Landing::Decided},
+    {Producer::LongComparison, Opcode::iflt_quick, 1, Landing::Decided},
+    {Producer::LongComparison, Opcode::ifne_quick, 1, Landing::Decided},
+    {Producer::LongComparison, Opcode::ifeq_quick, 1, Landing::Decided},
+
+    {Producer::FloatingComparison, Opcode::ifle_quick, 1, Landing::Decided},
+    {Producer::FloatingComparison, Opcode::ifgt_quick, 1, Landing::Decided},
+    {Producer::FloatingComparison, Opcode::ifge_quick, 1, Landing::Decided},
+    {Producer::FloatingComparison, Opcode::iflt_quick, 1, Landing::Decided},
+
+    // A reference is mostly duplicated for a field to be read from it and written back, as in a.x += y.
+    {Producer::Duplicate, Opcode::getfield_quick, 1, Landing::ReadFromCopy},
+    {Producer::Duplicate, Opcode::getfield2_quick, 1, Landing::ReadFromCopy},
+
+    {Producer::Local0, Opcode::getfield_quick, 1, Landing::Rewritten},
+
+    // The dup that nearly always follows.
+    {Producer::NewObject, Opcode::dup, 1, Landing::BothCached},
+
+    {Producer::NewArray, Opcode::dup, 1, Landing::Initializer},
+};
+
+constexpr const ProducerRow& rowOf(Producer producer) {
+    for (const ProducerRow& row : kProducers) {
+        if (row.producer == producer) return row;
+    }
+    return kProducers[0];  // unreachable: every producer has its row, as checked below
+}
+
+constexpr std::span<const FusedForm> formsOf(Producer producer) {
+    size_t first = 0;
+    while (first < std::size(kFusedForms) && kFusedForms[first].producer != producer) first++;
+    size_t end = first;
+    while (end < std::size(kFusedForms) && kFusedForms[end].producer == producer) end++;
+    return std::span(kFusedForms).subspan(first, end - first);
+}
+
+// The most forms that one handler looks for.
+inline constexpr size_t kMostFusedForms = 17;
+
+namespace fusion_checks {
+
+constexpr bool everyProducerHasItsRows() {
+    size_t forms = 0;
+    for (size_t index = 0; index < std::size(kProducers); index++) {
+        const Producer producer = kProducers[index].producer;
+        if (static_cast<size_t>(producer) != index || formsOf(producer).empty()) return false;
+        if (formsOf(producer).size() > kMostFusedForms) return false;
+        forms += formsOf(producer).size();
+    }
+    return forms == std::size(kFusedForms);  // so no producer's rows are split
+}
+static_assert(everyProducerHasItsRows());
+
+}  // namespace fusion_checks
+
+}  // namespace mmi
