@@ -23,20 +23,21 @@
 // can find it outside only by chance, after hundreds of tries that each cost several calls of the system. Suspended
 // alone it may not stay inside, and a reset suspends each thread alone before it stops the world and runs Java code,
 // whose natives may write the same stream. So when the stopper lets a thread that it suspends alone go from the
-// libraries, it sets a breakpoint of the processor's at the thread's way out, the return address on its chain of
-// frames that leads back outside them; the libraries keep a frame pointer in every function that calls another. The
-// thread stops itself there, in the handler of the breakpoint's exception, as a signal stops it on Linux, and holds
-// nothing of the libraries': the system has left its dispatch's lock before it calls a handler. The handler knows the
-// breakpoint by the registers saved with the exception, and takes it away as the thread goes on; the stopper takes it
-// away from a thread that went to sleep before it came there. A stop of the world keeps to its tries: under Wine each
-// breakpoint costs calls of Wine's server that trace the thread, which a program that collects without pause would
-// pay at every stop, and a breakpoint stops a thread at the return of whichever call it was found in, its waits for
-// locks among them, where the tries find it seldom. Without a breakpoint, because the system refused it, as Wine does where it may not trace the
-// process, or a debugger is present, whose breakpoints these would be, or the chain of frames is broken, the stopper
-// only tries again as before. The trap flag would find the way out by stepping, but a thread that steps enters the
-// system's dispatch of exceptions at every instruction, still holding the libraries' locks, and may wait there for one
-// that another thread holds. A detour of the return address would need no exception, but the libraries realign the
-// stack in some functions, which then return through a copy of the address that the chain of frames does not show.
+// libraries, it sets a breakpoint of the processor's at the thread's way out, the return address on its chain of frames
+// that leads back outside them; the libraries keep a frame pointer in every function that calls another. The thread
+// stops itself there, in the handler of the breakpoint's exception, as a signal stops it on Linux, and holds nothing of
+// the libraries': the system has left its dispatch's lock before it calls a handler. The handler knows the breakpoint
+// by the registers saved with the exception, and takes it away as the thread goes on; the stopper takes it away from a
+// thread that went to sleep before it came there. A stop of the world keeps to its tries: under Wine each breakpoint
+// costs calls of Wine's server that trace the thread, which a program that collects without pause would pay at every
+// stop, and a breakpoint stops a thread at the return of whichever call it was found in, its waits for locks among
+// them, where the tries find it seldom. Without a breakpoint, because the system refused it, as Wine does where it may
+// not trace the process, or a debugger is present, whose breakpoints these would be, or the chain of frames is broken,
+// the stopper only tries again as before. The trap flag would find the way out by stepping, but a thread that steps
+// enters the system's dispatch of exceptions at every instruction, still holding the libraries' locks, and may wait
+// there for one that another thread holds. A detour of the return address would need no exception, but the libraries
+// realign the stack in some functions, which then return through a copy of the address that the chain of frames does
+// not show.
 #include <winternl.h>
 
 #include <algorithm>
