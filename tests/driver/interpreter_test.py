@@ -141,6 +141,7 @@ class Interpreter(harness.VmTest):
                 Object value(Object value, int ignored) { return value; }
                 private void idle() {}
                 final void rest(long ignored) {}
+                static int countThrough(Trivial holder) { return holder.count(); }
 
                 public static void main(String[] args) throws Exception {
                     Trivial a = new Trivial(), b = new Trivial();
@@ -155,6 +156,7 @@ class Interpreter(harness.VmTest):
                         sum += a.plusOne() + b.fixed() + a.hidden().count() + a.locked();
                         a.idle();
                         b.rest(sum);
+                        sum -= countThrough(a);
                     }
                     for (int i = 0; i < 3; i++) {
                         System.out.print((a.ready() ? 5 : 0) + minusOne() + a.echo(i) + last(1L << 40, 7, i)
@@ -181,11 +183,20 @@ class Interpreter(harness.VmTest):
                     } catch (NullPointerException e) {
                         System.out.println("idle: " + e.getStackTrace()[0].getMethodName());
                     }
+                    int line = new Throwable().getStackTrace()[0].getLineNumber(); try { countThrough(null); }
+                    catch (NullPointerException e) {
+                        StackTraceElement[] trace = e.getStackTrace();
+                        System.out.println("count: " + trace[0].getMethodName() + " " + trace[1].getMethodName() + " "
+                                           + (trace[1].getLineNumber() == line));
+                    }
+                    // A class that overrides the getter is loaded only now, after its calls have been quickened.
+                    System.out.println(countThrough((Trivial) Class.forName("Later").newInstance()));
                 }
-            }""")
-        total = sum(i + (i + 1) + i + (i + 1) + (i << 32) + (i + 1) + (i + 1) + (i + 1) + i for i in range(1000))
+            }""", "class Later extends Trivial { int count() { return -count - 1; } }")
+        total = sum(i + (i + 1) + i + (i + 1) + (i << 32) + (i + 1) + (i + 1) + (i + 1) for i in range(1000))
         answers = "".join(f"{4 + 3 * i} true true true true " for i in range(3))
-        expected = f"{answers}{total} 1000 249.75\n" + "countOf countOf\n" * 3 + "idle: main\n"
+        expected = (f"{answers}{total} 1000 249.75\n" + "countOf countOf\n" * 3 + "idle: main\n"
+                    + "count: countThrough main true\n-1\n")
         self.check(self.java("Trivial"), out=expected)
         self.check(self.java("-Xdebug", "Trivial"), out=expected)
         older = harness.run([probe.make_home(self.dir / "home"), "Trivial"], cwd=self.dir,
@@ -195,7 +206,7 @@ class Interpreter(harness.VmTest):
         traced = self.java("-Dkyx.dg.trc.methods=Trivial.count(),Trivial.countOf(),Trivial.echo(),Trivial.fixed(),"
                            "Trivial.idle(),Trivial.rest()", "-Dkyx.dg.trc.print=mt", "Trivial")
         self.check(traced, out=expected)
-        entries = {"count": 5001, "countOf": 2006, "echo": 3, "fixed": 1000, "idle": 1000, "rest": 1000}
+        entries = {"count": 6001, "countOf": 2006, "echo": 3, "fixed": 1000, "idle": 1000, "rest": 1000}
         for name, calls in entries.items():
             self.assertEqual(traced.err.count(f'EntryValues "Trivial" "{name}"'), calls, name)
 

@@ -107,6 +107,18 @@ public class LoadingWhenFull {
 }
 """
 
+# Collections after the first find nothing to move, while the frame of main, which the collector reads as a conservative
+# root, holds an object in place.
+STILL = """
+public class Still {
+    public static void main(String[] args) {
+        byte[] held = new byte[100];
+        for (int i = 0; i < 3; i++) System.gc();
+        System.out.println(held.length);
+    }
+}
+"""
+
 UNLOADER = """
 import java.io.*;
 
@@ -660,6 +672,14 @@ class StorageTest(harness.VmTest):
             self.assertEqual([tuple(values[1:3]) for name, values in points if name == "stHole"], found)
             self.assertEqual([values[2] for name, values in points if name == "stHoleAtEnd"], [end] if end else [])
             self.assertEqual({name for name, _ in points}, {"stCensusLargeFreeChunks", "stHole", "stHoleAtEnd"})
+
+    def test_a_compaction_that_moves_nothing_lets_go_of_what_it_kept_in_place(self):
+        self.compile(STILL)
+        result = self.java("-Xcompactgc", "-verbose:gc", "-Dkyx.dg.trc.maximal=stCompactionCensusSwitch",
+                           "-Dkyx.dg.trc.print=stCensusStillDosed,stCensusStillThreaded", "Still")
+        self.check(result, out="100\n")
+        self.assertIn("<GC(3): moved 0 objects, 0 bytes, reason=7>", result.err)
+        self.assertNotIn(" - stCensusStill", result.err)
 
     def test_classes_of_dead_loaders_are_unloaded(self):
         self.compile(UNLOADER)

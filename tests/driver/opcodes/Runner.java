@@ -18,6 +18,7 @@ public class Runner {
         if (name.equals("text")) return "text";
         if (name.equals("Base")) return new Base();
         if (name.equals("Derived")) return new Derived();
+        if (name.equals("Later")) return new Later();
         if (name.equals("Error")) return new Error("thrown");
         if (name.equals("strings")) return new String[] {"a", "b"};
         if (name.equals("objects")) return new Object[2];
@@ -118,6 +119,98 @@ class Base extends Top implements Sized {
     double passD(double x) { return x; }
 
     static long difference(long left, int right) { return left - right; }
+
+    // Accessors of every width, of the object and of the class, and constants of every width.
+    boolean aBoolean = true;
+    byte aByte = -5;
+    char aChar = 0xFFFE;
+    short aShort = -300;
+    float aFloat = 1.5f;
+    static boolean sZ;
+    static byte sB;
+    static char sC;
+    static short sS;
+    static int sI;
+    static float sF;
+    static long sJ;
+    static double sD;
+    static Object sL;
+
+    boolean getZ() { return aBoolean; }
+    byte getB() { return aByte; }
+    char getC() { return aChar; }
+    short getS() { return aShort; }
+    int getI() { return anInt; }
+    float getF() { return aFloat; }
+    long getJ() { return aLong; }
+    double getD() { return aDouble; }
+    Object getL() { return anObject; }
+    void setZ(boolean value) { aBoolean = value; }
+    void setB(byte value) { aByte = value; }
+    void setC(char value) { aChar = value; }
+    void setS(short value) { aShort = value; }
+    void setI(int value) { anInt = value; }
+    void setF(float value) { aFloat = value; }
+    void setJ(long value) { aLong = value; }
+    void setD(double value) { aDouble = value; }
+    void setL(Object value) { anObject = value; }
+    static boolean getStaticZ() { return sZ; }
+    static byte getStaticB() { return sB; }
+    static char getStaticC() { return sC; }
+    static short getStaticS() { return sS; }
+    static int getStaticI() { return sI; }
+    static float getStaticF() { return sF; }
+    static long getStaticJ() { return sJ; }
+    static double getStaticD() { return sD; }
+    static Object getStaticL() { return sL; }
+    static void setStaticZ(boolean value) { sZ = value; }
+    static void setStaticB(byte value) { sB = value; }
+    static void setStaticC(char value) { sC = value; }
+    static void setStaticS(short value) { sS = value; }
+    static void setStaticI(int value) { sI = value; }
+    static void setStaticF(float value) { sF = value; }
+    static void setStaticJ(long value) { sJ = value; }
+    static void setStaticD(double value) { sD = value; }
+    static void setStaticL(Object value) { sL = value; }
+
+    Object none() { return null; }
+    boolean yes() { return true; }
+    int five() { return 5; }
+    byte byteConstant() { return -100; }
+    short shortConstant() { return 30000; }
+    char charConstant() { return '\uffff'; }
+    int pooled() { return 0x12345678; }
+    float one() { return 1f; }
+    float tenth() { return 0.1f; }
+    long unit() { return 1L; }
+    long minusFive() { return -5L; }
+    long wide() { return 0x123456789L; }
+    double whole() { return 1.0; }
+    double half() { return -0.5; }
+    double fraction() { return 0.1; }
+    String text() { return "text"; }
+    static int staticPooled() { return -0x12345678; }
+    static float staticTenth() { return 0.1f; }
+    static long staticWide() { return -0x123456789L; }
+    static double staticHalf() { return 0.5; }
+    static String staticText() { return "static"; }
+    static void idle(long ignored, Object unused) {}
+    static long middle(int first, long second, int third) { return second; }
+}
+
+/** Made only when a case first asks for one, after calls of the methods that it overrides have been quickened. */
+class Later extends Base {
+    int getI() { return -anInt; }
+    float getF() { return -aFloat; }
+    long getJ() { return aLong + 1; }
+    double getD() { return -aDouble; }
+    Object getL() { return "later"; }
+    void setI(int value) { anInt = value + 1; }
+    void setJ(long value) { aLong = value + 1; }
+    void setL(Object value) { anObject = "later"; }
+    int five() { return 6; }
+    double half() { return 0.25; }
+    String text() { return "later"; }
 }
 
 class Derived extends Base implements Runnable, Cloneable {

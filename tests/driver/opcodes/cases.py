@@ -346,6 +346,50 @@ def calls():
         yield Case(call, "(I)I", [(0, NULL_POINTER)], prepare="aconst_null, swap")
 
 
+# The accessors of Base: a fresh one's value, a value to store and another, and what Later's overrides answer for a
+# fresh one and after the store, where it has them.
+ACCESSED = {"Z": (1, 0, 1, None), "B": (-5, -100, 7, None), "C": (0xFFFE, 0xFFFF, 1, None),
+            "S": (-300, -30000, 2, None), "I": (3, -70000, 9, (-3, 69999)), "F": (1.5, -2.5, 0.1, (-1.5, 2.5)),
+            "J": (0x400000005, 0x100000002, -1, (0x400000006, 0x100000004)), "D": (-2.5, 0.1, -0.0, (2.5, -0.1)),
+            "L": ("field", "text", "Base", ("later", "later"))}
+# Its constants: the method, its class-file type, the value, and Later's when it overrides it.
+CONSTANTS = [("none", OBJECT, None, None), ("yes", "Z", 1, None), ("five", "I", 5, 6), ("byteConstant", "B", -100, None),
+             ("shortConstant", "S", 30000, None), ("charConstant", "C", 0xFFFF, None),
+             ("pooled", "I", 0x12345678, None), ("one", "F", 1.0, None), ("tenth", "F", 0.1, None),
+             ("unit", "J", 1, None), ("minusFive", "J", -5, None), ("wide", "J", 0x123456789, None),
+             ("whole", "D", 1.0, None), ("half", "D", -0.5, 0.25), ("fraction", "D", 0.1, None),
+             ("text", "Ljava/lang/String;", "text", "later")]
+STATIC_CONSTANTS = [("staticPooled", "I", -0x12345678), ("staticTenth", "F", 0.1), ("staticWide", "J", -0x123456789),
+                    ("staticHalf", "D", 0.5), ("staticText", "Ljava/lang/String;", "static")]
+
+
+def on_stack(kind):
+    """The type that a value of the kind has on the operand stack, as a case's descriptor gives it."""
+    return kind if kind in "IJFD" else "I" if kind in "ZBCS" else OBJECT
+
+
+def accessors():
+    """Calls that the call site may run in place of the method: it must answer as the method would, for the class that
+    overrides it too, and fail at the call for a null receiver."""
+    for kind, (fresh, stored, other, later) in ACCESSED.items():
+        field = OBJECT if kind == "L" else kind
+        stack = on_stack(kind)
+        answered, kept = later or (fresh, stored)
+        get, put = f"invokevirtual Base.get{kind} (){field}", f"invokevirtual Base.set{kind} ({field})V"
+        yield Case(get, f"(LBase;){stack}", [("Base", fresh), ("Later", answered), ("null", NULL_POINTER)])
+        yield Case(f"{put}, aload_0, {get}", f"(LBase;{stack}){stack}",
+                   [("Base", stored, stored), ("Later", stored, kept), ("null", stored, NULL_POINTER)])
+        get, put = f"invokestatic Base.getStatic{kind} (){field}", f"invokestatic Base.setStatic{kind} ({field})V"
+        yield Case(f"{put}, {get}", f"({stack}){stack}", [(stored, stored), (other, other)])
+    for name, kind, value, later in CONSTANTS:
+        yield Case(f"invokevirtual Base.{name} (){kind}", f"(LBase;){on_stack(kind)}",
+                   [("Base", value), ("Later", value if later is None else later), ("null", NULL_POINTER)])
+    for name, kind, value in STATIC_CONSTANTS:
+        yield Case(f"invokestatic Base.{name} (){kind}", f"(){on_stack(kind)}", [(value,)])
+    yield Case(f"invokestatic Base.idle (J{OBJECT})V, iconst_1", f"(J{OBJECT})I", [(-1, "text", 1)])
+    yield Case("invokestatic Base.middle (IJI)J", "(IJI)J", [(1, 0x100000002, 3, 0x100000002)])
+
+
 # The interpreter's table of fused forms, whose every row, a producer and the first of the opcodes that it absorbs, has
 # its cases below, in the same order.
 FUSIONS = Path(__file__).resolve().parents[3] / "vm" / "engine" / "interpreter" / "fusions.h"
@@ -587,7 +631,7 @@ def fused_cases(*producers):
 
 def verifiable():
     groups = (arithmetic, comparison_branches, conversions, constants, local_variables, shuffles, branches, arrays, fields,
-              objects, calls, fused_cases)
+              objects, calls, fused_cases, accessors)
     return [case for group in groups for case in group()]
 
 

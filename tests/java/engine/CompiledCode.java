@@ -183,7 +183,32 @@ public class CompiledCode {
         command("fault");
         // expect: loaded 42 after the fault
         // expect: fault: nothing raised
+
+        // A counting entry runs the call while the countdown lasts, and asks the compiler once it is used up; the
+        // probe's answer is two more calls. Six calls from a countdown of 1 ask three times, through the Java invoker
+        // and through a native's entry stub alike.
+        command("count counted 1"); // expect: count counted 1: nothing raised
+        int total = 0;
+        for (int i = 0; i < 6; i++) total += counted(i);
+        System.out.println("counted " + total); // expect: counted 21
+        command("requests");
+        // expect: 3 compile requests for counted
+        // expect: requests: nothing raised
+        command("count countedNative 1"); // expect: count countedNative 1: nothing raised
+        total = 0;
+        for (int i = 0; i < 6; i++) total += countedNative();
+        System.out.println("counted " + total); // expect: counted 21
+        command("requests");
+        // expect: 3 compile requests for countedNative
+        // expect: requests: nothing raised
     }
+
+    static int counted(int x) {
+        int next = x;
+        return next + 1;
+    }
+
+    static native int countedNative();
 
     // Compiled, it calls nestInJava(depth - 1) until depth is 0, and answers how deep it went. Its locals make its frame
     // larger than those of the calls into Java between, so that it is also the one to find a chunk full.

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "classes/class_model.h"
+#include "jni.h"
 #include "classes/constant_pool.h"
 #include "engine/data_area.h"
 #include "engine/java_stack.h"
@@ -238,6 +239,9 @@ __attribute__((visibility("hidden"))) void probeSignalNoBody(ExecEnv* ee) {
 }
 
 __attribute__((visibility("hidden"))) void probeInvokeCompiled();
+
+__attribute__((visibility("hidden"))) void probeCompileRequest();
+__attribute__((visibility("hidden"))) void probeNoteInvocationRequest(MethodBlock* method);
 }
 
 namespace {
@@ -398,6 +402,68 @@ namespace {
       [linkMode] "i"(JavaFrame::kLinkModeMask), [single] "i"(ReturnKind::Float), [twoWords] "i"(ReturnKind::Double));
 }
 
+// ---- Compile requests ----
+
+// The hook of the compile requests, which take their arguments in the interpreter's registers: the method in eax, and in
+// esi the pc of a loop's backward branch or, for an invocation whose countdown is used up, 0. It compiles nothing. A
+// loop it declines by answering with the zero flag clear; an invocation it notes, on the way to the method's invoker.
+[[gnu::used]] void defineCompileRequest() {
+    asm volatile(PROBE_ENTER_CODE R"(
+    .p2align 4
+    )" PROBE_DECLARE(probeCompileRequest) PROBE_SYMBOL(probeCompileRequest) R"(:
+    test %%esi, %%esi
+    jnz 1f
+    push %%ebp
+    mov %%esp, %%ebp
+    and $-16, %%esp
+    sub $12, %%esp
+    push %%eax
+    call )" PROBE_SYMBOL(probeNoteInvocationRequest) R"(
+    mov %%ebp, %%esp
+    pop %%ebp
+    ret
+1:  test %%esp, %%esp
+    ret
+)" PROBE_LEAVE_CODE(probeCompileRequest)::);
+}
+
+MethodBlock* watchedMethod;
+int32_t invocationRequests;
+
+// A native of the test class that the probe registers itself.
+jint JNICALL countedNative(JNIEnv*, jclass) {
+    static jint calls;
+    return ++calls;
+}
+
+MethodBlock* methodOfTestClass(const char* name) {
+    for (uint16_t i = 0; i < testClass->methodCount; i++) {
+        if (std::strcmp(testClass->methods[i].name, name) == 0) return &testClass->methods[i];
+    }
+    return nullptr;
+}
+
+// Puts the method behind a counting entry with a countdown of `countdown`, and the hook in place.
+void countInvocations(ExecEnv* ee, const char* name, int countdown) {
+    MethodBlock* method = methodOfTestClass(name);
+    if (method->isNative()) {
+        JNIEnv* env = reinterpret_cast<JNIEnv*>(ee);
+        JNINativeMethod registration = {const_cast<char*>(name), const_cast<char*>("()I"),
+                                        reinterpret_cast<void*>(countedNative)};
+        using NewLocalRef = jclass(ExecEnv*, Object*);
+        env->RegisterNatives(callback<NewLocalRef>(block1->newLocalRef)(ee, testClass->asObject()), &registration, 1);
+        using Select = const void*(ExecEnv*, MethodBlock*, int32_t);
+        method->invoker = const_cast<void*>(callback<Select>(block2->interpreter.selectNativeInvoker)(ee, method, 1));
+    } else {
+        method->invoker = const_cast<void*>(block2->interpreter.countingInvokers[0]);
+    }
+    watchedMethod = method;
+    invocationRequests = 0;
+    method->countdown = static_cast<uint16_t>(countdown);
+    *static_cast<const void**>(block2->interpreter.compileHookAddresses[0]) =
+        reinterpret_cast<const void*>(probeCompileRequest);
+}
+
 // ---- The hooks ----
 
 void classLoaded(ClassBlock* clazz, const void*, size_t) {
@@ -534,6 +600,11 @@ int32_t runCommand(Object* command) {
         printOpcode(ee, words.word[1], words.word[2], std::atoi(words.word[3]));
     } else if (is(verb, "active")) {
         hooks->jitActive = std::atoi(words.word[1]);
+    } else if (is(verb, "count")) {
+        // count METHOD N: the method goes through a counting entry from now on, with a countdown of N
+        countInvocations(ee, words.word[1], std::atoi(words.word[2]));
+    } else if (is(verb, "requests")) {
+        std::printf("%d compile requests for %s\n", invocationRequests, watchedMethod->name);
     } else if (is(verb, "fault")) {
         hooks->handleSignal = stepOverProbedLoad;
         std::printf("loaded %d after the fault\n", loadThroughNull());
@@ -571,6 +642,12 @@ void publish(void* address, Function* function) {
 }
 
 }  // namespace
+
+// Every asking method gets two more calls before it asks again.
+extern "C" __attribute__((visibility("hidden"))) void probeNoteInvocationRequest(MethodBlock* method) {
+    if (method == watchedMethod) invocationRequests++;
+    method->countdown = 2;
+}
 
 extern "C" JNIEXPORT void java_lang_Compiler_start(JitLinkBlock1* linkBlock) {
     block1 = linkBlock;

@@ -24,6 +24,20 @@ struct Placement {
     const VerifierHandler* handler;
 };
 
+// A handler with the range and the kind of an earlier one would only be dropped from every node that it went to, and a
+// table may repeat one handler thousands of times: the first of each range and kind, in the order of the table.
+std::span<const VerifierHandler*> distinctHandlers(VerifierContext& context,
+                                                   std::span<const VerifierHandler> handlers) {
+    std::span<const VerifierHandler*> distinct = context.allocate<const VerifierHandler*>(handlers.size());
+    for (size_t index = 0; index < handlers.size(); index++) distinct[index] = &handlers[index];
+    auto range = [](const VerifierHandler* handler) { return std::pair(handler->firstCovered, handler->endCovered); };
+    std::sort(distinct.begin(), distinct.end(),
+              [&](auto* a, auto* b) { return std::tuple(range(a), kind(a), a) < std::tuple(range(b), kind(b), b); });
+    auto end = std::unique(distinct.begin(), distinct.end(),
+                           [&](auto* a, auto* b) { return range(a) == range(b) && kind(a) == kind(b); });
+    return distinct.first(end - distinct.begin());
+}
+
 }  // namespace
 
 template <typename Visit>
@@ -38,12 +52,13 @@ void HandlerIndex::forEachNode(const VerifierHandler& handler, Visit visit) cons
 HandlerIndex::HandlerIndex(VerifierContext& context, std::span<const VerifierHandler> handlers,
                            size_t instructionCount) {
     while (leaves_ < instructionCount) leaves_ *= 2;
+    const std::span<const VerifierHandler*> distinct = distinctHandlers(context, handlers);
     size_t count = 0;
-    for (const VerifierHandler& handler : handlers) forEachNode(handler, [&](size_t) { count++; });
+    for (const VerifierHandler* handler : distinct) forEachNode(*handler, [&](size_t) { count++; });
     std::span<Placement> placements = context.allocate<Placement>(count);
     count = 0;
-    for (const VerifierHandler& handler : handlers) {
-        forEachNode(handler, [&](size_t node) { placements[count++] = {node, &handler}; });
+    for (const VerifierHandler* handler : distinct) {
+        forEachNode(*handler, [&](size_t node) { placements[count++] = {node, handler}; });
     }
 
     // By node, then by kind and by place in the table, to keep the first of each kind in a node.

@@ -184,10 +184,7 @@ void jvmdiSetThreadEventEnable(JvmdiThreadRecord* record, int kind, bool enable)
     changeCount(kind, enable ? 1 : -1);
 }
 
-bool enabledFor(int kind, ExecEnv* ee) {
-    const uint32_t word = __atomic_load_n(&eventState[kind], __ATOMIC_RELAXED);
-    if (word == 0 || !eventHook) return false;
-    if ((word & kGlobalEnable) != 0) return true;
+bool enabledForThread(int kind, ExecEnv* ee) {
     const JvmdiThreadRecord* record = jvmdiFindThreadRecord(ee->threadObject);
     return record && record->enabled[kind];
 }

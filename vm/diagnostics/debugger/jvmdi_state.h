@@ -97,7 +97,15 @@ JvmdiThreadRecord* jvmdiFindThreadRecord(Object* thread);
 JvmdiThreadRecord* jvmdiCreateThreadRecord(ExecEnv* ee, Object* thread);
 bool jvmdiRemoveThreadRecord(ExecEnv* ee, Object* thread);
 void jvmdiSetThreadEventEnable(JvmdiThreadRecord* record, int kind, bool enable);
-bool enabledFor(int kind, ExecEnv* ee);
+// Whether the thread's record enables the kind.
+bool enabledForThread(int kind, ExecEnv* ee);
+
+// Every call and return asks this in debugging mode, so the common answer, that nobody wants the kind, is given here.
+inline bool enabledFor(int kind, ExecEnv* ee) {
+    const uint32_t word = __atomic_load_n(&eventState[kind], __ATOMIC_RELAXED);
+    if (word == 0 || !eventHook) return false;
+    return (word & kGlobalEnable) != 0 || enabledForThread(kind, ee);
+}
 
 // The thread object behind a reference, and the ExecEnv of a live thread.
 Object* threadObjectOf(jthread thread);

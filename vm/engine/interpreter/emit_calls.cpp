@@ -13,6 +13,7 @@
 
 #include "diagnostics/tool_events.h"
 #include "emitter.h"
+#include "engine/callee_shapes.h"
 #include "engine/quickening.h"
 #include "instance.h"
 #include "runtime.h"
@@ -23,6 +24,10 @@ namespace {
 constexpr size_t kReturnKindCount = static_cast<size_t>(ReturnKind::Double) + 1;
 
 Code mmiReturnKindRows[static_cast<size_t>(CallRow::Count)][kReturnKindCount];
+
+// Where a call site goes on for a shaped callee, by the shape; the first row for the calls of three bytes, the second
+// for invokeinterface_quick's five.
+Code mmiShapedCalls[2][static_cast<size_t>(CalleeShape::Count)];
 
 constexpr Reg32 target = cacheB;
 constexpr Reg32 receiver = cacheA;
@@ -40,6 +45,12 @@ RegExp methodSlot(const Reg32& table, const Reg32& index) {
 }  // namespace
 
 void Emitter::defineInvokes() {
+    if (!debugging_) {
+        emitIn(Section::Hot, [&] {
+            emitShapedCalls(lengthOf(Opcode::invokevirtual_quick));
+            emitShapedCalls(lengthOf(Opcode::invokeinterface_quick));
+        });
+    }
     auto quick = [&](Opcode opcode, CallRow row) {
         emitIn(Section::Hot, [&] { emitReturnKindRow(row, opcode, nullptr); });
         define(opcode, [&] { emitCall(opcode, row); });
@@ -78,10 +89,9 @@ void Emitter::emitCall(Opcode opcode, CallRow row) {
     spill();
     savePc();
     selectTarget(opcode);
-    // A call-in's stub has rows of its own.
-    const bool inMethod = row == CallRow::Nonvirtual || row == CallRow::Virtual || row == CallRow::VirtualWide
-                          || row == CallRow::VirtualObject;
-    if (inMethod) skipCallIfTrivial(selectsByTable(opcode));
+    // A call-in's stub goes on with a loop of its own, and makes every call in full.
+    const bool inStub = row < CallRow::FirstRun;
+    if (!debugging_ && !inStub) unlessShaped(opcode);
     mov(spare, opcode == Opcode::invokestatic_quick);
     callThroughRow(row, selectsByTable(opcode));
 }
@@ -212,6 +222,153 @@ void Emitter::selectInterfaceTarget() {
     mov(target, dword[methodSlot(methods, target)]);
     movzx(argumentWords, operandByte(3));
     mov(receiver, dword[esp + argumentWords * kWord - kWord]);
+}
+
+template <typename Body>
+void Emitter::unlessToolsListen(Body body) {
+    cmp(dword[&jvmpiEventMask], 0);
+    when(Condition::Equal, body);
+}
+
+// A shaped callee's work is done at the call site instead, with the method selected and its receiver tested as for any
+// call; see engine/callee_shapes.h. Most callees have no shape, and their calls go on at once. A method that a
+// compiler library has taken over runs its own code, whatever its bytecodes say.
+void Emitter::unlessShaped(Opcode opcode) {
+    const Reg32 shape = spare;
+    movzx(shape, byte[target + offsetof(MethodBlock, shape)]);
+    test(shape, shape);
+    rarely(Condition::NotZero, [&] {
+        test(FIELD(target, MethodBlock, access), kAccCompiled);
+        when(Condition::Zero, [&] {
+            unlessToolsListen([&] {
+                const size_t form = lengthOf(opcode) == lengthOf(Opcode::invokevirtual_quick) ? 0 : 1;
+                jmp(dword[shape * kWord + addressOf(mmiShapedCalls[form])]);
+            });
+        });
+    });
+}
+
+// Entered as the call would have been made, nothing cached and pc at the call; each goes on after the call.
+void Emitter::emitShapedCalls(int length) {
+    Code* entries = mmiShapedCalls[length == lengthOf(Opcode::invokevirtual_quick) ? 0 : 1];
+    for (size_t shape = static_cast<size_t>(CalleeShape::Empty); shape < std::size(mmiShapedCalls[0]); shape++) {
+        tos = Tos::Zero;
+        entries[shape] = here();
+        const ReturnKind kind = doShapedWork(static_cast<CalleeShape>(shape));
+        lea(esp, ptr[esp + argumentWords * kWord]);
+        reloadLocals();
+        dispatchAfter(length, forecastAfterCall(kind));
+    }
+}
+
+// Leaves the result cached over the arguments, which are still on the stack, and answers its kind by its words.
+ReturnKind Emitter::doShapedWork(CalleeShape shape) {
+    using enum CalleeShape;
+    const Reg32 operand = spare, place = locals;
+    const Address word = FIELD(target, MethodBlock, shape);
+    const RegExp field = receiver + operand + sizeof(Object);
+    auto loadOperand = [&] {
+        mov(operand, word);
+        sar(operand, kShapeOperandShift);
+    };
+    auto loadHighWord = [&] {
+        mov(cacheA, word);
+        and_(cacheA, ~((1u << kShapeOperandShift) - 1));
+    };
+    auto locatePool = [&] {
+        loadOperand();
+        mov(place, FIELD(target, MethodBlock, clazz));
+        mov(place, FIELD(place, ClassBlock, constantPool));
+    };
+    auto locateStatic = [&] {
+        locatePool();
+        mov(place, dword[place + operand * kWord]);
+        mov(place, FIELD(place, FieldBlock, location));
+    };
+    auto answer = [&](int words) {
+        tos = words == 0 ? Tos::Zero : words == 1 ? Tos::One : Tos::Two;
+        return words == 0 ? ReturnKind::Void : words == 1 ? ReturnKind::Word : ReturnKind::Long;
+    };
+    switch (shape) {
+        case Empty: return answer(0);
+        case Word:
+            loadOperand();
+            mov(cacheA, operand);
+            return answer(1);
+        case HighWord: loadHighWord(); return answer(1);
+        case TwoWords:
+            loadOperand();
+            mov(cacheB, operand);
+            mov(cacheA, operand);
+            sar(cacheA, 31);
+            return answer(2);
+        case HighTwoWords:
+            loadHighWord();
+            xor_(cacheB, cacheB);
+            return answer(2);
+        case PoolWord:
+            locatePool();
+            mov(cacheA, dword[place + operand * kWord]);
+            return answer(1);
+        case PoolTwoWords:
+            locatePool();
+            mov(cacheA, dword[place + operand * kWord + kWord]);
+            mov(cacheB, dword[place + operand * kWord]);
+            return answer(2);
+        case Argument:
+            loadOperand();
+            mov(cacheA, dword[esp + operand]);
+            return answer(1);
+        case TwoWordArgument:
+            loadOperand();
+            mov(cacheA, dword[esp + operand]);
+            mov(cacheB, dword[esp + operand - kWord]);
+            return answer(2);
+        case GetField:
+            loadOperand();
+            mov(cacheA, dword[field]);
+            return answer(1);
+        case GetTwoWordField:
+            loadOperand();
+            movq(xmm0, qword[field]);
+            splitWords(cacheA, cacheB, xmm0);
+            return answer(2);
+        case PutField:
+        case PutReferenceField:
+            loadOperand();
+            mov(place, dword[esp]);
+            mov(dword[field], place);
+            if (shape == PutReferenceField) markCard(receiver);
+            return answer(0);
+        case PutTwoWordField:
+            loadOperand();
+            joinWords(xmm0, dword[esp + kWord], dword[esp]);
+            movq(qword[field], xmm0);
+            return answer(0);
+        case GetStatic:
+            locateStatic();
+            mov(cacheA, dword[place]);
+            return answer(1);
+        case GetTwoWordStatic:
+            locateStatic();
+            movq(xmm0, qword[place]);
+            splitWords(cacheA, cacheB, xmm0);
+            return answer(2);
+        case PutStatic:
+            locateStatic();
+            mov(operand, dword[esp]);
+            mov(dword[place], operand);
+            return answer(0);
+        case PutTwoWordStatic:
+            locateStatic();
+            joinWords(xmm0, dword[esp + kWord], dword[esp]);
+            movq(qword[place], xmm0);
+            return answer(0);
+        case Call:
+        case Count: break;
+    }
+    VM_ASSERT(false);
+    return answer(0);
 }
 
 void Emitter::callThroughRow(CallRow row, bool kindLoaded) {

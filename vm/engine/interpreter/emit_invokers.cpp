@@ -18,18 +18,6 @@ constexpr Reg32 receiver = cacheA;
 constexpr Reg32 argumentWords = scratch;
 constexpr int32_t kPageSize = 4096;
 
-// Where the instructions of a trivial getter and setter lie; see returnIfTrivial.
-constexpr int kGetterIndex = lengthOf(Opcode::aload_0) + 1;  // the field's, in the getfield_quick
-constexpr int kGetterReturn = lengthOf(Opcode::hardware);
-constexpr int kSetterLoad = lengthOf(Opcode::aload_0);
-constexpr int kSetterStore = kSetterLoad + lengthOf(Opcode::iload_1);
-constexpr int kSetterIndex = kSetterStore + 1;  // the field's, in the putfield_quick
-constexpr int kSetterReturn = kSetterStore + lengthOf(Opcode::putfield_quick);
-constexpr int kGetterLength = kGetterReturn + lengthOf(Opcode::ireturn);
-constexpr int kSetterLength = kSetterReturn + lengthOf(Opcode::return_);  // no trivial method is longer
-constexpr int kByteInstruction = lengthOf(Opcode::iconst_0);
-constexpr int kShortLoads = 4;  // iload_0 to iload_3, and the like
-
 // In a plain native call, from the native's result words to the return address; see emitPlainNativeCall.
 constexpr int kEntryAbove = 3 * kWord;
 
@@ -56,6 +44,7 @@ void Emitter::emitInvokers() {
         return invoker([&] { emitNativeInvoker(dwordConstant(body), ReturnKind::None, plainCalls, nullptr); });
     };
 
+    emitCompileOnInvocation();
     MmiInvokers& all = mmiInvokers;
     all.invokeJava = invoker([&] { emitJavaInvoker(false, false); });
     all.invokeJavaSync = invoker([&] { emitJavaInvoker(true, false); });
@@ -84,191 +73,6 @@ void Emitter::emitNativeEntryStubs() {
         });
         stub.select = emitIn(Section::NativeStubs, [&] { emitCountingInvoker(stub.direct, false); });
     }
-}
-
-// A method that only returns, returns a small constant or one of its first four locals, or reads or writes one field
-// of its first argument, needs no frame, unless a tool is to see it. Every constructor ends up calling an empty method,
-// and getters, setters and methods that answer a constant are everywhere. The field forms are those that quickening
-// and the fusion of aload_0 leave; a null goes the long way, to fail in the method's own frame.
-void Emitter::returnIfTrivial() {
-    if (debugging_) return;
-    const Reg32 code = pc, first = spare, second = locals;
-    mov(code, FIELD(method, MethodBlock, code));
-    movzx(first, byte[code]);
-    cmp(first, opcodeByte(Opcode::return_));
-    rarely(Condition::Equal, [&] { unlessToolsListen([&] { returnToCaller(locals, spare); }); });
-    ifGetter(first, [&] { unlessToolsListen([&] { returnFieldOfFirstArgument(); }); });
-    cmp(first, opcodeByte(Opcode::aload_0));
-    when(Condition::Equal, [&] {
-        cmp(byte[code + kSetterStore], opcodeByte(Opcode::putfield_quick));
-        rarely(Condition::Equal, [&] { unlessToolsListen([&] { storeIntoFirstArgument(); }); });
-    });
-    movzx(second, byte[code + kByteInstruction]);
-    cmp(second, opcodeByte(Opcode::ireturn));
-    const ForwardJump word = jumpAheadIf(Condition::Equal);
-    cmp(second, opcodeByte(Opcode::areturn));
-    rarely(Condition::Equal, [&] {
-        land(word);
-        unlessToolsListen([&] { returnWordOfFirstInstruction(); });
-    });
-}
-
-template <typename Body>
-void Emitter::unlessToolsListen(Body body) {
-    cmp(dword[&jvmpiEventMask], 0);
-    when(Condition::Equal, body);
-}
-
-// Runs `body` out of line for the code in pc if it is a getter's: the fused aload_0 and getfield_quick, then ireturn or
-// areturn. Many methods begin with the fused pair, and only these leave the line. `first` is the first opcode, in a
-// register or in the code; `body` goes on where this ends if it does not return.
-template <typename Body>
-void Emitter::ifGetter(const Xbyak::Operand& first, Body body) {
-    cmp(first, opcodeByte(Opcode::hardware));
-    const ForwardJump notFused = jumpAheadIf(Condition::NotEqual);
-    const Address returned = byte[pc + kGetterReturn];
-    cmp(returned, opcodeByte(Opcode::ireturn));
-    const ForwardJump word = jumpAheadIf(Condition::Equal);
-    cmp(returned, opcodeByte(Opcode::areturn));
-    rarely(Condition::Equal, [&] {
-        land(word);
-        body();
-    });
-    land(notFused);
-}
-
-// A getter's, as ifGetter found it. Goes on, with the invoker's registers, otherwise.
-void Emitter::returnFieldOfFirstArgument() {
-    onFieldOfFirstArgument(1, kGetterIndex, [&](const RegExp& field) { mov(cacheB, dword[field]); });
-}
-
-// A getter or an empty method is not even called: with its receiver in cacheA, not null, and the method that the call
-// names or the receiver's class selects in cacheB, the call site reads the field or only drops the arguments, unless
-// the method is native, abstract or synchronized, or a tool listens. Every constructor calls its superclass's, and most
-// end in the empty one of Object. A call-in's stub leaves it to the invoker, since its loop takes the result from the
-// stack. With `kindLoaded`, `locals` holds the kind of result, and the locals are found again.
-void Emitter::skipCallIfTrivial(bool kindLoaded) {
-    if (debugging_) return;
-    auto goOn = [&](Tos state) {
-        lea(esp, ptr[esp + argumentWords * kWord]);
-        mov(pc, FRAME(pc));
-        if (kindLoaded) reloadLocals();
-        tos = state;
-        dispatchNext();
-    };
-    const Reg32 access = spare, index = spare, receiver = cacheA;
-    cmp(FIELD(method, MethodBlock, codeLength), kGetterLength);
-    const ForwardJump longer = jumpAheadIf(Condition::Above);
-    movzx(access, FIELD(method, MethodBlock, access));
-    test(access, kAccNative | kAccAbstract | kAccSynchronized | kAccMiranda);
-    const ForwardJump special = jumpAheadIf(Condition::NotZero);
-    // The caller's pc is in the frame, and comes back for the dispatch.
-    mov(pc, FIELD(method, MethodBlock, code));
-    cmp(byte[pc], opcodeByte(Opcode::return_));
-    rarely(Condition::Equal, [&] {
-        unlessToolsListen([&] { goOn(Tos::Zero); });
-    });
-    ifGetter(byte[pc], [&] {
-        unlessToolsListen([&] {
-            movzx(index, byte[pc + kGetterIndex]);
-            mov(receiver, dword[receiver + index * kWord + sizeof(Object)]);
-            goOn(Tos::One);
-        });
-    });
-    const ForwardJump notWord = unlessEither(byte[pc + kByteInstruction], Opcode::ireturn, Opcode::areturn);
-    unlessToolsListen([&] {
-        const Reg32 value = pc;
-        movzx(spare, byte[pc]);
-        onWordOfFirstInstruction(value, 0, [&] {
-            mov(receiver, value);
-            goOn(Tos::One);
-        });
-    });
-    land(notWord);
-    mov(pc, FRAME(pc));
-    land(special);
-    land(longer);
-}
-
-// aload_0, iload_1 or fload_1, putfield_quick, return; likewise.
-void Emitter::storeIntoFirstArgument() {
-    cmp(byte[pc + kSetterReturn], opcodeByte(Opcode::return_));
-    const ForwardJump other = jumpAheadIf(Condition::NotEqual);
-    const ForwardJump notWord = unlessEither(byte[pc + kSetterLoad], Opcode::iload_1, Opcode::fload_1);
-    onFieldOfFirstArgument(2, kSetterIndex, [&](const RegExp& field) {
-        mov(spare, dword[esp + argumentWords * kWord - kWord]);
-        mov(dword[field], spare);
-    });
-    land(other);
-    land(notWord);
-}
-
-// aconst_null, iconst_m1 to iconst_5, iload_0 to iload_3 or aload_0 to aload_3, then ireturn or areturn (which the
-// verifier matches with the first); with the first opcode in `spare`. Likewise goes on otherwise.
-void Emitter::returnWordOfFirstInstruction() {
-    onWordOfFirstInstruction(cacheA, kWord, [&] {
-        mov(cacheB, cacheA);
-        returnToCaller(pc, locals);
-    });
-}
-
-// Runs `answer` with the word that the first instruction, whose opcode is in `spare`, pushes in `value`, if it is a
-// constant or a short load of an argument; goes on otherwise, with only `value` changed. The last argument lies `above`
-// bytes above the stack pointer.
-template <typename Answer>
-void Emitter::onWordOfFirstInstruction(const Reg32& value, int above, Answer answer) {
-    const Reg32 first = spare;
-    xor_(value, value);
-    cmp(first, opcodeByte(Opcode::aconst_null));
-    when(Condition::Equal, answer);
-    lea(value, ptr[first - opcodeByte(Opcode::iconst_0)]);
-    cmp(first, opcodeByte(Opcode::iconst_5));
-    const ForwardJump notConstant = jumpAheadIf(Condition::Above);
-    cmp(first, opcodeByte(Opcode::iconst_m1));
-    when(Condition::AboveOrEqual, answer);
-    land(notConstant);
-    for (const Opcode load : {Opcode::iload_0, Opcode::aload_0}) {
-        const Reg32 local = value;
-        lea(local, ptr[first - opcodeByte(load)]);
-        cmp(local, kShortLoads - 1);
-        const ForwardJump other = jumpAheadIf(Condition::Above);
-        // Local n, an argument, lies n words below local 0.
-        cmp(local, argumentWords);
-        const ForwardJump notArgument = jumpAheadIf(Condition::AboveOrEqual);
-        neg(local);
-        add(local, argumentWords);
-        mov(value, dword[esp + local * kWord + above - kWord]);
-        answer();
-        land(other);
-        land(notArgument);
-    }
-}
-
-// Jumps unless the instruction is one of the two.
-Assembler::ForwardJump Emitter::unlessEither(const Address& instruction, Opcode one, Opcode other) {
-    cmp(instruction, opcodeByte(one));
-    const ForwardJump found = jumpAheadIf(Condition::Equal);
-    cmp(instruction, opcodeByte(other));
-    const ForwardJump neither = jumpAheadIf(Condition::NotEqual);
-    land(found);
-    return neither;
-}
-
-// Runs `access` on the field whose index is the code's byte at `indexAt`, of the object that is local 0, and returns;
-// goes on if the method has fewer argument words than `words` or local 0 is null.
-template <typename Access>
-void Emitter::onFieldOfFirstArgument(int words, int indexAt, Access access) {
-    const Reg32 code = pc, object = locals;
-    cmp(argumentWords, words);
-    const ForwardJump tooFew = jumpAheadIf(Condition::Below);
-    mov(object, dword[esp + argumentWords * kWord]);
-    test(object, object);
-    const ForwardJump null = jumpAheadIf(Condition::Zero);
-    movzx(code, byte[code + indexAt]);
-    access(object + code * kWord + sizeof(Object));
-    returnToCaller(pc, locals);
-    land(tooFew);
-    land(null);
 }
 
 // With `extra` the count of the locals that are not arguments, the return address still at the stack's top. Leaves the
@@ -314,10 +118,6 @@ void Emitter::reserveLocals(const Reg32& extra) {
 void Emitter::emitJavaInvoker(bool synchronized, bool catching) {
     // Only a synchronized method needs its receiver here.
     const Reg32 ee = spare, extra = synchronized ? pc : receiver;
-    if (!synchronized && !debugging_) {
-        cmp(FIELD(method, MethodBlock, codeLength), kSetterLength);
-        rarely(Condition::BelowOrEqual, [&] { returnIfTrivial(); });
-    }
     lea(locals, ptr[esp + argumentWords * kWord]);
     movzx(extra, FIELD(method, MethodBlock, maxLocals));
     sub(extra, argumentWords);
@@ -787,7 +587,20 @@ void Emitter::loadNativeResult(const Reg32& address, ReturnKind kind, const Reg3
     land(loaded);
 }
 
-// Once the countdown is used up, every call asks the compiler, which may replace the invoker word.
+// The request of an invocation whose countdown is used up, which the counting invokers and the counting entries of
+// the native stubs share: no bytecode position, the call's registers as they came, and then on through the invoker
+// word, which the compiler may have replaced. The countdown stays at zero unless the compiler changes it.
+void Emitter::emitCompileOnInvocation() {
+    mmiCompileOnInvocation = emitIn(Section::Invokers, [&] {
+        xor_(pc, pc);
+        pushad();
+        call(dword[&xeData.hooks.compileRequest]);
+        popad();
+        jmp(FIELD(method, MethodBlock, invoker));
+    });
+}
+
+// Once the countdown is used up, every call asks the compiler.
 void Emitter::emitCountingInvoker(const void* target, bool sparesReferenceHandler) {
     const Address countdown = FIELD(method, MethodBlock, countdown);
     const Address compileRequest = dword[&xeData.hooks.compileRequest];
@@ -803,11 +616,7 @@ void Emitter::emitCountingInvoker(const void* target, bool sparesReferenceHandle
         cmp(pc, dword[&xeData.referenceHandler]);
         je(target);
     }
-    xor_(pc, pc);  // no bytecode position: the request is for an invocation
-    pushad();
-    call(compileRequest);
-    popad();
-    jmp(FIELD(method, MethodBlock, invoker));
+    jmp(mmiCompileOnInvocation);
 }
 
 }  // namespace mmi

@@ -16,6 +16,7 @@
 
 #include "assembler.h"
 #include "classes/class_model.h"
+#include "engine/callee_shapes.h"
 #include "forecasts.h"
 #include "fusions.h"
 #include "storage/object.h"
@@ -23,7 +24,8 @@
 
 namespace mmi {
 
-// The rows of mmiReturnKindRows. Each call site has its own, which also keeps the processor's predictions apart.
+// The rows of mmiReturnKindRows. Each call site has its own, which also keeps the processor's predictions apart. The
+// rows of a call-in's stub come first.
 enum class CallRow {
     StubNonvirtual,
     StubStatic,
@@ -321,6 +323,12 @@ private:
     void selectInterfaceTarget();
     void loadReceiver();
     void loadMethodTable(const Reg32& table, bool mayBeArray);
+    template <typename Body>
+    void unlessToolsListen(Body body);
+    void unlessShaped(Opcode opcode);
+    // For the call instructions of `length` bytes.
+    void emitShapedCalls(int length);
+    ReturnKind doShapedWork(CalleeShape shape);
     // With `kindLoaded`, the kind of result is already in `locals`.
     void callThroughRow(CallRow row, bool kindLoaded = false);
     static bool selectsByTable(Opcode opcode);
@@ -345,22 +353,9 @@ private:
     // Invokers (emit_invokers.cpp).
 
     void emitInvokers();
+    void emitCompileOnInvocation();
     void emitNativeEntryStubs();
     void emitJavaInvoker(bool synchronized, bool catching);
-    void returnIfTrivial();
-    template <typename Body>
-    void unlessToolsListen(Body body);
-    template <typename Body>
-    void ifGetter(const Xbyak::Operand& first, Body body);
-    void returnFieldOfFirstArgument();
-    void skipCallIfTrivial(bool kindLoaded);
-    void storeIntoFirstArgument();
-    void returnWordOfFirstInstruction();
-    template <typename Answer>
-    void onWordOfFirstInstruction(const Reg32& value, int above, Answer answer);
-    ForwardJump unlessEither(const Address& instruction, Opcode one, Opcode other);
-    template <typename Access>
-    void onFieldOfFirstArgument(int words, int indexAt, Access access);
     void checkRoomForFrame(const Reg32& extra);
     void reserveLocals(const Reg32& extra);
     void pushRegistration();
@@ -402,6 +397,7 @@ private:
     Code mmiSingleStepHook = nullptr;
     Code wrongCacheState_[3] = {};  // by the state that the handler expected
     Code mmiCompileOnCountdown = nullptr;
+    Code mmiCompileOnInvocation = nullptr;  // entered by a jump with the invoker's registers
     Code backEdgeStep_[2] = {};  // by cache state; no branch continues with two words cached
     // The taken paths of ifeq_quick to if_icmple_quick with nothing cached, where a comparison that decides the
     // branch itself goes on, with pc at the branch.

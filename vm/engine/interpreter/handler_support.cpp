@@ -6,6 +6,7 @@
 #include "classes/object_class.h"
 #include "core/options.h"
 #include "diagnostics/tool_events.h"
+#include "engine/callee_shapes.h"
 #include "engine/quickening.h"
 #include "instance.h"
 #include "runtime.h"
@@ -25,8 +26,17 @@ ConstantPool* currentPool(ExecEnv* ee) { return pointerTo<ConstantPool>(currentF
 
 uint16_t poolIndexAt(const uint8_t* pc) { return readOperandU16(pc + 1); }
 
+// A short method may have become a getter, a setter or a method that answers a constant: its field or constant is
+// known now. Any thread that finds the instruction quickened decides, and all decide alike.
+void reconsiderShape(ExecEnv* ee) {
+    MethodBlock* method = currentFrame(ee).method;
+    if (method != nullptr && method->codeLength <= kLongestShapedCode) xeDecideShape(method);
+}
+
 Opcode rewriteUnlessFailed(ExecEnv* ee, uint8_t* pc, Opcode quick) {
-    if (!ee->exceptionPending) mmiRewriteOpcode(ee, pc, quick);
+    if (ee->exceptionPending) return quick;
+    mmiRewriteOpcode(ee, pc, quick);
+    reconsiderShape(ee);
     return quick;
 }
 
@@ -57,7 +67,7 @@ Opcode quickenClassUse(ExecEnv* ee, uint8_t* pc, Opcode quick) {
 Opcode quickenInstanceField(ExecEnv* ee, uint8_t* pc, Opcode opcode) {
     TRACE_CALL(mmiQuickenInstanceField, pc, opcode);
     if (auto* field = resolveMember<FieldBlock>(ee, pc, opcode, ConstantTag::Fieldref)) {
-        xeQuickenField(ee, opcode, pc, field);
+        if (xeQuickenField(ee, opcode, pc, field) == Quickening::Done) reconsiderShape(ee);
     }
     return mmiOpcodeAt(ee, pc);
 }
@@ -75,7 +85,9 @@ Opcode quickenStaticField(ExecEnv* ee, uint8_t* pc, Opcode opcode) {
     FieldBlock* field =
         entry.isUnresolved() ? resolveMember<FieldBlock>(ee, pc, opcode, ConstantTag::Fieldref) : entry.field;
     if (field == nullptr || !xeCheckStaticField(ee, opcode, field)) return mmiOpcodeAt(ee, pc);
-    if (ensureInitialized(ee, field->clazz)) xeQuickenStaticField(ee, opcode, pc, field);
+    if (ensureInitialized(ee, field->clazz) && xeQuickenStaticField(ee, opcode, pc, field) == Quickening::Done) {
+        reconsiderShape(ee);
+    }
     return staticQuickForm(opcode, *field);
 }
 

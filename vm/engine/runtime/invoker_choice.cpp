@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "classes/class_context.h"
+#include "engine/callee_shapes.h"
 #include "engine/native_invokers.h"
 #include "engine_services.h"
 #include "platform/host.h"
@@ -96,6 +97,7 @@ void xeSetInvoker(ExecEnv* ee, MethodBlock* method, InvokerReason reason, void* 
     } else {
         method->countdown = static_cast<uint16_t>(mmiInitialCountdown(ee, method));
         installInvoker(method, initialInvoker(method));
+        xeDecideShape(method);
     }
 }
 

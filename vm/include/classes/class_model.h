@@ -135,7 +135,7 @@ struct MethodBlock {
     uint16_t* exceptions;  // constant-pool indexes of the checked exceptions
     uint32_t inlineInfo;
     uint16_t countdown;  // invocations left until the method counts as hot
-    uint32_t reserved;
+    uint32_t shape;      // what a call may do instead of running the method; see engine/callee_shapes.h
     uintptr_t engineWords[8];  // belong to the execution engine and the compiler link
 
     // Bits of `internalFlags`.

@@ -145,10 +145,9 @@ bool markAndSweep(ExecEnv* ee, uint32_t request, HeapKind kind) {
     return satisfied;
 }
 
-// A heap that is compact already keeps its lists, and with them the answer of the sweep.
-bool compactFully(ExecEnv* ee, CompactionReason reason, uint32_t request, bool satisfied) {
+bool compactFully(ExecEnv* ee, CompactionReason reason, uint32_t request) {
     collection.compactionReason = reason;
-    satisfied = stCompactHeap(ee, request, collection.kind).value_or(satisfied);
+    const bool satisfied = stCompactHeap(ee, request, collection.kind);
     collection.times.compactEnd = clockMillis();
     return satisfied;
 }
@@ -163,10 +162,10 @@ bool compactIfNeeded(ExecEnv* ee, uint32_t request, bool satisfied) {
         if (satisfied && collection.kind == HeapKind::Main) resizeLargeObjectArea();
         if (satisfied) return true;
         TRACE(stIncrementalStepFailed, request);
-        return compactFully(ee, CompactionReason::RequestUnmet, request, false);
+        return compactFully(ee, CompactionReason::RequestUnmet, request);
     }
     if (incremental.icActive) icClearFrBits(ee);
-    if (reason != CompactionReason::None) return compactFully(ee, reason, request, satisfied);
+    if (reason != CompactionReason::None) return compactFully(ee, reason, request);
     if (collection.kind == HeapKind::Main) resizeLargeObjectArea();
     return satisfied;
 }
@@ -208,7 +207,7 @@ bool shrinkIfTooLarge(ExecEnv* ee, uint32_t request, bool satisfied) {
     shrinkVotes = amount == 0 ? 0 : shrinkVotes < kMostVotes ? shrinkVotes + 1 : kVotesToShrink;
     if (shrinkVotes < kVotesToShrink) return satisfied;
 
-    if (shouldCompactToShrink(amount)) satisfied = compactFully(ee, CompactionReason::AidShrinking, request, satisfied);
+    if (shouldCompactToShrink(amount)) satisfied = compactFully(ee, CompactionReason::AidShrinking, request);
     if (satisfied) stShrinkHeap(ee, amount, request);
     return satisfied;
 }

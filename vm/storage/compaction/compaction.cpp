@@ -6,7 +6,8 @@
 // Two passes go up the heap and take the same decisions: an object is lifted into an earlier hole that fits it, or
 // slides down over the gap before it, or stays. The first pass resolves the references threaded so far, which are those
 // from below, and threads the object's own. The roots are threaded between the passes. The second pass resolves them
-// and the references from above, and moves the objects.
+// and the references from above, and moves the objects. Before them a walk takes the same decisions up to the first
+// object that moves, without threading: the objects below it stay, and when none moves, nothing is threaded at all.
 #include "compaction.h"
 
 #include <span>
@@ -67,7 +68,6 @@ uintptr_t stThreadedMptr(const ObjectHeader* header) {
     while ((link & kLastLink) == 0) link = slotAt(link);
     return slotAt(link);
 }
-
 
 // ---- Deciding ----
 
@@ -133,34 +133,57 @@ struct Placement {
     bool lifted;
 };
 
-// Calls `place(header, placement)` for every object of the heap.
+// Where the object goes: into an earlier hole that fits it, down over the gap before it, or nowhere.
+[[gnu::always_inline]] inline Placement placementOf(ObjectHeader* header, HoleTable& holes, uintptr_t& gapStart) {
+    const uintptr_t chunk = addressOf(header);
+    if (!isFixed(header)) {
+        const uint32_t size =
+            (header->olink & ObjectHeader::kHashed) != 0 ? stSizeAfterMove(header) : header->chunkSize();
+        if (const uintptr_t hole = holes.take(size)) return Placement{hole, size, true};
+        if (gapStart < chunk) return Placement{std::exchange(gapStart, gapStart + size), size, false};
+    }
+    if (gapStart < chunk) holes.record(gapStart, chunk - gapStart);
+    gapStart = chunk + header->chunkSize();
+    return Placement{chunk, header->chunkSize(), false};
+}
+
+// Calls `place(header, placement)` for every object of the heap, from the bottom up, until it answers false. It may
+// move the object.
 template <typename Place>
 void decidePlacements(HoleTable holes, Place place) {
     uintptr_t gapStart = mainHeap.allocatableStart;
-    forEachAllocatedChunk(gapStart, mainHeap.limit, [&](ObjectHeader* header) {
-        const uintptr_t chunk = addressOf(header);
-        if (!isFixed(header)) {
-            const uint32_t size = stSizeAfterMove(header);
-            if (const uintptr_t hole = holes.take(size)) return place(header, Placement{hole, size, true});
-            if (gapStart < chunk)
-                return place(header, Placement{std::exchange(gapStart, gapStart + size), size, false});
-        }
-        if (gapStart < chunk) holes.record(gapStart, chunk - gapStart);
-        gapStart = chunk + header->chunkSize();
-        place(header, Placement{chunk, header->chunkSize(), false});
-    });
+    for (uintptr_t chunk = nextSetBit(allocBits, gapStart, mainHeap.limit); chunk < mainHeap.limit;) {
+        ObjectHeader* header = headerAt(chunk);
+        const uintptr_t end = chunk + header->chunkSize();
+        if (!place(header, placementOf(header, holes, gapStart))) return;
+        chunk = nextSetBit(allocBits, end, mainHeap.limit);
+    }
     holes.record(gapStart, mainHeap.limit - gapStart);
 }
 
-// The objects below the first gap stay, and are marked so before anything is threaded to them. False if all objects lie
-// there.
-bool stFindCompactionStart() {
-    uintptr_t firstGap = mainHeap.allocatableStart;
-    while (firstGap < mainHeap.limit && testBit(allocBits, firstGap)) firstGap += headerAt(firstGap)->chunkSize();
-    if (nextSetBit(allocBits, firstGap, mainHeap.limit) == mainHeap.limit) return false;
-    forEachAllocatedChunk(mainHeap.allocatableStart, firstGap,
+// Decides up to the first object that would move, threading nothing, and answers its chunk, or the heap's limit when no
+// object moves, as an explicit collection of a heap that it compacted before often finds. The objects below that stay,
+// and lose the mark that kept them in place for this compaction.
+uintptr_t stFindFirstMove() {
+    uintptr_t firstMove = mainHeap.limit;
+    decidePlacements(HoleTable([](uintptr_t, uint32_t) {}), [&](ObjectHeader* header, const Placement& placement) {
+        if (placement.chunk != addressOf(header)) {
+            firstMove = addressOf(header);
+            return false;
+        }
+        // Most objects were never marked, and their headers are only read.
+        if ((header->olink & ObjectHeader::kUnmovable) != 0) header->olink &= ~ObjectHeader::kUnmovable;
+        return true;
+    });
+    return firstMove;
+}
+
+// The objects below the first that moves are marked to stay before anything is threaded to them, which spares the
+// passes the references to them. It leaves their decisions as they were: one that stays without being fixed has no gap
+// before it, so fixing it changes nothing after it.
+void stKeepInPlaceBelow(uintptr_t firstMove) {
+    forEachAllocatedChunk(mainHeap.allocatableStart, firstMove,
                           [](ObjectHeader* header) { header->olink |= ObjectHeader::kUnmovable; });
-    return true;
 }
 
 // ---- The passes ----
@@ -172,6 +195,7 @@ void stCompactForwardPass(ExecEnv* ee) {
         stUnthread(header, headerAt(placement.chunk)->object());
         if (placement.chunk == addressOf(header)) header->olink |= ObjectHeader::kUnmovable;
         stThreadObjectFields(ee, header->object());
+        return true;
     });
 }
 
@@ -216,6 +240,7 @@ void stCompactMovePass() {
         } else {
             moveObject(header, placement);
         }
+        return true;
     });
 }
 
@@ -245,12 +270,12 @@ void decideTransientPlacements(HoleTable holes, Place place) {
 
 void stTransientForwardPass(ExecEnv* ee) {
     TRACE_CALL(stTransientForwardPass);
-    decideTransientPlacements(HoleTable([](uintptr_t, uint32_t) {}), [&](ObjectHeader* header,
-                                                                        const Placement& placement) {
-        stUnthread(header, headerAt(placement.chunk)->object());
-        if (placement.chunk == addressOf(header)) header->olink |= ObjectHeader::kUnmovable;
-        stThreadObjectFields(ee, header->object());
-    });
+    decideTransientPlacements(HoleTable([](uintptr_t, uint32_t) {}),
+                              [&](ObjectHeader* header, const Placement& placement) {
+                                  stUnthread(header, headerAt(placement.chunk)->object());
+                                  if (placement.chunk == addressOf(header)) header->olink |= ObjectHeader::kUnmovable;
+                                  stThreadObjectFields(ee, header->object());
+                              });
 }
 
 // The free list is rebuilt afterwards, so free space only needs its size words.
@@ -295,18 +320,10 @@ uint32_t stSizeAfterMove(ObjectHeader* header) {
     return largerOf(size, chunkSizeFor(dataBytes + sizeof(uint32_t)));
 }
 
-std::optional<bool> stCompactHeap(ExecEnv* ee, uint32_t request, HeapKind kind) {
-    TRACE_CALL(stCompactHeap, request, kind);
-    history.lastCompaction = collection.count;
-    history.compactions++;
-    collection.moved = collection.movedTransient = {};
-    if (!vmOptions.partialCompactGC) incremental.icPending = 0;
-    if (tp::stCompactionCensusSwitch.isOn()) stPreCompactionCheck(ee);
-    // Objects of the transient heap may refer to those of a main heap that is compact already.
-    if (!stFindCompactionStart() && !storage.resettable) return {};
+namespace {
 
-    icDoseRoots(ee);
-    stPotClearPinBits();
+// Answers whether the request can be met in the transient heap afterwards.
+bool moveObjects(ExecEnv* ee, uint32_t request, HeapKind kind) {
     stCompactForwardPass(ee);
     stThreadRoots(ee);
     if (storage.resettable) stCompactTransientPlan(ee);
@@ -315,6 +332,28 @@ std::optional<bool> stCompactHeap(ExecEnv* ee, uint32_t request, HeapKind kind) 
     const bool inTransientHeap =
         storage.resettable && stCompactTransientMove(ee, kind == HeapKind::Transient ? request : 0);
     jvm.lk.lkRehashMonitorCache(ee);
+    return inTransientHeap;
+}
+
+}  // namespace
+
+// A compaction that finds nothing to move leaves the heap as it is, at the cost of one walk, but lists its free space
+// and sizes the large object area as one that moved objects would.
+bool stCompactHeap(ExecEnv* ee, uint32_t request, HeapKind kind) {
+    TRACE_CALL(stCompactHeap, request, kind);
+    history.lastCompaction = collection.count;
+    history.compactions++;
+    collection.moved = collection.movedTransient = {};
+    if (!vmOptions.partialCompactGC) incremental.icPending = 0;
+    if (tp::stCompactionCensusSwitch.isOn()) stPreCompactionCheck(ee);
+    icDoseRoots(ee);
+    const uintptr_t firstMove = stFindFirstMove();
+    // Objects of the transient heap may refer to those of a main heap that is compact already.
+    const bool moves = firstMove != mainHeap.limit || storage.resettable;
+    if (moves) stKeepInPlaceBelow(firstMove);
+
+    stPotClearPinBits();
+    const bool inTransientHeap = moves && moveObjects(ee, request, kind);
     const bool inMainHeap = stRebuildFreeLists(ee, request);
     if (tp::stCompactionCensusSwitch.isOn()) stPostCompactionCheck(ee);
     stPotSetPinBits();

@@ -3,8 +3,6 @@
 // reference that cannot be updated is marked unmovable first, for one compaction.
 #pragma once
 
-#include <optional>
-
 #include "platform/atomic.h"
 
 #include "state.h"
@@ -29,8 +27,8 @@ uint32_t stSizeAfterMove(ObjectHeader* header);
 // Threads the roots that can be updated between the two passes.
 void stThreadRoots(ExecEnv* ee);
 
-// Whether the request can be met afterwards; nothing if the heap was compact already.
-std::optional<bool> stCompactHeap(ExecEnv* ee, uint32_t request, HeapKind kind);
+// Whether the request can be met afterwards.
+bool stCompactHeap(ExecEnv* ee, uint32_t request, HeapKind kind);
 
 // ---- Views for debugging the collector (dumps/heap_census.cpp) ----
 

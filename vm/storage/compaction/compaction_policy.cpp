@@ -1,4 +1,6 @@
 // Whether a collection compacts, and why. The rules are tried in order and the first that applies decides.
+#include <optional>
+
 #include "collection/collector.h"
 #include "compaction.h"
 #include "heaps/free_lists.h"
