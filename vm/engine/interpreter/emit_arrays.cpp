@@ -90,11 +90,13 @@ void Emitter::loadDoubleElement(const RegExp& element) {
     }
 }
 
-// The array's null and a wrong index are the dastore's failures, and are raised at its position.
-void Emitter::storeDoubleElement(int length) {
+// With the result of the instruction before in xmm0, nothing cached and pc at the dastore, whose array's null and
+// wrong index are raised there. Shared by all the places that end a double operation, as the checks take much code.
+void Emitter::emitResultIntoElement() {
+    bind(resultIntoElement_);
+    tos = Tos::Zero;
     cacheTwoWords();
     const Reg32 array = cacheA, index = cacheB;
-    lea(pc, ptr[pc + length]);
     checkElement(array, index);
     movsd(qword[element(array, index, 2 * kWord)], xmm0);
     tos = Tos::Zero;

@@ -245,11 +245,11 @@ void Emitter::finishDouble(int length, bool inPlace, Opcode operation) {
         switch (form.landing) {
             case Landing::IntoLocal: storeDoubleOfNext(length, form.next == Opcode::dstore); break;
             case Landing::IntoField: storeDoubleField(length); break;
-            case Landing::IntoElement: storeDoubleElement(length); break;
+            case Landing::IntoElement:
             case Landing::BeforeConstant:
                 spill();  // beneath the result
                 lea(pc, ptr[pc + length]);
-                jump(resultBeforeConstant_);
+                jump(form.landing == Landing::IntoElement ? resultIntoElement_ : resultBeforeConstant_);
                 break;
             default:
                 // The left operand is read in halves, since it may have been spilled from the cache; the result

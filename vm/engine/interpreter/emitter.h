@@ -182,9 +182,7 @@ private:
     void checkStoredReference(const Reg32& array, const Reg32& value);
     // Ends the handler of daload, with the element at `element` and the array and the index no longer cached.
     void loadDoubleElement(const RegExp& element);
-    // Stores xmm0 into the element of the dastore `length` bytes on, whose array and index are on top, and goes on
-    // after it.
-    void storeDoubleElement(int length);
+    void emitResultIntoElement();
     enum class NewArrayOf { Operand, References };  // newarray's primitive type, or references
     void allocateArray(NewArrayOf elements);
     void runInitializerIfNext(int length);
@@ -404,6 +402,8 @@ private:
     Target takenOnBranch_[Opcode::if_icmple_quick - Opcode::ifeq_quick + 1];
     // Where a double result goes on that the next instruction, a constant, may be compared with.
     Target resultBeforeConstant_;
+    // Where a double result goes on that the next instruction, a dastore, stores.
+    Target resultIntoElement_;
 };
 
 }  // namespace mmi
