@@ -1,10 +1,14 @@
 """Runs the benchmarks. Every other Python file here is an area, with a function `measure(bench)`.
 
 Speed is only ever stated as a ratio of two things measured in turn in the same run.
+
+With --profile, every run of the machine is recorded by perf, with its emitted handlers named (see perf_map.cpp), into
+build/profiles/AREA-N.data; each area's longest run is summed up after the table. The ratios then include perf's cost.
 """
 
 import importlib
 import resource
+import subprocess
 import sys
 import tempfile
 import time
@@ -13,12 +17,44 @@ from pathlib import Path
 import harness
 
 HERE = Path(__file__).resolve().parent
+PROFILES = harness.BUILD / "profiles"
+
+
+class Profiler:
+    """Records the machine's runs of one area, and keeps the longest."""
+
+    def __init__(self, area):
+        self.area = area
+        self.runs = 0
+        self.longest = (0.0, None)
+
+    def wrap(self, command):
+        if Path(str(command[0])) != Path(harness.JAVA):
+            return command, None
+        self.runs += 1
+        record = PROFILES / f"{self.area}-{self.runs}.data"
+        preload = f"LD_PRELOAD={harness.NATIVE_LIBRARIES / harness.library_file('perf_map')}"
+        return ["perf", "record", "--quiet", "--call-graph=fp", "-o", record, "--", "env", preload, *command], record
+
+    def ran(self, record, seconds):
+        if record and seconds > self.longest[0]:
+            self.longest = (seconds, record)
+
+    def summary(self, lines=15):
+        seconds, record = self.longest
+        if not record:
+            return f"{self.area}: the machine did not run"
+        report = subprocess.run(["perf", "report", "--stdio", "--no-children", "--sort", "dso,sym", "-g", "none",
+                                 "-i", record], capture_output=True, text=True).stdout
+        top = [line for line in report.splitlines() if line.strip() and not line.startswith("#")][:lines]
+        return "\n".join([f"{self.area}: {record} ({seconds:.2f} s), perf report -i {record}", *top])
 
 
 class Bench:
-    def __init__(self, scratch):
+    def __init__(self, scratch, profiler=None):
         self.dir = Path(scratch)
         self.rows = []
+        self.profiler = profiler
 
     def compile(self, *sources):
         """Compiles files, named relative to bench/, into the scratch directory."""
@@ -29,9 +65,15 @@ class Bench:
         return [harness.JAVA, "-cp", self.dir, *arguments]
 
     def run(self, command, **settings):
+        record = None
+        if self.profiler:
+            command, record = self.profiler.wrap(command)
+        start = time.perf_counter()
         result = harness.run(command, cwd=self.dir, timeout=600, **settings)
         if result.status != 0:
             sys.exit(f"a benchmark failed:\n{result}")
+        if self.profiler:
+            self.profiler.ran(record, time.perf_counter() - start)
         return result
 
     def times(self, *commands, rounds=5, cpu=False):
@@ -67,17 +109,27 @@ def print_table(rows):
 
 
 def main(chosen):
+    profiling = "--profile" in chosen
+    chosen = [area for area in chosen if area != "--profile"]
     areas = sorted(path.stem for path in HERE.glob("*.py") if path.stem != "main")
     if unknown := set(chosen) - set(areas):
         sys.exit(f"No such area: {', '.join(sorted(unknown))}. There are: {', '.join(areas)}")
-    rows = []
+    if profiling and (harness.WINDOWS or harness.EMULATOR):
+        sys.exit("Profiles are made of the Linux form only, on a kernel that runs it natively")
+    if profiling:
+        PROFILES.mkdir(exist_ok=True)
+    rows, profilers = [], []
     for area in chosen or areas:
         print(f"Measuring {area}", file=sys.stderr)
         with tempfile.TemporaryDirectory(prefix="heirloom-") as scratch:
-            bench = Bench(scratch)
+            profiler = Profiler(area) if profiling else None
+            bench = Bench(scratch, profiler)
             importlib.import_module(area).measure(bench)
             rows += bench.rows
+            profilers += [profiler] if profiler else []
     print_table(rows)
+    for profiler in profilers:
+        print(f"\n{profiler.summary()}")
     if harness.WINDOWS:
         print("\nThe Windows form ran under Wine, whose system calls and start-up are its own and not Windows's.")
     elif harness.EMULATOR:

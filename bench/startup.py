@@ -1,5 +1,6 @@
 """From the command to the end of Hello, against Python doing nothing, and against the length of the class path."""
 
+import os
 import re
 import subprocess
 import time
@@ -57,10 +58,19 @@ def worker_over_standalone(bench, rounds=30):
     return worker / alone
 
 
+def pinned(command):
+    """The command on one processor, where a program's own threads wait their turn instead of running beside it."""
+    return ["taskset", "-c", str(max(os.sched_getaffinity(0))), *command]
+
+
 def measure(bench):
     bench.compile(harness.ROOT / "examples" / "Hello.java", "startup/HelloAndWait.java")
-    ours, python = bench.times(bench.java("Hello"), [*peers.command("python3"), "-c", "pass"], rounds=30)
-    bench.report("Hello: time over that of python3 -c pass", ours / python, at_most=2)
+    hello, python = bench.java("Hello"), [*peers.command("python3"), "-c", "pass"]
+    ours, theirs = bench.times(hello, python, rounds=30)
+    bench.report("Hello: time over that of python3 -c pass", ours / theirs, at_most=0.5)
+    if not harness.WINDOWS:
+        ours, theirs = bench.times(pinned(hello), pinned(python), rounds=30)
+        bench.report("Hello on one processor: time over that of python3 -c pass", ours / theirs, at_most=0.5)
     bench.report("Hello: resident megabytes", resident_megabytes(bench.java("HelloAndWait")), at_most=20)
     bench.report("Hello in a worker: time over that of a machine alone", worker_over_standalone(bench), at_most=0.8)
     if harness.WINDOWS:  # a Windows command line holds 32,767 characters, too few for the long class path

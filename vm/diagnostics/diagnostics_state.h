@@ -209,7 +209,7 @@ void dgWakeEventWriter(ExecEnv* ee);
 // Waits a bounded time for the writer's last pass, once shutdown is requested and the writer woken.
 void dgAwaitEventWriter(ExecEnv* ee);
 // Waits a bounded time for the text and heap dumps under way on other threads, once shutdown is requested.
-void dgAwaitDumps();
+void dgAwaitDumps(ExecEnv* ee);
 
 // The RAS functions.
 void rasStartThreads(ExecEnv* ee);

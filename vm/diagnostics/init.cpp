@@ -219,7 +219,7 @@ int dgShutdown(ExecEnv*) {
     ExecEnv* ee = eeGetCurrentExecEnv();
     dgWakeEventWriter(ee);
     dgAwaitEventWriter(ee);
-    dgAwaitDumps();
+    dgAwaitDumps(ee);
     return ztServer().terminate(ztCurrentThread(), &ztEngineHandle);
 }
 

@@ -15,6 +15,7 @@
 #include "instance.h"
 #include "platform/host.h"
 #include "storage/storage.h"
+#include "support/ordering.h"
 #include "trace/diagnostics.h"
 
 bool dgDumpIsBounded;
@@ -26,6 +27,22 @@ constexpr int kDumpWaitMillis = 30000;
 uint32_t dumpsUnderWay;
 constinit thread_local uint32_t dumpsUnderWayHere;
 constinit thread_local bool requestedShutdown;
+sys_mon_t* dumpEnded;  // made before the first dump begins, and told as each one ends
+
+// Dumps are taken by Java threads, whose host blocks can enter a monitor. Two first dumps may race to make it.
+sys_mon_t* dumpEndedMonitor() {
+    if (sys_mon_t* made = loadAcquire(dumpEnded)) return made;
+    auto* monitor = static_cast<sys_mon_t*>(sysCalloc(1, sysMonitorSizeof()));
+    if (!monitor) return nullptr;
+    sysMonitorInit(monitor);
+    sys_mon_t* expected = nullptr;
+    if (__atomic_compare_exchange_n(&dumpEnded, &expected, monitor, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
+        return monitor;
+    }
+    sysMonitorDestroy(monitor);
+    sysFree(monitor);
+    return expected;
+}
 
 constexpr int kRequest = 0;  // the signal of a dump that a trigger or a tool asks for
 
@@ -232,6 +249,7 @@ void dgDumpHandler(ExecEnv* ee, int signal, void* info, void* context, uint32_t 
 // The count goes up before the request is looked at, and shutdown stores its request before it reads the count, so
 // either the dump sees the request or shutdown sees the dump.
 bool dgBeginDump() {
+    if (!dumpEndedMonitor()) return false;
     __atomic_fetch_add(&dumpsUnderWay, 1, __ATOMIC_SEQ_CST);
     if (__atomic_load_n(&dgData.shutdownRequested, __ATOMIC_SEQ_CST) != 0 && !requestedShutdown) {
         __atomic_fetch_sub(&dumpsUnderWay, 1, __ATOMIC_SEQ_CST);
@@ -241,18 +259,34 @@ bool dgBeginDump() {
     return true;
 }
 
-void dgEndDump() {
+// Shutdown reads the count while it holds the monitor, so this notification cannot fall between its look and its wait.
+void dgEndDump(ExecEnv* ee) {
     VM_ASSERT(dumpsUnderWayHere > 0);  // only a dump that began ends
     dumpsUnderWayHere--;
     __atomic_fetch_sub(&dumpsUnderWay, 1, __ATOMIC_SEQ_CST);
+    sys_thread_t* self = ee->hostThread();
+    sysMonitorEnter(self, dumpEnded);
+    sysMonitorNotifyAll(self, dumpEnded);
+    sysMonitorExit(self, dumpEnded);
 }
 
-void dgAwaitDumps() {
-    constexpr int kStepMillis = 10;
+// A thread that the machine does not know has no host block to wait with, and looks again every few milliseconds.
+void dgAwaitDumps(ExecEnv* ee) {
     requestedShutdown = true;
-    for (int waited = 0; __atomic_load_n(&dumpsUnderWay, __ATOMIC_SEQ_CST) > dumpsUnderWayHere
-                         && waited < kDumpWaitMillis;
-         waited += kStepMillis) {
-        dgSleepMillis(kStepMillis);
+    auto othersUnderWay = [] { return __atomic_load_n(&dumpsUnderWay, __ATOMIC_SEQ_CST) > dumpsUnderWayHere; };
+    if (!ee) {
+        constexpr int kStepMillis = 10;
+        for (int waited = 0; othersUnderWay() && waited < kDumpWaitMillis; waited += kStepMillis) {
+            dgSleepMillis(kStepMillis);
+        }
+        return;
     }
+    if (!othersUnderWay()) return;
+    sys_thread_t* self = ee->hostThread();
+    const int64_t deadline = sysTimeMillis() + kDumpWaitMillis;
+    sysMonitorEnter(self, dumpEnded);
+    for (int64_t left = kDumpWaitMillis; othersUnderWay() && left > 0; left = deadline - sysTimeMillis()) {
+        sysMonitorWaitFor(self, dumpEnded, left, kSysWakeOnNothingElse);
+    }
+    sysMonitorExit(self, dumpEnded);
 }

@@ -70,7 +70,7 @@ extern bool dgDumpIsBounded;
 // A text or heap dump is under way from its start to the end of its output, which the process's end would cut off.
 // Once shutdown is requested, only the thread that requested it may start one; shutdown waits for those under way.
 bool dgBeginDump();  // false: the machine is ending, and no dump is taken
-void dgEndDump();
+void dgEndDump(ExecEnv* ee);
 
 // A message of a dump on standard error: through the launcher's hook, but past any lock when `bounded`.
 [[gnu::format(printf, 2, 3)]] void dgPrintDumpMessage(bool bounded, const char* format, ...);

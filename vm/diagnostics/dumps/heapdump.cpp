@@ -184,7 +184,7 @@ bool dgGenerateHeapdump(ExecEnv* ee, int, int signal, void*, void*) {
         writeOneDump(ee);
     }
     textMode = false;
-    dgEndDump();
+    dgEndDump(ee);
     return true;
 }
 

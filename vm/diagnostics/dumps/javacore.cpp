@@ -431,7 +431,7 @@ bool dgGenerateJavacore(ExecEnv* ee, int, int signal, void* info, void* context)
     }
     if (!dgBeginDump()) return false;
     writeJavacore(ee, signal, info, context);
-    dgEndDump();
+    dgEndDump(ee);
     return true;
 }
 

@@ -14,6 +14,8 @@
 #define XBYAK_NO_EXCEPTION
 #include <xbyak/xbyak.h>
 
+#include <concepts>
+#include <initializer_list>
 #include <span>
 
 #include "interpreter.h"
@@ -99,6 +101,9 @@ inline constexpr Argument currentEnv{Argument::Kind::ExecEnv, RegExp(0)};
 
 // The stack pointer as it was before the call out; usable in arguments only.
 inline constexpr Reg32 stackTop = spare;
+
+// The eight operations of the first opcode row, in its order.
+enum class Arithmetic : uint8_t { Add, Or, AddWithCarry, SubtractWithBorrow, And, Subtract, Xor, Compare };
 
 // The code is laid out in this order. What runs once or rarely is kept apart, so that the rest stays dense.
 enum class Section { Cold, Hot, Invokers, NativeStubs };
@@ -252,7 +257,128 @@ protected:
     void joinWords(const Xmm& value, const Xbyak::Operand& high, const Xbyak::Operand& low);
     void splitWords(const Reg32& high, const Reg32& low, const Xmm& value);
 
+    // The commonest forms, encoded here straight into the buffer, byte for byte as Xbyak encodes them. Its general
+    // encoder weighs every operand against every processor mode and costs hundreds of instructions for each one that it
+    // writes, which made emitting the interpreter a third of a short program's life. Any other form, and any form
+    // that would not fit into what is left of the buffer, goes to Xbyak, which also reports what cannot be encoded.
+    using CodeGenerator::add;
+    using CodeGenerator::and_;
+    using CodeGenerator::call;
+    using CodeGenerator::cmp;
+    using CodeGenerator::jmp;
+    using CodeGenerator::lea;
+    using CodeGenerator::mov;
+    using CodeGenerator::movd;
+    using CodeGenerator::movq;
+    using CodeGenerator::movsd;
+    using CodeGenerator::movzx;
+    using CodeGenerator::or_;
+    using CodeGenerator::pop;
+    using CodeGenerator::push;
+    using CodeGenerator::sub;
+    using CodeGenerator::test;
+    using CodeGenerator::xor_;
+
+    void mov(const Reg32& destination, const Reg32& source);
+    void mov(const Reg32& destination, const Address& source);
+    void mov(const Address& destination, const Reg32& source);
+    template <std::integral Immediate>
+    void mov(const Reg32& destination, Immediate value) {
+        moveImmediate(destination, static_cast<int64_t>(value));
+    }
+    template <std::integral Immediate>
+    void mov(const Address& destination, Immediate value) {
+        moveImmediate(destination, static_cast<int64_t>(value));
+    }
+    void movzx(const Reg32& destination, const Address& source);
+    void lea(const Reg32& destination, const Address& source);
+    void jmp(const Address& target);
+    void movsd(const Xmm& destination, const Address& source);
+    void movsd(const Address& destination, const Xmm& source);
+    void movd(const Xmm& destination, const Reg32& source);
+    void movd(const Xmm& destination, const Address& source);
+    void movd(const Reg32& destination, const Xmm& source);
+    void movd(const Address& destination, const Xmm& source);
+    void movq(const Address& destination, const Xmm& source);
+    void push(const Reg32& source);
+    void push(const Address& source);
+    template <std::integral Immediate>
+    void push(Immediate value) {
+        pushImmediate(static_cast<uint32_t>(value));
+    }
+    void pop(const Reg32& destination);
+    void test(const Reg32& left, const Reg32& right);
+    void test(const Address& left, const Reg32& right);
+    template <std::integral Immediate>
+    void test(const Reg32& left, Immediate right) {
+        testImmediate(left, static_cast<uint32_t>(right));
+    }
+    template <std::integral Immediate>
+    void test(const Address& left, Immediate right) {
+        testImmediate(left, static_cast<uint32_t>(right));
+    }
+    // Short where the target is known and near, as Xbyak chooses.
+    void jmp(Code target, LabelType type = T_AUTO);
+    void call(const void* target);
+
+#define HEIRLOOM_ARITHMETIC(name, operation)                                                   \
+    void name(const Reg32& left, const Reg32& right) { arithmetic(operation, left, right); }   \
+    void name(const Reg32& left, const Address& right) { arithmetic(operation, left, right); } \
+    void name(const Address& left, const Reg32& right) { arithmetic(operation, left, right); } \
+    template <std::integral Immediate>                                                         \
+    void name(const Reg32& left, Immediate right) {                                            \
+        arithmetic(operation, left, static_cast<uint32_t>(right));                             \
+    }                                                                                          \
+    template <std::integral Immediate>                                                         \
+    void name(const Address& left, Immediate right) {                                          \
+        arithmetic(operation, left, static_cast<uint32_t>(right));                             \
+    }
+    HEIRLOOM_ARITHMETIC(add, Arithmetic::Add)
+    HEIRLOOM_ARITHMETIC(or_, Arithmetic::Or)
+    HEIRLOOM_ARITHMETIC(and_, Arithmetic::And)
+    HEIRLOOM_ARITHMETIC(sub, Arithmetic::Subtract)
+    HEIRLOOM_ARITHMETIC(xor_, Arithmetic::Xor)
+    HEIRLOOM_ARITHMETIC(cmp, Arithmetic::Compare)
+#undef HEIRLOOM_ARITHMETIC
+
 private:
+    // One instruction, written in place and counted as emitted when it goes out of scope; or, where the buffer may
+    // end within it, made apart and then handed to Xbyak.
+    class Instruction : NonCopyable {
+    public:
+        explicit Instruction(Assembler& assembler, std::initializer_list<uint8_t> first = {});
+        ~Instruction();
+
+        size_t length() const { return length_; }
+        void put(uint8_t byte) { bytes_[length_++] = byte; }
+        void putWord(uint32_t word);
+        // The ModR/M byte, and the SIB byte and displacement that follow it, of a memory operand.
+        void putMemoryOperand(int field, const Address& address);
+
+    private:
+        Assembler& assembler_;
+        uint8_t staging_[16];  // longer than any instruction written here
+        uint8_t* const bytes_;
+        size_t length_ = 0;
+    };
+
+    void jumpTo(Code target);
+    void chainTo(Target& target, ForwardJump jump);
+    void pushImmediate(uint32_t value);
+    void testImmediate(const Reg32& left, uint32_t right);
+    void testImmediate(const Address& left, uint32_t right);
+    // An SSE instruction of two opcode bytes after a prefix, on a register and a general register or memory.
+    void sse(uint8_t prefix, uint8_t opcode, const Xmm& reg, const Reg32& other);
+    void sse(uint8_t prefix, uint8_t opcode, const Xmm& reg, const Address& other);
+    void moveImmediate(const Reg32& destination, int64_t value);
+    void moveImmediate(const Address& destination, int64_t value);
+    void arithmetic(Arithmetic operation, const Reg32& left, const Reg32& right);
+    void arithmetic(Arithmetic operation, const Reg32& left, const Address& right);
+    void arithmetic(Arithmetic operation, const Address& left, const Reg32& right);
+    void arithmetic(Arithmetic operation, const Reg32& left, uint32_t right);
+    void arithmetic(Arithmetic operation, const Address& left, uint32_t right);
+    void arithmeticThroughXbyak(Arithmetic operation, const Address& left, uint32_t right);
+
     Section switchTo(Section section);
     Address threadLocal(const void* variable);
     void pushArgument(const Argument& argument);

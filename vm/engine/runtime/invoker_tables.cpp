@@ -17,9 +17,10 @@ namespace {
 // No key is nearly this long.
 constexpr size_t kKeySize = 32;
 
-bool xeCompareInvokerKeys(const InvokerTableEntry& a, const InvokerTableEntry& b) {
-    return std::strcmp(a.key, b.key) < 0;
-}
+// Negative, 0 or positive, as the keys' bytes compare without sign.
+int xeCompareInvokerKeys(const InvokerTableEntry& a, const InvokerTableEntry& b) { return std::strcmp(a.key, b.key); }
+
+bool keyPrecedes(const InvokerTableEntry& a, const InvokerTableEntry& b) { return xeCompareInvokerKeys(a, b) < 0; }
 
 // Without memory there is no table, and every native method gets the generic invoker.
 InvokerTableEntry* xeSortInvokerTable(const void* NativeEntryStub::*entry) {
@@ -28,7 +29,7 @@ InvokerTableEntry* xeSortInvokerTable(const void* NativeEntryStub::*entry) {
     for (int i = 0; i < kNativeEntryStubCount; i++) {
         table[i] = {reinterpret_cast<const char*>(kCustomNativeShapes[i].signature), mmiInvokers.nativeStubs[i].*entry};
     }
-    std::sort(table, table + kNativeEntryStubCount, xeCompareInvokerKeys);
+    std::sort(table, table + kNativeEntryStubCount, keyPrecedes);
     return table;
 }
 
@@ -60,7 +61,7 @@ const void* xeFindInvokerBySignature(ExecEnv* ee, TerseSignature signature, size
                                      const InvokerTableEntry* table) {
     char key[kKeySize];
     if (!makeKey(ee, signature, key) || !table) return nullptr;
-    const auto [match, end] = std::equal_range(table, table + count, InvokerTableEntry{key}, xeCompareInvokerKeys);
+    const auto [match, end] = std::equal_range(table, table + count, InvokerTableEntry{key}, keyPrecedes);
     return match != end ? match->stub : nullptr;
 }
 

@@ -85,7 +85,9 @@ void clearStatistics() {
 // With FR-bit upkeep, a link that is cleared loses its bit.
 void clearLink(JavaReference* reference) {
     reference->next = nullptr;
-    icForgetSlot(&reference->next);
+    if (incremental.icActive && isCollected(&reference->next)) {
+        atomicAnd(&frBits.words[frWordIndex(addressOf(&reference->next))], ~frMask(addressOf(&reference->next)));
+    }
 }
 
 void setLink(JavaReference* reference, Object* next) {
