@@ -414,9 +414,12 @@ class FatalSignals(DumpTest):
 class HeapDumps(DumpTest):
     def test_an_out_of_memory_writes_a_heap_dump_then_a_text_dump(self):
         self.compile(EXHAUST)
-        result = self.java("-Xmx16m", "Exhaust", env={"KYX_JAVA_HEAPDUMP_TEST": "1"})
+        result = self.java("-Xmx16m", "-Dkyx.dg.trc.print=dgGenerateHeapdump,dgHeapdumpOpen", "Exhaust",
+                           env={"KYX_JAVA_HEAPDUMP_TEST": "1"})
         self.check(result, out_has="caught\n")
-        codes = re.findall(r"^(JVMDG\d+)", result.err, re.MULTILINE)
+        # One request, whose driver opens a file for each form.
+        self.assertEqual(re.findall(r" ([<>-]) (?:dgGenerateHeapdump|dgHeapdumpOpen)\b", result.err), [">", "-", "-", "<"])
+        codes = re.findall(r"^(JVMDG(?!200)\d+)", result.err, re.MULTILINE)
         self.assertEqual(codes, ["JVMDG217", "JVMDG315", "JVMDG318", "JVMDG315", "JVMDG318", "JVMDG303", "JVMDG304",
                                  "JVMDG274"])
         [portable] = self.dumps("heapdump.*.phd")

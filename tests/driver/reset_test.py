@@ -1,5 +1,7 @@
 """The resettable machine: a host that runs use after use in one machine, and what makes a reset fail."""
 
+import re
+
 import harness
 
 # A use, as a host runs it: 10 MB of garbage, finalizable objects both reachable and not, and what the class library
@@ -152,6 +154,16 @@ class ResetTest(harness.VmTest):
         self.check(self.host("reset", "middleware"), err="",
                    out="0 tidy-ups, 0 re-initialisations\n1 tidy-ups, 1 re-initialisations\n"
                        "2 tidy-ups, 2 re-initialisations\n3 tidy-ups, 2 re-initialisations\n")
+
+    def test_the_event_log_tells_each_promotion_and_each_emptied_heap(self):
+        result = self.host("reset", "system-static", env={"KYX_JAVA_OPTIONS": "-Dkyx.jvm.events.output=stderr"})
+        self.check(result, out="unresettable\n")
+        events = re.findall(r"^CLASS=(\w+)\nDESCRIPTION=(.*)$", result.err, re.MULTILINE)
+        # The host ends without ending the machine, so the events that a last pass would write are not all there.
+        self.assertIn(("ResetTraceEvent", "The Heap has been Compacted"), events)
+        promotion = re.compile(r"0x[0-9A-F]{8} in transient heap \(length 0x[0-9A-F]{8}\) promoted to 0x[0-9A-F]{8} - "
+                               r"originally referenced from 0x[0-9A-F]{8}$")
+        self.assertTrue(any(kind == "ResetTraceEvent" and promotion.match(text) for kind, text in events))
 
     def test_a_program_runs_in_a_resettable_machine_as_in_any_other(self):
         self.compile(PROGRAM)

@@ -36,6 +36,7 @@ public class Traced {
         Trace.trace(shop, 0, 3);
         Trace.trace(shop, 1, "x");
         Trace.trace(shop, 1, (String) null);
+        Trace.trace(shop, 1, new String(new char[2000]).replace('\0', 'y'));
         Trace.trace(shop, 2, 12.25);
         Trace.trace(shop, 3, 1, 2);
         Trace.trace(shop, 4, 1L << 40);
@@ -135,12 +136,31 @@ class Tracing(Working):
         traced = {(point[4], point[5]) for point in POINT.finditer(result.err)}
         self.assertEqual(traced, {(direction, name) for name in queries for direction in "><"})
 
-    def test_the_profiling_interface_traces_the_entry_and_the_exit_of_its_posters(self):
-        self.compile(harness.ROOT / "tests" / "java" / "profiler" / "Profiled.java")
-        posters = ["jvmpiPostThreadStart", "jvmpiPostClassLoad"]
-        result = self.java("-XrunJvmpiAgent", option("print", ",".join(posters)), "Profiled")
+    def test_the_profiling_interface_traces_the_entry_and_the_exit_of_its_posters_and_its_controls(self):
+        monitors = ["jvmpiPostMonitorContendedEnter", "jvmpiPostMonitorContendedEntered", "jvmpiPostMonitorContendedExit",
+                    "jvmpiPostMonitorWait", "jvmpiPostMonitorWaited", "jvmpiPostRawMonitorContendedEnter",
+                    "jvmpiPostRawMonitorContendedEntered", "jvmpiPostRawMonitorContendedExit"]
+        for program, agent, points in (
+            ("Profiled", "-XrunJvmpiAgent", ["jvmpiPostThreadStart", "jvmpiPostClassLoad", "jvmpiLockEnter",
+                                             "jvmpiLockExit", "jvmpiShutdownExitProc", "jvmpiDisableAllEvents"]),
+            ("Monitored", "-XrunJvmpiAgent:monitors", monitors),
+        ):
+            with self.subTest(program):
+                self.compile(harness.ROOT / "tests" / "java" / "profiler" / f"{program}.java")
+                result = self.java(agent, option("print", ",".join(points)), program)
+                traced = {(point[4], point[5]) for point in POINT.finditer(result.err)}
+                self.assertEqual(traced, {(direction, name) for name in points for direction in "><"})
+
+    def test_the_monitoring_interface_traces_the_entry_and_the_exit_of_its_operations(self):
+        self.compile(harness.ROOT / "tests" / "java" / "profiler" / "Monitoring.java")
+        # The table is made as the agent loads, before tracing starts.
+        operations = ["jvmmiAddRegistration", "jvmmiRemoveRegistration", "jvmmiLock",
+                      "jvmmiUnlock", "jvmmiThreadId", "jvmmiDumpCallbacks", "jvmmiPostThreadCreationRequested"]
+        # A text dump lists the registrations.
+        result = self.java("-XrunJvmmiAgent", option("print", ",".join(operations)),
+                           option("trigger", "method(Monitoring.main,javadump)"), "Monitoring")
         traced = {(point[4], point[5]) for point in POINT.finditer(result.err)}
-        self.assertEqual(traced, {(direction, name) for name in posters for direction in "><"})
+        self.assertEqual(traced, {(direction, name) for name in operations for direction in "><"})
 
     def test_counts_are_exact(self):
         result = self.work(option("count", "JVM_FreeMemory"), arguments=["x"] * 17)
@@ -225,9 +245,30 @@ class Tracing(Working):
         result = self.java(option("properties", "trace.properties"), option("print", "shop"), "Traced")
         self.check(result, out="refused\n")
         complaint = " * * Too %s arguments for tracepoint template for application "
-        self.assertEqual([point[6] for point in POINT.finditer(result.err)], [
+        points = list(POINT.finditer(result.err))
+        long_name = points.pop(4)
+        self.assertEqual([point[6] for point in points], [
             " 3 of 4", complaint % "few", " name x", " name [Null Pointer]", "  12.2%", " %n%s", " wide 1099511627776",
             complaint % "many"])
+        # A text cut off at the end of the buffer is told with the number of the point that it belongs to.
+        self.assertRegex(long_name[6], "^ name y+$")
+        self.assertIn(f"JVMDG161: Tracepoint {int(long_name[3], 16):06X} truncated\n", result.err)
+
+    def test_the_trace_clock_is_measured_at_a_millisecond_edge_and_then_counted_on(self):
+        """Its first reading measures the counter against the millisecond clock, and gives the edge that it found."""
+        self.compile("""
+            import com.kyx.jvm.Trace;
+
+            public class Clock {
+                public static void main(String[] args) {
+                    long first = Trace.getMicros();
+                    long second = Trace.getMicros();
+                    long now = System.currentTimeMillis() * 1000;
+                    System.out.println(first % 1000);
+                    System.out.println(second >= first && Math.abs(second - now) < 1000000);
+                }
+            }""")
+        self.check(self.java("Clock"), out="0\ntrue\n")
 
 
 FILL = """
@@ -247,11 +288,11 @@ public class Fill {
 TRACED = """
 public class Fib {
     static int fib(int n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
-    static String echo(String s, long l, double d, char c) { return s; }
+    static String echo(String s, long l, double d, char c, float f) { return s; }
     public static void main(String[] args) {
         StringBuffer text = new StringBuffer();
         for (int i = 0; i < 100; i++) text.append((char) ('a' + i % 26));
-        System.out.println(fib(3) + echo(text.toString(), 1L << 40, 2.5, 'q').length());
+        System.out.println(fib(3) + echo(text.toString(), 1L << 40, 1.0 / 3, 'q', 1.5f).length());
         try {
             Integer.parseInt("x");
         } catch (NumberFormatException e) {
@@ -275,7 +316,8 @@ class MethodTrace(harness.VmTest):
         shown = "abcdefghijklmnopqrstuvwxyz" * 3 + "ab"
         echo = next(name for _, name in lines if '"echo"' in name and "Entry" in name)
         self.assertRegex(echo, r'Ljava/lang/String; = 0x[0-9A-F]{8} \(' + shown + r'\) \(20 bytes truncated\), '
-                               r"Long = 0x0000010000000000, Double = 2.5, Char = 0x0071 \('q'\)")
+                               r"Long = 0x0000010000000000, Double = 0.333333, Char = 0x0071 \('q'\), "
+                               r'Float = 1.500000"')
 
     def test_an_empty_list_traces_every_method(self):
         names = [name for _, name in self.traced("")]
@@ -286,7 +328,7 @@ class MethodTrace(harness.VmTest):
         lines = self.traced("Fib.*,!Fib.fib,java/lang/Integer.parse*")
         names = [name for _, name in lines]
         self.assertNotIn("fib", "".join(names))
-        self.assertIn('mtStaticEntry "Fib" "echo" "(Ljava/lang/String;JDC)Ljava/lang/String;"', names)
+        self.assertIn('mtStaticEntry "Fib" "echo" "(Ljava/lang/String;JDCF)Ljava/lang/String;"', names)
         self.assertIn('mtStaticExit "Fib" "main"', names)
         self.assertIn('mtStaticThrow "java/lang/Integer" "parseInt" "java/lang/NumberFormatException"', names)
 

@@ -86,6 +86,8 @@ int LoadTRX() {
     if (server.version != ztClient.header.version || server.modification != ztClient.header.modification) {
         return JNI_EVERSION;
     }
+    initDate_1_1_70();
+    initProcessorInfo();
     DG_DEBUG("ZT Client - loadTRX successsful");
     return JNI_OK;
 }

@@ -1,6 +1,7 @@
 // The state of diagnostics, and what its parts offer each other.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 #include "diagnostics/diagnostics.h"
@@ -143,15 +144,29 @@ inline const ZtServerInterface& ztServer() { return *ztInterface.server; }
 int dgKeywordPrefix(std::string_view text, std::string_view keyword);
 int dgKeywordEquals(std::string_view a, std::string_view b);
 
+// The n-th comma-separated field of `text`, counting from 1, without its comma; a null view when there are fewer.
+inline std::string_view dgGetField(int n, std::string_view text) {
+    for (; n > 1; n--) {
+        const size_t comma = text.find(',');
+        if (comma == text.npos) return {};
+        text.remove_prefix(comma + 1);
+    }
+    return text.substr(0, text.find(','));
+}
+
+// A null text has no fields, and any other one more than it has commas.
+inline int dgCountFields(std::string_view text) {
+    return text.data() ? static_cast<int>(std::count(text.begin(), text.end(), ',')) + 1 : 0;
+}
+
 // Calls `visit` with each comma-separated field, until it answers a status other than 0.
 template <typename Visitor>
 int dgForEachField(std::string_view list, Visitor visit) {
-    for (;;) {
-        size_t comma = list.find(',');
-        int status = visit(std::string_view(list.data(), comma == list.npos ? list.size() : comma));
-        if (status != 0 || comma == list.npos) return status;
-        list.remove_prefix(comma + 1);
+    const int count = std::max(dgCountFields(list), 1);
+    for (int n = 1; n <= count; n++) {
+        if (int status = visit(dgGetField(n, list))) return status;
     }
+    return 0;
 }
 
 // The body of every trace point.
@@ -177,13 +192,20 @@ int dgInitJavaTrace(ExecEnv* ee);
 const char* ztcAppFormat(ZtThread thread, const char* format, const char* argumentTemplate, va_list values);
 
 void dgInitRasInterfaces(dgFacade* facade);
-void dgInitRasAnchor();
+// Reads bin/jvmdcf and fills the anchor that post-mortem tools look for.
+void dgReadDiagConfigFile();
+uint32_t dgTableSize(const void* a, const void* b);
 void dgSetInterpreterRanges(ExecEnv* ee);
 
 // The platform's side.
+// The epoch of the millisecond clock, and what the processor offers the trace engine; ztcInit does both.
+void initDate_1_1_70();
+void initProcessorInfo();
 void ztcInit();
 int LoadTRX();
 jlong dgGetMicros(JNIEnv* env, jclass traceClass);
+// The engine formats an application's point on the thread that records it, while this names the point.
+extern constinit thread_local TracePointId dgApplicationPointFormatted;
 char** dgProcessEnvironment();
 
 // Reads a whole file into a terminated block of `ztClient`, which the caller owns.
@@ -204,8 +226,8 @@ void dgCheckTriggers(ExecEnv* ee, TracePointId id);
 // Performs one trigger action by its number: 1 suspend ... 11 sysdump.
 void dgTriggerAction(ExecEnv* ee, int32_t action);
 int dgInitEventOutput(JvmInstance* instance);
-void dgStartEventWriter(ExecEnv* ee);
-void dgWakeEventWriter(ExecEnv* ee);
+void dgEventInit2(ExecEnv* ee);
+void postWriteThread(ExecEnv* ee);
 // Waits a bounded time for the writer's last pass, once shutdown is requested and the writer woken.
 void dgAwaitEventWriter(ExecEnv* ee);
 // Waits a bounded time for the text and heap dumps under way on other threads, once shutdown is requested.

@@ -153,7 +153,7 @@ int dgKeywordPrefix(std::string_view text, std::string_view keyword) {
 int dgKeywordEquals(std::string_view a, std::string_view b) { return a.size() == b.size() ? dgKeywordPrefix(a, b) : -1; }
 
 int dgInit(JvmInstance* instance, dgFacade* facade) {
-    dgInitRasAnchor();
+    dgReadDiagConfigFile();
     ztcInit();
     facade->data = &dgData;
     if (int status = initDgData(dgData)) return status;
@@ -199,7 +199,7 @@ int dgInitFinal(ExecEnv* ee) {
     TRACE_CALL(dgInitFinal);
     DG_DEBUG("Final initialization entered");
     int status = dgInitJavaTrace(ee);
-    dgStartEventWriter(ee);
+    dgEventInit2(ee);
     dgSetInterpreterRanges(ee);
     DG_DEBUG("Final initialization complete, RC %d", status);
     return status;
@@ -217,7 +217,7 @@ int dgShutdown(ExecEnv*) {
     storeRelease(dgData.shutdownRequested, 1);
     fullFence();  // before the count of dumps under way is read
     ExecEnv* ee = eeGetCurrentExecEnv();
-    dgWakeEventWriter(ee);
+    postWriteThread(ee);
     dgAwaitEventWriter(ee);
     dgAwaitDumps(ee);
     return ztServer().terminate(ztCurrentThread(), &ztEngineHandle);

@@ -3,6 +3,7 @@
 #include "diagnostics/tool_events.h"
 
 #include "collection/collector.h"
+#include "dumps/dumps.h"
 #include "heaps/heaps.h"
 #include "heaps/shared_memory.h"
 
@@ -111,11 +112,21 @@ bool stCheckClassRef(ExecEnv* ee, ClassBlock* clazz) {
     return true;
 }
 
-bool stCheckCrossHeapReference(ExecEnv*, const void* holder, const Object* value, int) {
+// A store (`flag` 1) of a reference that the reset would take away from an object that stays is told to the event
+// log, with the stack that stored it; a question (`flag` 0) is only answered.
+bool stCheckCrossHeapReference(ExecEnv* ee, const void* holder, const Object* value, int flag) {
+    constexpr int kStackDepth = 60;
     auto isResetAway = [](const void* address) {
         return sliceOf(address) == Slice::Transient || regionOf(address) == Slice::Acs;
     };
-    return !isResetAway(holder) && isResetAway(value);
+    const bool crosses = !isResetAway(holder) && isResetAway(value);
+    if (crosses && flag != 0) {
+        char description[300];
+        stDescribeObject(description, sizeof(description), const_cast<Object*>(value), holder, nullptr, nullptr,
+                         nullptr);
+        jvm.dg.dgPostEvent(ee, "CrossHeapReferenceEvent", 1, description, kStackDepth);
+    }
+    return crosses;
 }
 
 int stGetHeapAreas(ExecEnv*, int32_t* count, HeapArea* areas, uint32_t bufferBytes) {

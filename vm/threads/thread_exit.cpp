@@ -59,8 +59,10 @@ int xmThreadExit(ExecEnv* ee) {
     takeLeaveOfJava(ee, thread);
     xmDeferAsyncRequests(ee, 1);
 
-    announceEnd(ee, thread, wasUser);
+    // The profiler hears of the end before those who wait for the thread are woken: otherwise a join, or the end of
+    // the machine once its last user thread has gone, overtakes the event, and the agent's handler is cut off.
     if (jvmpiWants(JvmpiEvent::ThreadEnd)) jvmpiPostThreadEnd(thread);
+    announceEnd(ee, thread, wasUser);
     jvm.xe.xeNotifyThreadEnd();
     TRACE_EXIT(xmThreadExit);
     eeDetach(ee);

@@ -67,7 +67,7 @@ void postClassEvent(ExecEnv* ee, int kind, ClassBlock* clazz) {
     posting.post();
 }
 
-void postFrameEvent(ExecEnv* ee, int kind) {
+void jvmdiPostFrameEvent(ExecEnv* ee, int kind) {
     TRACE_CALL(jvmdiPostFrameEvent, kind);
     MethodBlock* method = currentMethod(ee);
     if (!method) return;
@@ -98,7 +98,7 @@ void findCatcher(ExecEnv* ee, FrameIterator frame, Object* exception, Posting& p
     }
 }
 
-void buildExceptionEvent(ExecEnv* ee, const uint8_t* pc, Object* exception, const FrameIterator& throwing) {
+void jvmdiBuildExceptionEvent(ExecEnv* ee, const uint8_t* pc, Object* exception, const FrameIterator& throwing) {
     TRACE_CALL(jvmdiBuildExceptionEvent, exception);
     FrameIterator frame = throwing;
     MethodBlock* method = jvm.xe.xeFrameMethod(&frame);
@@ -115,6 +115,15 @@ void buildExceptionEvent(ExecEnv* ee, const uint8_t* pc, Object* exception, cons
     posting.post();
 }
 
+// Failing the frame's own ID, a request made for the same method below the same caller. Under the Binclass lock.
+FramePopItem* jvmdiMatchFramePop(const MethodBlock* method, uintptr_t callerFrame) {
+    for (int32_t i = 0; i < bagSize(framePops); i++) {
+        auto* candidate = reinterpret_cast<FramePopItem*>(framePops->items + i * framePops->itemSize);
+        if (candidate->method == method && candidate->callerFrame == callerFrame) return candidate;
+    }
+    return nullptr;
+}
+
 // Consumes the frame-pop request for the newest frame, or for a frame of its method with the same caller.
 bool takeFramePop(ExecEnv* ee) {
     FrameIterator newest;
@@ -127,10 +136,7 @@ bool takeFramePop(ExecEnv* ee) {
 
     const BinclassLock lock;
     void* item = bagFind(framePops, frame);
-    for (int32_t i = 0; !item && i < bagSize(framePops); i++) {
-        auto* candidate = reinterpret_cast<FramePopItem*>(framePops->items + i * framePops->itemSize);
-        if (candidate->method == method && candidate->callerFrame == callerWord) item = candidate;
-    }
+    if (!item) item = jvmdiMatchFramePop(method, callerWord);
     if (item) bagDelete(framePops, item);
     return item != nullptr;
 }
@@ -138,9 +144,11 @@ bool takeFramePop(ExecEnv* ee) {
 [[gnu::noinline]] void postExitEvents(ExecEnv* ee, bool popsWaiting) {
     if (popsWaiting && takeFramePop(ee)) {
         if (ee->exceptionPending) return;
-        if (enabledFor(JVMDI_EVENT_FRAME_POP, ee)) postFrameEvent(ee, JVMDI_EVENT_FRAME_POP);
+        if (enabledFor(JVMDI_EVENT_FRAME_POP, ee)) jvmdiPostFrameEvent(ee, JVMDI_EVENT_FRAME_POP);
     }
-    if (!ee->exceptionPending && enabledFor(JVMDI_EVENT_METHOD_EXIT, ee)) postFrameEvent(ee, JVMDI_EVENT_METHOD_EXIT);
+    if (!ee->exceptionPending && enabledFor(JVMDI_EVENT_METHOD_EXIT, ee)) {
+        jvmdiPostFrameEvent(ee, JVMDI_EVENT_METHOD_EXIT);
+    }
 }
 
 JvmdiThreadRecord* recordOrDie(ExecEnv* ee) {
@@ -163,7 +171,7 @@ void jvmdiPostBreakpoint(ExecEnv* ee, const uint8_t* pc) {
 }
 
 void jvmdiPostMethodEntry(ExecEnv* ee) {
-    if (enabledFor(JVMDI_EVENT_METHOD_ENTRY, ee)) postFrameEvent(ee, JVMDI_EVENT_METHOD_ENTRY);
+    if (enabledFor(JVMDI_EVENT_METHOD_ENTRY, ee)) jvmdiPostFrameEvent(ee, JVMDI_EVENT_METHOD_ENTRY);
 }
 
 // Every return comes here in debugging mode, so the frame-pop list is looked at under the lock only when it has items,
@@ -194,7 +202,7 @@ void jvmdiPostException(ExecEnv* ee, const uint8_t* pc, Object* exception) {
     if (enabledFor(JVMDI_EVENT_EXCEPTION, ee)) {
         jthrowable pending = env->ExceptionOccurred();
         env->ExceptionClear();
-        buildExceptionEvent(ee, pc, exception, throwing);
+        jvmdiBuildExceptionEvent(ee, pc, exception, throwing);
         if (pending) {
             env->Throw(pending);
         } else {

@@ -177,6 +177,25 @@ jvmdiError JNICALL GetLoadedClasses(jint* count, jclass** classes) {
     return traced(JVMDI_ERROR_NONE);
 }
 
+// The two visitors of a loader's class table: the first counts, the second keeps a global reference to each class,
+// and ends the walk with -5 when it cannot.
+int jvmdiCountLoaderClass(ExecEnv*, ClassBlock*, void* argument) {
+    static_cast<ClassList*>(argument)->count++;
+    return 0;
+}
+
+int jvmdiCollectLoaderClass(ExecEnv* ee, ClassBlock* clazz, void* argument) {
+    auto* list = static_cast<ClassList*>(argument);
+    if (list->stored == list->count) return 0;
+    auto global = static_cast<jclass>(globalRef(ee, clazz->asObject()));
+    if (!global) {
+        list->failed = true;
+        return -5;
+    }
+    list->classes[list->stored++] = global;
+    return 0;
+}
+
 jvmdiError JNICALL GetClassLoaderClasses(jobject loader, jint* count, jclass** classes) {
     TRACE_FUNCTION(jvmdiGetClassLoaderClasses, loader);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
@@ -186,32 +205,13 @@ jvmdiError JNICALL GetClassLoaderClasses(jobject loader, jint* count, jclass** c
     const BinclassLock lock;
     Object* loaderObject = objectOf(loader);
     ClassList list{};
-    jvm.cl.clEnumerateLoaderClasses(
-        ee, loaderObject,
-        [](ExecEnv*, ClassBlock*, void* argument) {
-            static_cast<ClassList*>(argument)->count++;
-            return 0;
-        },
-        &list);
+    jvm.cl.clEnumerateLoaderClasses(ee, loaderObject, jvmdiCountLoaderClass, &list);
     void* array = nullptr;
     const jvmdiError error = allocate(int64_t{list.count} * sizeof(jclass), &array);
     *count = list.count;
     if (error != JVMDI_ERROR_NONE) return traced(error);
     list.classes = static_cast<jclass*>(array);
-    jvm.cl.clEnumerateLoaderClasses(
-        ee, loaderObject,
-        [](ExecEnv* ee, ClassBlock* clazz, void* argument) {
-            auto* list = static_cast<ClassList*>(argument);
-            if (list->stored == list->count) return 0;
-            auto global = static_cast<jclass>(globalRef(ee, clazz->asObject()));
-            if (!global) {
-                list->failed = true;
-                return -5;
-            }
-            list->classes[list->stored++] = global;
-            return 0;
-        },
-        &list);
+    jvm.cl.clEnumerateLoaderClasses(ee, loaderObject, jvmdiCollectLoaderClass, &list);
     if (list.failed) {
         jvmdiDeleteGlobalRefs(ee, reinterpret_cast<jobject*>(list.classes), list.stored);
         deallocate(list.classes);

@@ -66,19 +66,20 @@ void putText(const char* text) {
     put(text, length);
 }
 
-int dgHeapdumpOpen(const char* name) {
-    if (stream.file >= 0) sysClose(stream.file);
-    stream.file = dgCreateDumpFile(name);
-    stream.failed = false;
-    stream.used = 0;
-    return stream.file < 0 ? -1 : 0;
-}
-
 int dgHeapdumpClose() {
     flush();
     const int closed = sysClose(stream.file);
     stream.file = -1;
     return stream.failed ? -1 : closed;
+}
+
+int dgHeapdumpOpen(const char* name) {
+    TRACE(dgHeapdumpOpen, name);
+    if (stream.file >= 0) dgHeapdumpClose();
+    stream.file = dgCreateDumpFile(name);
+    stream.failed = false;
+    stream.used = 0;
+    return stream.file < 0 ? -1 : 0;
 }
 
 // The walk may hold these when it faults. Each goes back to the count that it had before the dump.
@@ -168,8 +169,8 @@ void dgHeapdumpWrite(ExecEnv* ee, const char* format, ...) {
     va_end(values);
 }
 
-bool dgGenerateHeapdump(ExecEnv* ee, int, int signal, void*, void*) {
-    TRACE_CALL(dgGenerateHeapdump, signal);
+bool dgGenerateHeapdump(ExecEnv* ee, int requester, int signal, void* first, void* second) {
+    TRACE_CALL(dgGenerateHeapdump, requester, signal, first, second);
     if (vhThreadQuery(ee->hostThread()) == 1) {
         dgWriteError("JVMDG313: Heap dump cannot be taken by a system thread because of possible deadlocks\n");
         dgWriteError("JVMDG314: Set JAVA_DUMP_OPTS to request a SYSDUMP if diagnostic information is required\n");
@@ -191,6 +192,7 @@ bool dgGenerateHeapdump(ExecEnv* ee, int, int signal, void*, void*) {
 }
 
 int JNICALL rasJniHeapDump(JNIEnv* env) {
+    TRACE_CALL(rasJniHeapDump, env);
     if (!env) {
         jio_fprintf(stderr, "Unable to perform Heap dump - missing env\n");
         return JNI_ERR;

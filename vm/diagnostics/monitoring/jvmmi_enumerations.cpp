@@ -85,7 +85,7 @@ JvmmiEnumItem itemOf(int kind) {
     return item;
 }
 
-int enumerateDefinitions(Context& context) {
+int jvmmiEnumerateDefinitions(Context& context) {
     for (int n = 0; n < static_cast<int>(std::size(kKindNames)) && !context.full(); n++) {
         char name[32];
         std::strcpy(name, kKindNames[n]);
@@ -96,7 +96,7 @@ int enumerateDefinitions(Context& context) {
     return 0;
 }
 
-int enumerateEvents(Context& context) {
+int jvmmiEnumerateEvents(Context& context) {
     for (int n = 0; n < static_cast<int>(std::size(kEvents)) && !context.full(); n++) {
         char name[64];
         char type[64];
@@ -111,7 +111,7 @@ int enumerateEvents(Context& context) {
     return 0;
 }
 
-int enumerateComponents(Context& context) {
+int jvmmiEnumerateComponents(Context& context) {
     const struct {
         char code[3];
         void* facade;
@@ -127,7 +127,7 @@ int enumerateComponents(Context& context) {
     return 0;
 }
 
-void monitorVisitor(ExecEnv*, Object* object, void* argument) {
+void jvmmiMonitorVisitor(ExecEnv*, Object* object, void* argument) {
     auto& context = *static_cast<Context*>(argument);
     if (!object || context.full()) return;
     ObjectLockInfo lock{};
@@ -213,7 +213,7 @@ void postReferences(ExecEnv* ee, int moreFollow) {
     }
 }
 
-void heapdumpPrint(ExecEnv* ee, const char* format, ...) {
+void jvmmiHeapdumpPrint(ExecEnv* ee, const char* format, ...) {
     char text[255];
     va_list arguments;
     va_start(arguments, format);
@@ -242,7 +242,7 @@ void heapdumpPrint(ExecEnv* ee, const char* format, ...) {
     std::strncat(buffers.references, text, sizeof buffers.references - 1 - std::strlen(buffers.references));
 }
 
-void objectVisitor(ExecEnv* ee, Object* object, void* argument) {
+void jvmmiObjectVisitor(ExecEnv* ee, Object* object, void* argument) {
     auto& context = *static_cast<Context*>(argument);
     referenceText.clear();
     if (context.full() || !object) return;
@@ -282,7 +282,7 @@ void objectVisitor(ExecEnv* ee, Object* object, void* argument) {
         struct {
             void (*print)(ExecEnv*, const char*, ...);
             uint32_t words[15];  // the rest of the dump's context, which the record counts into
-        } arguments{heapdumpPrint, {}};
+        } arguments{jvmmiHeapdumpPrint, {}};
         jvm.st.stDumpObjectRecord(ee, object, &arguments);
     }
 }
@@ -292,43 +292,47 @@ int enumerateHeap(Context& context, HeapVisitor visitor) {
     return 0;
 }
 
-int enumerateThreads(Context& context) {
+int jvmmiEnumerateMonitors(Context& context) { return enumerateHeap(context, jvmmiMonitorVisitor); }
+int jvmmiEnumerateObjects(Context& context) { return enumerateHeap(context, jvmmiObjectVisitor); }
+
+struct ThreadWalk {
+    Context* context;
+    int counted;
+};
+
+// Every thread counts, so that a limit cuts the walk at the same thread whichever were reported.
+int jvmmiThreadVisitor(sys_thread_t* thread, void* argument) {
+    auto& walk = *static_cast<ThreadWalk*>(argument);
+    if (walk.counted++ >= walk.context->limit) return kSysOk;
+    ExecEnv* target = ExecEnv::of(thread);
+    char name[kJvmmiThreadNameSize];
+    JvmmiEnumItem item = itemOf(JVMMI_ENUMERATE_THREADS);
+    item.u.thread = {jvmmiThreadId(target), target->creator, nullptr, jvmmiThreadName(target, name)};
+    walk.context->report(item, jvmmiThreadIdent(target));
+    return kSysOk;
+}
+
+int jvmmiEnumerateThreads(Context& context) {
     ExecEnv* ee = threadOf(context.env);
-    int counted = 0;
-    struct Walk {
-        Context* context;
-        int* counted;
-    } walk{&context, &counted};
+    ThreadWalk walk{&context, 0};
     lkEnterSystemMonitor(ee, systemMonitors.threadQueue);
-    sysThreadEnumerateOver(
-        [](sys_thread_t* thread, void* argument) {
-            auto& walk = *static_cast<Walk*>(argument);
-            if ((*walk.counted)++ >= walk.context->limit) return kSysOk;
-            ExecEnv* target = ExecEnv::of(thread);
-            char name[kJvmmiThreadNameSize];
-            JvmmiEnumItem item = itemOf(JVMMI_ENUMERATE_THREADS);
-            item.u.thread = {target, target->creator, nullptr, jvmmiThreadName(target, name)};
-            walk.context->report(item, jvmmiThreadIdent(target));
-            return kSysOk;
-        },
-        &walk);
+    sysThreadEnumerateOver(jvmmiThreadVisitor, &walk);
     lkExitSystemMonitor(ee, systemMonitors.threadQueue);
     return 0;
 }
 
-int enumerateSystemLocks(Context& context) {
-    jvm.lk.lkForEachRegisteredMonitor(
-        threadOf(context.env),
-        [](sys_mon_t* monitor, const char* name, void* argument) {
-            auto& context = *static_cast<Context*>(argument);
-            if (!monitor || context.full()) return;
-            SysMonitorInfo info{};
-            sysMonitorGetInfo(monitor, &info);
-            JvmmiEnumItem item = itemOf(JVMMI_ENUMERATE_SYSTEM_LOCKS);
-            item.u.system_lock = {monitor, info.owner, 1, const_cast<char*>(name)};
-            context.report(item, 0);
-        },
-        &context);
+void jvmmiSystemLockVisitor(sys_mon_t* monitor, const char* name, void* argument) {
+    auto& context = *static_cast<Context*>(argument);
+    if (!monitor || context.full()) return;
+    SysMonitorInfo info{};
+    sysMonitorGetInfo(monitor, &info);
+    JvmmiEnumItem item = itemOf(JVMMI_ENUMERATE_SYSTEM_LOCKS);
+    item.u.system_lock = {monitor, info.owner, 1, const_cast<char*>(name)};
+    context.report(item, 0);
+}
+
+int jvmmiEnumerateSystemLocks(Context& context) {
+    jvm.lk.lkForEachRegisteredMonitor(threadOf(context.env), jvmmiSystemLockVisitor, &context);
     return 0;
 }
 
@@ -341,20 +345,20 @@ int JNICALL jvmmiEnumerateOver(JNIEnv* env, int kind, int count, JvmmiCallback c
     if (!callback || threadOf(env) != eeGetCurrentExecEnv()) return traced(-1);
     Context context{userData, env, count, 0, callback};
     switch (kind) {
-        case JVMMI_ENUMERATE_DEFINITIONS: return traced(enumerateDefinitions(context));
-        case JVMMI_ENUMERATE_EVENTS: return traced(enumerateEvents(context));
+        case JVMMI_ENUMERATE_DEFINITIONS: return traced(jvmmiEnumerateDefinitions(context));
+        case JVMMI_ENUMERATE_EVENTS: return traced(jvmmiEnumerateEvents(context));
         default: break;
     }
     if (!jniIsVMCreated()) return traced(-1);
     switch (kind) {
-        case JVMMI_ENUMERATE_COMPONENTS: return traced(enumerateComponents(context));
-        case JVMMI_ENUMERATE_MONITORS: return traced(enumerateHeap(context, monitorVisitor));
+        case JVMMI_ENUMERATE_COMPONENTS: return traced(jvmmiEnumerateComponents(context));
+        case JVMMI_ENUMERATE_MONITORS: return traced(jvmmiEnumerateMonitors(context));
         case JVMMI_ENUMERATE_OBJECTS: {
             JvmmiLockScope lock(threadOf(env));
-            return traced(enumerateHeap(context, objectVisitor));
+            return traced(jvmmiEnumerateObjects(context));
         }
-        case JVMMI_ENUMERATE_THREADS: return traced(enumerateThreads(context));
-        case JVMMI_ENUMERATE_SYSTEM_LOCKS: return traced(enumerateSystemLocks(context));
+        case JVMMI_ENUMERATE_THREADS: return traced(jvmmiEnumerateThreads(context));
+        case JVMMI_ENUMERATE_SYSTEM_LOCKS: return traced(jvmmiEnumerateSystemLocks(context));
         default: return traced(-1);
     }
 }

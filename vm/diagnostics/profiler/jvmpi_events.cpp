@@ -154,12 +154,11 @@ bool isBranchWithData(uint8_t opcode) {
     return (opcode >= 0x99 && opcode <= 0xa6) || opcode == 0xaa || opcode == 0xab || opcode == 0xc6 || opcode == 0xc7;
 }
 
+// The host calls these back at every contended enter and exit, so they test the event before anything else.
 void postRawMonitorEvent(jint type, sys_thread_t* thread, sys_mon_t* monitor) {
-    if (!wanted(type)) return;
     ExecEnv* ee = ExecEnv::of(thread);
     const char* name = jvm.lk.lkGetRegisteredMonitorName(ee, monitor);
     if (!name) return;
-    TRACE_CALL(jvmpiPostRawMonitorEvent, type, monitor);
     JVMPI_Event event = eventOf(type, ee);
     event.u.raw_monitor = {name, reinterpret_cast<JVMPI_RawMonitor>(monitor)};
     post(event);
@@ -167,14 +166,12 @@ void postRawMonitorEvent(jint type, sys_thread_t* thread, sys_mon_t* monitor) {
 
 void postMonitorEvent(ExecEnv* ee, jint type, Object* object) {
     if (!object) return;
-    TRACE_CALL(jvmpiPostMonitorEvent, type, object);
     JVMPI_Event event = eventOf(type, ee);
     event.u.monitor.object = idOf(object);
     postHoldingObjects(ee, event);
 }
 
 void postMonitorWaitEvent(ExecEnv* ee, jint type, Object* object, int64_t timeout) {
-    TRACE_CALL(jvmpiPostMonitorEvent, type, object);
     JVMPI_Event event = eventOf(type, ee);
     event.u.monitor_wait.object = idOf(object);
     event.u.monitor_wait.timeout = timeout;
@@ -182,7 +179,6 @@ void postMonitorWaitEvent(ExecEnv* ee, jint type, Object* object, int64_t timeou
 }
 
 void postReferenceEvent(ExecEnv* ee, jint type, _jobject* reference, Object* object) {
-    TRACE_CALL(jvmpiPostGlobalRefEvent, type, reference);
     JVMPI_Event event = eventOf(type, ee);
     if (type == JVMPI_EVENT_JNI_GLOBALREF_ALLOC || type == JVMPI_EVENT_JNI_WEAK_GLOBALREF_ALLOC) {
         event.u.jni_globalref_alloc = {idOf(object), reference};
@@ -366,50 +362,65 @@ void jvmpiPostGCFinish(uint64_t usedObjects, uint64_t usedBytes, uint64_t totalB
 }
 
 void jvmpiPostGlobalRefAlloc(ExecEnv* ee, _jobject* reference, Object* object) {
+    TRACE_CALL(jvmpiPostGlobalRefAlloc, reference);
     postReferenceEvent(ee, JVMPI_EVENT_JNI_GLOBALREF_ALLOC, reference, object);
 }
 
 void jvmpiPostGlobalRefFree(ExecEnv* ee, _jobject* reference) {
+    TRACE_CALL(jvmpiPostGlobalRefFree, reference);
     postReferenceEvent(ee, JVMPI_EVENT_JNI_GLOBALREF_FREE, reference, nullptr);
 }
 
 void jvmpiPostWeakGlobalRefAlloc(ExecEnv* ee, _jobject* reference, Object* object) {
+    TRACE_CALL(jvmpiPostWeakGlobalRefAlloc, reference);
     postReferenceEvent(ee, JVMPI_EVENT_JNI_WEAK_GLOBALREF_ALLOC, reference, object);
 }
 
 void jvmpiPostWeakGlobalRefFree(ExecEnv* ee, _jobject* reference) {
+    TRACE_CALL(jvmpiPostWeakGlobalRefFree, reference);
     postReferenceEvent(ee, JVMPI_EVENT_JNI_WEAK_GLOBALREF_FREE, reference, nullptr);
 }
 
 void jvmpiPostMonitorContendedEnter(ExecEnv* ee, Object* object) {
+    TRACE_CALL(jvmpiPostMonitorContendedEnter, object);
     postMonitorEvent(ee, JVMPI_EVENT_MONITOR_CONTENDED_ENTER, object);
 }
 
 void jvmpiPostMonitorContendedEntered(ExecEnv* ee, Object* object) {
+    TRACE_CALL(jvmpiPostMonitorContendedEntered, object);
     postMonitorEvent(ee, JVMPI_EVENT_MONITOR_CONTENDED_ENTERED, object);
 }
 
 void jvmpiPostMonitorContendedExit(ExecEnv* ee, Object* object) {
+    TRACE_CALL(jvmpiPostMonitorContendedExit, object);
     postMonitorEvent(ee, JVMPI_EVENT_MONITOR_CONTENDED_EXIT, object);
 }
 
 void jvmpiPostMonitorWait(ExecEnv* ee, Object* object, int64_t timeout) {
+    TRACE_CALL(jvmpiPostMonitorWait, object);
     postMonitorWaitEvent(ee, JVMPI_EVENT_MONITOR_WAIT, object, timeout);
 }
 
 void jvmpiPostMonitorWaited(ExecEnv* ee, Object* object, int64_t elapsed) {
+    TRACE_CALL(jvmpiPostMonitorWaited, object);
     postMonitorWaitEvent(ee, JVMPI_EVENT_MONITOR_WAITED, object, elapsed);
 }
 
 void jvmpiPostRawMonitorContendedEnter(sys_thread_t* thread, sys_mon_t* monitor) {
+    if (!wanted(JVMPI_EVENT_RAW_MONITOR_CONTENDED_ENTER)) return;
+    TRACE_CALL(jvmpiPostRawMonitorContendedEnter, monitor);
     postRawMonitorEvent(JVMPI_EVENT_RAW_MONITOR_CONTENDED_ENTER, thread, monitor);
 }
 
 void jvmpiPostRawMonitorContendedEntered(sys_thread_t* thread, sys_mon_t* monitor) {
+    if (!wanted(JVMPI_EVENT_RAW_MONITOR_CONTENDED_ENTERED)) return;
+    TRACE_CALL(jvmpiPostRawMonitorContendedEntered, monitor);
     postRawMonitorEvent(JVMPI_EVENT_RAW_MONITOR_CONTENDED_ENTERED, thread, monitor);
 }
 
 void jvmpiPostRawMonitorContendedExit(sys_thread_t* thread, sys_mon_t* monitor) {
+    if (!wanted(JVMPI_EVENT_RAW_MONITOR_CONTENDED_EXIT)) return;
+    TRACE_CALL(jvmpiPostRawMonitorContendedExit, monitor);
     postRawMonitorEvent(JVMPI_EVENT_RAW_MONITOR_CONTENDED_EXIT, thread, monitor);
 }
 

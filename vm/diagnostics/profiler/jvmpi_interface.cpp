@@ -72,14 +72,16 @@ void setExtension(int event, int32_t status) {
     setMaskBit(event, status == JvmpiEventEntry::kEnabled);
 }
 
-int jvmpiObjectAllocEnableHook(void*) {
+int jvmpiObjectAllocEnableHook(void* argument) {
+    TRACE_FUNCTION(jvmpiObjectAllocEnableHook, argument);
     stDisableLocalAllocation();
-    return 0;
+    return traced(0);
 }
 
-int jvmpiObjectAllocDisableHook(void*) {
+int jvmpiObjectAllocDisableHook(void* argument) {
+    TRACE_FUNCTION(jvmpiObjectAllocDisableHook, argument);
     stEnableLocalAllocation();
-    return 0;
+    return traced(0);
 }
 
 // The allocation hooks save and restore the allocation caches' limit, so they run only on a real change of state:
@@ -112,6 +114,7 @@ bool anyMonitorEventEnabled() {
 }
 
 void jvmpiResetMonitorStatistics(ExecEnv* ee) {
+    TRACE_CALL(jvmpiResetMonitorStatistics);
     sysSetMonitorCounting(0);
     jvm.lk.lkForEachRegisteredMonitor(ee, [](sys_mon_t* monitor, const char*, void*) { sysMonitorResetStatistics(monitor); },
                                       nullptr);
@@ -262,6 +265,7 @@ void resetEvents() {
 }
 
 void jvmpiInitInterface() {
+    TRACE_CALL(jvmpiInitInterface);
     resetEvents();
     interfaceTable.version = kInterfaceVersion;
     if (interfaceTable.EnableEvent) return;
@@ -272,6 +276,7 @@ void jvmpiInitInterface() {
 }
 
 void jvmpiShutdownExitProc() {
+    TRACE_CALL(jvmpiShutdownExitProc);
     if (jvmpiEventMask != 0 && jvmpiEventTable[JVMPI_EVENT_JVM_SHUT_DOWN].status == JvmpiEventEntry::kEnabled) {
         TRACE_CALL(jvmpiPostShutDown);
         JVMPI_Event event{};
@@ -285,6 +290,7 @@ void jvmpiShutdownExitProc() {
 }  // namespace
 
 void jvmpiDisableAllEvents() {
+    TRACE_CALL(jvmpiDisableAllEvents);
     for (JvmpiEventEntry& entry : jvmpiEventTable) {
         if (entry.status != -1) entry.status = 0;
     }
@@ -324,14 +330,14 @@ void* jvmpi_interface() {
 }
 
 void jvmpiLockEnter(ExecEnv* ee) {
-    TRACE_CALL(jvmpiLock, 1);
+    TRACE_CALL(jvmpiLockEnter);
     if (!profilerLock) return;
     lkNoteLockEntry(profilerLock);
     sysMonitorEnter(ee->hostThread(), profilerLock);
 }
 
 void jvmpiLockExit(ExecEnv* ee) {
-    TRACE_CALL(jvmpiLock, 0);
+    TRACE_CALL(jvmpiLockExit);
     if (!profilerLock) return;
     sysMonitorExit(ee->hostThread(), profilerLock);
     lkNoteLockExit(profilerLock);

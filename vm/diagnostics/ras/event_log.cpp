@@ -370,7 +370,7 @@ char* stackOf(ExecEnv* ee, int depth) {
     return nullptr;
 }
 
-void queueEvent(ExecEnv* ee, EventRecord* event) {
+void dgEventQueueAdd(ExecEnv* ee, EventRecord* event) {
     bool wake = false;
     {
         QueueLock lock;
@@ -388,7 +388,7 @@ void queueEvent(ExecEnv* ee, EventRecord* event) {
             storeRelease(dgData.eventQueue, node);
         }
     }
-    if (wake) dgWakeEventWriter(ee);
+    if (wake) postWriteThread(ee);
 }
 
 }  // namespace
@@ -406,7 +406,7 @@ int dgInitEventOutput(JvmInstance* instance) {
     return JNI_OK;
 }
 
-void dgStartEventWriter(ExecEnv* ee) {
+void dgEventInit2(ExecEnv* ee) {
     auto* monitor = static_cast<sys_mon_t*>(sysMalloc(sysMonitorSizeof()));
     if (!monitor) {
         jvm.xm.xmPanic(nullptr, kPanicFatal, "JVMDG109: Cannot allocate memory for monitor in dgEventInit2");
@@ -432,7 +432,7 @@ void dgStartEventWriter(ExecEnv* ee) {
     storeRelease(dgData.eventWriterStarted, 1);
 }
 
-void dgWakeEventWriter(ExecEnv* ee) {
+void postWriteThread(ExecEnv* ee) {
     sys_mon_t* monitor = loadAcquire(dgData.eventMonitor);
     if (!monitor || !ee) return;
     if (int status = sysMonitorEnter(ee->hostThread(), monitor)) {
@@ -475,5 +475,5 @@ void dgPostEvent(ExecEnv* ee, const char* eventClass, int number, const char* de
     event->number = static_cast<uint32_t>(number);
     event->description = copyText(ee, description, "JVMDG107: Cannot allocate memory for printing a stack trace");
     if (depth > 0) event->stack = stackOf(ee, depth);
-    queueEvent(ee, event);
+    dgEventQueueAdd(ee, event);
 }

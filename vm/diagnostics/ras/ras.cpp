@@ -1,5 +1,6 @@
 // The tables through which outside libraries trace, and the anchor by which a post-mortem tool finds the machine.
 
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -56,6 +57,8 @@ static_assert(sizeof(RasAnchor) == 56);
 [[gnu::used]] RasAnchor rasAnchor;
 RasJniInterface rasJniInterface;
 RasHpiInterface rasHpiInterface;
+[[gnu::used]] RasJniInterface rasJniInterface_1_1;
+[[gnu::used]] RasHpiInterface rasHpiInterface_1_1;
 
 ExecEnv* execEnvOf(JNIEnv* env) { return eeGetFromJNIEnv(env); }
 ExecEnv* execEnvOf(sys_thread_t* thread) { return ExecEnv::of(thread); }
@@ -100,10 +103,10 @@ void resumeThis(Thread*) {
 }
 
 template <typename Operations, typename Thread>
-Operations traceOperations(const char (&name)[5], uint32_t size) {
-    constexpr uint32_t kLevel = 3;
+Operations traceOperations(const char (&name)[5], uint32_t version, uint32_t size, const dgFacade* facade) {
+    const bool level3 = version == kRasVersion_1_3;
     return {
-        .header = {{name[0], name[1], name[2], name[3]}, size, 1, kLevel},
+        .header = {{name[0], name[1], name[2], name[3]}, size, 1, version & 0xFF},
         .tracePoint = forThread<Thread>(dgTracePoint),
         .traceFixed = entryFor<Thread, dgTraceFixed>(),
         .traceWithList = forThread<Thread>(dgTraceWithList),
@@ -114,30 +117,74 @@ Operations traceOperations(const char (&name)[5], uint32_t size) {
         .suspend = entryFor<Thread, dgTraceSuspend>(),
         .resume = entryFor<Thread, dgTraceResume>(),
         .postEvent = entryFor<Thread, postEvent<Thread>>(),
-        .directTraceWord = &dgData.directTraceWord,
-        .suspendThis = entryFor<Thread, suspendThis<Thread>>(),
-        .resumeThis = entryFor<Thread, resumeThis<Thread>>(),
+        .directTraceWord = &facade->data->directTraceWord,
+        .suspendThis = level3 ? entryFor<Thread, suspendThis<Thread>>() : nullptr,
+        .resumeThis = level3 ? entryFor<Thread, resumeThis<Thread>>() : nullptr,
     };
 }
 
-void dgReadDiagConfigFile(const SystemInfo& system) {
-    char path[kMaxPathLength];
-    const char* suffix = dgData.fileSuffix ? dgData.fileSuffix : "";
-    std::snprintf(path, sizeof(path), "%s%cbin%cjvmdcf%s", system.javaHome, kFileSeparator, kFileSeparator, suffix);
-    dgReadFile(path, &rasAnchor.configuration, &rasAnchor.configurationLength);
+// An unknown level is reported, and the table filled as the latest.
+bool isLevel3(uint32_t version, const char* code, const char* table) {
+    if (version != kRasVersion_1_1 && version != kRasVersion_1_3) {
+        dgWriteError("%s: Unknown JVMRAS interface version or modification level.\n", code);
+        version = kRasVersion_1_3;
+    }
+    DG_DEBUG("initialising %s interface %s", table, version == kRasVersion_1_3 ? "1_3" : "1_1");
+    return version == kRasVersion_1_3;
 }
 
-}  // namespace
+// A table of level 1_1 ends where the entries that level 1_3 added begin, though the JNI table's dump entries that
+// follow them are filled at both levels.
+void dgInitRasJniInterface(RasJniInterface& table, uint32_t version, const dgFacade* facade) {
+    const bool level3 = isLevel3(version, "JVMDG270", "ras jni");
+    const uint32_t size = level3 ? sizeof(RasJniInterface) : dgTableSize(&table, &table.suspendThis);
+    table = {
+        traceOperations<JniTraceOperations, JNIEnv>("DGJF", level3 ? kRasVersion_1_3 : kRasVersion_1_1, size, facade),
+        rasJniJavaDump, rasJniHeapDump};
+}
 
-void dgInitRasAnchor() {
+void dgInitRasHpiInterface(RasHpiInterface& table, uint32_t version, const dgFacade* facade) {
+    const bool level3 = isLevel3(version, "JVMDG271", "ras hpi");
+    const uint32_t size = level3 ? sizeof(RasHpiInterface) : dgTableSize(&table, &table.suspendThis);
+    table = {traceOperations<RasTraceOperations<sys_thread_t>, sys_thread_t>(
+                 "DGXF", level3 ? kRasVersion_1_3 : kRasVersion_1_1, size, facade),
+             level3 ? rasHpiGetMethodForPC : nullptr};
+}
+
+void dgInitRasAnchor(char* contents, size_t length, SystemInfo* system) {
     constexpr uint32_t kMarker = 0xAA55AA55;
     rasAnchor = {.eyecatcher = "JVMRAS",
                  .markers = {kMarker, kMarker},
                  .size = sizeof(RasAnchor),
                  .version = 0x10001,
-                 .systemInfo = ciGetSystemInfo(),
+                 .configuration = contents,
+                 .configurationLength = length,
+                 .systemInfo = system,
                  .environment = dgProcessEnvironment()};
-    dgReadDiagConfigFile(*rasAnchor.systemInfo);
+}
+
+}  // namespace
+
+uint32_t dgTableSize(const void* a, const void* b) {
+    const uintptr_t first = addressOf(a), second = addressOf(b);
+    return static_cast<uint32_t>(first > second ? first - second : second - first);
+}
+
+// The file's contents are kept for the life of the process, and never read by the machine itself.
+void dgReadDiagConfigFile() {
+    SystemInfo* system = ciGetSystemInfo();
+    char* contents = nullptr;
+    size_t length = 0;
+    if (system && system->javaHome) {
+        const char* suffix = dgData.fileSuffix ? dgData.fileSuffix : "";
+        const size_t size = std::strlen(system->javaHome) + std::strlen(suffix) + sizeof("/bin/jvmdcf");
+        if (auto* path = static_cast<char*>(std::malloc(size))) {
+            std::snprintf(path, size, "%s%cbin%cjvmdcf%s", system->javaHome, kFileSeparator, kFileSeparator, suffix);
+            dgReadFile(path, &contents, &length);
+            std::free(path);
+        }
+    }
+    dgInitRasAnchor(contents, length, system);
 }
 
 void dgSetInterpreterRanges(ExecEnv* ee) {
@@ -145,14 +192,13 @@ void dgSetInterpreterRanges(ExecEnv* ee) {
                                   &rasAnchor.interpreterWorkBuffer);
 }
 
+// Level 1_1 of the JNI and host tables is built too, though only level 1_3 is handed to anyone.
 void dgInitRasInterfaces(dgFacade* facade) {
     dgInitJvmRasInterfaces();
-    DG_DEBUG("initialising ras jni interface 1_3");
-    rasJniInterface = {traceOperations<JniTraceOperations, JNIEnv>("DGJF", sizeof(RasJniInterface)), rasJniJavaDump,
-                       rasJniHeapDump};
-    DG_DEBUG("initialising ras hpi interface 1_3");
-    rasHpiInterface = {traceOperations<RasTraceOperations<sys_thread_t>, sys_thread_t>("DGXF", sizeof(RasHpiInterface)),
-                       rasHpiGetMethodForPC};
+    dgInitRasJniInterface(rasJniInterface_1_1, kRasVersion_1_1, facade);
+    dgInitRasJniInterface(rasJniInterface, kRasVersion_1_3, facade);
+    dgInitRasHpiInterface(rasHpiInterface_1_1, kRasVersion_1_1, facade);
+    dgInitRasHpiInterface(rasHpiInterface, kRasVersion_1_3, facade);
     facade->rasJniInterface = &rasJniInterface;
 }
 

@@ -457,7 +457,7 @@ void dgInitJvmRasInterface(JvmRasInterface& table, uint32_t version) {
     DG_DEBUG("initialising jvm ras interface %s", level3 ? "1_3" : "1_1");
     table = {
         .header = {{'D', 'G', 'R', 'F'},
-                   level3 ? sizeof(JvmRasInterface) : static_cast<uint32_t>(offsetof(JvmRasInterface, setVerboseGC)),
+                   level3 ? sizeof(JvmRasInterface) : dgTableSize(&table, &table.setVerboseGC),
                    1,
                    version & 0xFF},
         .addTraceListener = rasAddTraceListener,

@@ -94,7 +94,7 @@ private:
         if (!conversion.isOneOf("s")) return printUnconverted(conversion);
         HostPtr<char> text(string ? jvm.dc.dcJavaString2UTF(ee_, objectOf(string), nullptr, 0) : nullptr);
         if (!printAs(conversion, "", text ? text.get() : "[Null Pointer]")) {
-            jio_fprintf(stderr, "JVMDG161: Tracepoint %6.6X truncated\n", 0);
+            jio_fprintf(stderr, "JVMDG161: Tracepoint %6.6X truncated\n", dgApplicationPointFormatted >> 8);
         }
     }
 

@@ -10,6 +10,8 @@
 #include "storage/object.h"
 #include "support/host_memory.h"
 
+constinit thread_local TracePointId dgApplicationPointFormatted = 0;
+
 namespace {
 
 constexpr char kTraceClassName[] = "com/kyx/jvm/Trace";
@@ -47,7 +49,9 @@ void JNICALL dgJavaTrace(JNIEnv* env, jclass, jint handle, jint number, ...) {
 
     va_list values;
     va_start(values, number);
+    dgApplicationPointFormatted = id;
     dgTraceEntry(id, argumentTemplate, values);
+    dgApplicationPointFormatted = 0;
     va_end(values);
 }
 

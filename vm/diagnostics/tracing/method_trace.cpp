@@ -4,7 +4,8 @@
 // of the result at exit. Later specifications override earlier ones, and one that begins with "!" excludes.
 
 #include <algorithm>
-#include <charconv>
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -155,6 +156,13 @@ void addStringText(Formatter& out, Object* string) {
     if (length > shown) out.add(" (%d bytes truncated)", length - shown);
 }
 
+// The machine's own formatter has no floating-point conversions, so a number is written by the C library first.
+std::array<char, 400> floatingText(const char* format, double value) {
+    std::array<char, 400> text;
+    std::snprintf(text.data(), text.size(), format, value);
+    return text;
+}
+
 // The signature of one type, from its first letter; answers where the next begins.
 const char* endOfType(const char* type) {
     while (*type == '[') type++;
@@ -174,10 +182,8 @@ void formatValue(Formatter& out, char letter, std::string_view type, const Stack
             return;
         }
         case 'D': {
-            char number[64];
             const double value = jvm.xe.xeGetLocalDouble(ee, const_cast<StackSlot*>(slot));
-            std::to_chars(number, number + sizeof(number) - 1, value).ptr[0] = '\0';
-            out.add("Double = %s", number);
+            out.add("Double = %s", floatingText("%g", value).data());
             return;
         }
         case 'Z': out.add("Bool = %s", word ? "True" : "False"); return;
@@ -188,7 +194,7 @@ void formatValue(Formatter& out, char letter, std::string_view type, const Stack
         case 'F': {
             float value;
             std::memcpy(&value, &word, sizeof(value));
-            out.add("Float = %f", value);
+            out.add("Float = %s", floatingText("%f", value).data());
             return;
         }
         case '[':
@@ -213,11 +219,11 @@ void formatValue(Formatter& out, char letter, std::string_view type, const Stack
 }
 
 // The arguments are the first locals of the newest frame, which is the method's own.
-void formatArguments(Formatter& out, ExecEnv* ee, const MethodBlock& method) {
+void dgFmtInputValues(Formatter& out, ExecEnv* ee, const MethodBlock& method, bool isStatic) {
     FrameIterator frame;
     jvm.xe.xeFrameFirst(ee, &frame);
     if (!jvm.xe.xeFrameValid(&frame) || jvm.xe.xeFrameMethod(&frame) != &method) return;
-    int32_t local = method.isStatic() ? 0 : 1;
+    int32_t local = isStatic ? 0 : 1;
     bool first = true;
     for (const char* type = method.signature + 1; *type && *type != ')';) {
         const char* next = endOfType(type);
@@ -272,7 +278,7 @@ void traceEntry(ExecEnv* ee, MethodBlock& method, Object* receiver, bool values)
         Formatter receiverFormat{receiverText};
         addStringText(receiverFormat, receiver);
     }
-    formatArguments(text, ee, method);
+    dgFmtInputValues(text, ee, method, isStatic);
     const char* shown = text.used ? text.buffer : "<none>";
     if (isStatic) {
         record(tp::mtStaticEntryValues, className, method.name, shown);
@@ -281,9 +287,9 @@ void traceEntry(ExecEnv* ee, MethodBlock& method, Object* receiver, bool values)
     }
 }
 
-void traceReturn(MethodBlock& method, const void* result) {
+void dgFmtReturnValue(const MethodBlock& method, bool isStatic, const void* result) {
     using namespace tp;
-    const bool isStatic = method.isStatic();
+    DG_DEBUG("dgFmtReturnValue entered");
     const char* className = method.clazz->name;
     const char* type = std::strchr(method.signature, ')');
     const char letter = type ? type[1] : 'V';
@@ -353,7 +359,7 @@ void traceExit(ExecEnv* ee, MethodBlock& method, const void* result, bool values
         record(point, className, method.name, exceptionText);
         return;
     }
-    if (values && !method.isNative() && !method.isCompiled()) return traceReturn(method, result);
+    if (values && !method.isNative() && !method.isCompiled()) return dgFmtReturnValue(method, isStatic, result);
     const TracePoint point = method.isNative()     ? (isStatic ? mtStaticExitNative : mtInstanceExitNative)
                              : method.isCompiled() ? (isStatic ? mtStaticExitCompiled : mtInstanceExitCompiled)
                                                    : (isStatic ? mtStaticExit : mtInstanceExit);
@@ -463,7 +469,7 @@ void dgSetClassMethodFlags(ExecEnv* ee, ClassBlock* clazz) {
 
 void dgTraceMethod(ExecEnv* ee, MethodBlock* method, void* data, int isEntry) {
     if (!ee || !method) return;
-    DG_DEBUG("dgTraceMethod %s %s.%s", isEntry ? "Entry" : "Exit", method->clazz->name, method->name);
+    DG_DEBUG("dgTraceMethod Entry %s.%s", method->clazz->name, method->name);
     const bool triggers = method->hasInternalFlag(MethodBlock::kTraceTrigger);
     if (isEntry && triggers) dgCheckMethodTriggers(ee, method, true);
     if (jvm.dg.keepCallStacks && isEntry) enterCallStack(ee, method);
@@ -477,4 +483,5 @@ void dgTraceMethod(ExecEnv* ee, MethodBlock* method, void* data, int isEntry) {
         }
     }
     if (!isEntry && triggers) dgCheckMethodTriggers(ee, method, false);
+    DG_DEBUG("dgTraceMethod Exit %s.%s", method->clazz->name, method->name);
 }

@@ -14,6 +14,7 @@
 #endif
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -145,16 +146,74 @@ private:
 
 // ---- Clocks ----
 
-int64_t microsSinceEpoch() {
+// The millisecond clock counts from 1970 in the system's file time, 100-nanosecond units since 1601.
+double epoch;
+
+uint64_t fileTimeNow() {
+#ifdef _WIN32
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return uint64_t{now.dwHighDateTime} << 32 | now.dwLowDateTime;
+#else
+    constexpr uint64_t k1601To1970 = 11'644'473'600ull * 10'000'000;
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    return int64_t{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
+    return k1601To1970 + uint64_t(now.tv_sec) * 10'000'000 + uint64_t(now.tv_nsec) / 100;
+#endif
+}
+
+int64_t millisNow() { return std::llround((static_cast<double>(fileTimeNow()) - epoch) * 0.0001); }
+
+// The time-stamp counter where the processor has one, and otherwise a count of the calls.
+uint64_t ztcReadCounter() {
+    if (processorInfo.timerKind == ProcessorInfo::kTimeStampCounter) return __builtin_ia32_rdtsc();
+    return __atomic_fetch_add(&softwareCounter, 1, __ATOMIC_RELAXED);
+}
+
+// Microseconds are interpolated from the counter at the rate that it last showed against the millisecond clock,
+// from the pair that diagnostics took at start-up. The rate is measured again at ever longer intervals. Two threads
+// may measure at once; each stores a whole rate, and either will do.
+struct MicrosecondClock {
+    int64_t lastCalibration = 0;  // in milliseconds
+    int64_t interval = 500;
+    int32_t ticksPerMilli = 0;
+};
+MicrosecondClock microClock;
+
+int64_t recalibratedMicros() {
+    struct Reading {
+        int64_t counter;
+        int64_t millis;
+    } readings[2];
+    int slot = 0;
+    readings[slot] = {static_cast<int64_t>(ztcReadCounter()), millisNow()};
+    do {
+        slot ^= 1;
+        readings[slot] = {static_cast<int64_t>(ztcReadCounter()), millisNow()};
+    } while (readings[slot].millis == readings[slot ^ 1].millis);
+    const int64_t counter = (readings[slot].counter >> 1) + (static_cast<int64_t>(ztcReadCounter()) >> 1);
+    const int64_t millis = readings[slot].millis;
+
+    microClock.interval += 500;
+    microClock.lastCalibration = millis;
+    // A clock set back to before the start-up pair gives no rate; the next reading measures again.
+    const int64_t elapsed = millis - dgData.calibrationMillis;
+    const int64_t rate = elapsed > 0 ? (counter - static_cast<int64_t>(dgData.calibrationCounter)) / elapsed : 0;
+    microClock.ticksPerMilli = rate > 0 ? static_cast<int32_t>(rate) : 0;
+    return millis * 1000;
+}
+
+int64_t micros() {
+    const int64_t counter = static_cast<int64_t>(ztcReadCounter());
+    const int64_t millis = millisNow();
+    const int32_t rate = microClock.ticksPerMilli;
+    if (millis > microClock.lastCalibration + microClock.interval || rate == 0) return recalibratedMicros();
+    return (counter - static_cast<int64_t>(dgData.calibrationCounter)) * 1000 / rate + dgData.calibrationMillis * 1000;
 }
 
 uint64_t ztcGetSequenceCounter(ZtThread thread) {
     Service service(__func__, thread);
-    if (processorInfo.timerKind == ProcessorInfo::kTimeStampCounter) return __builtin_ia32_rdtsc();
-    return __atomic_fetch_add(&softwareCounter, 1, __ATOMIC_RELAXED);
+    return ztcReadCounter();
 }
 
 int ztcGetTimeBases(ZtThread, int64_t* millis, uint64_t* counter) {
@@ -163,8 +222,12 @@ int ztcGetTimeBases(ZtThread, int64_t* millis, uint64_t* counter) {
     return JNI_OK;
 }
 
-int64_t ztcGetTimeMillis(ZtThread thread) { return Service(__func__, thread).answer(microsSinceEpoch() / 1000); }
-int64_t ztcGetTimeMicros(ZtThread thread) { return Service(__func__, thread).answer(microsSinceEpoch()); }
+int64_t ztcGetTimeMillis(ZtThread thread) { return Service(__func__, thread).answer(millisNow()); }
+
+int64_t ztcGetTimeMicros(ZtThread thread) {
+    Service service(__func__, thread);
+    return service.answer(processorInfo.timerKind == ProcessorInfo::kTimeStampCounter ? micros() : 0);
+}
 
 // ---- The process ----
 
@@ -186,9 +249,17 @@ void ztcMemFree(ZtThread thread, void* block) {
     service.answer(JNI_OK);
 }
 
-int ztcCompareAndSwap32(uint32_t* target, uint32_t expected, uint32_t replacement) {
-    Service service(__func__, nullptr, ", target=0x%08X", addressOf(target));
+int compareAndSwap(const char* name, uint32_t* target, uint32_t expected, uint32_t replacement) {
+    Service service(name, nullptr, ", target=0x%08X", addressOf(target));
     return __sync_bool_compare_and_swap(target, expected, replacement);
+}
+
+int ztcCompareAndSwap32(uint32_t* target, uint32_t expected, uint32_t replacement) {
+    return compareAndSwap(__func__, target, expected, replacement);
+}
+
+int ztcCompareAndSwap(uint32_t* target, uint32_t expected, uint32_t replacement) {
+    return compareAndSwap(__func__, target, expected, replacement);
 }
 
 int ztcVFPrintf(ZtThread, FILE* stream, const char* format, va_list values) {
@@ -214,6 +285,9 @@ int ztcPrintf(ZtThread, const char* format, ...) {
 }
 
 // ---- Threads ----
+
+void ztcNoOp2(ZtThread, uintptr_t) {}
+void ztcNoOp4(ZtThread, uintptr_t, uintptr_t, uintptr_t) {}
 
 int ztcCallWithThread(ZtThread, ZtThreadFunction function, uintptr_t a, uintptr_t b, uintptr_t c) {
     ExecEnv* ee = dgCurrentThread();
@@ -253,9 +327,17 @@ int createRecord(const Service& service, Record** result, const Record& initial)
     return service.answer(*result ? JNI_OK : JNI_ENOMEM);
 }
 
+int closeHandle(ZtMutex* mutex) { return pthread_mutex_destroy(&mutex->mutex); }
+
+int closeHandle(ZtEvent* event) {
+    const int error = pthread_mutex_destroy(&event->mutex);
+    return error != 0 ? error : pthread_cond_destroy(&event->changed);
+}
+
+// A record whose handle cannot be closed is kept.
 template <typename Record>
 int destroyRecord(const Service& service, Record* record) {
-    int error = pthread_mutex_destroy(&record->mutex);
+    int error = closeHandle(record);
     if (error == 0) std::free(record);
     return service.answerError(error);
 }
@@ -311,8 +393,13 @@ int32_t ztcFileSeek(ZtThread thread, int file, int32_t offset, int origin) {
     return fileService(__func__, thread, file).answerFileCall("lseek", [&] { return lseek(file, offset, origin); });
 }
 
+// A read that ends with an error number set has failed, even where it answers 0.
 int ztcFileRead(ZtThread thread, int file, void* buffer, size_t count) {
-    return fileService(__func__, thread, file).answerFileCall("read", [&] { return read(file, buffer, count); });
+    return fileService(__func__, thread, file).answerFileCall("read", [&] {
+        errno = 0;
+        const auto result = read(file, buffer, count);
+        return result == 0 && errno != 0 ? -1 : result;
+    });
 }
 
 int ztcFileWrite(ZtThread thread, int file, const void* buffer, size_t count) {
@@ -349,9 +436,9 @@ uint32_t processorSubtype(uint32_t signature) {
 
 const ZtClientInterface ztClient = {
     .header = {{'Z', 'T', 'C', 'I'}, sizeof(ZtClientInterface), 1, 1},
-    .noOp2 = [](ZtThread, uintptr_t) {},
+    .noOp2 = ztcNoOp2,
     .callWithThread = ztcCallWithThread,
-    .noOp4 = [](ZtThread, uintptr_t, uintptr_t, uintptr_t) {},
+    .noOp4 = ztcNoOp4,
     .getSequenceCounter = ztcGetSequenceCounter,
     .getTimeBases = ztcGetTimeBases,
     .getTimeMillis = ztcGetTimeMillis,
@@ -389,23 +476,56 @@ const ZtClientInterface ztClient = {
     .nativeToAscii = ztcE2A,
     .getProcessor = ztcGetProcessor,
     .compareAndSwap32 = ztcCompareAndSwap32,
-    .compareAndSwap = ztcCompareAndSwap32,
+    .compareAndSwap = ztcCompareAndSwap,
     .appFormat = ztcAppFormat,
     .backtrace = [](ZtThread, TraceActiveByte, int) {},  // the host has no walker of native frames
     .returnZero = {ztcReturnZero, ztcReturnZero},
 };
 
-void ztcInit() {
-    constexpr uint32_t kHasTimeStampCounter = 1u << 4;
-    uint32_t signature, ebx, ecx, features;
-    asm("cpuid" : "=a"(signature), "=b"(ebx), "=c"(ecx), "=d"(features) : "a"(1), "c"(0));
-    processorInfo = {.header = {{'P', 'I', 'N', 'F'}, sizeof(ProcessorInfo), 1, 0},
-                     .architecture = 1,
-                     .wordSize = 32,
-                     .processorCount = processorCount(),
-                     .subtype = processorSubtype(signature),
-                     .timerKind = features & kHasTimeStampCounter ? ProcessorInfo::kTimeStampCounter : 0,
-                     .pageSize = pageSize()};
+void initDate_1_1_70() {
+#ifdef _WIN32
+    SYSTEMTIME start{.wYear = 1970, .wMonth = 1, .wDay = 1};
+    FILETIME time;
+    SystemTimeToFileTime(&start, &time);
+    epoch = static_cast<double>(uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime);
+#else
+    epoch = 11'644'473'600.0 * 10'000'000;
+#endif
 }
 
-jlong dgGetMicros(JNIEnv*, jclass) { return microsSinceEpoch(); }
+// A 486 is known by its family and has neither a sub-type nor a time-stamp counter.
+void initProcessorInfo() {
+    constexpr uint32_t kHasTimeStampCounter = 1u << 4;
+    constexpr uint32_t k486Family = 4;
+    uint32_t signature, ebx, ecx, features;
+    asm("cpuid" : "=a"(signature), "=b"(ebx), "=c"(ecx), "=d"(features) : "a"(1), "c"(0));
+    const bool pentiumClass = (signature >> 8 & 0xF) != k486Family;
+    processorInfo = {
+        .header = {{'P', 'I', 'N', 'F'}, sizeof(ProcessorInfo), 1, 0},
+        .architecture = 1,
+        .wordSize = 32,
+        .processorCount = processorCount(),
+        .subtype = pentiumClass ? processorSubtype(signature) : 0,
+        .timerKind = pentiumClass && (features & kHasTimeStampCounter) ? ProcessorInfo::kTimeStampCounter : 0,
+        .pageSize = pageSize()};
+}
+
+void ztcInit() {
+    initDate_1_1_70();
+    initProcessorInfo();
+}
+
+// Java's clock is the engine's, without its debug lines. Only kinds 0 and 2 occur on this processor family.
+jlong dgGetMicros(JNIEnv*, jclass) {
+    switch (processorInfo.timerKind) {
+        case 2:
+        case 4:
+        case 5:
+        case 6: return micros();
+        case 3: {
+            const uint64_t counter = ztcReadCounter();
+            return int64_t{static_cast<int32_t>(counter >> 32)} * 1'000'000 + static_cast<int32_t>(counter) / 1000;
+        }
+        default: return 0;
+    }
+}

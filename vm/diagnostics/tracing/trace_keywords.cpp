@@ -99,8 +99,9 @@ bool anyKeywordButDebug() {
 }
 
 int readPropertiesFile(const char*& path) {
+    static constexpr char kDefaultName[] = "/KYXTRACE.properties";
+    if (*path == '\0' && !dgData.javaHome) path = kDefaultName + 1;
     if (*path == '\0') {
-        constexpr char kDefaultName[] = "/KYXTRACE.properties";
         auto* inHome = static_cast<char*>(sysMalloc(std::strlen(dgData.javaHome) + sizeof(kDefaultName)));
         if (!inHome) {
             jio_fprintf(stderr, "JVMDG082: Out of memory while processing properties file\n");

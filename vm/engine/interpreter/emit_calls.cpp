@@ -170,7 +170,8 @@ void Emitter::loadMethodTable(const Reg32& table, bool mayBeArray) {
 }
 
 // An overriding method has the descriptor of the one that it overrides, and so its kind of result, which is read from
-// the named method while the receiver's table is loaded.
+// the named method while the receiver's table is loaded. It is kept in pc, which the frame holds, so that the locals
+// stay where a shaped callee's call goes on.
 bool Emitter::selectsByTable(Opcode opcode) {
     return opcode == Opcode::invokevirtual_quick || opcode == Opcode::invokevirtualobject_quick
            || opcode == Opcode::invokevirtual_quick_w;
@@ -179,7 +180,7 @@ bool Emitter::selectsByTable(Opcode opcode) {
 void Emitter::selectVirtualTarget(bool mayBeArray) {
     loadReceiver();
     loadMethodTable(spare, mayBeArray);
-    movzx(locals, FIELD(target, MethodBlock, returnKind));
+    movzx(pc, FIELD(target, MethodBlock, returnKind));
     movzx(target, FIELD(target, MethodBlock, methodTableIndex));
     mov(target, dword[methodSlot(spare, target)]);
 }
@@ -248,7 +249,8 @@ void Emitter::unlessShaped(Opcode opcode) {
     });
 }
 
-// Entered as the call would have been made, nothing cached and pc at the call; each goes on after the call.
+// Entered as the call would have been made, nothing cached and the call's pc in the frame; each goes on after the
+// call. Only the interface's selection has used the locals' register.
 void Emitter::emitShapedCalls(int length) {
     Code* entries = mmiShapedCalls[length == lengthOf(Opcode::invokevirtual_quick) ? 0 : 1];
     for (size_t shape = static_cast<size_t>(CalleeShape::Empty); shape < std::size(mmiShapedCalls[0]); shape++) {
@@ -256,7 +258,8 @@ void Emitter::emitShapedCalls(int length) {
         entries[shape] = here();
         const ReturnKind kind = doShapedWork(static_cast<CalleeShape>(shape));
         lea(esp, ptr[esp + argumentWords * kWord]);
-        reloadLocals();
+        mov(pc, FRAME(pc));
+        if (length == lengthOf(Opcode::invokeinterface_quick)) reloadLocals();
         dispatchAfter(length, forecastAfterCall(kind));
     }
 }
@@ -264,7 +267,7 @@ void Emitter::emitShapedCalls(int length) {
 // Leaves the result cached over the arguments, which are still on the stack, and answers its kind by its words.
 ReturnKind Emitter::doShapedWork(CalleeShape shape) {
     using enum CalleeShape;
-    const Reg32 operand = spare, place = locals;
+    const Reg32 operand = spare, place = pc;
     const Address word = FIELD(target, MethodBlock, shape);
     const RegExp field = receiver + operand + sizeof(Object);
     auto loadOperand = [&] {
@@ -373,15 +376,16 @@ ReturnKind Emitter::doShapedWork(CalleeShape shape) {
 
 void Emitter::callThroughRow(CallRow row, bool kindLoaded) {
     mov(FRAME(argWords), argumentWords);
-    if (!kindLoaded) movzx(locals, FIELD(target, MethodBlock, returnKind));
+    const Reg32 kind = pc;
+    if (!kindLoaded) movzx(kind, FIELD(target, MethodBlock, returnKind));
     if (!isCold()) {
         // As in a dispatch, the usual targets are reached sooner by comparing.
-        for (const ReturnKind kind : {ReturnKind::Word, ReturnKind::Void}) {
-            cmp(locals, static_cast<uint32_t>(kind));
-            jumpIf(Condition::Equal, mmiReturnKindRows[static_cast<size_t>(row)][static_cast<size_t>(kind)]);
+        for (const ReturnKind usual : {ReturnKind::Word, ReturnKind::Void}) {
+            cmp(kind, static_cast<uint32_t>(usual));
+            jumpIf(Condition::Equal, mmiReturnKindRows[static_cast<size_t>(row)][static_cast<size_t>(usual)]);
         }
     }
-    jmp(dword[columnOf(row, locals)]);
+    jmp(dword[columnOf(row, kind)]);
 }
 
 void Emitter::emitReturnKindRow(CallRow row, Opcode opcode, Code stubLoop) {

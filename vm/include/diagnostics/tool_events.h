@@ -256,6 +256,8 @@ private:
 };
 // A thread's lock ident, as callbacks receive it.
 int jvmmiThreadIdent(ExecEnv*);
+// The identity of a thread that records carry: its ExecEnv.
+ExecEnv* jvmmiThreadId(ExecEnv*);
 // The thread's name, rendered and cut to fit, as the thread records carry it.
 constexpr size_t kJvmmiThreadNameSize = 64;
 char* jvmmiThreadName(ExecEnv*, char (&name)[kJvmmiThreadNameSize]);

@@ -36,6 +36,8 @@
     CALL(48, dgGenerateJavacore) \
     EVENT(50, dgRegisterDumpRoutine) \
     CALL(51, dgGenerateHeapdump) \
+    EVENT(53, dgHeapdumpOpen) \
+    CALL(54, rasJniHeapDump) \
     EVENT(257, dgTraceLock) \
     EVENT(258, dgTraceUnlock) \
     EVENT(327, jvmdiSetThreadEventEnable) \

@@ -9,7 +9,6 @@
     EVENT(2210, jvmpiCompiledMethodRecord) \
     EVENT(2211, jvmpiJitRecord) \
     EVENT(2212, jvmpiInstructionRecord) \
-    EVENT(2225, jvmmiInitInterface) \
     EVENT(2226, jvmmiObjectEnumerationFault) \
     CALL(2227, jvmpiPostNativeMethodEntry) \
     CALL(2229, jvmpiPostMethodExit) \
@@ -34,6 +33,54 @@
     CALL(2267, jvmpiDumpWriteU8) \
     CALL(2269, jvmpiDumpWriteId) \
     CALL(2271, jvmpiDumpAllocFrames) \
+    CALL(2273, jvmmiAddRegistration) \
+    CALL(2275, jvmmiRemoveRegistration) \
+    CALL(2277, jvmmiLock) \
+    CALL(2279, jvmmiUnlock) \
+    CALL(2281, jvmmiThreadId) \
+    CALL(2283, jvmmiDumpCallbacks) \
+    CALL(2325, jvmpiPostGlobalRefAlloc) \
+    CALL(2327, jvmpiPostGlobalRefFree) \
+    CALL(2329, jvmpiPostWeakGlobalRefAlloc) \
+    CALL(2331, jvmpiPostWeakGlobalRefFree) \
+    CALL(2333, jvmpiPostMonitorContendedEnter) \
+    CALL(2335, jvmpiPostMonitorContendedEntered) \
+    CALL(2337, jvmpiPostMonitorContendedExit) \
+    CALL(2339, jvmpiPostMonitorWait) \
+    CALL(2341, jvmpiPostMonitorWaited) \
+    CALL(2343, jvmpiPostRawMonitorContendedEnter) \
+    CALL(2345, jvmpiPostRawMonitorContendedEntered) \
+    CALL(2347, jvmpiPostRawMonitorContendedExit) \
+    CALL(2356, jvmmiPostThreadStart) \
+    CALL(2358, jvmmiPostThreadStop) \
+    CALL(2360, jvmmiPostClassLoad) \
+    CALL(2362, jvmmiPostClassUnload) \
+    CALL(2364, jvmmiPostThreadCreated) \
+    CALL(2366, jvmmiPostThreadCreationRequested) \
+    CALL(2368, jvmmiPostJVMInitDone) \
+    CALL(2370, jvmmiPostJVMShutdown) \
+    CALL(2372, jvmmiPostGCMarkStart) \
+    CALL(2374, jvmmiPostGCStart) \
+    CALL(2376, jvmmiPostGCFinish) \
+    CALL(2378, jvmmiPostHeapSize) \
+    CALL(2380, jvmmiPostHeapFull) \
+    CALL(2382, jvmmiPostHeapLow) \
+    CALL(2384, jvmmiPostAreaAlloc) \
+    CALL(2386, jvmmiPostOutOfMemory) \
+    CALL(2388, jvmmiPostGCMarkStackOverflow) \
+    CALL(2390, jvmmiPostGCCompact) \
+    CALL(2392, jvmmiPostGCObjectEnumerate) \
+    CALL(2394, jvmmiPostObjectReferences) \
+    CALL(2396, jvmmiPostHeapdump) \
+    CALL(2398, jvmmiPostJVMReset) \
+    CALL(2400, jvmmiPostHeapDumpRequest) \
+    CALL(2402, jvmpiLockExit) \
+    CALL(2404, jvmpiInitInterface) \
+    CALL(2406, jvmpiObjectAllocEnableHook) \
+    CALL(2408, jvmpiObjectAllocDisableHook) \
+    CALL(2410, jvmpiShutdownExitProc) \
+    CALL(2412, jvmpiDisableAllEvents) \
+    CALL(2414, jvmpiResetMonitorStatistics) \
     CALL(2432, jvmpi_interface) \
     CALL(2434, jvmpiEnableEvent) \
     CALL(2436, jvmpiDisableEvent) \
@@ -63,7 +110,7 @@
     CALL(2484, jvmpiHeapDump) \
     CALL(2486, jvmpiMonitorDump) \
     CALL(2488, jvmpiObjectDump) \
-    CALL(2490, jvmpiLock) \
+    CALL(2490, jvmpiLockEnter) \
     CALL(2492, jvmmiGetInterface) \
     CALL(2494, jvmmiEnableEvent) \
     CALL(2496, jvmmiDisableEvent) \
@@ -88,14 +135,12 @@ DECLARE_TRACE_POINTS(ci, CI_PROFILING_TRACE_POINTS)
     SPLIT(2204, 2309, jvmpiPostObjectMove) \
     SPLIT(2205, 2310, jvmpiPostGCStart) \
     SPLIT(2206, 2311, jvmpiPostGCFinish) \
-    SPLIT(2207, 2312, jvmpiPostMonitorEvent) \
-    SPLIT(2208, 2313, jvmpiPostRawMonitorEvent) \
-    SPLIT(2213, 2318, jvmpiPostGlobalRefEvent) \
     SPLIT(2214, 2319, jvmpiLoadClassHook) \
     SPLIT(2215, 2320, jvmpiPostArenaNew) \
     SPLIT(2216, 2321, jvmpiDataDump) \
     SPLIT(2217, 2322, jvmpiAllocExtEvent) \
-    SPLIT(2224, 2323, jvmmiPostEvent)
+    SPLIT(2224, 2323, jvmmiPostEvent) \
+    SPLIT(2225, 2324, jvmmiInitInterface)
 // clang-format on
 
 namespace tp {

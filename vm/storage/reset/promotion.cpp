@@ -200,13 +200,14 @@ void visitTransientSlot(ExecEnv* ee, Object** slot) {
     } else if (reset.promoting) {
         *slot = stPromoteObject(ee, slot, value);
     } else if (reset.tracingTransientRefs && mainHeap.contains(slot)) {
-        reportUnresettable(ee, kMainHeapRefersToTransient, value, slot);
+        reportUnresettable(ee, kMainHeapRefersToTransient, value, slot, true);
     }
 }
 
-void reportUnresettable(ExecEnv* ee, uint32_t reason, Object* object, const void* from) {
+void reportUnresettable(ExecEnv* ee, uint32_t reason, Object* object, const void* from, bool foundByTrace) {
     char text[300];
     stDescribeObject(text, sizeof(text), object, from, nullptr, nullptr, nullptr);
+    if (foundByTrace) jvm.dg.dgPostEvent(ee, "ResetTraceEvent", 1, text, 0);
     jvm.xm.xmSetUnresettable(ee, reason, text);
 }
 
@@ -247,6 +248,11 @@ Object* stPromoteObject(ExecEnv* ee, Object** from, Object* object) {
         savedHashBase(to) = hashBaseOf(object);
     }
     TRACE(stObjectPromoted, object, copy, size);
+    char text[160];
+    jio_snprintf(text, sizeof(text),
+                 "0x%p in transient heap (length 0x%p) promoted to 0x%p - originally referenced from 0x%p", object,
+                 reinterpret_cast<void*>(static_cast<uintptr_t>(size)), copy, from);
+    jvm.dg.dgPostEvent(ee, "ResetTraceEvent", 3, text, 0);
     return copy;
 }
 

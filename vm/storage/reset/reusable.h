@@ -74,7 +74,8 @@ void checkTransientRefsOfThread(ExecEnv* ee, ExecEnv* thread);
 
 // For a slot that refers into the transient heap: forwards it, promotes its object, or reports it.
 void visitTransientSlot(ExecEnv* ee, Object** slot);
-void reportUnresettable(ExecEnv* ee, uint32_t reason, Object* object, const void* from);
+// The reason, with the object seen from `from`; a reference that the reset's trace found is a reset event too.
+void reportUnresettable(ExecEnv* ee, uint32_t reason, Object* object, const void* from, bool foundByTrace = false);
 // The copy in the main heap, or the object itself when it cannot or may not move.
 Object* stPromoteObject(ExecEnv* ee, Object** from, Object* object);
 // True when some structure that survives the reset refers into the transient heap.

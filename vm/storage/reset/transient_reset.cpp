@@ -353,6 +353,7 @@ int stResetTransientHeap(ExecEnv* ee) {
     const int result = emptyTransientHeap(ee);
     // A reset that stopped early keeps the use's objects, and those that the threads carved need their bits now.
     if (result == 0) completeTransientCaches();
+    if (result == 1) jvm.dg.dgPostEvent(ee, "ResetTraceEvent", 2, "The Heap has been Compacted", 0);
     return result;
 }
 

@@ -1,0 +1,112 @@
+/* A profiler agent, loaded with -XrunCallGraph, that keeps a shadow stack per thread from method entries and exits
+ * and checks that every exit names the method on top of it, whether the method returns, throws or is native. Its
+ * handler of the end of the thread "uncaught" takes its time, as one that writes out the thread's profile would;
+ * Calls.java carries the transcript. */
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "jni.h"
+#include "jvmpi.h"
+
+static JVMPI_Interface* pi;
+static JVMPI_RawMonitor lock;
+static int mismatches, entries;
+
+typedef struct {
+    jmethodID frames[4096];
+    int depth;
+    int underflows;
+    char name[64];
+} Shadow;
+
+static void say(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    vprintf(format, arguments);
+    va_end(arguments);
+    putchar('\n');
+    fflush(stdout);
+}
+
+static Shadow* shadowOf(JNIEnv* env) {
+    Shadow* shadow = pi->GetThreadLocalStorage(env);
+    if (!shadow) {
+        shadow = calloc(1, sizeof *shadow);
+        pi->SetThreadLocalStorage(env, shadow);
+    }
+    return shadow;
+}
+
+static void JNICALL notify(JVMPI_Event* event) {
+    Shadow* shadow;
+    switch (event->event_type) {
+    case JVMPI_EVENT_METHOD_ENTRY2:
+        shadow = shadowOf(event->env_id);
+        if (shadow->depth < 4096) shadow->frames[shadow->depth] = event->u.method_entry2.method_id;
+        shadow->depth++;
+        pi->RawMonitorEnter(lock);
+        entries++;
+        pi->RawMonitorExit(lock);
+        break;
+    case JVMPI_EVENT_METHOD_EXIT:
+        shadow = shadowOf(event->env_id);
+        pi->RawMonitorEnter(lock);
+        if (shadow->depth == 0) {
+            shadow->underflows++;
+        } else {
+            shadow->depth--;
+            if (shadow->depth < 4096 && shadow->frames[shadow->depth] != event->u.method.method_id) mismatches++;
+        }
+        pi->RawMonitorExit(lock);
+        break;
+    case JVMPI_EVENT_THREAD_START:
+        shadow = shadowOf(event->u.thread_start.thread_env_id);
+        snprintf(shadow->name, sizeof shadow->name, "%s", event->u.thread_start.thread_name);
+        break;
+    case JVMPI_EVENT_JVM_SHUT_DOWN: say("JVM_SHUT_DOWN"); break;
+    case JVMPI_EVENT_THREAD_END:
+        shadow = shadowOf(event->env_id);
+        if (strcmp(shadow->name, "uncaught") == 0) usleep(200000);
+        if (strcmp(shadow->name, "worker") == 0 || strcmp(shadow->name, "uncaught") == 0)
+            say("THREAD_END %s: depth %d, exits from before %d", shadow->name, shadow->depth, shadow->underflows);
+        break;
+    default: break;
+    }
+}
+
+JNIEXPORT void JNICALL Java_Calls_throwFromNative(JNIEnv* env, jclass clazz) {
+    (void)clazz;
+    (*env)->ThrowNew(env, (*env)->FindClass(env, "java/lang/RuntimeException"), "from native");
+}
+
+JNIEXPORT void JNICALL Java_Calls_profile(JNIEnv* env, jclass clazz, jboolean on) {
+    (void)clazz;
+    if (on) {
+        pi->EnableEvent(JVMPI_EVENT_METHOD_ENTRY2, NULL);
+        pi->EnableEvent(JVMPI_EVENT_METHOD_EXIT, NULL);
+        return;
+    }
+    pi->DisableEvent(JVMPI_EVENT_METHOD_ENTRY2, NULL);
+    pi->DisableEvent(JVMPI_EVENT_METHOD_EXIT, NULL);
+    {
+        Shadow* shadow = shadowOf(env);
+        /* main and profile itself were entered before the events were on; profile(false) is still running. */
+        say("main: depth %d, exits from before %d; mismatches %d, many entries %d", shadow->depth, shadow->underflows,
+            mismatches, entries > 1000);
+    }
+}
+
+JNIEXPORT jint JNICALL JVM_OnLoad(JavaVM* vm, char* options, void* reserved) {
+    (void)options;
+    (void)reserved;
+    if ((*vm)->GetEnv(vm, (void**)&pi, JVMPI_VERSION_1) != JNI_OK) return JNI_ERR;
+    pi->NotifyEvent = notify;
+    lock = pi->RawMonitorCreate("_call graph");
+    pi->EnableEvent(JVMPI_EVENT_THREAD_START, NULL);
+    pi->EnableEvent(JVMPI_EVENT_THREAD_END, NULL);
+    pi->EnableEvent(JVMPI_EVENT_JVM_SHUT_DOWN, NULL);
+    return JNI_OK;
+}
