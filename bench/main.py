@@ -34,7 +34,7 @@ class Profiler:
         self.runs += 1
         record = PROFILES / f"{self.area}-{self.runs}.data"
         preload = f"LD_PRELOAD={harness.NATIVE_LIBRARIES / harness.library_file('perf_map')}"
-        return ["perf", "record", "--quiet", "--call-graph=fp", "-o", record, "--", "env", preload, *command], record
+        return ["perf", "record", "--quiet", "--freq=10000", "--call-graph=fp", "-o", record, "--", "env", preload, *command], record
 
     def ran(self, record, seconds):
         if record and seconds > self.longest[0]:

@@ -20,10 +20,10 @@ public:
     Encoder() : Assembler(buffer().data()) {}
 
     template <typename Emit>
-    Bytes encode(Emit emit) {
-        setSize(0);
+    Bytes encode(Emit emit, size_t at = 0) {
+        setSize(at);
         emit(*this);
-        return Bytes(getCode(), getCode() + getSize());
+        return Bytes(getCode() + at, getCode() + getSize());
     }
 
     // Xbyak's forms beneath the assembler's own.
@@ -169,7 +169,12 @@ std::vector<Case> cases() {
             }
         }
     }
-    for (const int value : kImmediates) add("push " + std::to_string(value), BOTH(push(value)));
+    for (const int value : kImmediates) {
+        add("push " + std::to_string(value), BOTH(push(value)));
+        for (const Xbyak::Reg8 reg : {Xbyak::util::al, Xbyak::util::cl, Xbyak::util::bl, Xbyak::util::bh}) {
+            add("cmp " + std::string(reg.toString()) + ", " + std::to_string(value), BOTH(cmp(reg, value)));
+        }
+    }
     // Jumps and calls from the start of the buffer, to either side of the reach of a short jump.
     for (const int distance : {-0x1000, -126, -125, 0, 2, 129, 130, 0x12345}) {
         const std::string d = std::to_string(distance);
@@ -203,6 +208,25 @@ TEST(Assembler, EncodesAsXbyakDoes) {
     }
     EXPECT_GT(compared, 10000);
     EXPECT_EQ(Xbyak::GetError(), Xbyak::ERR_NONE);
+}
+
+// Where the buffer ends within an instruction, as much of it is written as fits and emission fails, as with Xbyak.
+TEST(Assembler, RefusesWhatPassesTheEndOfTheBuffer) {
+    Encoder encoder;
+    const auto load = [](Encoder& e) { e.mov(Xbyak::util::eax, Xbyak::util::dword[Xbyak::util::ebx + 0x1000]); };
+    for (const size_t left : {0, 2, 5, 6}) {
+        Xbyak::ClearError();
+        const Bytes own = encoder.encode(load, Encoder::kCodeSize - left);
+        const int ownError = Xbyak::GetError();
+        Xbyak::ClearError();
+        const Bytes xbyak = encoder.encode(
+            [](Encoder& e) { e.xbyak().mov(Xbyak::util::eax, Xbyak::util::dword[Xbyak::util::ebx + 0x1000]); },
+            Encoder::kCodeSize - left);
+        EXPECT_EQ(own, xbyak) << left;
+        EXPECT_EQ(ownError, Xbyak::GetError()) << left;
+        EXPECT_EQ(ownError, left < 6 ? int{Xbyak::ERR_CODE_IS_TOO_BIG} : int{Xbyak::ERR_NONE}) << left;
+    }
+    Xbyak::ClearError();
 }
 
 // A conditional jump written before its target is known takes the target's distance once it is landed.

@@ -270,6 +270,7 @@ constexpr int kRegisterMode = 3;
 constexpr int kWordIntoMemory = 1;
 constexpr int kWordFromMemory = 3;
 constexpr int kWordIntoAccumulator = 5;
+constexpr int kByteIntoAccumulator = 4;
 
 constexpr uint8_t arithmeticOpcode(Arithmetic operation, int form) {
     return static_cast<uint8_t>(static_cast<int>(operation) << 3 | form);
@@ -388,6 +389,25 @@ void Assembler::movsd(const Xmm& destination, const Address& source) {
 void Assembler::movsd(const Address& destination, const Xmm& source) {
     Instruction instruction(*this, {kScalarDouble, kTwoByteOpcode, kStoreUnaligned});
     instruction.putMemoryOperand(source.getIdx(), destination);
+}
+
+void Assembler::copy(const Repeated& repeated) {
+    if (size_ + sizeof(repeated.bytes) > maxSize_) {
+        for (size_t index = 0; index < repeated.length; index++) db(repeated.bytes[index]);
+        return;
+    }
+    memcpy(top_ + size_, repeated.bytes, repeated.length);
+    size_ += repeated.length;
+}
+
+// al has an opcode of its own.
+void Assembler::compareByte(const Xbyak::Reg8& left, uint32_t right) {
+    if (left.getIdx() == 0) {
+        Instruction(*this, {arithmeticOpcode(Arithmetic::Compare, kByteIntoAccumulator), static_cast<uint8_t>(right)});
+        return;
+    }
+    Instruction(*this, {kArithmeticOnByte, modRM(kRegisterMode, static_cast<int>(Arithmetic::Compare), left.getIdx()),
+                        static_cast<uint8_t>(right)});
 }
 
 void Assembler::sse(uint8_t prefix, uint8_t opcode, const Xmm& reg, const Reg32& other) {

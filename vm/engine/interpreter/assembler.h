@@ -15,6 +15,7 @@
 #include <xbyak/xbyak.h>
 
 #include <concepts>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 
@@ -340,6 +341,29 @@ protected:
     HEIRLOOM_ARITHMETIC(xor_, Arithmetic::Xor)
     HEIRLOOM_ARITHMETIC(cmp, Arithmetic::Compare)
 #undef HEIRLOOM_ARITHMETIC
+    template <std::integral Immediate>
+    void cmp(const Xbyak::Reg8& left, Immediate right) {
+        compareByte(left, static_cast<uint32_t>(right));
+    }
+
+    // A run of instructions that many places emit alike and that would run the same anywhere: no jump or call
+    // relative to where it lies. The first place runs `body`, and the others copy what it wrote.
+    struct Repeated {
+        uint8_t bytes[24];
+        uint8_t length = 0;
+    };
+
+    template <typename Body>
+    void emitRepeated(Repeated& repeated, Body body) {
+        if (repeated.length != 0) return copy(repeated);
+        const size_t start = getSize();
+        body();
+        const size_t length = getSize() - start;
+        if (length < sizeof(repeated.bytes)) {
+            memcpy(repeated.bytes, getCode() + start, length);
+            repeated.length = static_cast<uint8_t>(length);
+        }
+    }
 
 private:
     // One instruction, written in place and counted as emitted when it goes out of scope; or, where the buffer may
@@ -364,6 +388,8 @@ private:
 
     void jumpTo(Code target);
     void chainTo(Target& target, ForwardJump jump);
+    void copy(const Repeated& repeated);
+    void compareByte(const Xbyak::Reg8& left, uint32_t right);
     void pushImmediate(uint32_t value);
     void testImmediate(const Reg32& left, uint32_t right);
     void testImmediate(const Address& left, uint32_t right);

@@ -204,12 +204,19 @@ void Emitter::jumpToHandler(Forecast likely) {
         cmp(opcodeRegister.cvt8(), opcodeByte(guess));
         jumpIf(Condition::Equal, handlers_[static_cast<int>(tos)][opcodeByte(guess)]);
     }
-    jmp(tableEntry());
+    emitRepeated(tableJumps_[static_cast<int>(tos)], [&] { jmp(tableEntry()); });
 }
 
 void Emitter::dispatchAfter(int length, Forecast likely) {
-    movzx(opcodeRegister, operandByte(length));
-    if (length != 0) add(pc, length);
+    auto advance = [&] {
+        movzx(opcodeRegister, operandByte(length));
+        if (length != 0) add(pc, length);
+    };
+    if (0 <= length && length < static_cast<int>(std::size(advances_))) {
+        emitRepeated(advances_[length], advance);
+    } else {
+        advance();
+    }
     jumpToHandler(likely);
 }
 

@@ -374,6 +374,10 @@ private:
     const bool forecasting_;            // never under debugging, where every instruction goes through its table entry
     Opcode opcode_ = Opcode::nop;       // of the handler being emitted
     Target handlers_[3][kOpcodeCount];  // by cache state
+    // What every dispatch emits alike: the jump through the table of each cache state, and the load of the next
+    // opcode and the step to it, by the length of the step.
+    Repeated tableJumps_[3];
+    Repeated advances_[32];
 
     // Entered by a jump with pc at the failing instruction; the operand stack is abandoned.
     Code mmiRaiseException = nullptr;  // the one that is pending
@@ -390,7 +394,7 @@ private:
     Code wrongCacheState_[3] = {};  // by the state that the handler expected
     Code mmiCompileOnCountdown = nullptr;
     Code mmiCompileOnInvocation = nullptr;  // entered by a jump with the invoker's registers
-    Code backEdgeStep_[2] = {};  // by cache state; no branch continues with two words cached
+    Code backEdgeStep_[2] = {};             // by cache state; no branch continues with two words cached
     // The taken paths of ifeq_quick to ifle_quick with nothing cached, where a comparison that decides the branch
     // itself goes on, with pc at the branch.
     Target takenOnSign_[Opcode::ifle_quick - Opcode::ifeq_quick + 1];
