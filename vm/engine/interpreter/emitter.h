@@ -149,6 +149,7 @@ private:
     // Entered with the exception code in `spare`.
     void emitRaiser();
     void emitResumeAtHandler();
+    void restoreFpuModes();
     void emitStackOverflowResume();
 
     // Constants, locals and the operand stack (emit_stack.cpp).
