@@ -73,6 +73,7 @@ public class Inspected {
     }
 
     static RuntimeException shared = new RuntimeException("shared");
+    static volatile boolean checked;
 
     static void throwShared() { throw shared; }
 
@@ -86,12 +87,18 @@ public class Inspected {
         final Object lock = new Object();
         Thread sleeper = new Thread("sleeper") {
             public void run() {
-                try { Thread.sleep(3000); } catch (InterruptedException e) { System.out.println("sleeper interrupted"); }
+                try {
+                    Thread.sleep(3000);
+                } catch (InterruptedException e) {
+                    while (!checked) Thread.yield();  // the agent reports its interrupt first
+                    System.out.println("sleeper interrupted");
+                }
             }
         };
         sleeper.start();
         Thread.sleep(200);
         check(sleeper, new Thread("unstarted"));
+        checked = true;
         sleeper.join();
         Thread dying = new Thread("dying") { public void run() { thrower("in thread"); } };
         dying.start();
