@@ -131,10 +131,13 @@ class Tracing(Working):
         queries = ["jvmdiGetClassStatus", "jvmdiGetMethodName", "jvmdiGetBytecodes", "jvmdiGetMonitorInfo",
                    "jvmdiSetBreakpoint", "jvmdiGetOwnedMonitorInfo", "jvmdiPostBreakpoint", "jvmdiGetCallerFrame",
                    "jvmdiRawMonitorEnter", "jvmdiDeallocate"]
-        result = self.java("-Xdebug", "-XrunJvmdiAgent", option("print", ",".join(queries)), "Debuggee")
+        # A catch before the machine is up finds no record of the main thread, and leaves by its own point.
+        drops = ["jvmdiExceptionCatchUnrecorded"]
+        result = self.java("-Xdebug", "-XrunJvmdiAgent", option("print", ",".join(queries + drops)), "Debuggee")
         self.check(result, out_has="total 3\n")
         traced = {(point[4], point[5]) for point in POINT.finditer(result.err)}
-        self.assertEqual(traced, {(direction, name) for name in queries for direction in "><"})
+        self.assertEqual(traced, {(direction, name) for name in queries for direction in "><"}
+                         | {("-", name) for name in drops})
 
     def test_the_profiling_interface_traces_the_entry_and_the_exit_of_its_posters_and_its_controls(self):
         monitors = ["jvmpiPostMonitorContendedEnter", "jvmpiPostMonitorContendedEntered", "jvmpiPostMonitorContendedExit",

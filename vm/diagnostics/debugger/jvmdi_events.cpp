@@ -2,10 +2,10 @@
 // words and the thread's record whether anybody wants it, builds the record on its own stack inside a JNI local frame
 // of its own, calls the hook and pops the frame.
 
-#include "java_objects.h"
-#include "jvmdi_state.h"
 #include "classes/object_class.h"
 #include "engine/exceptions.h"
+#include "java_objects.h"
+#include "jvmdi_state.h"
 #include "storage/object.h"
 #include "trace/diagnostics.h"
 
@@ -42,6 +42,30 @@ private:
     bool pushed_;
 };
 
+// A poster's exit: its own point when it did what was wanted, or the point of the reason that it posted nothing.
+class PosterExit : NonCopyable {
+public:
+    explicit PosterExit(TracePoint exit) : exit_(exit) {}
+    ~PosterExit() {
+        if (!dropped_ && exit_.isOn()) trace::record(exit_);
+    }
+
+    void dropped(TracePoint reason) {
+        dropped_ = true;
+        if (reason.isOn()) trace::record(reason);
+    }
+
+private:
+    const TracePoint exit_;
+    bool dropped_ = false;
+};
+
+// The exit points of a poster's reasons for posting nothing.
+struct Drops {
+    TracePoint noMethod;
+    TracePoint noFrame;
+};
+
 jlocation locationOf(const MethodBlock* method, const uint8_t* pc) {
     if (method->isNative()) return -1;
     return pc ? static_cast<jlocation>(pc - method->code) : 0;
@@ -50,31 +74,32 @@ jlocation locationOf(const MethodBlock* method, const uint8_t* pc) {
 MethodBlock* currentMethod(ExecEnv* ee) { return jvm.xe.xeCurrentMethod(ee); }
 
 // SINGLE_STEP and BREAKPOINT share their shape.
-void postLocation(ExecEnv* ee, int kind, const uint8_t* pc) {
+void postLocation(ExecEnv* ee, int kind, const uint8_t* pc, PosterExit& exit, const Drops& drops) {
     MethodBlock* method = currentMethod(ee);
-    if (!method) return;
+    if (!method) return exit.dropped(drops.noMethod);
     Posting posting(ee, kind, 12);
-    if (!posting.pushed()) return;
+    if (!posting.pushed()) return exit.dropped(drops.noFrame);
     JVMDI_single_step_event_data& data = posting.event.u.single_step;
     data = {posting.thread(), posting.clazz(method->clazz), methodIdOf(method), locationOf(method, pc)};
     posting.post();
 }
 
-void postClassEvent(ExecEnv* ee, int kind, ClassBlock* clazz) {
+void postClassEvent(ExecEnv* ee, int kind, ClassBlock* clazz, PosterExit& exit, TracePoint noFrame) {
     Posting posting(ee, kind, 12);
-    if (!posting.pushed()) return;
+    if (!posting.pushed()) return exit.dropped(noFrame);
     posting.event.u.class_event = {posting.thread(), posting.clazz(clazz)};
     posting.post();
 }
 
 void jvmdiPostFrameEvent(ExecEnv* ee, int kind) {
-    TRACE_CALL(jvmdiPostFrameEvent, kind);
+    TRACE_ENTRY(jvmdiPostFrameEvent, kind);
+    PosterExit exit(tp::jvmdiPostFrameEvent.exit);
     MethodBlock* method = currentMethod(ee);
-    if (!method) return;
+    if (!method) return exit.dropped(tp::jvmdiFrameEventNoMethod);
     FrameIterator newest;
     jvm.xe.xeFrameFirst(ee, &newest);
     Posting posting(ee, kind, 12);
-    if (!posting.pushed()) return;
+    if (!posting.pushed()) return exit.dropped(tp::jvmdiFrameEventNoFrame);
     posting.event.u.frame = {posting.thread(), posting.clazz(method->clazz), methodIdOf(method),
                              reinterpret_cast<jframeID>(jvm.xe.xeFrameToWord(&newest))};
     posting.post();
@@ -89,7 +114,8 @@ void findCatcher(ExecEnv* ee, FrameIterator frame, Object* exception, Posting& p
     for (; jvm.xe.xeFrameValid(&frame); jvm.xe.xeFrameNext(&frame)) {
         MethodBlock* method = jvm.xe.xeFrameMethod(&frame);
         if (!method || method->isNative()) continue;
-        const uint8_t* handler = jvm.xe.xeFindCatchHandler(ee, jvm.xe.xeFramePC(&frame), method, plainClassOf(exception));
+        const uint8_t* handler =
+            jvm.xe.xeFindCatchHandler(ee, jvm.xe.xeFramePC(&frame), method, plainClassOf(exception));
         if (!handler) continue;
         data.catch_clazz = posting.clazz(method->clazz);
         data.catch_method = methodIdOf(method);
@@ -151,13 +177,19 @@ JvmdiThreadRecord* recordOrDie(ExecEnv* ee) {
 }  // namespace
 
 void jvmdiPostSingleStep(ExecEnv* ee, const uint8_t* pc) {
-    TRACE_CALL(jvmdiPostSingleStep, pc);
-    if (eventHook) postLocation(ee, JVMDI_EVENT_SINGLE_STEP, pc);
+    TRACE_ENTRY(jvmdiPostSingleStep, pc);
+    PosterExit exit(tp::jvmdiPostSingleStep.exit);
+    if (eventHook) {
+        postLocation(ee, JVMDI_EVENT_SINGLE_STEP, pc, exit, {tp::jvmdiSingleStepNoMethod, tp::jvmdiSingleStepNoFrame});
+    }
 }
 
 void jvmdiPostBreakpoint(ExecEnv* ee, const uint8_t* pc) {
-    TRACE_CALL(jvmdiPostBreakpoint, pc);
-    if (enabledFor(JVMDI_EVENT_BREAKPOINT, ee)) postLocation(ee, JVMDI_EVENT_BREAKPOINT, pc);
+    TRACE_ENTRY(jvmdiPostBreakpoint, pc);
+    PosterExit exit(tp::jvmdiPostBreakpoint.exit);
+    if (enabledFor(JVMDI_EVENT_BREAKPOINT, ee)) {
+        postLocation(ee, JVMDI_EVENT_BREAKPOINT, pc, exit, {tp::jvmdiBreakpointNoMethod, tp::jvmdiBreakpointNoFrame});
+    }
 }
 
 void jvmdiPostMethodEntry(ExecEnv* ee) {
@@ -179,16 +211,16 @@ void jvmdiPostMethodExit(ExecEnv* ee) {
 // An exception that passes up through several frames is reported once. The exception is remembered also while
 // EXCEPTION is not wanted, for a native method that clears it is reported as its catcher by EXCEPTION_CATCH.
 void jvmdiPostException(ExecEnv* ee, const uint8_t* pc, Object* exception) {
-    TRACE_CALL(jvmdiPostException, exception);
-    if (!ee->threadObject || (eventState[JVMDI_EVENT_EXCEPTION] == 0 && eventState[JVMDI_EVENT_EXCEPTION_CATCH] == 0)) {
-        return;
-    }
-    JvmdiThreadRecord* record = jvmdiFindThreadRecord(ee->threadObject);
-    if (!record || objectOf(record->lastException) == exception) return;
+    TRACE_ENTRY(jvmdiPostException, exception);
+    PosterExit exit(tp::jvmdiPostException.exit);
+    if (eventState[JVMDI_EVENT_EXCEPTION] == 0 && eventState[JVMDI_EVENT_EXCEPTION_CATCH] == 0) return;
+    JvmdiThreadRecord* record = ee->threadObject ? jvmdiFindThreadRecord(ee->threadObject) : nullptr;
+    if (!record) return exit.dropped(tp::jvmdiExceptionUnrecorded);
+    if (objectOf(record->lastException) == exception) return exit.dropped(tp::jvmdiExceptionReported);
     FrameIterator throwing;
     jvm.xe.xeFrameFirst(ee, &throwing);
     JNIEnv* env = jniEnvOf(ee);
-    if (env->PushLocalFrame(15) != 0) return;
+    if (env->PushLocalFrame(15) != 0) return exit.dropped(tp::jvmdiExceptionNoFrame);
     if (record->lastException) env->DeleteGlobalRef(record->lastException);
     record->lastException = nullptr;
     if (enabledFor(JVMDI_EVENT_EXCEPTION, ee)) {
@@ -206,17 +238,17 @@ void jvmdiPostException(ExecEnv* ee, const uint8_t* pc, Object* exception) {
 }
 
 void jvmdiPostExceptionCatch(ExecEnv* ee, const uint8_t* pc, Object* exception) {
-    TRACE_CALL(jvmdiPostExceptionCatch, exception);
+    TRACE_ENTRY(jvmdiPostExceptionCatch, exception);
+    PosterExit exit(tp::jvmdiPostExceptionCatch.exit);
     // Also without a hook the remembered exception is forgotten here, so that throwing it again is reported again.
-    if (!ee->threadObject) return;
-    JvmdiThreadRecord* record = jvmdiFindThreadRecord(ee->threadObject);
-    if (!record) return;
+    JvmdiThreadRecord* record = ee->threadObject ? jvmdiFindThreadRecord(ee->threadObject) : nullptr;
+    if (!record) return exit.dropped(tp::jvmdiExceptionCatchUnrecorded);
     if (enabledFor(JVMDI_EVENT_EXCEPTION_CATCH, ee)) {
         MethodBlock* method = currentMethod(ee);
-        if (!method) return;
+        if (!method) return exit.dropped(tp::jvmdiExceptionCatchNoMethod);
         if (exception || record->lastException) {
             Posting posting(ee, JVMDI_EVENT_EXCEPTION_CATCH, 13);
-            if (!posting.pushed()) return;
+            if (!posting.pushed()) return exit.dropped(tp::jvmdiExceptionCatchNoFrame);
             posting.event.u.exception_catch = {posting.thread(), posting.clazz(method->clazz), methodIdOf(method),
                                                locationOf(method, pc), posting.local(exception)};
             posting.post();
@@ -227,13 +259,14 @@ void jvmdiPostExceptionCatch(ExecEnv* ee, const uint8_t* pc, Object* exception) 
 }
 
 void jvmdiPostThreadStart(ExecEnv* ee, Object* thread) {
-    TRACE_CALL(jvmdiPostThreadStart, thread);
+    TRACE_ENTRY(jvmdiPostThreadStart, thread);
+    PosterExit exit(tp::jvmdiPostThreadStart.exit);
     if (!jvmdiFindThreadRecord(thread) && !jvmdiCreateThreadRecord(ee, thread)) {
         jni_FatalError(jniEnvOf(ee), "internal allocation error in JVMDI");
     }
     if (!eventHook || eventState[JVMDI_EVENT_THREAD_START] == 0) return;
     Posting posting(ee, JVMDI_EVENT_THREAD_START, 1);
-    if (!posting.pushed()) return;
+    if (!posting.pushed()) return exit.dropped(tp::jvmdiThreadStartNoFrame);
     posting.event.u.thread_change = {posting.local(thread)};
     posting.post();
 }
@@ -252,24 +285,32 @@ void jvmdiPostThreadEnd(ExecEnv* ee, Object* thread) {
 }
 
 void jvmdiPostClassLoad(ExecEnv* ee, ClassBlock* clazz) {
-    TRACE_CALL(jvmdiPostClassLoad, clazz->name);
-    if (enabledFor(JVMDI_EVENT_CLASS_LOAD, ee)) postClassEvent(ee, JVMDI_EVENT_CLASS_LOAD, clazz);
+    TRACE_ENTRY(jvmdiPostClassLoad, clazz->name);
+    PosterExit exit(tp::jvmdiPostClassLoad.exit);
+    if (enabledFor(JVMDI_EVENT_CLASS_LOAD, ee))
+        postClassEvent(ee, JVMDI_EVENT_CLASS_LOAD, clazz, exit, tp::jvmdiClassLoadNoFrame);
 }
 
 void jvmdiPostClassPrepare(ExecEnv* ee, ClassBlock* clazz) {
-    TRACE_CALL(jvmdiPostClassPrepare, clazz->name);
-    if (enabledFor(JVMDI_EVENT_CLASS_PREPARE, ee)) postClassEvent(ee, JVMDI_EVENT_CLASS_PREPARE, clazz);
+    TRACE_ENTRY(jvmdiPostClassPrepare, clazz->name);
+    PosterExit exit(tp::jvmdiPostClassPrepare.exit);
+    if (enabledFor(JVMDI_EVENT_CLASS_PREPARE, ee))
+        postClassEvent(ee, JVMDI_EVENT_CLASS_PREPARE, clazz, exit, tp::jvmdiClassPrepareNoFrame);
 }
 
 void jvmdiPostClassUnload(ExecEnv* ee, ClassBlock* clazz) {
-    TRACE_CALL(jvmdiPostClassUnload, clazz->name);
-    if (eventHook && eventState[JVMDI_EVENT_CLASS_UNLOAD] != 0) postClassEvent(ee, JVMDI_EVENT_CLASS_UNLOAD, clazz);
+    TRACE_ENTRY(jvmdiPostClassUnload, clazz->name);
+    PosterExit exit(tp::jvmdiPostClassUnload.exit);
+    if (eventHook && eventState[JVMDI_EVENT_CLASS_UNLOAD] != 0) {
+        postClassEvent(ee, JVMDI_EVENT_CLASS_UNLOAD, clazz, exit, tp::jvmdiClassUnloadNoFrame);
+    }
 }
 
 namespace {
 
 // The frame that made the access: the first with a method that is not a reflection frame.
-void postFieldEvent(ExecEnv* ee, int kind, ItemBag* watches, Object* holder, FieldBlock* field, uint64_t value) {
+void postFieldEvent(ExecEnv* ee, int kind, ItemBag* watches, Object* holder, FieldBlock* field, uint64_t value,
+                    PosterExit& exit, const Drops& drops) {
     {
         const BinclassLock lock;
         if (!watches || !bagFind(watches, reinterpret_cast<uintptr_t>(field))) return;
@@ -279,10 +320,10 @@ void postFieldEvent(ExecEnv* ee, int kind, ItemBag* watches, Object* holder, Fie
     jvm.xe.xeFrameFirst(ee, &frame);
     jvm.xe.xeSkipFrames(ee, &frame, 0);
     MethodBlock* method = jvm.xe.xeFrameValid(&frame) ? jvm.xe.xeFrameMethod(&frame) : nullptr;
-    if (!method) return;
+    if (!method) return exit.dropped(drops.noMethod);
     const bool isModification = kind == JVMDI_EVENT_FIELD_MODIFICATION;
     Posting posting(ee, kind, isModification ? 15 : 14);
-    if (!posting.pushed()) return;
+    if (!posting.pushed()) return exit.dropped(drops.noFrame);
     JVMDI_field_watch_event_data& data = posting.event.u.field_access;
     data.thread = posting.thread();
     data.clazz = posting.clazz(method->clazz);
@@ -304,33 +345,42 @@ void postFieldEvent(ExecEnv* ee, int kind, ItemBag* watches, Object* holder, Fie
 }  // namespace
 
 void jvmdiPostFieldAccess(ExecEnv* ee, Object* holder, FieldBlock* field) {
-    TRACE_CALL(jvmdiPostFieldAccess, field->name);
-    postFieldEvent(ee, JVMDI_EVENT_FIELD_ACCESS, accessWatches, holder, field, 0);
+    TRACE_ENTRY(jvmdiPostFieldAccess, field->name);
+    PosterExit exit(tp::jvmdiPostFieldAccess.exit);
+    postFieldEvent(ee, JVMDI_EVENT_FIELD_ACCESS, accessWatches, holder, field, 0, exit,
+                   {tp::jvmdiFieldAccessNoMethod, tp::jvmdiFieldAccessNoFrame});
 }
 
 void jvmdiPostFieldModification(ExecEnv* ee, Object* holder, FieldBlock* field, uint64_t newValue) {
-    TRACE_CALL(jvmdiPostFieldModification, field->name);
-    postFieldEvent(ee, JVMDI_EVENT_FIELD_MODIFICATION, modificationWatches, holder, field, newValue);
+    TRACE_ENTRY(jvmdiPostFieldModification, field->name);
+    PosterExit exit(tp::jvmdiPostFieldModification.exit);
+    postFieldEvent(ee, JVMDI_EVENT_FIELD_MODIFICATION, modificationWatches, holder, field, newValue, exit,
+                   {tp::jvmdiFieldModificationNoMethod, tp::jvmdiFieldModificationNoFrame});
 }
 
 void jvmdiPostVMInit(ExecEnv* ee) {
-    TRACE_CALL(jvmdiPostVMInit);
+    TRACE_ENTRY(jvmdiPostVMInit);
+    PosterExit exit(tp::jvmdiPostVMInit.exit);
     recordOrDie(ee);
     if (!eventHook) return;
     Posting posting(ee, JVMDI_EVENT_VM_INIT, 10);
-    if (posting.pushed()) posting.post();
+    if (!posting.pushed()) return exit.dropped(tp::jvmdiVMInitNoFrame);
+    posting.post();
 }
 
 // Delivered once, from the exit procedures, to an agent that has a hook and wants the kind.
 void jvmdiPostVMDeath() {
-    TRACE_CALL(jvmdiPostVMDeath);
+    TRACE_ENTRY(jvmdiPostVMDeath);
+    PosterExit exit(tp::jvmdiPostVMDeath.exit);
     static bool delivered;
     ExecEnv* ee = eeGetCurrentExecEnv();
-    if (!ee || !eventHook || eventState[JVMDI_EVENT_VM_DEATH] == 0 || __atomic_exchange_n(&delivered, true, __ATOMIC_ACQ_REL)) {
+    if (!ee || !eventHook || eventState[JVMDI_EVENT_VM_DEATH] == 0
+        || __atomic_exchange_n(&delivered, true, __ATOMIC_ACQ_REL)) {
         return;
     }
     Posting posting(ee, JVMDI_EVENT_VM_DEATH, 10);
-    if (posting.pushed()) posting.post();
+    if (!posting.pushed()) return exit.dropped(tp::jvmdiVMDeathNoFrame);
+    posting.post();
 }
 
 void jvmdiSetThreadSingleStep(Object* thread, bool on) {

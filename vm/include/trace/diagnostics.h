@@ -47,19 +47,41 @@
     EVENT(334, jvmdiRemoveThreadRecord) \
     CALL(335, jvmdiBuildExceptionEvent) \
     CALL(337, jvmdiPostException) \
+    EVENT(339, jvmdiExceptionUnrecorded) \
+    EVENT(340, jvmdiExceptionReported) \
+    EVENT(341, jvmdiExceptionNoFrame) \
     CALL(342, jvmdiPostExceptionCatch) \
+    EVENT(344, jvmdiExceptionCatchUnrecorded) \
+    EVENT(345, jvmdiExceptionCatchNoMethod) \
+    EVENT(347, jvmdiExceptionCatchNoFrame) \
     CALL(348, jvmdiPostSingleStep) \
+    EVENT(350, jvmdiSingleStepNoMethod) \
+    EVENT(351, jvmdiSingleStepNoFrame) \
     CALL(352, jvmdiPostBreakpoint) \
+    EVENT(354, jvmdiBreakpointNoMethod) \
+    EVENT(355, jvmdiBreakpointNoFrame) \
     CALL(356, jvmdiPostThreadStart) \
+    EVENT(358, jvmdiThreadStartNoFrame) \
     EVENT(359, jvmdiPostThreadEnd) \
     CALL(360, jvmdiPostFieldAccess) \
+    EVENT(362, jvmdiFieldAccessNoMethod) \
+    EVENT(363, jvmdiFieldAccessNoFrame) \
     CALL(364, jvmdiPostFieldModification) \
+    EVENT(366, jvmdiFieldModificationNoMethod) \
+    EVENT(367, jvmdiFieldModificationNoFrame) \
     CALL(368, jvmdiPostClassLoad) \
+    EVENT(370, jvmdiClassLoadNoFrame) \
     CALL(371, jvmdiPostClassPrepare) \
+    EVENT(373, jvmdiClassPrepareNoFrame) \
     CALL(374, jvmdiPostClassUnload) \
+    EVENT(376, jvmdiClassUnloadNoFrame) \
     CALL(377, jvmdiPostFrameEvent) \
+    EVENT(379, jvmdiFrameEventNoMethod) \
+    EVENT(380, jvmdiFrameEventNoFrame) \
     CALL(383, jvmdiPostVMInit) \
+    EVENT(385, jvmdiVMInitNoFrame) \
     CALL(386, jvmdiPostVMDeath) \
+    EVENT(388, jvmdiVMDeathNoFrame) \
     EVENT(389, jvmdiSetThreadSingleStep) \
     EVENT(390, jvmdiGetThreadInfo) \
     EVENT(391, jvmdiBreakpoint) \
