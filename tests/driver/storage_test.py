@@ -706,6 +706,9 @@ class StorageTest(harness.VmTest):
         for (_, _, before), (_, added, after) in zip(sizes, sizes[1:]):
             self.assertEqual(int(before) + int(added), int(after))
             self.assertEqual(int(added) % 65536, 0)
+        # The bit vectors follow; the alloc bits' line alone stands at the margin.
+        self.assertRegex(log, r"\n  <GC\(\d+\): expanded transient mark bits by \d+ to \d+ bytes>\n")
+        self.assertRegex(log, r"\n<GC\(\d+\): expanded transient alloc bits by \d+ to \d+ bytes>\n")
         self.assertIn("action=2", log)
 
     def test_transient_compaction_keeps_references_and_hashes(self):

@@ -333,7 +333,7 @@ class MethodTrace(harness.VmTest):
         self.assertNotIn("fib", "".join(names))
         self.assertIn('mtStaticEntry "Fib" "echo" "(Ljava/lang/String;JDCF)Ljava/lang/String;"', names)
         self.assertIn('mtStaticExit "Fib" "main"', names)
-        self.assertIn('mtStaticThrow "java/lang/Integer" "parseInt" "java/lang/NumberFormatException"', names)
+        self.assertIn('mtStaticThrow "java/lang/Integer" "parseInt" "java.lang.NumberFormatException"', names)
 
 
 CALLS = """

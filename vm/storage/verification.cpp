@@ -423,6 +423,7 @@ int verifyHeap(ExecEnv* ee) {
     if (!stopTheWorld(ee)) {
         stVerboseGCPrintf("\n  GC(%u++): Heap verification abandoned as unable to suspend all threads\n",
                           collection.count);
+        writeHeldBackLines();
         return 0;
     }
     const bool flushed = flushAllCaches();

@@ -456,6 +456,51 @@ def field_operand(name):
     return [Case(f"getfield Base.aDouble D, d{name}{after}", "(DLBase;)D", rows) for after in ("", ", dstore_0, dload_0")]
 
 
+def element_operand(name):
+    """A double element that is the right operand of the next operation goes straight into it; the array's faults are
+    the daload's."""
+    model = DOUBLE_ARITHMETIC[name]
+    rows = [(left, "doubles", 1, model(left, 0.1)) for left in EDGES["D"]]
+    return [Case(f"daload, d{name}", "(D[DI)D", [*rows, *element_faults(0.5)])]
+
+
+def element_faults(*before):
+    return [(*before, "doubles", 2, "java.lang.ArrayIndexOutOfBoundsException: 2"),
+            (*before, "doubles", -1, "java.lang.ArrayIndexOutOfBoundsException: -1"), (*before, "null", 0, NULL_POINTER)]
+
+
+def element_into_local(store, load):
+    return [Case(f"daload, {store}, {load}", "([DI)D", [("doubles", 1, 0.1), ("doubles", 0, 1.0), *element_faults()])]
+
+
+def result_into_element():
+    """A double result that a dastore stores next goes straight into the element, with its array and index cached or
+    not; the array's faults are the dastore's."""
+    rows = [("doubles", 1, left, right, left - right) for left, right in itertools.product(EDGES["D"][:4], repeat=2)]
+    # Where the store fails, what is read back is another element, which the store must not have reached.
+    faults = [row[:-1] + (1.0, 2.0, row[-1]) for row in element_faults()] + [("doubles", 1, 3.0, 2.0, 1.0)]
+    for code, pushed in ("dsub", None), ("dload_2, dload 4, dsub", 2), ("aload_0, iload_1, dload_2, dload 4, dsub", 0):
+        yield Case(f"{code}, dastore, aload_0, iload_1, daload", "([DIDD)D", rows, pushed=pushed)
+        yield Case(f"{code}, dastore, aload_0, iconst_0, daload", "([DIDD)D", faults, pushed=pushed)
+    # The product is summed first, and the result stored.
+    yield Case("aload_0, iload_1, dload_2, aload_0, iload_1, daload, dload 4, dmul, dadd, dastore, aload_0, iload_1, "
+               "daload", "([DIDD)D", [("doubles", 1, value, -2.5, value + 0.1 * -2.5) for value in EDGES["D"]],
+               pushed=0)
+
+
+def byte_branches(test):
+    """A comparison with a byte constant decides its branch, forward or, closing a loop long enough to use up the
+    countdowns, backward; every pair is there twice, so that it also meets the quick form of the branch."""
+    holds = SIGN_TESTS[test]
+    values = [-(1 << 31), -1, 64, 65, 66, (1 << 31) - 1]
+    case = modelled(f"bipush 65, if_icmp{test} yes, iconst_0, goto end, yes: iconst_1, end: nop", "I", "I",
+                    lambda value: holds(value, 65), [values])
+    yield Case(case.code, case.descriptor, case.rows * 2)
+    if test in ("lt", "ne"):
+        yield Case(f"loop: iinc 0 1, iload_0, {{state}}, bipush 100, if_icmp{test} loop, iload_0", "(I)I",
+                   [(-2400, 100), (99, 100)], pushed=0)
+
+
 def result_into_field():
     """A double result that a putfield stores next goes straight into the field, with its object cached or not."""
     rows = [("Base", left, right, left - right) for left, right in itertools.product(EDGES["D"][:4], repeat=2)]
@@ -534,11 +579,16 @@ def fused_forms():
 
         **{("DoubleField", f"d{name}"): field_operand(name) for name in ("mul", "sub", "add", "div")},
 
+        **{("DoubleElement", f"d{name}"): element_operand(name) for name in ("add", "mul", "sub", "div")},
+        ("DoubleElement", "dstore_0"): element_into_local("dstore_0", "dload_0"),
+        ("DoubleElement", "dstore"): element_into_local("dstore 4", "dload 4"),
+
         ("DoubleResult", "dstore"): [pushing(code, "DD", "D", operator.sub, pushed) for code, pushed in (
             ("dload_0, dload_2, dsub, dstore 2, dload 2", 0), ("dsub, dstore 3, dload 3", None))],
         ("DoubleResult", "dstore_0"): [pushing(code, "DD", "D", operator.sub, pushed) for code, pushed in (
             ("dload_0, dload_2, dsub, dstore_2, dload_2", 0), ("dload_2, dsub, dstore_0, dload_0", 1),
             ("dsub, dstore_3, dload_3", None))],
+        ("DoubleResult", "dastore"): list(result_into_element()),
         ("DoubleResult", "putfield2_quick"): list(result_into_field()),
         # A constant that is not compared after all.
         ("DoubleResult", "ldc2_w_quick"): [
@@ -559,6 +609,9 @@ def fused_forms():
         **{("LongComparison", f"if{name}_quick"): long_branches(name) for name in ("le", "gt", "ge", "lt", "ne", "eq")},
 
         **{("FloatingComparison", f"if{name}_quick"): list(floating_branches(name)) for name in ("le", "gt", "ge", "lt")},
+
+        **{("ByteConstant", f"if_icmp{test}_quick"): list(byte_branches(test))
+           for test in ("eq", "ne", "lt", "ge", "gt", "le")},
 
         ("Duplicate", "getfield_quick"): list(field_of_copy("I")),
         ("Duplicate", "getfield2_quick"): list(field_of_copy("D")),

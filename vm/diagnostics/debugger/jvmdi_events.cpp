@@ -167,6 +167,16 @@ bool takeFramePop(ExecEnv* ee) {
     return item != nullptr;
 }
 
+[[gnu::noinline]] void postExitEvents(ExecEnv* ee, bool popsWaiting) {
+    if (popsWaiting && takeFramePop(ee)) {
+        if (ee->exceptionPending) return;
+        if (enabledFor(JVMDI_EVENT_FRAME_POP, ee)) jvmdiPostFrameEvent(ee, JVMDI_EVENT_FRAME_POP);
+    }
+    if (!ee->exceptionPending && enabledFor(JVMDI_EVENT_METHOD_EXIT, ee)) {
+        jvmdiPostFrameEvent(ee, JVMDI_EVENT_METHOD_EXIT);
+    }
+}
+
 JvmdiThreadRecord* recordOrDie(ExecEnv* ee) {
     JvmdiThreadRecord* record = jvmdiFindThreadRecord(ee->threadObject);
     if (!record) record = jvmdiCreateThreadRecord(ee, ee->threadObject);
@@ -196,15 +206,13 @@ void jvmdiPostMethodEntry(ExecEnv* ee) {
     if (enabledFor(JVMDI_EVENT_METHOD_ENTRY, ee)) jvmdiPostFrameEvent(ee, JVMDI_EVENT_METHOD_ENTRY);
 }
 
-// Every return comes here in debugging mode, so the frame-pop list is looked at under the lock only when it has items.
+// Every return comes here in debugging mode, so the frame-pop list is looked at under the lock only when it has items,
+// and the return that has nothing to report makes no frame for the search.
 void jvmdiPostMethodExit(ExecEnv* ee) {
     if (!framePops) return;
-    if (__atomic_load_n(&framePops->count, __ATOMIC_RELAXED) > 0 && takeFramePop(ee)) {
-        if (ee->exceptionPending) return;
-        if (enabledFor(JVMDI_EVENT_FRAME_POP, ee)) jvmdiPostFrameEvent(ee, JVMDI_EVENT_FRAME_POP);
-    }
-    if (!ee->exceptionPending && enabledFor(JVMDI_EVENT_METHOD_EXIT, ee)) {
-        jvmdiPostFrameEvent(ee, JVMDI_EVENT_METHOD_EXIT);
+    const bool popsWaiting = __atomic_load_n(&framePops->count, __ATOMIC_RELAXED) > 0;
+    if (popsWaiting || __atomic_load_n(&eventState[JVMDI_EVENT_METHOD_EXIT], __ATOMIC_RELAXED) != 0) {
+        postExitEvents(ee, popsWaiting);
     }
 }
 

@@ -51,11 +51,13 @@ void put(const void* bytes, size_t count) {
     stream.used += count;
 }
 
-// Most significant byte first.
+// Most significant byte first, straight into the buffer: a dump writes several such fields for every object.
 void putBigEndian(uint64_t value, int bytes) {
-    uint8_t buffer[8];
-    for (int index = 0; index < bytes; index++) buffer[index] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - index)));
-    put(buffer, bytes);
+    if (stream.file < 0) return;
+    if (stream.used + bytes > sizeof(stream.bytes)) flush();
+    auto* out = reinterpret_cast<uint8_t*>(stream.bytes + stream.used);
+    for (int index = 0; index < bytes; index++) out[index] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - index)));
+    stream.used += bytes;
 }
 
 void putText(const char* text) {

@@ -56,7 +56,9 @@ char* groupNameOf(ExecEnv* ee, Object* group, char (&buffer)[kNameSize]) {
     return name ? jvm.dc.dcJavaString2UTF(ee, name, buffer, sizeof buffer) : nullptr;
 }
 
-void postMethodRecord(ExecEnv* ee, jint type, MethodBlock* method) {
+// The method posters run at every call and return while their events are on, so the steps that they share are inlined
+// into each of them.
+[[gnu::always_inline]] inline void postMethodRecord(ExecEnv* ee, jint type, MethodBlock* method) {
     JVMPI_Event event = eventOf(type, ee);
     event.u.method.method_id = methodIdOf(method);
     post(event);
@@ -70,7 +72,7 @@ void postMethodRecordWithObject(ExecEnv* ee, jint type, MethodBlock* method, Obj
 
 // Method trace takes the method events for itself while its hooks or its triggers are on; then the agent hears none
 // of them. It hears of every method while it keeps the threads' call stacks.
-bool divertedToMethodTrace(ExecEnv* ee, MethodBlock* method, void* data, int isEntry) {
+[[gnu::always_inline]] inline bool divertedToMethodTrace(ExecEnv* ee, MethodBlock* method, void* data, int isEntry) {
     if (!jvmpiMethodTraceActive()) return false;
     if (method && (method->hasInternalFlag(MethodBlock::kTraced | MethodBlock::kTraceTrigger) || jvm.dg.keepCallStacks)) {
         jvm.dg.dgTraceMethod(ee, method, data, isEntry);
@@ -88,7 +90,8 @@ constexpr int kNativeEntry = 2011;
 constexpr int kNativeEntry2 = 2012;
 
 // Posts the entry pair: `first` in the plain shape and `second` with the receiver, each only when its event is on.
-void postEntryPair(ExecEnv* ee, MethodBlock* method, Object* receiver, int first, int second) {
+[[gnu::always_inline]] inline void postEntryPair(ExecEnv* ee, MethodBlock* method, Object* receiver, int first,
+                                                int second) {
     auto on = [](int event) { return event >= kFirstExtensionEvent ? extensionEnabled(event) : eventBit(event); };
     TRACE(jvmpiPostMethodEvent, first, method);
     if (first && on(first)) postMethodRecord(ee, first, method);

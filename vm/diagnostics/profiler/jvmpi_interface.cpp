@@ -302,11 +302,6 @@ void jvmpiDisableAllEvents() {
     runHook(JVMPI_EVENT_OBJECT_ALLOC, false, nullptr);
 }
 
-void post(JVMPI_Event& event) {
-    TRACE_CALL(jvmpiPost, event.event_type);
-    interfaceTable.NotifyEvent(&event);
-}
-
 void postHoldingObjects(ExecEnv* ee, JVMPI_Event& event) {
     jvm.st.stDisableGC(ee);
     post(event);

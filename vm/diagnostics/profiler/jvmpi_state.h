@@ -8,6 +8,7 @@
 #include "support/basics.h"
 #include "platform/host.h"
 #include "threads/exec_env.h"
+#include "trace/profiling.h"
 
 namespace jvmpi {
 
@@ -28,8 +29,12 @@ inline jobjectID idOf(const void* object) { return reinterpret_cast<jobjectID>(c
 inline Object* objectOf(jobjectID id) { return reinterpret_cast<Object*>(id); }
 inline jmethodID methodIdOf(MethodBlock* method) { return reinterpret_cast<jmethodID>(method); }
 
-// Hands the record to the agent on this thread.
-void post(JVMPI_Event& event);
+// Hands the record to the agent on this thread. Every call and return may come here.
+[[gnu::always_inline]] inline void post(JVMPI_Event& event) {
+    TRACE_CALL(jvmpiPost, event.event_type);
+    interfaceTable.NotifyEvent(&event);
+}
+
 // Posts with the collector disabled, so that no object moves while the agent reads the IDs in the record.
 void postHoldingObjects(ExecEnv* ee, JVMPI_Event& event);
 

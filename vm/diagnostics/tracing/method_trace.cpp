@@ -351,7 +351,7 @@ void traceExit(ExecEnv* ee, MethodBlock& method, const void* result, bool values
     if (ee->exceptionPending) {
         char exceptionText[257] = "*** Exception information unavailable ***";
         if (Object* exception = ee->pendingException) {
-            std::strncpy(exceptionText, plainClassOf(exception)->name, sizeof(exceptionText) - 1);
+            jvm.cl.clClassName2String(ee, plainClassOf(exception)->name, exceptionText, sizeof(exceptionText));
         }
         const TracePoint point = method.isNative()     ? (isStatic ? mtStaticThrowNative : mtInstanceThrowNative)
                                  : method.isCompiled() ? (isStatic ? mtStaticThrowCompiled : mtInstanceThrowCompiled)

@@ -112,7 +112,7 @@ enum class Section { Cold, Hot, Invokers, NativeStubs };
 class Assembler : public Xbyak::CodeGenerator {
 public:
     static constexpr size_t kSectionCount = 4;
-    static constexpr size_t kSectionSize = 192 * 1024;
+    static constexpr size_t kSectionSize = 256 * 1024;
     static constexpr size_t kCodeSize = kSectionCount * kSectionSize;
 
     explicit Assembler(uint8_t* memory);

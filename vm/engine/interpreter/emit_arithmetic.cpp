@@ -506,8 +506,13 @@ void Emitter::defineFloatingArithmetic(Precision precision) {
 // that answer 1 compare the other way round and negate.
 void Emitter::defineFloatingComparisons(Precision precision) {
     const bool single = precision == Precision::Single;
-    // Where the results of double operations go on that a constant follows.
-    if (!single && fuses(Producer::DoubleResult)) emitIn(Section::Hot, [&] { emitResultBeforeConstant(); });
+    // Where the results of double operations go on that a constant or a dastore follows.
+    if (!single && fuses(Producer::DoubleResult)) {
+        emitIn(Section::Hot, [&] {
+            emitResultBeforeConstant();
+            emitResultIntoElement();
+        });
+    }
     for (const bool nanIsGreater : {false, true}) {
         define((single ? Opcode::fcmpl : Opcode::dcmpl) + nanIsGreater, [&] {
             popFloating(xmm1, precision);

@@ -43,6 +43,7 @@ void Emitter::defineArrayLoads() {
             checkElement(cacheA, cacheB);
             const RegExp address = element(cacheA, cacheB, form.size);
             const Address value(8 * form.size, false, address);
+            if (form.load == Opcode::daload) return loadDoubleElement(address);
             if (form.size == 2 * kWord) {
                 mov(scratch, dword[address]);
                 mov(cacheA, dword[address + kWord]);
@@ -64,6 +65,42 @@ void Emitter::defineArrayLoads() {
         mov(array, FIELD(array, Object, length));
         dispatchNext();
     });
+}
+
+// An element that is the right operand of the next instruction's arithmetic goes straight into it, as a double field
+// does (see loadDoubleFieldOperand), and one that the next instruction stores is copied into its local. The array stays
+// in its register until the element has been read.
+void Emitter::loadDoubleElement(const RegExp& element) {
+    const int length = lengthOf(opcode_);
+    const FusionTests tests = lookForNext(Producer::DoubleElement, length);
+    mov(scratch, dword[element]);
+    mov(cacheA, dword[element + kWord]);
+    mov(cacheB, scratch);
+    dispatchNext();
+    for (const FoundForm& found : tests) {
+        land(found.jump);
+        tos = Tos::Zero;  // the array and the index are used up
+        if (found.form->landing == Landing::IntoLocal) {
+            movsd(xmm0, qword[element]);
+            storeDoubleOfNext(length, found.form->next == Opcode::dstore);
+            continue;
+        }
+        VM_ASSERT(found.form->landing == Landing::Operand);
+        operateOnDouble(found.form->next, qword[element]);
+    }
+}
+
+// With the result of the instruction before in xmm0, nothing cached and pc at the dastore, whose array's null and
+// wrong index are raised there. Shared by all the places that end a double operation, as the checks take much code.
+void Emitter::emitResultIntoElement() {
+    bind(resultIntoElement_);
+    tos = Tos::Zero;
+    cacheTwoWords();
+    const Reg32 array = cacheA, index = cacheB;
+    checkElement(array, index);
+    movsd(qword[element(array, index, 2 * kWord)], xmm0);
+    tos = Tos::Zero;
+    dispatchAfter(lengthOf(Opcode::dastore));
 }
 
 // The operands stay on the stack throughout, where the collector sees them.

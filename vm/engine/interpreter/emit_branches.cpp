@@ -119,9 +119,9 @@ void Emitter::takeUncountedBranch(const Reg32& distance) {
     dispatchAt(distance);
 }
 
-void Emitter::goOnAsSignBranch(Opcode branch, Condition taken, int length) {
+void Emitter::goOnAsBranch(Opcode branch, Condition taken, int length) {
     lea(pc, ptr[pc + length]);  // keeps the flags
-    jumpIf(taken, takenOnSign_[opcodeByte(branch) - opcodeByte(Opcode::ifeq_quick)]);
+    jumpIf(taken, takenOnBranch_[branch - Opcode::ifeq_quick]);
     dispatchAfter(lengthOf(branch));
 }
 
@@ -152,7 +152,7 @@ void Emitter::emitFirstRunTail() {
     takeCountedBranch();
 }
 
-void Emitter::defineConditionalBranches() {
+std::span<const Emitter::BranchForm> Emitter::branchForms() {
     using enum Condition;
     static constexpr BranchForm kForms[] = {
         {Opcode::ifeq, Opcode::ifeq_quick, 1, Equal},
@@ -172,7 +172,18 @@ void Emitter::defineConditionalBranches() {
         {Opcode::if_acmpeq, Opcode::if_acmpeq_quick, 2, Equal},
         {Opcode::if_acmpne, Opcode::if_acmpne_quick, 2, NotEqual},
     };
+    return kForms;
+}
 
+Condition Emitter::conditionOf(Opcode quickBranch) {
+    for (const BranchForm& form : branchForms()) {
+        if (form.quick == quickBranch) return form.taken;
+    }
+    VM_ASSERT(false);
+    return Condition::Equal;
+}
+
+void Emitter::defineConditionalBranches() {
     Code firstRunTail[2];
     for (const Tos state : {Tos::Zero, Tos::One}) {
         firstRunTail[static_cast<int>(state)] = emitIn(Section::Cold, [&] {
@@ -181,7 +192,7 @@ void Emitter::defineConditionalBranches() {
             emitFirstRunTail();
         });
     }
-    for (const BranchForm& form : kForms) {
+    for (const BranchForm& form : branchForms()) {
         auto firstRun = [&] {
             mov(cacheB, compareBranchOperands(form));
             setIf(form.taken, cl);
@@ -198,9 +209,10 @@ void Emitter::defineConditionalBranches() {
                 compareBranchOperands(form);
             }
             when(form.taken, [&] {
-                const auto sign = static_cast<size_t>(opcodeByte(form.quick) - opcodeByte(Opcode::ifeq_quick));
-                if (tos == Tos::Zero && sign < std::size(takenOnSign_) && takenOnSign_[sign].address == nullptr) {
-                    bind(takenOnSign_[sign]);
+                const auto branch = static_cast<size_t>(form.quick - Opcode::ifeq_quick);
+                if (tos == Tos::Zero && branch < std::size(takenOnBranch_)
+                    && takenOnBranch_[branch].address == nullptr) {
+                    bind(takenOnBranch_[branch]);
                 }
                 takeCountedBranch();
             });

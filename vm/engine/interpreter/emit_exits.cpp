@@ -1,4 +1,6 @@
 // The exits through which handlers raise exceptions, and the way back in at a catch clause. See raising.h.
+#include <xmmintrin.h>
+
 #include "emitter.h"
 #include "instance.h"
 #include "raising.h"
@@ -111,11 +113,29 @@ void Emitter::emitStackOverflowResume() {
     jmp(mmiResumeAtHandler);
 }
 
-void Emitter::emitResumeAtHandler() {
+// As at a call-in, the floating-point modes are loaded only when they are not the interpreter's: a catch nearly always
+// finds them so, and loading them would cost more than the rest of the catch. The sticky exception flags do not count.
+void Emitter::restoreFpuModes() {
     const MmiFpuControlWords* modes = mmiGetFpuControlWords();
-    fnclex();
-    fldcw(word[&modes->x87]);
-    ldmxcsr(dword[&modes->sse]);
+    sub(esp, 2 * kWord);
+    fnstcw(word[esp]);
+    stmxcsr(dword[esp + kWord]);
+    movzx(scratch, word[esp]);
+    mov(spare, dword[esp + kWord]);
+    add(esp, 2 * kWord);
+    and_(spare, ~static_cast<uint32_t>(_MM_EXCEPT_MASK));
+    xor_(spare, modes->sse);
+    xor_(scratch, modes->x87);
+    or_(scratch, spare);
+    rarely(Condition::NotZero, [&] {
+        fnclex();
+        fldcw(word[&modes->x87]);
+        ldmxcsr(dword[&modes->sse]);
+    });
+}
+
+void Emitter::emitResumeAtHandler() {
+    restoreFpuModes();
     push(cacheB);
     lea(scratch, ptr[frameAddress()]);
     publishFrame(scratch);

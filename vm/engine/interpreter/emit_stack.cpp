@@ -50,9 +50,28 @@ void Emitter::defineConstants() {
         twoWords(Opcode::dconst_0 + value, std::bit_cast<uint64_t>(static_cast<double>(value)));
     }
 
+    // A quick comparison with the constant that comes next is made here, and its branch goes on as its own handler
+    // would, with nothing cached.
     define(Opcode::bipush, [&] {
+        const Tos entry = tos;
+        const FusionTests tests = lookForNext(Producer::ByteConstant, lengthOf(Opcode::bipush));
         movsx(pushWord(), operandByte(1));
         dispatchNext();
+        for (const FoundForm& found : tests) {
+            VM_ASSERT(found.form->landing == Landing::Decided);
+            land(found.jump);
+            tos = entry;
+            movsx(spare, operandByte(1));
+            if (tos == Tos::Zero) {
+                cmp(dword[esp], spare);
+                lea(esp, ptr[esp + kWord]);  // keeps the flags
+            } else {
+                cmp(topWord(), spare);
+                if (tos == Tos::Two) push(cacheA);
+            }
+            tos = Tos::Zero;
+            goOnAsBranch(found.form->next, conditionOf(found.form->next), lengthOf(Opcode::bipush));
+        }
     });
     define(Opcode::sipush, [&] {
         loadSigned16(pushWord());
@@ -226,10 +245,11 @@ void Emitter::finishDouble(int length, bool inPlace, Opcode operation) {
         switch (form.landing) {
             case Landing::IntoLocal: storeDoubleOfNext(length, form.next == Opcode::dstore); break;
             case Landing::IntoField: storeDoubleField(length); break;
+            case Landing::IntoElement:
             case Landing::BeforeConstant:
                 spill();  // beneath the result
                 lea(pc, ptr[pc + length]);
-                jump(resultBeforeConstant_);
+                jump(form.landing == Landing::IntoElement ? resultIntoElement_ : resultBeforeConstant_);
                 break;
             default:
                 // The left operand is read in halves, since it may have been spilled from the cache; the result

@@ -1,8 +1,6 @@
 // The frame of the emitter: the order of emission, handler entries, dispatch and the small shared sequences.
 #include "emitter.h"
 
-#include <algorithm>
-
 #include "diagnostics/tool_events.h"
 #include "instance.h"
 #include "runtime.h"
@@ -251,8 +249,15 @@ Emitter::FusionTests Emitter::lookForNext(Producer producer, int at, std::option
         }
         return tests;
     }
-    VM_ASSERT(lookup == Lookup::Chain || lookup == Lookup::Screened);
+    VM_ASSERT(lookup == Lookup::Chain || lookup == Lookup::Marked);
     movzx(opcodeRegister, operandByte(at));
+    ForwardJump unmarked{};
+    if (lookup == Lookup::Marked) {
+        uint32_t marks = FusionMarks::bitOf(producer);
+        if (also) marks |= FusionMarks::bitOf(*also);
+        test(dword[opcodeRegister * kWord + addressOf(kFusionMarks.byOpcode)], marks);
+        unmarked = jumpAheadIf(Condition::Zero);
+    }
     int countedFrom = 0;  // the opcode that the register holds the distance from
     auto lookFor = [&](const FusedForm& form) {
         if (form.count == 1) {
@@ -264,24 +269,12 @@ Emitter::FusionTests Emitter::lookForNext(Producer producer, int at, std::option
         cmp(opcodeRegister, form.count - 1);
         found(form, Condition::BelowOrEqual);
     };
-    ForwardJump outside{};
-    const std::span<const FusedForm> forms = formsOf(producer);
-    if (lookup == Lookup::Screened) {
-        VM_ASSERT(!also);
-        auto byOpcode = [](const FusedForm& one, const FusedForm& other) { return one.next < other.next; };
-        const Opcode lowest = std::min_element(forms.begin(), forms.end(), byOpcode)->next;
-        const FusedForm& highest = *std::max_element(forms.begin(), forms.end(), byOpcode);
-        sub(opcodeRegister, opcodeByte(lowest));
-        cmp(opcodeRegister, highest.next - lowest + highest.count - 1);
-        outside = jumpAheadIf(Condition::Above);
-        countedFrom = opcodeByte(lowest);
-    }
-    for (const FusedForm& form : forms) lookFor(form);
+    for (const FusedForm& form : formsOf(producer)) lookFor(form);
     if (also) {
-        VM_ASSERT(rowOf(*also).lookup == Lookup::Chain);
+        VM_ASSERT(rowOf(*also).lookup == lookup);
         for (const FusedForm& form : fusedFormsOf(*also)) lookFor(form);
     }
-    if (lookup == Lookup::Screened) land(outside);
+    if (lookup == Lookup::Marked) land(unmarked);
     return tests;
 }
 

@@ -149,6 +149,7 @@ private:
     // Entered with the exception code in `spare`.
     void emitRaiser();
     void emitResumeAtHandler();
+    void restoreFpuModes();
     void emitStackOverflowResume();
 
     // Constants, locals and the operand stack (emit_stack.cpp).
@@ -180,6 +181,9 @@ private:
     void defineArrayCreation();
     void checkElement(const Reg32& array, const Reg32& index);
     void checkStoredReference(const Reg32& array, const Reg32& value);
+    // Ends the handler of daload, with the element at `element` and the array and the index no longer cached.
+    void loadDoubleElement(const RegExp& element);
+    void emitResultIntoElement();
     enum class NewArrayOf { Operand, References };  // newarray's primitive type, or references
     void allocateArray(NewArrayOf elements);
     void runInitializerIfNext(int length);
@@ -222,6 +226,9 @@ private:
     // Branches and switches (emit_branches.cpp).
 
     struct BranchForm;
+    static std::span<const BranchForm> branchForms();
+    // The condition on which a quick conditional branch is taken.
+    static Condition conditionOf(Opcode quickBranch);
 
     void emitCompileOnCountdown();
     void emitBackEdgeSteps();
@@ -244,11 +251,11 @@ private:
             VM_ASSERT(found.form->landing == Landing::Decided);
             land(found.jump);
             tos = Tos::Zero;
-            goOnAsSignBranch(found.form->next, decide(found.form->next), length);
+            goOnAsBranch(found.form->next, decide(found.form->next), length);
         }
     }
     // With the flags set, pc at the comparison and the branch `length` bytes on.
-    void goOnAsSignBranch(Opcode branch, Condition taken, int length);
+    void goOnAsBranch(Opcode branch, Condition taken, int length);
     void takeUncountedBranch(const Reg32& offset);
     void locateSwitchTable(const Reg32& table);
 
@@ -395,11 +402,13 @@ private:
     Code mmiCompileOnCountdown = nullptr;
     Code mmiCompileOnInvocation = nullptr;  // entered by a jump with the invoker's registers
     Code backEdgeStep_[2] = {};             // by cache state; no branch continues with two words cached
-    // The taken paths of ifeq_quick to ifle_quick with nothing cached, where a comparison that decides the branch
-    // itself goes on, with pc at the branch.
-    Target takenOnSign_[Opcode::ifle_quick - Opcode::ifeq_quick + 1];
+    // The taken paths of ifeq_quick to if_icmple_quick with nothing cached, where a comparison that decides the
+    // branch itself goes on, with pc at the branch.
+    Target takenOnBranch_[Opcode::if_icmple_quick - Opcode::ifeq_quick + 1];
     // Where a double result goes on that the next instruction, a constant, may be compared with.
     Target resultBeforeConstant_;
+    // Where a double result goes on that the next instruction, a dastore, stores.
+    Target resultIntoElement_;
 };
 
 }  // namespace mmi

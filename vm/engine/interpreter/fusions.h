@@ -23,11 +23,13 @@ enum class Producer : uint8_t {
     DoublePair,          // a double local or constant followed by a second load of a double local
     DoubleConstant,      // ldc2_w_quick, of a long or a double
     DoubleField,         // getfield2_quick
+    DoubleElement,       // daload
     DoubleResult,        // every double operation, fused or not, with its result in xmm0
     DoubleProduct,       // dmul or ddiv whose left operand lies in memory: it also looks for these
     ResultThenConstant,  // a double result followed by an ldc2_w_quick
     LongComparison,      // lcmp, also where a constant is its right operand
     FloatingComparison,  // fcmpl to dcmpg, also fused ones; equality needs a second test, and is not looked for
+    ByteConstant,        // bipush
     Duplicate,           // dup
     Local0,              // aload_0
     NewObject,           // new_quick
@@ -36,11 +38,11 @@ enum class Producer : uint8_t {
 
 // How a producer finds its forms among the opcodes.
 enum class Lookup : uint8_t {
-    Compare,   // the opcode's byte is compared with each in turn
-    Chain,     // loaded into the opcode register and compared with each in turn; a row of consecutive opcodes takes
-               // one unsigned comparison, from which the comparisons after it are counted
-    Screened,  // the same after one unsigned comparison that passes over every opcode outside the rows' range
-    Table,     // a table of where to go on, by the opcode, in each cache state
+    Compare,  // the opcode's byte is compared with each in turn
+    Chain,    // loaded into the opcode register and compared with each in turn; a row of consecutive opcodes takes
+              // one unsigned comparison, from which the comparisons after it are counted
+    Marked,   // the same after one test of the producer's mark in kFusionMarks, which passes over the other opcodes
+    Table,    // a table of where to go on, by the opcode, in each cache state
 };
 
 // Whether a form is kept where no forecasts are made, as long as no debugger watches.
@@ -52,9 +54,10 @@ enum class Landing : uint8_t {
     Operand,         // the value is the right operand of the next instruction, which uses it straight from memory
     IntoLocal,       // the next instruction stores the double into its local, which it is copied to
     IntoField,       // putfield2_quick stores the result, with its object beneath it
+    IntoElement,     // dastore stores the result, with its array and index beneath it
     BeforeConstant,  // the result is pushed, and the constant goes on as ResultThenConstant
     Summed,          // the value beneath and the product or quotient are added or subtracted, and go on as a result
-    Decided,         // the comparison decides the quick branch on the sign of its result
+    Decided,         // the comparison decides the quick branch after it, on the sign of its result or on itself
     ReadFromCopy,    // getfield reads the field of the copy, which is not pushed
     Rewritten,       // aload_0 and getfield_quick are rewritten into the one instruction `hardware`
     BothCached,      // the reference is left in both cache registers
@@ -68,15 +71,17 @@ struct ProducerRow {
 };
 
 inline constexpr ProducerRow kProducers[] = {
-    {Producer::DoubleLocal, Lookup::Chain, Kept::WithForecasts},
+    {Producer::DoubleLocal, Lookup::Marked, Kept::WithForecasts},
     {Producer::DoublePair, Lookup::Chain, Kept::WithForecasts},
     {Producer::DoubleConstant, Lookup::Table, Kept::WithForecasts},
-    {Producer::DoubleField, Lookup::Screened, Kept::WithForecasts},
-    {Producer::DoubleResult, Lookup::Chain, Kept::WithForecasts},
-    {Producer::DoubleProduct, Lookup::Chain, Kept::WithForecasts},
+    {Producer::DoubleField, Lookup::Marked, Kept::WithForecasts},
+    {Producer::DoubleElement, Lookup::Marked, Kept::WithForecasts},
+    {Producer::DoubleResult, Lookup::Marked, Kept::WithForecasts},
+    {Producer::DoubleProduct, Lookup::Marked, Kept::WithForecasts},
     {Producer::ResultThenConstant, Lookup::Compare, Kept::WithForecasts},
     {Producer::LongComparison, Lookup::Compare, Kept::WithForecasts},
     {Producer::FloatingComparison, Lookup::Compare, Kept::WithForecasts},
+    {Producer::ByteConstant, Lookup::Marked, Kept::WithForecasts},
     {Producer::Duplicate, Lookup::Compare, Kept::WithForecasts},
     {Producer::Local0, Lookup::Compare, Kept::OutsideDebugging},
     {Producer::NewObject, Lookup::Compare, Kept::OutsideDebugging},
@@ -130,14 +135,24 @@ inline constexpr FusedForm kFusedForms[] = {
     {Producer::DoubleConstant, Opcode::dload_0, 4, Landing::SecondLoad},
     {Producer::DoubleConstant, Opcode::dload, 1, Landing::SecondLoad},
 
-    // A long field is not fused: the screen passes over every opcode but the double ones.
+    // A long field is not fused: the long operations are not among these.
     {Producer::DoubleField, Opcode::dmul, 1, Landing::Operand},
     {Producer::DoubleField, Opcode::dsub, 1, Landing::Operand},
     {Producer::DoubleField, Opcode::dadd, 1, Landing::Operand},
     {Producer::DoubleField, Opcode::ddiv, 1, Landing::Operand},
 
+    // An element is an operand as a field is, or copied into a local; the loads of locals and of arrays that mostly
+    // follow one are passed over by the one test of the mark.
+    {Producer::DoubleElement, Opcode::dadd, 1, Landing::Operand},
+    {Producer::DoubleElement, Opcode::dmul, 1, Landing::Operand},
+    {Producer::DoubleElement, Opcode::dsub, 1, Landing::Operand},
+    {Producer::DoubleElement, Opcode::ddiv, 1, Landing::Operand},
+    {Producer::DoubleElement, Opcode::dstore_0, 4, Landing::IntoLocal},
+    {Producer::DoubleElement, Opcode::dstore, 1, Landing::IntoLocal},
+
     {Producer::DoubleResult, Opcode::dstore, 1, Landing::IntoLocal},
     {Producer::DoubleResult, Opcode::dstore_0, 4, Landing::IntoLocal},
+    {Producer::DoubleResult, Opcode::dastore, 1, Landing::IntoElement},
     {Producer::DoubleResult, Opcode::putfield2_quick, 1, Landing::IntoField},
     {Producer::DoubleResult, Opcode::ldc2_w_quick, 1, Landing::BeforeConstant},
 
@@ -159,6 +174,14 @@ inline constexpr FusedForm kFusedForms[] = {
     {Producer::FloatingComparison, Opcode::ifgt_quick, 1, Landing::Decided},
     {Producer::FloatingComparison, Opcode::ifge_quick, 1, Landing::Decided},
     {Producer::FloatingComparison, Opcode::iflt_quick, 1, Landing::Decided},
+
+    // A character or a small number compared with a value, as in c == '{'; the branch is decided by the comparison.
+    {Producer::ByteConstant, Opcode::if_icmpeq_quick, 1, Landing::Decided},
+    {Producer::ByteConstant, Opcode::if_icmpne_quick, 1, Landing::Decided},
+    {Producer::ByteConstant, Opcode::if_icmplt_quick, 1, Landing::Decided},
+    {Producer::ByteConstant, Opcode::if_icmpge_quick, 1, Landing::Decided},
+    {Producer::ByteConstant, Opcode::if_icmpgt_quick, 1, Landing::Decided},
+    {Producer::ByteConstant, Opcode::if_icmple_quick, 1, Landing::Decided},
 
     // A reference is mostly duplicated for a field to be read from it and written back, as in a.x += y.
     {Producer::Duplicate, Opcode::getfield_quick, 1, Landing::ReadFromCopy},
@@ -190,6 +213,26 @@ constexpr std::span<const FusedForm> formsOf(Producer producer) {
 // The most forms that one handler looks for.
 inline constexpr size_t kMostFusedForms = 17;
 
+// By opcode, a bit for each producer that absorbs it: where nothing follows that the handler absorbs, which is the
+// commonest case for most of them, one test passes over all of its forms.
+struct FusionMarks {
+    uint32_t byOpcode[kOpcodeCount];
+
+    static constexpr uint32_t bitOf(Producer producer) { return 1u << static_cast<unsigned>(producer); }
+};
+
+constexpr FusionMarks markFusions() {
+    FusionMarks marks{};
+    for (const FusedForm& form : kFusedForms) {
+        for (int step = 0; step < form.count; step++) {
+            marks.byOpcode[opcodeByte(form.next + step)] |= FusionMarks::bitOf(form.producer);
+        }
+    }
+    return marks;
+}
+
+inline constexpr FusionMarks kFusionMarks = markFusions();
+
 namespace fusion_checks {
 
 constexpr bool everyProducerHasItsRows() {
@@ -197,7 +240,7 @@ constexpr bool everyProducerHasItsRows() {
     for (size_t index = 0; index < std::size(kProducers); index++) {
         const Producer producer = kProducers[index].producer;
         if (static_cast<size_t>(producer) != index || formsOf(producer).empty()) return false;
-        if (formsOf(producer).size() > kMostFusedForms) return false;
+        if (formsOf(producer).size() > kMostFusedForms || index >= 32) return false;
         forms += formsOf(producer).size();
     }
     return forms == std::size(kFusedForms);  // so no producer's rows are split

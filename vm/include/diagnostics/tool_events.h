@@ -5,6 +5,10 @@
 
 #include "types.h"
 
+// Every component calls these within the machine alone. Declared so, they are called directly, and a hook that only
+// passes its call on jumps to the poster.
+#pragma GCC visibility push(hidden)
+
 class _jobject;
 struct JNINativeInterface_;
 
@@ -263,3 +267,5 @@ char* jvmmiThreadName(ExecEnv*, char (&name)[kJvmmiThreadNameSize]);
 void* jvmpi_interface();
 void* jvmdiGetInterface(void* javaVM);
 void* jvmmiGetInterface(void* javaVM);
+
+#pragma GCC visibility pop

@@ -52,6 +52,8 @@ inline void dropCache(AllocCache& cache) { cache.base = cache.remaining = cache.
 
 // Gives the objects carved so far their allocation bits. Either the cache's owner is stopped or it is the caller.
 void stFlushAllocCacheBits(AllocCache& cache);
+// The same completion, under the name by which the transient heap's caches know it.
+inline void stSetAllocBitsForRange(AllocCache& cache) { stFlushAllocCacheBits(cache); }
 // The same for a stopped thread that goes on using its cache; false if the carved objects are damaged.
 bool stFlushCacheChecked(AllocCache& cache);
 inline bool stFlushThreadAllocCacheChecked(ExecEnv* thread) { return stFlushCacheChecked(thread->allocCache); }

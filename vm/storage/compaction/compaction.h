@@ -83,6 +83,7 @@ constexpr uint32_t kBytesPerFrWord = 32 * sizeof(Object*);
 inline uint32_t frWordIndex(uintptr_t address) { return (address - mainHeap.base) / kBytesPerFrWord; }
 inline uint32_t frMask(uintptr_t address) { return 1u << ((address - mainHeap.base) / sizeof(Object*) % 32); }
 inline void setFrBit(uintptr_t address) { atomicOr(&frBits.words[frWordIndex(address)], frMask(address)); }
+inline void clearFrBit(uintptr_t address) { atomicAnd(&frBits.words[frWordIndex(address)], ~frMask(address)); }
 
 // Calls `visit(uintptr_t address)` for the bits that are set in these words.
 template <typename Visitor>
@@ -98,6 +99,11 @@ void forEachFrBit(uint32_t firstIndex, uint32_t endIndex, Visitor visit) {
 // For the marker: a slot of a live object, whose value may need fixing if it refers into the section.
 inline void icRecordSlot(Object** slot) {
     if (incremental.icActive && incremental.contains(*slot) && isCollected(slot)) setFrBit(addressOf(slot));
+}
+
+// For reference processing: a slot that it sets to null needs no fixing.
+inline void icForgetSlot(Object** slot) {
+    if (incremental.icActive && isCollected(slot)) clearFrBit(addressOf(slot));
 }
 
 // For the marker: the target of a conservative root.

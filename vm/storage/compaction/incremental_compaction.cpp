@@ -37,7 +37,7 @@ struct IcThreadRange {
 IcThreadRange parts[kMostParts];
 uint32_t icThreadCount;
 uint32_t icSectionShift;
-uint64_t nextSectionStart;
+uint32_t icSectionIndex;  // of the section that icNextSection chooses: its address >> icSectionShift
 WorkCounter unclaimed;
 
 std::span<IcThreadRange> usedParts() { return {parts, icThreadCount}; }
@@ -47,6 +47,9 @@ bool isMovable(const ObjectHeader* header) {
     constexpr uint32_t kFixedBits = ObjectHeader::kUnmovable | ObjectHeader::kPinned | ObjectHeader::kHashed;
     return (header->olink & kFixedBits) == 0 && header->chunkSize() <= kLargestMovable;
 }
+
+// The first chunk in [from, to) with its allocation bit, or `to`.
+uintptr_t icFirstAllocatedChunk(uintptr_t from, uintptr_t to) { return nextSetBit(allocBits, from, to); }
 
 // Parts start at words of allocation bits, so no two threads write the same one.
 void icSplitSection() {
@@ -66,7 +69,7 @@ void icSplitSection() {
 void icBuildBreakTableTask(IcThreadRange& part) {
     Break* last = part.breaks;
     *last = {part.start, 0};
-    uintptr_t packedEnd = nextSetBit(allocBits, part.start, part.end);
+    uintptr_t packedEnd = icFirstAllocatedChunk(part.start, part.end);
     forEachAllocatedChunk(packedEnd, part.end, [&](ObjectHeader* header) {
         const uintptr_t chunk = addressOf(header);
         const bool hasRoom = last + 2 < part.breaks + kBreakTableCapacity;
@@ -181,6 +184,13 @@ void icFixReferences(ExecEnv* ee) {
 
 }  // namespace
 
+namespace {
+
+// The section that holds the heap's first reference.
+uint32_t firstSectionIndex() { return (mainHeap.allocatableStart + kReferenceOffset) >> icSectionShift; }
+
+}  // namespace
+
 void initializeIncrementalCompaction() {
     TRACE_CALL(initializeIncrementalCompaction);
     for (IcThreadRange& part : usedParts()) sysFree(part.breaks);
@@ -191,7 +201,7 @@ void initializeIncrementalCompaction() {
         if (!part.breaks)
             panicNoMemory("JVMST065: Cannot allocate memory for break tables in initializeIncrementalCompaction()");
     }
-    nextSectionStart = 0;
+    icSectionIndex = firstSectionIndex();
     icNextSection();
 }
 
@@ -199,15 +209,18 @@ void icCountSections() {
     incremental.icSectionCount = ((mainHeap.limit - mainHeap.allocatableStart) >> icSectionShift) + 1;
 }
 
-// Sections are aligned to their size in the address space, so the heap's first and last may be partial.
+// Sections are aligned to their size in the address space, so the heap's first and last may be partial. After the
+// last, or when the heap's start has moved past the chosen one, the cycle goes back to the section of the start.
 void icNextSection() {
     icCountSections();
-    const uint32_t sectionSize = 1u << icSectionShift;
     const uintptr_t firstReference = mainHeap.allocatableStart + kReferenceOffset;
-    if (nextSectionStart < firstReference || nextSectionStart > mainHeap.limit) nextSectionStart = firstReference;
-    incremental.icFrom = nextSectionStart;
-    nextSectionStart = alignDown(nextSectionStart, sectionSize) + sectionSize;
-    incremental.icTo = smallerOf<uint64_t>(nextSectionStart, mainHeap.limit + kReferenceOffset);
+    auto startOf = [](uint64_t index) { return index << icSectionShift; };
+    if (startOf(icSectionIndex) > mainHeap.limit || startOf(icSectionIndex + 1) <= firstReference) {
+        icSectionIndex = firstSectionIndex();
+    }
+    incremental.icFrom = largerOf<uint64_t>(startOf(icSectionIndex), firstReference);
+    icSectionIndex++;
+    incremental.icTo = smallerOf<uint64_t>(startOf(icSectionIndex), mainHeap.limit + kReferenceOffset);
     TRACE(icSectionChosen, incremental.icFrom, incremental.icTo);
 }
 

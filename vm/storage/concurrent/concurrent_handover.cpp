@@ -85,9 +85,7 @@ void clearStatistics() {
 // With FR-bit upkeep, a link that is cleared loses its bit.
 void clearLink(JavaReference* reference) {
     reference->next = nullptr;
-    if (incremental.icActive && isCollected(&reference->next)) {
-        atomicAnd(&frBits.words[frWordIndex(addressOf(&reference->next))], ~frMask(addressOf(&reference->next)));
-    }
+    icForgetSlot(&reference->next);
 }
 
 void setLink(JavaReference* reference, Object* next) {

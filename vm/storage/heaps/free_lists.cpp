@@ -189,6 +189,8 @@ void stFillPinnedReserve(uint32_t pending) {
         const bool takeWhole = chunk->size < wanted + mainHeap.minFreeChunk;
         if (takeWhole && !chunk->next) break;  // the list is never emptied
 
+        // A rest too small to list goes with the chunk, and counts among the free bytes that no list holds.
+        if (takeWhole && chunk->size > wanted) allocationStatistics.darkMatterBytes += chunk->size - wanted;
         freeList.cutAfter(previous, takeWhole ? chunk->size : wanted, mainHeap.minFreeChunk);
         mainHeap.freeBytes -= chunk->size;
         wanted -= smallerOf(wanted, chunk->size);

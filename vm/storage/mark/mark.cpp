@@ -24,11 +24,16 @@ constexpr int32_t kSmallestSlice = 10;
 
 void* markStackArea;
 
+// Sets the bit atomically; 1 if it was set already, 0 if this call set it.
+[[gnu::always_inline]] inline int testAndSetBit(uint32_t* word, uint32_t mask) {
+    return (__atomic_fetch_or(word, mask, __ATOMIC_RELAXED) & mask) != 0;
+}
+
 // True for the one thread that set the bit. With helpers about, other bits of the word may be changing.
 [[gnu::always_inline]] inline bool claimBit(uint32_t& word, uint32_t bit, bool shared) {
     const uint32_t mask = 1u << bit;
     if ((loadRelaxed(word) & mask) != 0) return false;
-    if (shared) return (__atomic_fetch_or(&word, mask, __ATOMIC_RELAXED) & mask) == 0;
+    if (shared) return testAndSetBit(&word, mask) == 0;
     word |= mask;
     return true;
 }
@@ -191,7 +196,7 @@ private:
     [[gnu::always_inline]] void scanSlice(Object* array) {
         MarkEntry* const pair = top_ - 1;
         *top_++ = addressOf(array);
-        const int32_t depth = pair - stack_.entries;
+        const int32_t depth = pair + 1 - stack_.entries;  // below the array: its index and what lies under it
         int32_t budget = smallerOf<int32_t>(largerOf(kSmallestSlice, kSliceDepth - depth), end() - top_);
 
         int32_t index = static_cast<int32_t>(*pair / 2);

@@ -30,7 +30,7 @@ void rescanOverflowBits(ExecEnv* ee, MarkStack& stack, const Heap& heap) {
     forEachFrBit(frWordIndex(heap.base), endIndex, [&](uintptr_t address) {
         Object* object = validatedReference(address);
         if (!object) return;
-        atomicAnd(&frBits.words[frWordIndex(address)], ~frMask(address));
+        clearFrBit(address);
         TRACE(stOverflowedObject, object);
         pushMarked(stack, object);
         publishSurplus(ee, stack);

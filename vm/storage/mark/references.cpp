@@ -42,6 +42,7 @@ public:
         if (isEmpty()) return nullptr;
         JavaReference* reference = JavaReference::from(head_);
         head_ = std::exchange(reference->next, nullptr);
+        icForgetSlot(&reference->next);
         return reference;
     }
 
@@ -101,6 +102,7 @@ uint32_t enqueueReferences(ExecEnv* ee, ReferenceList list, Referent treatment, 
     for (; JavaReference* reference = dead.pop(); count++) {
         if (treatment == Referent::Clear) {
             reference->referent = nullptr;
+            icForgetSlot(&reference->referent);
         } else {
             markAndPush(rootStack(), reference->referent);
             markToCompletion(ee, Discovery::Off);

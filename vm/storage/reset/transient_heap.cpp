@@ -124,12 +124,13 @@ struct BitCount {
     const char* name;
     uint32_t& bytes;
     uint32_t needed;
+    bool expandsAtMargin;  // the alloc bits' expansion line has always stood at the margin
 };
 
 std::array<BitCount, 3> bitCountsFor(uint32_t heapBytes) {
-    return {{{"mark", th.markBitBytes, chunkBitBytesFor(heapBytes)},
-             {"alloc", th.allocBitBytes, chunkBitBytesFor(heapBytes)},
-             {"FR", th.frBitBytes, frBitBytesFor(heapBytes)}}};
+    return {{{"mark", th.markBitBytes, chunkBitBytesFor(heapBytes), false},
+             {"alloc", th.allocBitBytes, chunkBitBytesFor(heapBytes), true},
+             {"FR", th.frBitBytes, frBitBytesFor(heapBytes), false}}};
 }
 
 void growBitCounts(uint32_t heapBytes) {
@@ -137,8 +138,14 @@ void growBitCounts(uint32_t heapBytes) {
         stVerboseGCPrintf("  <GC(%u): need to expand transient %s bits for %u-byte heap>\n", collection.count,
                           count.name, heapBytes);
         if (count.needed <= count.bytes) continue;
-        stVerboseGCPrintf("  <GC(%u): expanded transient %s bits by %u to %u bytes>\n", collection.count, count.name,
-                          count.needed - count.bytes, count.needed);
+        const uint32_t growth = count.needed - count.bytes;
+        if (count.expandsAtMargin) {
+            stVerboseGCPrintf("<GC(%u): expanded transient %s bits by %u to %u bytes>\n", collection.count, count.name,
+                              growth, count.needed);
+        } else {
+            stVerboseGCPrintf("  <GC(%u): expanded transient %s bits by %u to %u bytes>\n", collection.count,
+                              count.name, growth, count.needed);
+        }
         count.bytes = count.needed;
     }
 }
@@ -180,7 +187,7 @@ int64_t refillCache(AllocCache& cache) {
         cache.capacity += blockSize;
         cache.remaining += blockSize;
     } else {
-        stFlushAllocCacheBits(cache);
+        stSetAllocBitsForRange(cache);
         cache.capacity = cache.remaining = blockSize - sizeof(ObjectHeader);
     }
     formatFiller(block, cache.capacity + sizeof(ObjectHeader), cache.capacity);
@@ -411,7 +418,7 @@ Object* stAllocTransientClassObject(ExecEnv* ee, uint32_t dataBytes, MethodTable
 // A thread that was stopped inside a carve keeps its cache, pinned, since it holds the cache's addresses.
 void prepareThreadTransientCache(ExecEnv* thread) {
     AllocCache& cache = thread->transientAllocCache;
-    stFlushAllocCacheBits(cache);
+    stSetAllocBitsForRange(cache);
     if (cache.busy == 0 || cache.base == 0) return dropCache(cache);
     Object* filler = fillerOf(cache);
     filler->header()->olink |= ObjectHeader::kPinned;
@@ -425,7 +432,7 @@ void completeTransientCaches(uintptr_t holding) {
         AllocCache& cache = thread->transientAllocCache;
         const bool holds = holding >= cache.base + cache.remaining && holding < cache.base + cache.capacity;
         if (cache.base == 0 || (holding != 0 && !holds)) return;
-        stFlushAllocCacheBits(cache);
+        stSetAllocBitsForRange(cache);
         cache.capacity = cache.remaining;
     });
 }

@@ -21,7 +21,7 @@ namespace st {
 namespace {
 
 ExecEnv* resettingThread;
-ExecEnv* scannedThread;
+ExecEnv* scanTargetThread;
 
 // ---- Thread stacks and JNI global references ----
 
@@ -32,7 +32,7 @@ void checkWord(ExecEnv* ee, Object** slot) {
     if (addressOf(value) % kObjectAlignment != 0 || !transientHeap.contains(value)) return;
     if (!isAllocated(value)) completeTransientCaches(addressOf(value));
     if (!isAllocated(value)) return;
-    const uint32_t reason = scannedThread == resettingThread ? kOwnStackRefersToTransient : kStackRefersToTransient;
+    const uint32_t reason = scanTargetThread == resettingThread ? kOwnStackRefersToTransient : kStackRefersToTransient;
     reportUnresettable(ee, reason, value, slot);
 }
 
@@ -341,7 +341,7 @@ int emptyTransientHeap(ExecEnv* ee) {
 }  // namespace
 
 void checkTransientRefsOfThread(ExecEnv* ee, ExecEnv* thread) {
-    scannedThread = thread;
+    scanTargetThread = thread;
     jvm.xe.xeScanThreadFrames(ee, thread, traceTransientFrame, checkTransientRefSlot, checkTransientRefsInRange, 0,
                               false);
 }

@@ -8,7 +8,8 @@
 namespace jni {
 
 inline void* guardIfAsked(JNIEnv* env, jarray array, void* elements, jboolean* isCopy, bool critical) {
-    return vmOptions.jniGuardArrayCopies && elements ? CopyArray(env, array, elements, isCopy, critical) : elements;
+    if (!vmOptions.jniGuardArrayCopies || !elements) return elements;
+    return CopyArray(env, array, elements, elementSizeOf(objectOf(array)->arrayType()), isCopy, critical);
 }
 
 // True when the elements are the array's own, which the live function has yet to release.

@@ -51,7 +51,7 @@ void checkMonitor(JNIEnv* env, jobject object, const char* complaintAboutNull);
 // Under -Xcheck:nabounds native code works on a copy of an array's elements that lies between two guard areas.
 
 // Takes what the live function has just answered, gives that back at once, and answers the copy.
-void* CopyArray(JNIEnv* env, jarray array, void* elements, jboolean* isCopy, bool critical);
+void* CopyArray(JNIEnv* env, jarray array, void* elements, int32_t elementSize, jboolean* isCopy, bool critical);
 // Writes the copy back whatever the mode, checks the guards, and frees the copy unless the mode is JNI_COMMIT.
 void checked_jni_FreeArray(JNIEnv* env, jarray array, void* copy, jint mode, const char* complaintAboutCopy);
 

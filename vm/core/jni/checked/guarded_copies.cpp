@@ -71,8 +71,8 @@ void freeCopy(JNIEnv* env, GuardedArrayCopy* copy) {
 
 }  // namespace
 
-void* CopyArray(JNIEnv* env, jarray array, void* elements, jboolean* isCopy, bool critical) {
-    const uint32_t length = byteLengthOf(objectOf(array), jniLiveTable.GetArrayLength(env, array));
+void* CopyArray(JNIEnv* env, jarray array, void* elements, int32_t elementSize, jboolean* isCopy, bool critical) {
+    const uint32_t length = static_cast<uint32_t>(jniLiveTable.GetArrayLength(env, array)) * elementSize;
     size_t mapped = 0;
     void* region = sysMapMem(GuardedArrayCopy::sizeFor(length), &mapped);
     if (!region) reportMisuse(env, "nabounds/CopyArray: sysMapMem failed");
