@@ -108,12 +108,13 @@ public class LoadingWhenFull {
 """
 
 # Collections after the first find nothing to move, while the frame of main, which the collector reads as a conservative
-# root, holds an object in place.
+# root, holds an object in place. The finalizer thread may run the one finalizer that start-up leaves after any of them,
+# and the next one then compacts the space that it freed: so either the second or the third moves nothing.
 STILL = """
 public class Still {
     public static void main(String[] args) {
         byte[] held = new byte[100];
-        for (int i = 0; i < 3; i++) System.gc();
+        for (int i = 0; i < 10; i++) System.gc();
         System.out.println(held.length);
     }
 }
@@ -678,7 +679,8 @@ class StorageTest(harness.VmTest):
         result = self.java("-Xcompactgc", "-verbose:gc", "-Dkyx.dg.trc.maximal=stCompactionCensusSwitch",
                            "-Dkyx.dg.trc.print=stCensusStillDosed,stCensusStillThreaded", "Still")
         self.check(result, out="100\n")
-        self.assertIn("<GC(3): moved 0 objects, 0 bytes, reason=7>", result.err)
+        # The machine's own threads may still allocate between the first collections, but not between ten of them.
+        self.assertRegex(result.err, r"<GC\(\d+\): moved 0 objects, 0 bytes, reason=7>")
         self.assertNotIn(" - stCensusStill", result.err)
 
     def test_classes_of_dead_loaders_are_unloaded(self):

@@ -123,9 +123,12 @@ public class ConcurrentGraph extends Thread {
         }
     }
 
-    // Allocates slowly for a while: a cycle that starts now ends by tracing, not by a failed allocation.
+    // Allocates slowly, half as much again as the heap holds: a cycle starts on the way and ends by tracing, not by a
+    // failed allocation. The amount is counted rather than the time, since a loaded machine sleeps longer and would
+    // allocate too little for any cycle to start.
     static void trickle() throws InterruptedException {
-        for (long stop = System.currentTimeMillis() + 3000; System.currentTimeMillis() < stop;) {
+        final int bytesPerRound = 64 * (240 + 16);
+        for (long left = Runtime.getRuntime().totalMemory() * 3 / 2; left > 0; left -= bytesPerRound) {
             Object[] garbage = new Object[64];
             for (int i = 0; i < garbage.length; i++) garbage[i] = new byte[240];
             Thread.sleep(1);

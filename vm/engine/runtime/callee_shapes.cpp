@@ -16,6 +16,10 @@
 namespace {
 
 constexpr uint32_t kCall = shapeWord(CalleeShape::Call, 0);
+constexpr int kWordBytes = sizeof(uint32_t);  // of an argument, or of a field that a short form counts
+constexpr int kShortLoads = 4;                // iload_0 to iload_3, and the like
+// Every quick field instruction has a 16-bit operand, or a word index and a byte that it keeps.
+constexpr int kFieldInstructionLength = lengthOf(Opcode::getfield_quick);
 
 // A method is shaped only where no frame of its own could be seen, and no monitor or native code has to run.
 bool mayBeShaped(const MethodBlock& method) {
@@ -50,9 +54,7 @@ public:
     uint8_t byteAt(size_t offset) const { return loadRelaxed(method_.code[offset]); }
     // Whether the instruction at `offset` ends before the code does, so that its operands may be read.
     bool hasRoomFor(size_t offset, size_t length) const { return offset + length < method_.codeLength; }
-    uint16_t indexAt(size_t offset) const {
-        return static_cast<uint16_t>(byteAt(offset) << 8 | byteAt(offset + 1));
-    }
+    uint16_t indexAt(size_t offset) const { return static_cast<uint16_t>(byteAt(offset) << 8 | byteAt(offset + 1)); }
 
     // Whether the code ends at `offset` with the return that answers `words` words of the method's own kind.
     bool returnsAt(size_t offset, int words) const {
@@ -81,13 +83,15 @@ struct LocalLoad {
 std::optional<LocalLoad> localLoadAt(const CodeReader& code, size_t offset) {
     using enum Opcode;
     const Opcode opcode = code.at(offset);
-    auto words = [](int type) { return type == 1 || type == 3 ? 2 : 1; };  // of i, l, f, d, a
+    // The loads of each form come by type in the order int, long, float, double, reference.
+    auto words = [](int type) { return iload + type == lload || iload + type == dload ? 2 : 1; };
     if (opcode >= iload_0 && opcode <= aload_3) {
         const int position = opcode - iload_0;
-        return LocalLoad{static_cast<uint16_t>(position % 4), words(position / 4), 1};
+        return LocalLoad{static_cast<uint16_t>(position % kShortLoads), words(position / kShortLoads),
+                         lengthOf(iload_0)};
     }
-    if (opcode >= iload && opcode <= aload && code.hasRoomFor(offset, 2)) {
-        return LocalLoad{code.byteAt(offset + 1), words(opcode - iload), 2};
+    if (opcode >= iload && opcode <= aload && code.hasRoomFor(offset, lengthOf(iload))) {
+        return LocalLoad{code.byteAt(offset + 1), words(opcode - iload), lengthOf(iload)};
     }
     return std::nullopt;
 }
@@ -110,19 +114,25 @@ std::optional<Constant> constantAt(const MethodBlock& method, const CodeReader& 
     };
     const Opcode opcode = code.at(0);
     if (!code.hasRoomFor(0, lengthOf(opcode))) return std::nullopt;
-    if (opcode == aconst_null) return word(0, 1);
-    if (opcode >= iconst_m1 && opcode <= iconst_5) return word(static_cast<uint32_t>((opcode - iconst_0)), 1);
-    if (opcode >= fconst_0 && opcode <= fconst_2) return word(std::bit_cast<uint32_t>(float(opcode - fconst_0)), 1);
+    if (opcode == aconst_null) return word(0, lengthOf(opcode));
+    if (opcode >= iconst_m1 && opcode <= iconst_5) {
+        return word(static_cast<uint32_t>((opcode - iconst_0)), lengthOf(opcode));
+    }
+    if (opcode >= fconst_0 && opcode <= fconst_2) {
+        return word(std::bit_cast<uint32_t>(float(opcode - fconst_0)), lengthOf(opcode));
+    }
     if (opcode >= lconst_0 && opcode <= lconst_1) return twoWords(static_cast<uint64_t>(opcode - lconst_0));
     if (opcode >= dconst_0 && opcode <= dconst_1) return twoWords(std::bit_cast<uint64_t>(double(opcode - dconst_0)));
-    if (opcode == bipush) return word(static_cast<uint32_t>(static_cast<int8_t>(code.byteAt(1))), 2);
-    if (opcode == sipush) return word(static_cast<uint32_t>(static_cast<int16_t>(code.indexAt(1))), 3);
+    if (opcode == bipush) return word(static_cast<uint32_t>(static_cast<int8_t>(code.byteAt(1))), lengthOf(opcode));
+    if (opcode == sipush) return word(static_cast<uint32_t>(static_cast<int16_t>(code.indexAt(1))), lengthOf(opcode));
     if (opcode != ldc_quick && opcode != ldc_w_quick && opcode != ldc2_w_quick) return std::nullopt;
 
     const uint16_t index = opcode == ldc_quick ? code.byteAt(1) : code.indexAt(1);
     if (!poolHolds(method, index, opcode == ldc2_w_quick ? 2 : 1)) return std::nullopt;
     const ConstantPool& pool = *method.clazz->constantPool;
-    if (opcode == ldc2_w_quick) return Constant{2, pool.load(index + 1).bits, pool.load(index).bits, 3, index};
+    if (opcode == ldc2_w_quick) {
+        return Constant{2, pool.load(index + 1).bits, pool.load(index).bits, lengthOf(opcode), index};
+    }
     const ConstantTag tag = pool.tag(index);
     const bool isNumber = tag == ConstantTag::Integer || tag == ConstantTag::Float;
     if (!isNumber && !pool.isResolved(index)) return std::nullopt;
@@ -160,7 +170,7 @@ struct FieldUse {
 std::optional<FieldUse> fieldUseAt(const MethodBlock& method, const CodeReader& code, size_t offset) {
     using enum Opcode;
     const Opcode opcode = code.at(offset);
-    if (!code.hasRoomFor(offset, 3)) return std::nullopt;
+    if (!code.hasRoomFor(offset, kFieldInstructionLength)) return std::nullopt;
     switch (opcode) {
         case getfield_quick:
         case putfield_quick:
@@ -168,7 +178,7 @@ std::optional<FieldUse> fieldUseAt(const MethodBlock& method, const CodeReader& 
         case putfield2_quick: {
             const bool store = opcode == putfield_quick || opcode == putfield2_quick;
             const int words = opcode == getfield2_quick || opcode == putfield2_quick ? 2 : 1;
-            return FieldUse{store, false, false, words, code.byteAt(offset + 1) * 4};
+            return FieldUse{store, false, false, words, code.byteAt(offset + 1) * kWordBytes};
         }
         case getfield_quick_w:
         case putfield_quick_w:
@@ -204,7 +214,7 @@ uint32_t shapeOfGetter(const MethodBlock& method, const CodeReader& code) {
     const size_t offset = ofReceiver ? 1 : 0;
     const std::optional<FieldUse> use = fieldUseAt(method, code, offset);
     if (!use || use->isStore || use->isStatic == ofReceiver) return kCall;
-    if (!code.returnsAt(offset + 3, use->words) || !fitsShapeOperand(use->operand)) return kCall;
+    if (!code.returnsAt(offset + kFieldInstructionLength, use->words) || !fitsShapeOperand(use->operand)) return kCall;
     return shapeWord(accessShape(*use), use->operand);
 }
 
@@ -220,7 +230,7 @@ uint32_t shapeOfSetter(const MethodBlock& method, const CodeReader& code) {
     const std::optional<FieldUse> use = fieldUseAt(method, code, storeAt);
     if (!use || !use->isStore || use->isStatic == ofReceiver || use->words != load->words) return kCall;
     if (ofReceiver && load->local != 1) return kCall;
-    if (!code.returnsAt(storeAt + 3, 0) || !fitsShapeOperand(use->operand)) return kCall;
+    if (!code.returnsAt(storeAt + kFieldInstructionLength, 0) || !fitsShapeOperand(use->operand)) return kCall;
     return shapeWord(accessShape(*use), use->operand);
 }
 
@@ -230,7 +240,7 @@ uint32_t shapeOfArgument(const MethodBlock& method, const CodeReader& code) {
     if (!load || load->local + load->words > method.argsSize || !code.returnsAt(load->length, load->words)) {
         return kCall;
     }
-    const int32_t above = (method.argsSize - 1 - load->local) * 4;
+    const int32_t above = (method.argsSize - 1 - load->local) * kWordBytes;
     return shapeWord(load->words == 2 ? CalleeShape::TwoWordArgument : CalleeShape::Argument, above);
 }
 

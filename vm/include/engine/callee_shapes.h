@@ -10,8 +10,9 @@
 //      bits 8-31   the operand, signed, whose meaning the shape gives
 //
 // A shaped method posts no entry or exit event, so its call is made in full while a tool listens, and the interpreter
-// of -Xdebug never reads the word. Nor is it read of a method that a compiler library has taken over. A class loaded later may override the method: the word is read from the method that
-// the receiver selects, and that one has its own shape.
+// of -Xdebug never reads the word. Nor is it read of a method that a compiler library has taken over. A class loaded
+// later may override the method: the word is read from the method that the receiver selects, and that one has its own
+// shape.
 #pragma once
 
 #include <cstdint>
