@@ -157,7 +157,6 @@ class ResetTest(harness.VmTest):
         result = self.host("reset", "system-static", env={"KYX_JAVA_OPTIONS": "-Dkyx.jvm.events.output=stderr"})
         self.check(result, out="unresettable\n")
         events = re.findall(r"^CLASS=(\w+)\nDESCRIPTION=(.*)$", result.err, re.MULTILINE)
-        # The host ends without ending the machine, so the events that a last pass would write are not all there.
         self.assertIn(("ResetTraceEvent", "The Heap has been Compacted"), events)
         promotion = re.compile(r"0x[0-9A-F]{8} in transient heap \(length 0x[0-9A-F]{8}\) promoted to 0x[0-9A-F]{8} - "
                                r"originally referenced from 0x[0-9A-F]{8}$")

@@ -161,7 +161,11 @@ void resetWithExceptionPending() {
 int main(int, char** argv) {
     std::string_view scenario = argv[1];
     if (scenario == "uses") runManyUses();
-    if (scenario == "system-static") leaveTrace("leaveInSystemStatic");
+    if (scenario == "system-static") {
+        // Nothing of the use stays alive, so the machine ends, and its event writer writes what it has before then.
+        leaveTrace("leaveInSystemStatic");
+        vm->DestroyJavaVM();
+    }
     if (scenario == "thread") leaveTrace("leaveThread");
     if (scenario == "unstarted-threads") leaveUnstartedThreads();
     if (scenario == "middleware") tidyMiddleware();
