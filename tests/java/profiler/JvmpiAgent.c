@@ -579,7 +579,8 @@ JNIEXPORT jint JNICALL JVM_OnLoad(JavaVM* javaVM, char* options, void* reserved)
     /* A second GetEnv hands out the same table, with every event disabled again. */
     enable(JVMPI_EVENT_CLASS_LOAD);
     if ((*vm)->GetEnv(vm, (void**)&again, JVMPI_VERSION_1_2) != JNI_OK || again != pi) return JNI_ERR;
-    if (is("count")) {
+    /* "calls" counts as "count" does, for the program to read rather than for the end of the run. */
+    if (is("count") || is("calls")) {
         enable(JVMPI_EVENT_METHOD_ENTRY);
         enable(JVMPI_EVENT_METHOD_EXIT);
         enable(JVMPI_EVENT_JVM_SHUT_DOWN);
@@ -890,4 +891,10 @@ JNIEXPORT void JNICALL Java_Sampled_stopSampler(JNIEnv* env, jclass unused) {
     say("at least 80%% of them in the hot method with a line: %d", samples > 0 && samplesInHot * 5 >= samples * 4);
     if (samplesInHot * 5 < samples * 4) fprintf(stderr, "%d of %d samples in the hot method\n", samplesInHot, samples);
     say("the sampler's CPU time only grew: %d", !cpuTimeShrank);
+}
+
+JNIEXPORT jint JNICALL Java_ShapedCalls_methodEvents(JNIEnv* env, jclass unused) {
+    (void)env;
+    (void)unused;
+    return is("calls") ? methodEvents : -1;
 }
