@@ -1,6 +1,7 @@
 #pragma once
 
 #include "thread.h"
+#include "thread_word.h"
 
 namespace host {
 
@@ -46,6 +47,12 @@ bool isStoppedInGuardedCode(const sys_thread_t* thread);
 void pauseBeforeStoppingAgain();
 
 bool installSuspensionHandler();
+#ifdef _WIN32
+// The thread as the handler of the stopper's breakpoint finds it (win32/stopping.cpp), set by win32/thread.cpp for as
+// long as the thread is the host's. The handler may not reach the compiler's thread-local variables: their call goes
+// into the system's libraries, where the stopper could set the breakpoint again, inside the handler's own way.
+extern HOST_THREAD_WORD(sys_thread_t*) stoppableThread;
+#endif
 // For every thread that comes to the host: it may have inherited a mask that would make it impossible to stop.
 void unblockHostSignals();
 

@@ -137,9 +137,7 @@ class ResetTest(harness.VmTest):
         self.compile(MIDDLEWARE, into="boot")
 
     def test_a_hundred_uses_each_reset_with_their_finalizers_run_in_bounded_memory(self):
-        # Thirty on Windows: see the host program.
-        finalized = 5 * (30 if harness.WINDOWS else 100)
-        self.check(self.host("reset", "uses"), out=f"{finalized} finalized\n", err="")
+        self.check(self.host("reset", "uses"), out="500 finalized\n", err="")
 
     def test_a_use_that_leaves_a_trace_fails_that_reset_and_every_later_one(self):
         for trace in "system-static", "thread", "exception":
@@ -159,7 +157,6 @@ class ResetTest(harness.VmTest):
         result = self.host("reset", "system-static", env={"KYX_JAVA_OPTIONS": "-Dkyx.jvm.events.output=stderr"})
         self.check(result, out="unresettable\n")
         events = re.findall(r"^CLASS=(\w+)\nDESCRIPTION=(.*)$", result.err, re.MULTILINE)
-        # The host ends without ending the machine, so the events that a last pass would write are not all there.
         self.assertIn(("ResetTraceEvent", "The Heap has been Compacted"), events)
         promotion = re.compile(r"0x[0-9A-F]{8} in transient heap \(length 0x[0-9A-F]{8}\) promoted to 0x[0-9A-F]{8} - "
                                r"originally referenced from 0x[0-9A-F]{8}$")

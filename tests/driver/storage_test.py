@@ -114,7 +114,7 @@ STILL = """
 public class Still {
     public static void main(String[] args) {
         byte[] held = new byte[100];
-        for (int i = 0; i < 3; i++) System.gc();
+        for (int i = 0; i < 10; i++) System.gc();
         System.out.println(held.length);
     }
 }
@@ -679,7 +679,8 @@ class StorageTest(harness.VmTest):
         result = self.java("-Xcompactgc", "-verbose:gc", "-Dkyx.dg.trc.maximal=stCompactionCensusSwitch",
                            "-Dkyx.dg.trc.print=stCensusStillDosed,stCensusStillThreaded", "Still")
         self.check(result, out="100\n")
-        self.assertRegex(result.err, r"<GC\([23]\): moved 0 objects, 0 bytes, reason=7>")
+        # The machine's own threads may still allocate between the first collections, but not between ten of them.
+        self.assertRegex(result.err, r"<GC\(\d+\): moved 0 objects, 0 bytes, reason=7>")
         self.assertNotIn(" - stCensusStill", result.err)
 
     def test_classes_of_dead_loaders_are_unloaded(self):

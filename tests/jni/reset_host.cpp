@@ -70,14 +70,7 @@ void writeUntilUsesAreOver() {
     CHECK(vm->DetachCurrentThread() == JNI_OK);
 }
 
-// Under Wine a thread that writes without pause is nearly always inside a call of the system when the reset comes to
-// suspend it, and each reset then waits for it to come out, a second or more each time: the Windows form runs fewer
-// uses, enough to show the memory staying bounded after the tenth.
-#ifdef _WIN32
-constexpr int kUses = 30;
-#else
 constexpr int kUses = 100;
-#endif
 
 void runManyUses() {
     CHECK(start());
@@ -168,7 +161,11 @@ void resetWithExceptionPending() {
 int main(int, char** argv) {
     std::string_view scenario = argv[1];
     if (scenario == "uses") runManyUses();
-    if (scenario == "system-static") leaveTrace("leaveInSystemStatic");
+    if (scenario == "system-static") {
+        // Nothing of the use stays alive, so the machine ends, and its event writer writes what it has before then.
+        leaveTrace("leaveInSystemStatic");
+        vm->DestroyJavaVM();
+    }
     if (scenario == "thread") leaveTrace("leaveThread");
     if (scenario == "unstarted-threads") leaveUnstartedThreads();
     if (scenario == "middleware") tidyMiddleware();

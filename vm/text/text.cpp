@@ -72,11 +72,23 @@ uint16_t utf2UnicodeNext(const char** cursor, bool lenient) {
     return utf8::decode(*cursor, lenient);
 }
 
+// No byte of the word is zero or above 0x7F: subtracting one from each borrows only from a zero byte.
+constexpr bool isPlainAscii(uint32_t word) {
+    constexpr uint32_t kHighBits = 0x80808080;
+    constexpr uint32_t kLowBits = 0x01010101;
+    return ((word | (word - kLowBits)) & kHighBits) == 0;
+}
+
+// The names and signatures that make up most of a class file are plain ASCII, and pass four bytes at a time.
 template <bool Traced>
 int verifyUtf8(const char* text, int32_t length) {
     TRACE_CALL_IF(Traced, dcVerifyUTF8, static_cast<const void*>(text), length);
     const auto* bytes = reinterpret_cast<const uint8_t*>(text);
     for (int32_t at = 0; at < length;) {
+        if (uint32_t word; length - at >= 4 && (std::memcpy(&word, bytes + at, sizeof word), isPlainAscii(word))) {
+            at += 4;
+            continue;
+        }
         uint8_t lead = bytes[at++];
         if (lead != 0 && lead < 0x80) continue;
         if (!utf8::leadsTwoBytes(lead) && !utf8::leadsThreeBytes(lead)) return 0;

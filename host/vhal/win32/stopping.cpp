@@ -17,6 +17,27 @@
 // While the world is stopped only the stopper runs, and a short while will do; while one thread is suspended alone
 // the others run on and may need that lock, so it must stay for much longer, and a place where the world's stop
 // left it is no place to leave it alone.
+//
+// A thread that writes a stream without pause is inside those libraries nearly whenever the stopper looks: under Wine
+// most of its time goes to the call of the system that each flush makes, with the stream's lock held, and the stopper
+// can find it outside only by chance, after hundreds of tries that each cost several calls of the system. Suspended
+// alone it may not stay inside, and a reset suspends each thread alone before it stops the world and runs Java code,
+// whose natives may write the same stream. So when the stopper lets a thread that it suspends alone go from the
+// libraries, it sets a breakpoint of the processor's at the thread's way out, the return address on its chain of frames
+// that leads back outside them; the libraries keep a frame pointer in every function that calls another. The thread
+// stops itself there, in the handler of the breakpoint's exception, as a signal stops it on Linux, and holds nothing of
+// the libraries': the system has left its dispatch's lock before it calls a handler. The handler knows the breakpoint
+// by the registers saved with the exception, and takes it away as the thread goes on; the stopper takes it away from a
+// thread that went to sleep before it came there. A stop of the world keeps to its tries: under Wine each breakpoint
+// costs calls of Wine's server that trace the thread, which a program that collects without pause would pay at every
+// stop, and a breakpoint stops a thread at the return of whichever call it was found in, its waits for locks among
+// them, where the tries find it seldom. Without a breakpoint, because the system refused it, as Wine does where it may
+// not trace the process, or a debugger is present, whose breakpoints these would be, or the chain of frames is broken,
+// the stopper only tries again as before. The trap flag would find the way out by stepping, but a thread that steps
+// enters the system's dispatch of exceptions at every instruction, still holding the libraries' locks, and may wait
+// there for one that another thread holds. A detour of the return address would need no exception, but the libraries
+// realign the stack in some functions, which then return through a copy of the address that the chain of frames does
+// not show.
 #include <winternl.h>
 
 #include <algorithm>
@@ -31,6 +52,10 @@ namespace {
 constexpr const char* kGuardedLibraries[] = {"msvcrt.dll", "ucrtbase.dll", "ntdll.dll", "kernelbase.dll",
                                              "kernel32.dll"};
 SysStackRange guardedCode[std::size(kGuardedLibraries)];
+
+// Whether the thread is in the handler of the stopper's breakpoint, which it may come to again only if the stopper set
+// the breakpoint in the handler's own way after all.
+HOST_THREAD_WORD(bool) handlingTheWayOut;
 
 SysStackRange imageOf(const char* name) {
     const auto base = reinterpret_cast<const char*>(GetModuleHandleA(name));
@@ -48,9 +73,12 @@ bool isBeneathTheSystemLibraries(uintptr_t instruction) {
     return VirtualQuery(pointerTo(instruction), &region, sizeof region) == 0 || region.State != MEM_COMMIT;
 }
 
+bool isInTheLibraries(uintptr_t instruction) {
+    return std::ranges::any_of(guardedCode, [&](SysStackRange range) { return contains(range, instruction); });
+}
+
 bool isInGuardedCode(uintptr_t instruction) {
-    return std::ranges::any_of(guardedCode, [&](SysStackRange range) { return contains(range, instruction); })
-           || isBeneathTheSystemLibraries(instruction);
+    return isInTheLibraries(instruction) || isBeneathTheSystemLibraries(instruction);
 }
 
 // The system holds the loader's lock while it runs the initialisation of a library that a thread loads, or of every
@@ -79,6 +107,150 @@ bool isSamePlace(const Snapshot& one, const Snapshot& other) {
            && one.instruction == other.instruction;
 }
 
+// The breakpoint is the first of the processor's four, for the one thread: its address, the bit that enables it, the
+// bits of its kind and length, which are 0 for an instruction's, and the bit that tells that it was hit. The resume
+// flag lets the thread go on from the instruction without stopping there again.
+constexpr DWORD kFirstBreakpointEnabled = 1;
+constexpr DWORD kFirstBreakpointKind = 0xF << 16;
+constexpr DWORD kFirstBreakpointHit = 1;
+constexpr DWORD kResumeFlag = 1u << 16;
+
+// Code that a thread may come out of the libraries to: committed, executable and none of theirs.
+bool isCodeOutsideTheLibraries(uintptr_t instruction) {
+    constexpr DWORD kExecutable = PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    MEMORY_BASIC_INFORMATION region{};
+    return !isInTheLibraries(instruction) && VirtualQuery(pointerTo(instruction), &region, sizeof region) != 0
+           && region.State == MEM_COMMIT && (region.Protect & kExecutable) != 0;
+}
+
+// Where the suspended thread will come out of the libraries, or 0 when its chain of frames leaves its stack first or
+// leads nowhere. The chain holds the return address of every function but a frameless one, such as the stub of a
+// call of the system, whose own is the word at the stack pointer once the next instruction is its return.
+uintptr_t wayOutOfTheLibraries(const sys_thread_t* thread, const CONTEXT& context) {
+    constexpr uint8_t kReturn = 0xC3;
+    constexpr uint8_t kReturnAndRelease = 0xC2;
+    constexpr int kDeepestChain = 64;
+    const SysStackRange stack = thread->stack;
+    const auto word = [](uintptr_t address) { return *reinterpret_cast<const uintptr_t*>(address); };
+    const auto isFrameOfStack = [&](uintptr_t address, uintptr_t lowest) {
+        return address >= lowest && address % sizeof(uintptr_t) == 0 && contains(stack, address)
+               && contains(stack, address + 2 * sizeof(uintptr_t) - 1);
+    };
+    if (isInTheLibraries(context.Eip) && isFrameOfStack(context.Esp, context.Esp)) {
+        const uint8_t next = *reinterpret_cast<const uint8_t*>(context.Eip);
+        const uintptr_t returnAddress = word(context.Esp);
+        if ((next == kReturn || next == kReturnAndRelease) && isCodeOutsideTheLibraries(returnAddress)) {
+            return returnAddress;
+        }
+    }
+    uintptr_t frame = context.Ebp;
+    for (uintptr_t lowest = context.Esp, depth = 0; depth < kDeepestChain && isFrameOfStack(frame, lowest); depth++) {
+        const uintptr_t returnAddress = word(frame + sizeof(uintptr_t));
+        if (!isInTheLibraries(returnAddress)) return isCodeOutsideTheLibraries(returnAddress) ? returnAddress : 0;
+        lowest = frame + 2 * sizeof(uintptr_t);
+        frame = word(frame);
+    }
+    return 0;
+}
+
+// Sets the breakpoint at the suspended thread's way out. False when the thread has no way out that the stopper can
+// tell.
+bool catchOnTheWayOut(sys_thread_t* thread, const CONTEXT& context) {
+    if (IsDebuggerPresent()) return false;
+    const uintptr_t wayOut = wayOutOfTheLibraries(thread, context);
+    if (wayOut == 0) return false;
+    CONTEXT breakpoint{};
+    breakpoint.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+    breakpoint.Dr0 = wayOut;
+    breakpoint.Dr7 = kFirstBreakpointEnabled;
+    if (!SetThreadContext(thread->handle, &breakpoint)) return false;
+    thread->wayOut = wayOut;
+    thread->armedAt = readClock(CLOCK_MONOTONIC);
+    thread->disarmedAt = 0;
+    return true;
+}
+
+// Whether the stopper must leave the thread alone while it may come to its breakpoint: under Wine a thread that
+// comes to one while a suspension is under way waits for itself, since the dispatch of the exception asks Wine's
+// server for the debug registers, which it gives only once the thread has stopped. A thread that has not come there
+// within as long as a blocked one stays, because it is blocked or its breakpoint was lost to the handler of an
+// earlier one, has it taken away without a suspension, and is tried as before. The hit stays marked, so that an
+// exception already on its way to the handler is still known, and the thread is suspended only once that has had
+// the while to arrive.
+bool waitsForItsBreakpoint(sys_thread_t* thread, bool alone) {
+    constexpr int64_t kLongestWaitForALock = 200 * kNanosPerMilli;
+    constexpr int64_t kLongestSlowAnswer = 2000 * kNanosPerMilli;
+    constexpr int64_t kWhileForAnException = 100 * kNanosPerMilli;
+    const int64_t now = readClock(CLOCK_MONOTONIC);
+    if (thread->wayOut == 0) {
+        if (thread->disarmedAt != 0 && now - thread->disarmedAt < kWhileForAnException) return true;
+        thread->disarmedAt = 0;
+        return false;
+    }
+    if (now - thread->armedAt < (alone ? kLongestSlowAnswer : kLongestWaitForALock)) return true;
+    CONTEXT disarmed{};
+    disarmed.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+    disarmed.Dr0 = thread->wayOut;
+    disarmed.Dr6 = kFirstBreakpointHit;
+    if (!SetThreadContext(thread->handle, &disarmed)) return true;
+    thread->wayOut = 0;
+    thread->disarmedAt = now;
+    return true;
+}
+
+// Takes the breakpoint away from a thread that stopped itself before it came to it, by going to sleep. A thread that
+// the stopper suspended keeps its breakpoint: it may have come to it just then, with the exception on its way to the
+// handler, which must still find the breakpoint as it was. It takes the breakpoint away itself when it comes to it.
+void forgetTheWayOut(sys_thread_t* thread) {
+    if (thread->wayOut == 0 || thread->suspendedBySystem || thread->activity == kRunning) return;
+    if (SuspendThread(thread->handle) == static_cast<DWORD>(-1)) return;
+    CONTEXT cleared{};
+    cleared.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+    if (SetThreadContext(thread->handle, &cleared)) thread->wayOut = 0;
+    ResumeThread(thread->handle);
+}
+
+// Whether the exception is the stopper's breakpoint, as the registers saved with it tell, whatever the stopper has
+// done since. A thread that has left the host may still come to one.
+bool isTheWayOut(const EXCEPTION_RECORD& record, const CONTEXT& context, const sys_thread_t* self) {
+    if (record.ExceptionCode != EXCEPTION_SINGLE_STEP) return false;
+    if ((context.ContextFlags & CONTEXT_DEBUG_REGISTERS) != CONTEXT_DEBUG_REGISTERS) {
+        return self != nullptr && context.Eip == self->wayOut;
+    }
+    return (context.Dr6 & kFirstBreakpointHit) != 0 && context.Dr0 == context.Eip;
+}
+
+// The thread has come out of the libraries where the stopper waits for it, and stops there if it is still asked to,
+// with the breakpoint taken away as it goes on. Its snapshot is taken in the handler, so that a scan of its stack takes
+// in the exception's record of its registers. Until it is held, the handler calls nothing of the libraries': the
+// stopper would set the breakpoint again at its way back into the handler, and the handler would come to it again
+// and again while the breakpoint is still set.
+LONG CALLBACK stopOnTheWayOut(EXCEPTION_POINTERS* pointers) {
+    sys_thread_t* self = stoppableThread;
+    CONTEXT* context = pointers->ContextRecord;
+    if (!isTheWayOut(*pointers->ExceptionRecord, *context, self)) return EXCEPTION_CONTINUE_SEARCH;
+    context->ContextFlags |= CONTEXT_DEBUG_REGISTERS;
+    context->Dr0 = 0;
+    context->Dr6 &= ~kFirstBreakpointHit;
+    context->Dr7 &= ~(kFirstBreakpointEnabled | kFirstBreakpointKind);
+    context->EFlags |= kResumeFlag;
+    if (self == nullptr || handlingTheWayOut) return EXCEPTION_CONTINUE_EXECUTION;
+    handlingTheWayOut = true;
+    uintptr_t expected = context->Eip;
+    self->wayOut.compare_exchange_strong(expected, 0);
+    if (self->activity == kRunning && self->holds != 0 && !holdsLoaderLock(self)) {
+        Snapshot snapshot;
+        takeSnapshot(snapshot);
+        const Snapshot there = snapshotOf(*context);
+        std::ranges::copy(there.registers, snapshot.registers);
+        snapshot.instruction = there.instruction;
+        SnapshotPublished published(self, snapshot);
+        resumeRunning(self);
+    }
+    handlingTheWayOut = false;
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
 // What the stopper asks of a thread: to stop alone, while the others run on, or with the world; and whether it has
 // found it blocked.
 struct Asking {
@@ -105,32 +277,37 @@ void noteWhereItStays(sys_thread_t* thread, const Snapshot& now, Asking asking) 
 }
 
 // Leaves the thread suspended where it may stay, with its snapshot taken; or running, when it stopped itself meanwhile
-// by going to sleep, where it is as good as stopped, or when it kept running where it may not stay. The attempts last
-// a while at most: under Wine each one of a thread inside a call of the system takes a few milliseconds, and keeps the
-// call from going on.
+// by going to sleep, where it is as good as stopped, or when it kept running where it may not stay, and then on its
+// way to the breakpoint if it could be set. The attempts last a while at most: under Wine each one of a thread inside
+// a call of the system takes a few milliseconds, and keeps the call from going on; once the breakpoint waits for the
+// thread, they would only hold it up.
 void suspendRunning(sys_thread_t* thread, Asking asking) {
     constexpr int kAttempts = 100;
     constexpr int kLongestMilliseconds = 10;
     const Deadline enough(kLongestMilliseconds);
     Watch& watch = thread->watch;
+    if (waitsForItsBreakpoint(thread, asking.alone)) return;
     for (int attempt = 1; attempt <= kAttempts && thread->activity == kRunning; attempt++) {
         if (!holdsLoaderLock(thread)) {
             if (SuspendThread(thread->handle) == static_cast<DWORD>(-1)) return;
             CONTEXT context{};
             context.ContextFlags = CONTEXT_INTEGER | CONTEXT_CONTROL;
             const bool seen = GetThreadContext(thread->handle, &context);
+            const bool running = thread->activity == kRunning;
             const Snapshot now = snapshotOf(context);
-            if (seen && thread->activity == kRunning && mayStay(thread, now, asking)) {
+            if (seen && running && mayStay(thread, now, asking)) {
                 noteWhereItStays(thread, now, asking);
                 thread->suspendedBySystem = true;
                 return;
             }
+            const bool onItsWayOut = seen && running && asking.alone && catchOnTheWayOut(thread, context);
             ResumeThread(thread->handle);
             if (!seen) return;
             if (!isSamePlace(now, watch.seenAt)) {
                 watch.seenAt = now;
                 watch.moved = true;
             }
+            if (onItsWayOut) return;
         }
         if (enough.hasPassed()) return;
         pauseBeforeStoppingAgain();
@@ -220,6 +397,7 @@ bool awaitStop(sys_thread_t* thread, int& patience) {
         letRun(thread);
     }
     thread->watch.stillSince = 0;
+    if (stopped) forgetTheWayOut(thread);
     return stopped;
 }
 
@@ -244,9 +422,11 @@ void leaveOutOfStops(sys_thread_t* self) { self->system = true; }
 
 void pauseBeforeStoppingAgain() { SwitchToThread(); }
 
+HOST_THREAD_WORD(sys_thread_t*) stoppableThread;
+
 bool installSuspensionHandler() {
     for (size_t i = 0; i < std::size(kGuardedLibraries); i++) guardedCode[i] = imageOf(kGuardedLibraries[i]);
-    return true;
+    return AddVectoredExceptionHandler(true, stopOnTheWayOut) != nullptr;
 }
 
 }  // namespace host

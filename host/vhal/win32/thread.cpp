@@ -171,6 +171,7 @@ unsigned __stdcall threadMain(void* argument) {
     self->entered = 1;
     futexWake(self->entered);
     thisThread = self;
+    stoppableThread = self;
     setUpThisThread();
     self->stack = resizeStackOfThisThread(self->stackSize);
     waitWhileHeld(self);
@@ -182,6 +183,7 @@ unsigned __stdcall threadMain(void* argument) {
 
     removeFromList(self);
     thisThread = nullptr;
+    stoppableThread = nullptr;
     HANDLE handle = std::exchange(self->handle, nullptr);
     releaseThreadBlock(self);
     beforeTheSystemEndsThisThread(handle);
@@ -254,6 +256,7 @@ int adoptThisThread(sys_thread_t** adopted, SysStackRange stack) {
     self->kernelId = GetCurrentThreadId();
     self->niceness = GetThreadPriority(GetCurrentThread());
     thisThread = self;
+    stoppableThread = self;
     FlsSetValue(adoptedThreadSlot, self);
     setUpThisThread();
     addToList(self);
@@ -264,6 +267,7 @@ int adoptThisThread(sys_thread_t** adopted, SysStackRange stack) {
 
 // The handle goes with the block.
 void letAdoptedThreadGo(sys_thread_t* self) {
+    stoppableThread = nullptr;
     FlsSetValue(adoptedThreadSlot, nullptr);
     CloseHandle(self->handle);
     self->handle = nullptr;

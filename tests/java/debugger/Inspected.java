@@ -43,8 +43,8 @@
 // expect: contended monitor of a running thread: 13
 // expect: info: sleeper, priority 5, daemon 0, group 1
 // expect: RunDebugThread priority 0: 12, started thread: 10
-// expect: interrupt 0
 // expect: sleeper interrupted
+// expect: interrupt 0
 // expect: CLASS_PREPARE LInspected$2;
 // expect: EXCEPTION in thrower at 26, caught in (none) at 0
 // expect: uncaught: class 0, location 0
@@ -73,7 +73,6 @@ public class Inspected {
     }
 
     static RuntimeException shared = new RuntimeException("shared");
-    static volatile boolean checked;
 
     static void throwShared() { throw shared; }
 
@@ -87,24 +86,18 @@ public class Inspected {
         final Object lock = new Object();
         Thread sleeper = new Thread("sleeper") {
             public void run() {
-                try {
-                    Thread.sleep(3000);
-                } catch (InterruptedException e) {
-                    while (!checked) Thread.yield();  // the agent reports its interrupt first
-                    System.out.println("sleeper interrupted");
-                }
+                try { Thread.sleep(60000); } catch (InterruptedException e) { System.out.println("sleeper interrupted"); }
             }
         };
         sleeper.start();
-        Thread.sleep(200);
-        check(sleeper, new Thread("unstarted"));
-        checked = true;
+        int interrupted = check(sleeper, new Thread("unstarted"));
         sleeper.join();
+        System.out.println("interrupt " + interrupted);
         Thread dying = new Thread("dying") { public void run() { thrower("in thread"); } };
         dying.start();
         dying.join();
         System.out.println("end");
     }
 
-    static native void check(Thread running, Thread unstarted);
+    static native int check(Thread running, Thread unstarted);
 }

@@ -5,6 +5,7 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "jni.h"
 #include "jvmdi.h"
@@ -187,7 +188,14 @@ static void describeTop(jthread thread) {
         (int)di->GetLocalInt(frame, 0, &value));
 }
 
-JNIEXPORT void JNICALL Java_Inspected_check(JNIEnv* env, jclass clazz, jthread sleeper, jthread unstarted) {
+/* The sleeper is started before check() runs; wait until it sleeps. */
+static void awaitSleep(jthread sleeper) {
+    jint status = -9, suspended;
+    while (di->GetThreadStatus(sleeper, &status, &suspended) == JVMDI_ERROR_NONE && status != JVMDI_THREAD_STATUS_SLEEPING)
+        usleep(1000);
+}
+
+JNIEXPORT jint JNICALL Java_Inspected_check(JNIEnv* env, jclass clazz, jthread sleeper, jthread unstarted) {
     jint status = -9, suspended = -9, count = -9;
     jthread list[2] = { sleeper, NULL };
     jvmdiError results[2] = { -1, -1 };
@@ -196,6 +204,7 @@ JNIEXPORT void JNICALL Java_Inspected_check(JNIEnv* env, jclass clazz, jthread s
     jvmdiError first;
     (void)env;
     (void)clazz;
+    awaitSleep(sleeper);
     di->GetThreadStatus(unstarted, &status, &suspended);
     say("unstarted: status %d, suspend %d", (int)status, (int)suspended);
     di->GetThreadStatus(NULL, &status, &suspended);
@@ -225,7 +234,8 @@ JNIEXPORT void JNICALL Java_Inspected_check(JNIEnv* env, jclass clazz, jthread s
     }
     say("RunDebugThread priority 0: %d, started thread: %d", (int)di->RunDebugThread(unstarted, (JVMDI_StartFunction)describeTop, NULL, 0),
         (int)di->RunDebugThread(sleeper, (JVMDI_StartFunction)describeTop, NULL, 5));
-    say("interrupt %d", (int)di->InterruptThread(sleeper));
+    /* The program prints the answer once the sleeper has said that it woke. */
+    return di->InterruptThread(sleeper);
 }
 
 JNIEXPORT jint JNICALL JVM_OnLoad(JavaVM* vm, char* options, void* reserved) {

@@ -51,6 +51,22 @@ TEST(Utf8Validation, AcceptsOnlyWhatAClassFileMayHold) {
     }
 }
 
+// Plain runs are taken a word at a time, so each sequence is tried at every place within and across the words.
+TEST(Utf8Validation, JudgesASequenceAlikeWhereverItLies) {
+    const std::pair<std::string_view, bool> kSequences[] = {
+        {"\0"sv, false},   {"\x7F"sv, true},         {"\x80"sv, false}, {"\xC3\xA9"sv, true},
+        {"\xC3"sv, false}, {"\xE2\x82\xAC"sv, true}, {"\xFF"sv, false}};
+    for (const auto& [sequence, valid] : kSequences) {
+        for (size_t before = 0; before < 9; before++) {
+            for (size_t after = 0; after < 5; after++) {
+                const std::string text = std::string(before, 'a') + std::string(sequence) + std::string(after, 'z');
+                EXPECT_EQ(dcVerifyUTF8(nullptr, text.data(), static_cast<int32_t>(text.size())) != 0, valid)
+                    << before << " " << after;
+            }
+        }
+    }
+}
+
 TEST(Utf8Decoding, TheStrictFormMarksABrokenLeadByte) {
     const char* cursor = "\xC3(";
     EXPECT_EQ(dcUTF2UnicodeNext(nullptr, &cursor, false), 0x0080);

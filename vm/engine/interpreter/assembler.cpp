@@ -231,7 +231,7 @@ enum : uint8_t {
     kArithmeticOnByte = 0x80,
     kArithmeticOnImmediate = 0x81,
     kArithmeticOnByteImmediate = 0x83,
-    kMoveToMemory = 0x89,
+    kMoveToMemory = 0x89,  // into the r/m operand, a register too
     kMoveFromMemory = 0x8B,
     kLoadAddress = 0x8D,
     kMoveFromAddressToAccumulator = 0xA1,
@@ -242,7 +242,6 @@ enum : uint8_t {
     kGroupFive = 0xFF,  // whose field 4 is an indirect jump
     kZeroExtendByte = 0xB6,
     kScalarDouble = 0xF2,
-    kScalarSingle = 0xF3,
     kPackedDouble = 0x66,  // the prefix that makes an MMX instruction one of SSE2
     kLoadUnaligned = 0x10,
     kStoreUnaligned = 0x11,

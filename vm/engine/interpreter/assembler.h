@@ -260,8 +260,8 @@ protected:
 
     // The commonest forms, encoded here straight into the buffer, byte for byte as Xbyak encodes them. Its general
     // encoder weighs every operand against every processor mode and costs hundreds of instructions for each one that it
-    // writes, which made emitting the interpreter a third of a short program's life. Any other form, and any form
-    // that would not fit into what is left of the buffer, goes to Xbyak, which also reports what cannot be encoded.
+    // writes, which made emitting the interpreter a third of a short program's life. Any other form goes to Xbyak,
+    // which also reports what cannot be encoded; so does, byte by byte, an instruction that the buffer's end cuts off.
     using CodeGenerator::add;
     using CodeGenerator::and_;
     using CodeGenerator::call;

@@ -72,7 +72,7 @@ struct ProducerRow {
 
 inline constexpr ProducerRow kProducers[] = {
     {Producer::DoubleLocal, Lookup::Marked, Kept::WithForecasts},
-    {Producer::DoublePair, Lookup::Chain, Kept::WithForecasts},
+    {Producer::DoublePair, Lookup::Marked, Kept::WithForecasts},
     {Producer::DoubleConstant, Lookup::Table, Kept::WithForecasts},
     {Producer::DoubleField, Lookup::Marked, Kept::WithForecasts},
     {Producer::DoubleElement, Lookup::Marked, Kept::WithForecasts},
