@@ -2,28 +2,19 @@
  * agents commonly do, stops in probe(), reads and writes the caller's locals of every type, follows method entry and
  * exit while it has them switched on, and drives thread control from a native method. Inspected.java carries the
  * transcript. */
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 
 #include "jni.h"
 #include "jvmdi.h"
+#include "../agent_output.h"
 
 static JVMDI_Interface_1* di;
 static jclass inspected;
 static jmethodID probeMethod, localsMethod, instanceMethod;
 static int probeHits;
 static int tracingFrames;
-
-static void say(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-    putchar('\n');
-    fflush(stdout);
-}
 
 static char* nameOf(jmethodID method) {
     static char buffers[2][64];

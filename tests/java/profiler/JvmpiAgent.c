@@ -2,26 +2,17 @@
  * what it sees; the programs beside it carry the transcripts. The modes: events (the default) for lifecycle, class,
  * thread and collection events, heap dumps and bad arguments; monitors; objects; sampler; and, for the benchmarks,
  * count (method events), alloc (allocation events) and idle (attached, nothing enabled). */
-#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "jni.h"
 #include "jvmpi.h"
+#include "../agent_output.h"
 
 static JVMPI_Interface* pi;
 static JavaVM* vm;
 static char mode[32] = "events";
-
-static void say(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-    putchar('\n');
-    fflush(stdout);
-}
 
 static int is(const char* wanted) { return strcmp(mode, wanted) == 0; }
 
