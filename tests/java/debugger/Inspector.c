@@ -3,13 +3,13 @@
  * exit while it has them switched on, and drives thread control from a native method. While it handles the
  * preparation of Inspected$Raced it lets another thread go and initialise the class, and waits a second to see
  * whether that thread gets there first. Inspected.java carries the transcript. */
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 
 #include "jni.h"
 #include "jvmdi.h"
+#include "../agent_output.h"
 
 static JVMDI_Interface_1* di;
 static jclass inspected;
@@ -18,15 +18,6 @@ static int probeHits;
 static int tracingFrames;
 static JVMDI_RawMonitor raceLock;
 static int racedPrepared, racedInitialised;
-
-static void say(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-    putchar('\n');
-    fflush(stdout);
-}
 
 static char* nameOf(jmethodID method) {
     static char buffers[2][64];

@@ -2,7 +2,6 @@
  * and checks that every exit names the method on top of it, whether the method returns, throws or is native. Its
  * handler of the end of the thread "uncaught" takes its time, as one that writes out the thread's profile would, and
  * reports at the machine's end; Calls.java carries the transcript. */
-#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,6 +9,7 @@
 
 #include "jni.h"
 #include "jvmpi.h"
+#include "../agent_output.h"
 
 static JVMPI_Interface* pi;
 static JVMPI_RawMonitor lock;
@@ -24,15 +24,6 @@ typedef struct {
 } Shadow;
 
 static Shadow uncaught;
-
-static void say(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-    putchar('\n');
-    fflush(stdout);
-}
 
 static Shadow* shadowOf(JNIEnv* env) {
     Shadow* shadow = pi->GetThreadLocalStorage(env);

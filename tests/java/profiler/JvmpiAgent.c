@@ -2,26 +2,17 @@
  * what it sees; the programs beside it carry the transcripts. The modes: events (the default) for lifecycle, class,
  * thread and collection events, heap dumps and bad arguments; monitors; objects; sampler; and, for the benchmarks,
  * count (method events), alloc (allocation events) and idle (attached, nothing enabled). */
-#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "jni.h"
 #include "jvmpi.h"
+#include "../agent_output.h"
 
 static JVMPI_Interface* pi;
 static JavaVM* vm;
 static char mode[32] = "events";
-
-static void say(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-    putchar('\n');
-    fflush(stdout);
-}
 
 static int is(const char* wanted) { return strcmp(mode, wanted) == 0; }
 
@@ -579,7 +570,8 @@ JNIEXPORT jint JNICALL JVM_OnLoad(JavaVM* javaVM, char* options, void* reserved)
     /* A second GetEnv hands out the same table, with every event disabled again. */
     enable(JVMPI_EVENT_CLASS_LOAD);
     if ((*vm)->GetEnv(vm, (void**)&again, JVMPI_VERSION_1_2) != JNI_OK || again != pi) return JNI_ERR;
-    if (is("count")) {
+    /* "calls" counts as "count" does, for the program to read rather than for the end of the run. */
+    if (is("count") || is("calls")) {
         enable(JVMPI_EVENT_METHOD_ENTRY);
         enable(JVMPI_EVENT_METHOD_EXIT);
         enable(JVMPI_EVENT_JVM_SHUT_DOWN);
@@ -913,4 +905,10 @@ JNIEXPORT void JNICALL Java_Sampled_stopSampler(JNIEnv* env, jclass unused) {
     say("at least 80%% of them in the hot method with a line: %d", samples > 0 && samplesInHot * 5 >= samples * 4);
     if (samplesInHot * 5 < samples * 4) fprintf(stderr, "%d of %d samples in the hot method\n", samplesInHot, samples);
     say("the sampler's CPU time only grew: %d", !cpuTimeShrank);
+}
+
+JNIEXPORT jint JNICALL Java_ShapedCalls_methodEvents(JNIEnv* env, jclass unused) {
+    (void)env;
+    (void)unused;
+    return is("calls") ? methodEvents : -1;
 }
