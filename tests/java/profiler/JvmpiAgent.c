@@ -628,6 +628,28 @@ JNIEXPORT void JNICALL Java_Profiled_awaitWorkerEnd(JNIEnv* env, jclass unused) 
     for (attempt = 0; attempt < 500 && workerEnv != NULL; attempt++) pauseBriefly();
 }
 
+/* A thread that suspends itself stays suspended until another thread resumes it: this one does, once it sees the
+ * suspension, or gives up after 10 s. */
+static JNIEnv* selfSuspender;
+static volatile int resumedByOther;
+
+static void JNICALL resumer(void* unused) {
+    int attempt;
+    (void)unused;
+    for (attempt = 0; attempt < 1000 && !(pi->GetThreadStatus(selfSuspender) & JVMPI_THREAD_SUSPENDED); attempt++) {
+        pauseBriefly();
+    }
+    resumedByOther = 1;
+    pi->ResumeThread(selfSuspender);
+}
+
+static int suspendSelf(JNIEnv* env) {
+    selfSuspender = env;
+    if (pi->CreateSystemThread("resumer", JVMPI_NORMAL_PRIORITY, resumer) != JVMPI_SUCCESS) return -1;
+    pi->SuspendThread(env);
+    return resumedByOther;
+}
+
 /* Bad arguments get their documented answers; the services answer as they should for good ones. */
 JNIEXPORT void JNICALL Java_Profiled_checkArguments(JNIEnv* env, jclass unused, jobject held) {
     static const jint refused[] = {0, 62, 1999, 2025, JVMPI_EVENT_HEAP_DUMP, JVMPI_EVENT_OBJECT_DUMP,
@@ -697,6 +719,7 @@ JNIEXPORT void JNICALL Java_Profiled_checkArguments(JNIEnv* env, jclass unused, 
     pi->SuspendThreadList(0, threads, results);
     pi->ResumeThreadList(2, NULL, results);
     say("the lists with no threads leave the results: %d %d", (int)results[0], (int)results[1]);
+    say("SuspendThread(self) holds this thread until another resumes it: %d", suspendSelf(env));
     pi->SuspendThread(NULL);
     pi->SuspendThread((JNIEnv*)(garbage + 8));
     pi->ResumeThread((JNIEnv*)(garbage + 8));
