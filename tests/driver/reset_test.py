@@ -162,6 +162,21 @@ class ResetTest(harness.VmTest):
                                r"originally referenced from 0x[0-9A-F]{8}$")
         self.assertTrue(any(kind == "ResetTraceEvent" and promotion.match(text) for kind, text in events))
 
+    # Threads of the host's post events while each reset stops them, and the reset posts its own meanwhile: none waits
+    # for another, and the log has every event of each poster, in its order.
+    def test_events_posted_while_the_machine_is_reset_are_all_logged_in_order(self):
+        uses = 20
+        result = self.host("reset", "posting", str(uses))
+        self.check(result, err="", out_has="posted\n")
+        counts = [int(count) for count in result.out.split()[:-1]]
+        log = (self.dir / "events.log").read_text()
+        events = re.findall(r"^\[EVENT 0x([0-9a-f]+)\]\r?\n.*\r?\n.*\r?\nCLASS=(\w+)\r?\nDESCRIPTION=(.*?)\r?$", log,
+                            re.MULTILINE)
+        for poster, count in enumerate(counts):
+            numbers = [int(number, 16) for number, kind, text in events if text == f"poster {poster}"]
+            self.assertEqual(numbers, list(range(1, count + 1)), f"poster {poster}")
+        self.assertEqual(events.count(("2", "ResetTraceEvent", "The Heap has been Compacted")), uses)
+
     def test_a_program_runs_in_a_resettable_machine_as_in_any_other(self):
         self.compile(PROGRAM)
         for options in [], ["-Xresettable"]:

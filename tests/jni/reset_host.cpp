@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <thread>
 
@@ -11,6 +12,7 @@
 
 #include "ejvm.h"
 #include "host_checks.h"
+#include "jvmras.h"
 
 namespace {
 
@@ -26,11 +28,13 @@ std::atomic<int> finalized = 0;
 FILE* sink;
 std::atomic<bool> usesOver = false;
 
-bool start() {
+// A further option may name where the event log goes.
+bool start(const char* option = "-Xresettable") {
     sink = fopen("/dev/null", "w");
     if (sink) setvbuf(sink, nullptr, _IOFBF, BUFSIZ);
     return sink
-           && createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m"}) == JNI_OK;
+           && createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m", option})
+                  == JNI_OK;
 }
 
 jint reset() {
@@ -108,6 +112,42 @@ void runManyUses() {
     printf("%d finalized\n", finalized.load());
 }
 
+// Threads of the host's, attached as daemons, post events to the log while the machine is being reset, which posts its
+// own with the world stopped: a reset that stopped a poster while it held the log's queue would wait for it for ever.
+// Each poster numbers its events from 1, and counts them.
+std::atomic<bool> resetting = false;
+constexpr int kPosters = 3;
+int posted[kPosters];
+
+void postWhileResetting(int poster) {
+    JNIEnv* own;
+    CHECK(vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&own), nullptr) == JNI_OK);
+    char description[16];
+    snprintf(description, sizeof description, "poster %d", poster);
+    for (int number = 1; !usesOver;) {
+        if (!resetting) continue;
+        JVM_GetDGInterface()->PostEvent(own, "PosterEvent", number, description, 0);
+        posted[poster] = number++;
+    }
+    CHECK(vm->DetachCurrentThread() == JNI_OK);
+}
+
+void postWhileUsesAreReset(int uses) {
+    CHECK(start("-Dkyx.jvm.events.output=events.log"));
+    std::thread posters[kPosters];
+    for (int poster = 0; poster < kPosters; poster++) posters[poster] = std::thread(postWhileResetting, poster);
+    for (int use = 1; use <= uses && !failedChecks; use++) {
+        runUse("work");
+        resetting = true;
+        CHECK(reset() == JNI_OK);
+        resetting = false;
+    }
+    usesOver = true;
+    for (std::thread& poster : posters) poster.join();
+    for (int count : posted) printf("%d ", count);
+    puts("posted");
+}
+
 // A use that leaves a trace makes that reset fail and every later one, after a use that leaves none. A machine that
 // cannot be reset is not to be used again.
 void leaveTrace(const char* method) {
@@ -174,6 +214,12 @@ void resetWithExceptionPending() {
 int main(int, char** argv) {
     std::string_view scenario = argv[1];
     if (scenario == "uses") runManyUses();
+    if (scenario == "posting") {
+        // The machine ends, and its event writer writes what it has before then.
+        postWhileUsesAreReset(atoi(argv[2]));
+        fflush(stdout);
+        vm->DestroyJavaVM();
+    }
     if (scenario == "system-static") {
         // Nothing of the use stays alive, so the machine ends, and its event writer writes what it has before then.
         leaveTrace("leaveInSystemStatic");

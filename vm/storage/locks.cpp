@@ -75,6 +75,8 @@ void traceEngine(ExecEnv* ee, Action action) {
     action == Action::Take ? jvm.dg.dgTraceLock(ee) : jvm.dg.dgTraceUnlock(ee);
 }
 
+void eventLog(ExecEnv* ee, Action action) { action == Action::Take ? dgLockEventLog(ee) : dgUnlockEventLog(ee); }
+
 // A collector that waits for a disabled section to end keeps the first set and gives up the second.
 constexpr LockStep kOuterWorldLocks[] = {
     concurrentMarker,
@@ -95,6 +97,7 @@ constexpr LockStep kGCMonitors[] = {
 constexpr LockStep kSuspensionLocks[] = {
     systemMonitor<&SystemMonitors::sleep>,
     systemMonitor<&SystemMonitors::io>,
+    eventLog,
     traceEngine,
 };
 
@@ -115,6 +118,7 @@ constexpr LockStep kAllLocks[] = {
     systemMonitor<&SystemMonitors::sleep>,
     systemMonitor<&SystemMonitors::freeLoaderCacheEntry>,
     codeTables,
+    eventLog,
 };
 
 void stLockGCMonitors(ExecEnv* ee) { takeAll(ee, kGCMonitors); }

@@ -5,6 +5,10 @@
 // A short lock guards it, so that a post never races the writer detaching and freeing the node it appends to, and no
 // post is dropped. The writer wakes when a node holds 20 events, and at shutdown, which waits a bounded time for its
 // last pass.
+//
+// A reset posts while the world is stopped, so no thread may be stopped while it holds the queue's lock or the
+// writer's monitor: whoever stops the world, or suspends a thread, holds both meanwhile (`dgLockEventLog`). The lock is
+// a host monitor, in which a thread that waits is as good as stopped, outside the C library.
 
 #include <cctype>
 #include <cstdarg>
@@ -54,13 +58,16 @@ constexpr uint32_t kWakeAtEvents = 20;
 constexpr int kStackLineSize = 256;
 constexpr int kShutdownWaitMillis = 5000;
 
-ZtMutex* queueLock;
+sys_mon_t* queueLock;
 uint32_t writerFinished;  // the writer's last pass is over
 
 class QueueLock : NonCopyable {
 public:
-    QueueLock() { ztClient.mutexEnter(ztCurrentThread(), queueLock); }
-    ~QueueLock() { ztClient.mutexExit(ztCurrentThread(), queueLock); }
+    explicit QueueLock(ExecEnv* ee) : self_(ee->hostThread()) { sysMonitorEnter(self_, queueLock); }
+    ~QueueLock() { sysMonitorExit(self_, queueLock); }
+
+private:
+    sys_thread_t* self_;
 };
 
 char* copyText(ExecEnv* ee, const char* text, const char* failure) {
@@ -265,10 +272,10 @@ void writeNode(EventThreadNode* node) {
     sysFree(node);
 }
 
-void writeQueue() {
+void writeQueue(ExecEnv* ee) {
     EventThreadNode* nodes;
     {
-        QueueLock lock;
+        QueueLock lock(ee);
         nodes = std::exchange(dgData.eventQueue, nullptr);
     }
     EventThreadNode* oldest = nodes;
@@ -315,7 +322,7 @@ void writerBody(Object*) {
     openOutput();
     if (!output.isOpen()) storeRelease(dgData.eventLogState, kEventsOff);
     while (waitForWork(ee)) {
-        writeQueue();
+        writeQueue(ee);
         if (queueIsEmpty() && loadAcquire(dgData.shutdownRequested)) break;
     }
     if (output.file >= 0) sysClose(output.file);
@@ -373,7 +380,7 @@ char* stackOf(ExecEnv* ee, int depth) {
 void dgEventQueueAdd(ExecEnv* ee, EventRecord* event) {
     bool wake = false;
     {
-        QueueLock lock;
+        QueueLock lock(ee);
         EventThreadNode* node = dgData.eventQueue;
         while (node && node->owner != ee) node = node->next;
         if (node) {
@@ -395,7 +402,10 @@ void dgEventQueueAdd(ExecEnv* ee, EventRecord* event) {
 
 int dgInitEventOutput(JvmInstance* instance) {
     storeRelease(dgData.eventLogState, kEventsOff);
-    if (int status = ztClient.mutexInit(ztCurrentThread(), &queueLock)) return status;
+    auto* lock = static_cast<sys_mon_t*>(sysMalloc(sysMonitorSizeof()));
+    if (!lock) return JNI_ENOMEM;
+    sysMonitorInit(lock);
+    queueLock = lock;
     const char* name = nullptr;
     if (int status = dgGetDgProperty(instance, "kyx.jvm.events.output", &name, false)) return status;
     if (!name || !*name) return JNI_OK;
@@ -430,6 +440,18 @@ void dgEventInit2(ExecEnv* ee) {
         return;
     }
     storeRelease(dgData.eventWriterStarted, 1);
+}
+
+// The writer's monitor may not exist yet, nor the queue's lock when there is no diagnostics data; those that are
+// taken are given up in the reverse order.
+void dgLockEventLog(ExecEnv* ee) {
+    if (queueLock) sysMonitorEnter(ee->hostThread(), queueLock);
+    if (sys_mon_t* monitor = loadAcquire(dgData.eventMonitor)) sysMonitorEnter(ee->hostThread(), monitor);
+}
+
+void dgUnlockEventLog(ExecEnv* ee) {
+    if (sys_mon_t* monitor = loadAcquire(dgData.eventMonitor)) sysMonitorExit(ee->hostThread(), monitor);
+    if (queueLock) sysMonitorExit(ee->hostThread(), queueLock);
 }
 
 void postWriteThread(ExecEnv* ee) {

@@ -54,6 +54,10 @@ void dgDumpHandler(ExecEnv*, int signal, void* info, void* context, uint32_t req
 void dgParseDumpOptions(ExecEnv*);
 void dgRegisterDumpRoutines(ExecEnv*);
 void dgPostEvent(ExecEnv*, const char* eventClass, int number, const char* description, int stackDepth);
+// The event log's queue lock and its writer's monitor, held round a stop of the world or a suspension: a reset posts
+// events while the world is stopped, and would wait for ever on a thread that it stopped while it held either.
+void dgLockEventLog(ExecEnv*);
+void dgUnlockEventLog(ExecEnv*);
 
 // The form of the heap dump that is being written, which storage's records follow. A test dump also prints the hashes.
 bool dgHeapdumpIsText();
