@@ -1,6 +1,11 @@
-// Makes as many calls as the second argument says, to an empty "java" or "native" method, or to "nothing".
+// Makes as many calls as the second argument says, to a "java" method that counts them, whose body every call must run,
+// to an empty "native" method, or to "nothing".
 public class NativeCalls {
-    static void javaMethod() {}
+    static int counted;
+
+    static void javaMethod() {
+        counted++;
+    }
 
     static native void nativeMethod();
 

@@ -33,19 +33,27 @@ def heap_dump(bench, form, rounds=3):
     return best, size
 
 
-def text_dump_millis(bench, threads, rounds=3):
-    """The least milliseconds from SIGQUIT to a complete text dump, without its pause."""
+def text_dump_millis(bench, threads, rounds=5):
+    """The least milliseconds of a text dump's own work, without its pause: from the machine's word that a dump was
+    asked for to its word that the file was written, each read as it comes."""
     def once():
         for old in bench.dir.glob("javacore.*"):
             old.unlink()
         command = [str(part) for part in bench.java("ManyThreads", threads)]
         with subprocess.Popen(command, cwd=bench.dir, env=harness.environment(), text=True, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL) as process:
+                              stderr=subprocess.PIPE) as process:
             if process.stdout.readline() != "ready\n":
                 raise SystemExit("ManyThreads did not start")
             process.send_signal(signal.SIGQUIT)
-            out, _ = process.communicate(timeout=600)
-        return int(out)
+            seen = {}
+            for line in process.stderr:
+                seen.setdefault(line[:8], time.perf_counter())
+                if "JVMDG304" in seen:
+                    break
+            process.communicate(timeout=600)
+        if not {"JVMDG303", "JVMDG304"} <= seen.keys():
+            raise SystemExit(f"ManyThreads wrote no text dump with {threads} threads")
+        return (seen["JVMDG304"] - seen["JVMDG303"]) * 1000
     return min(once() for _ in range(rounds)) - PAUSE_MILLIS
 
 
@@ -61,4 +69,4 @@ def measure(bench):
     # The text dump is asked for by a signal of Linux's, which no program of the Windows form receives.
     if not harness.WINDOWS:
         bench.report("Text dump: time with 200 threads over 20, beyond the pause",
-                     max(1, text_dump_millis(bench, 200)) / max(1, text_dump_millis(bench, 20)), at_most=12)
+                     max(0.1, text_dump_millis(bench, 200)) / max(0.1, text_dump_millis(bench, 20)), at_most=12)

@@ -60,7 +60,8 @@ def compare_with_c(bench):
 def measure_exception(bench):
     loop, call, throw = bench.times(*(bench.java("ThrowCost", mode, "20000000") for mode in ("loop", "call", "throw")),
                                     cpu=True)
-    bench.report("Throw and catch across one frame, in empty calls", (throw - loop) / (call - loop), at_most=20)
+    bench.report("Throw and catch across one frame, in calls of a method that counts", (throw - loop) / (call - loop),
+                 at_most=20)
 
 
 def measure_emission(bench):

@@ -9,4 +9,5 @@ def measure(bench):
     bench.compile("NativeCalls.java")
     commands = [bench.java("NativeCalls", callee, CALLS) for callee in ("nothing", "java", "native")]
     loop, java, native = bench.times(*commands, cpu=True)
-    bench.report("An empty native call, in empty Java calls", (native - loop) / (java - loop), at_most=5)
+    bench.report("An empty native call, in calls of a Java method that counts", (native - loop) / (java - loop),
+                 at_most=5)

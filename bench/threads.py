@@ -1,4 +1,4 @@
-"""An uncontended synchronized block against an empty call, and the system calls that it makes."""
+"""An uncontended synchronized block against a call of a method that counts, and the system calls that it makes."""
 
 import re
 import shutil
@@ -18,7 +18,7 @@ def system_calls(bench, count):
 def measure(bench):
     bench.compile("threads/Locking.java")
     loop, call, lock = bench.times(*(bench.java("Locking", kind, COUNT) for kind in ("loop", "call", "lock")), cpu=True)
-    bench.report("Uncontended synchronized block: time over an empty call's", (lock - loop) / (call - loop), at_most=3)
+    bench.report("Uncontended synchronized block: time over a counting call's", (lock - loop) / (call - loop), at_most=3)
 
     if harness.EMULATOR or shutil.which("strace"):
         blocks = 1_000_000

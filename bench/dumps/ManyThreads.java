@@ -1,26 +1,36 @@
-// Starts the given number of waiting threads, says that it is ready for the text dump that is then asked for, and
-// prints how many milliseconds passed until the dump's file was complete.
+// Starts the given number of threads, says that it is ready for the text dump that is then asked for once every one of
+// them waits, and ends when the dump's file is complete.
 import java.io.File;
 import java.io.FileInputStream;
 
 public class ManyThreads {
     static final Object lock = new Object();
+    static int waiting;
 
     public static void main(String[] args) throws Exception {
         int count = Integer.parseInt(args[0]);
         for (int i = 0; i < count; i++) {
             Thread waiter = new Thread("Waiter " + i) {
                 public void run() {
-                    synchronized (lock) { try { lock.wait(); } catch (InterruptedException e) {} }
+                    synchronized (lock) {
+                        waiting++;
+                        try { lock.wait(); } catch (InterruptedException e) {}
+                    }
                 }
             };
             waiter.setDaemon(true);
             waiter.start();
         }
+        // A thread counts itself with the lock held, which it gives up only by waiting.
+        while (!allWait(count)) Thread.sleep(1);
         System.out.println("ready");
-        long start = System.currentTimeMillis();
         while (!dumpIsComplete()) Thread.sleep(5);
-        System.out.println(System.currentTimeMillis() - start);
+    }
+
+    static boolean allWait(int count) {
+        synchronized (lock) {
+            return waiting == count;
+        }
     }
 
     static boolean dumpIsComplete() throws Exception {

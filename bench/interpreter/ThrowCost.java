@@ -1,8 +1,13 @@
-/** Repeats an empty loop, an empty call, or a throw of an existing exception that is caught one frame up. */
+/** Repeats an empty loop, a call of a method that counts, or a throw of an existing exception that is caught one frame up.
+ * The counting method has a body that the call must run, so that the call is a yardstick of a real call's cost. */
 public class ThrowCost {
     static final RuntimeException PREPARED = new IllegalStateException();
 
-    static void nothing() {}
+    static int counted;
+
+    static void count() {
+        counted++;
+    }
 
     static void fail() {
         throw PREPARED;
@@ -13,7 +18,7 @@ public class ThrowCost {
         if (args[0].equals("loop")) {
             for (int i = 0; i < rounds; i++) {}
         } else if (args[0].equals("call")) {
-            for (int i = 0; i < rounds; i++) nothing();
+            for (int i = 0; i < rounds; i++) count();
         } else {
             for (int i = 0; i < rounds; i++) {
                 try {

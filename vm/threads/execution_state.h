@@ -76,6 +76,9 @@ void xmCountAsUser(ExecEnv* ee, ExecEnv* counted, bool notify = false);
 void xmCountAsDaemon(ExecEnv* ee, ExecEnv* counted);
 // Answers whether it was a user thread. Nobody is woken.
 bool xmUncount(ExecEnv* ee, ExecEnv* counted);
+// For a thread that ends: the same, but whoever waits for the last user thread waits on until xmFinishEnding.
+bool xmUncountEnding(ExecEnv* ee);
+void xmFinishEnding(ExecEnv* ee);
 
 // thread_control.cpp
 

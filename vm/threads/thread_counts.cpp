@@ -5,6 +5,14 @@
 #include "execution_state.h"
 #include "java_objects.h"
 
+namespace {
+
+// User threads that have left the count but are still on their way out, under the thread-queue monitor. The
+// profiler hears of a thread's end last of all, and the machine's end must not cut its agent off.
+int32_t endingUserThreads = 0;
+
+}  // namespace
+
 int xmAdjustUserThreadCount(ExecEnv*, int delta, bool notify) {
     TRACE_CALL(xmAdjustUserThreadCount, delta, notify);
     QueueLock lock;
@@ -39,6 +47,19 @@ bool xmUncount(ExecEnv* ee, ExecEnv* counted) {
     return wasUser;
 }
 
+bool xmUncountEnding(ExecEnv* ee) {
+    if (ee->countedUser) {
+        QueueLock lock;
+        endingUserThreads++;
+    }
+    return xmUncount(ee, ee);
+}
+
+void xmFinishEnding(ExecEnv*) {
+    QueueLock lock;
+    if (--endingUserThreads == 0) lock.notifyAll();
+}
+
 int xmLiveThreadCount(ExecEnv*) {
     TRACE_CALL(xmLiveThreadCount);
     return loadRelaxed(xmData.userThreadCount) + loadRelaxed(xmData.countedDaemonCount);
@@ -47,5 +68,5 @@ int xmLiveThreadCount(ExecEnv*) {
 void xmWaitForUserThreads(ExecEnv*) {
     TRACE_CALL(xmWaitForUserThreads);
     QueueLock lock;
-    while (xmData.userThreadCount > 1) lock.wait();
+    while (xmData.userThreadCount > 1 || endingUserThreads > 0) lock.wait();
 }

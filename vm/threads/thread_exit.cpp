@@ -55,14 +55,14 @@ int xmThreadExit(ExecEnv* ee) {
     // No stop may cut the thread's last duties short.
     xmBeginDeferral(ee);
     reportUncaughtException(ee, thread);
-    const bool wasUser = xmUncount(ee, ee);
+    const bool wasUser = xmUncountEnding(ee);
     takeLeaveOfJava(ee, thread);
     xmDeferAsyncRequests(ee, 1);
 
-    // The profiler hears of the end before those who wait for the thread are woken: otherwise a join, or the end of
-    // the machine once its last user thread has gone, overtakes the event, and the agent's handler is cut off.
-    if (jvmpiWants(JvmpiEvent::ThreadEnd)) jvmpiPostThreadEnd(thread);
+    // The profiler hears of the end once the thread is gone for Java code: those that join it may go on first.
     announceEnd(ee, thread, wasUser);
+    if (jvmpiWants(JvmpiEvent::ThreadEnd)) jvmpiPostThreadEnd(thread);
+    if (wasUser) xmFinishEnding(ee);
     jvm.xe.xeNotifyThreadEnd();
     TRACE_EXIT(xmThreadExit);
     eeDetach(ee);

@@ -1,5 +1,6 @@
 // A program under the agent Inspector, which stops it in probe() to read and write its callers' locals of every
-// type, follows method entries and exits while they are switched on, and drives thread control from check().
+// type, follows method entries and exits while they are switched on, and drives thread control from check(). While
+// the agent handles the preparation of Raced, another thread tries to initialise the class, and must wait.
 // options: -Xdebug -XrunInspector
 // stress: no
 // expect: CLASS_PREPARE LInspected;
@@ -49,6 +50,10 @@
 // expect: EXCEPTION in thrower at 26, caught in (none) at 0
 // expect: uncaught: class 0, location 0
 // expect: THREAD_END dying
+// expect: CLASS_PREPARE LInspected$3;
+// expect: CLASS_PREPARE LInspected$Raced;
+// expect: initialised by another thread before the event's end: 0
+// expect: Raced initialised once
 // expect: end
 // expect-error: Exception in thread "dying" java.lang.IllegalStateException: uncaught in thread
 public class Inspected {
@@ -96,8 +101,31 @@ public class Inspected {
         Thread dying = new Thread("dying") { public void run() { thrower("in thread"); } };
         dying.start();
         dying.join();
+        race();
         System.out.println("end");
     }
 
     static native int check(Thread running, Thread unstarted);
+
+    static native void awaitPreparation();
+
+    static native void initialising();
+
+    static class Raced {
+        static int initialisations;
+        static { initialising(); initialisations++; }
+        static int count() { return initialisations; }
+    }
+
+    // Both this thread and another initialise Raced. The other starts once the agent has heard of the class's
+    // preparation, which this thread reports while it links the class.
+    static void race() throws InterruptedException {
+        Thread other = new Thread("initialiser") {
+            public void run() { awaitPreparation(); Raced.count(); }
+        };
+        other.start();
+        int count = Raced.count();
+        other.join();
+        System.out.println("Raced initialised " + (count == 1 ? "once" : count + " times"));
+    }
 }

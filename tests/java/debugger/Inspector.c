@@ -1,29 +1,23 @@
 /* A debugger agent, loaded with -XrunInspector, that looks up the program's methods from the CLASS_PREPARE event as
  * agents commonly do, stops in probe(), reads and writes the caller's locals of every type, follows method entry and
- * exit while it has them switched on, and drives thread control from a native method. Inspected.java carries the
- * transcript. */
-#include <stdarg.h>
+ * exit while it has them switched on, and drives thread control from a native method. While it handles the
+ * preparation of Inspected$Raced it lets another thread go and initialise the class, and waits a second to see
+ * whether that thread gets there first. Inspected.java carries the transcript. */
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 
 #include "jni.h"
 #include "jvmdi.h"
+#include "../agent_output.h"
 
 static JVMDI_Interface_1* di;
 static jclass inspected;
 static jmethodID probeMethod, localsMethod, instanceMethod;
 static int probeHits;
 static int tracingFrames;
-
-static void say(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-    putchar('\n');
-    fflush(stdout);
-}
+static JVMDI_RawMonitor raceLock;
+static int racedPrepared, racedInitialised;
 
 static char* nameOf(jmethodID method) {
     static char buffers[2][64];
@@ -122,6 +116,33 @@ static void frameEvent(JNIEnv* env, JVMDI_Event* event, const char* what) {
     say("%s %s, frame names it %d", what, nameOf(event->u.frame.method), method == event->u.frame.method);
 }
 
+static void racedPreparing(void) {
+    int tries;
+    di->RawMonitorEnter(raceLock);
+    racedPrepared = 1;
+    di->RawMonitorNotifyAll(raceLock);
+    for (tries = 0; tries < 20 && !racedInitialised; tries++) di->RawMonitorWait(raceLock, 50);
+    say("initialised by another thread before the event's end: %d", racedInitialised);
+    di->RawMonitorExit(raceLock);
+}
+
+JNIEXPORT void JNICALL Java_Inspected_awaitPreparation(JNIEnv* env, jclass clazz) {
+    (void)env;
+    (void)clazz;
+    di->RawMonitorEnter(raceLock);
+    while (!racedPrepared) di->RawMonitorWait(raceLock, 0);
+    di->RawMonitorExit(raceLock);
+}
+
+JNIEXPORT void JNICALL Java_Inspected_initialising(JNIEnv* env, jclass clazz) {
+    (void)env;
+    (void)clazz;
+    di->RawMonitorEnter(raceLock);
+    racedInitialised = 1;
+    di->RawMonitorNotifyAll(raceLock);
+    di->RawMonitorExit(raceLock);
+}
+
 static void JNICALL hook(JNIEnv* env, JVMDI_Event* event) {
     switch (event->kind) {
     case JVMDI_EVENT_CLASS_PREPARE: {
@@ -136,6 +157,7 @@ static void JNICALL hook(JNIEnv* env, JVMDI_Event* event) {
             instanceMethod = (*env)->GetMethodID(env, inspected, "instance", "(BS)Ljava/lang/String;");
             say("SetBreakpoint probe: %d", (int)di->SetBreakpoint(inspected, probeMethod, 0));
         }
+        if (strcmp(signature, "LInspected$Raced;") == 0) racedPreparing();
         di->Deallocate((jbyte*)signature);
         break;
     }
@@ -243,6 +265,7 @@ JNIEXPORT jint JNICALL JVM_OnLoad(JavaVM* vm, char* options, void* reserved) {
     (void)reserved;
     if ((*vm)->GetEnv(vm, (void**)&di, JVMDI_VERSION_1) != JNI_OK) return JNI_ERR;
     di->SetEventHook(hook);
+    di->CreateRawMonitor("race", &raceLock);
     di->SetEventNotificationMode(JVMDI_ENABLE, JVMDI_EVENT_CLASS_PREPARE, NULL);
     di->SetEventNotificationMode(JVMDI_ENABLE, JVMDI_EVENT_BREAKPOINT, NULL);
     di->SetEventNotificationMode(JVMDI_ENABLE, JVMDI_EVENT_EXCEPTION, NULL);

@@ -8,6 +8,7 @@
 
 #include "jni.h"
 #include "jvmdi.h"
+#include "../agent_output.h"
 
 static JavaVM* vm;
 static JVMDI_Interface_1* di;
@@ -20,19 +21,6 @@ static int steps;
 static JVMDI_RawMonitor checksDone;
 static int checksFinished;
 static jobject threadsToCheck[5];
-
-static void say(const char* format, ...);
-
-#include <stdarg.h>
-
-static void say(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-    putchar('\n');
-    fflush(stdout);
-}
 
 /* Each call that must succeed. */
 static void must(jvmdiError error, const char* what) {

@@ -3,27 +3,18 @@
  * the monitors of a thread that holds five, counts a breakpoint that three threads hit, and clears one that stands on
  * a getfield before the interpreter quickens it. Watched.java carries the transcript. */
 #include <pthread.h>
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "jni.h"
 #include "jvmdi.h"
+#include "../agent_output.h"
 
 static JVMDI_Interface_1* di;
 static jclass watched;
 static jmethodID twiceMethod, readPlainMethod;
 static int breakpointHits;
 static pthread_mutex_t hitsLock = PTHREAD_MUTEX_INITIALIZER;
-
-static void say(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-    putchar('\n');
-    fflush(stdout);
-}
 
 static const char* fieldName(jclass clazz, jfieldID field) {
     static char buffer[64];

@@ -1,8 +1,7 @@
 /* A profiler agent, loaded with -XrunCallGraph, that keeps a shadow stack per thread from method entries and exits
  * and checks that every exit names the method on top of it, whether the method returns, throws or is native. Its
- * handler of the end of the thread "uncaught" takes its time, as one that writes out the thread's profile would;
- * Calls.java carries the transcript. */
-#include <stdarg.h>
+ * handler of the end of the thread "uncaught" takes its time, as one that writes out the thread's profile would, and
+ * reports at the machine's end; Calls.java carries the transcript. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,10 +9,12 @@
 
 #include "jni.h"
 #include "jvmpi.h"
+#include "../agent_output.h"
 
 static JVMPI_Interface* pi;
 static JVMPI_RawMonitor lock;
 static int mismatches, entries;
+static int workerEnded, joinReturned, uncaughtEnded, endAfterJoin;
 
 typedef struct {
     jmethodID frames[4096];
@@ -22,14 +23,7 @@ typedef struct {
     char name[64];
 } Shadow;
 
-static void say(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-    putchar('\n');
-    fflush(stdout);
-}
+static Shadow uncaught;
 
 static Shadow* shadowOf(JNIEnv* env) {
     Shadow* shadow = pi->GetThreadLocalStorage(env);
@@ -66,12 +60,31 @@ static void JNICALL notify(JVMPI_Event* event) {
         shadow = shadowOf(event->u.thread_start.thread_env_id);
         snprintf(shadow->name, sizeof shadow->name, "%s", event->u.thread_start.thread_name);
         break;
-    case JVMPI_EVENT_JVM_SHUT_DOWN: say("JVM_SHUT_DOWN"); break;
+    case JVMPI_EVENT_JVM_SHUT_DOWN:
+        if (uncaughtEnded)
+            say("JVM_SHUT_DOWN after THREAD_END uncaught: depth %d, exits from before %d, heard after its join %d",
+                uncaught.depth, uncaught.underflows, endAfterJoin);
+        else
+            say("JVM_SHUT_DOWN before THREAD_END uncaught");
+        break;
     case JVMPI_EVENT_THREAD_END:
         shadow = shadowOf(event->env_id);
-        if (strcmp(shadow->name, "uncaught") == 0) usleep(200000);
-        if (strcmp(shadow->name, "worker") == 0 || strcmp(shadow->name, "uncaught") == 0)
+        if (strcmp(shadow->name, "worker") == 0) {
             say("THREAD_END %s: depth %d, exits from before %d", shadow->name, shadow->depth, shadow->underflows);
+            pi->RawMonitorEnter(lock);
+            workerEnded = 1;
+            pi->RawMonitorNotifyAll(lock);
+            pi->RawMonitorExit(lock);
+        } else if (strcmp(shadow->name, "uncaught") == 0) {
+            int tries;
+            pi->RawMonitorEnter(lock);
+            for (tries = 0; tries < 40 && !joinReturned; tries++) pi->RawMonitorWait(lock, 50);
+            endAfterJoin = joinReturned;
+            pi->RawMonitorExit(lock);
+            usleep(200000);
+            uncaught = *shadow;
+            uncaughtEnded = 1;
+        }
         break;
     default: break;
     }
@@ -80,6 +93,23 @@ static void JNICALL notify(JVMPI_Event* event) {
 JNIEXPORT void JNICALL Java_Calls_throwFromNative(JNIEnv* env, jclass clazz) {
     (void)clazz;
     (*env)->ThrowNew(env, (*env)->FindClass(env, "java/lang/RuntimeException"), "from native");
+}
+
+JNIEXPORT void JNICALL Java_Calls_awaitWorkerEnd(JNIEnv* env, jclass clazz) {
+    (void)env;
+    (void)clazz;
+    pi->RawMonitorEnter(lock);
+    while (!workerEnded) pi->RawMonitorWait(lock, 0);
+    pi->RawMonitorExit(lock);
+}
+
+JNIEXPORT void JNICALL Java_Calls_joined(JNIEnv* env, jclass clazz) {
+    (void)env;
+    (void)clazz;
+    pi->RawMonitorEnter(lock);
+    joinReturned = 1;
+    pi->RawMonitorNotifyAll(lock);
+    pi->RawMonitorExit(lock);
 }
 
 JNIEXPORT void JNICALL Java_Calls_profile(JNIEnv* env, jclass clazz, jboolean on) {

@@ -1,6 +1,6 @@
 // Under the profiler agent CallGraph, which pairs every method exit with its entry on a shadow stack per thread:
 // returns, throws through several frames, natives that throw, reflection, class initialisation and other threads.
-// The end of a thread reaches the agent before a join of the thread returns, and before the machine ends.
+// The end of a thread reaches the agent once a join of the thread has returned, and still before the machine ends.
 // options: -XrunCallGraph
 // stress: no
 // expect: caught -1
@@ -18,10 +18,9 @@
 // expect: reflected threw java.lang.IllegalStateException
 // expect: native threw from native
 // expect: THREAD_END worker: depth 0, exits from before 0
-// expect: THREAD_END uncaught: depth 0, exits from before 0
 // expect: main: depth 1, exits from before 1; mismatches 0, many entries 1
 // expect: end
-// expect: JVM_SHUT_DOWN
+// expect: JVM_SHUT_DOWN after THREAD_END uncaught: depth 0, exits from before 0, heard after its join 1
 // expect-error: Exception in thread "uncaught" java.lang.IllegalArgumentException: bottom
 import java.lang.reflect.*;
 
@@ -59,6 +58,8 @@ public class Calls {
     static void deepNative(int n) { if (n == 0) throwFromNative(); else deepNative(n - 1); }
     static native void throwFromNative();
     static native void profile(boolean on);
+    static native void awaitWorkerEnd();
+    static native void joined();
 
     public static void main(String[] args) throws Exception {
         System.loadLibrary("CallGraph");
@@ -67,9 +68,11 @@ public class Calls {
         Thread t = new Thread("worker") { public void run() { try { work(); } catch (Exception e) { } } };
         t.start();
         t.join();
+        awaitWorkerEnd();
         Thread u = new Thread("uncaught") { public void run() { depth(3); } };
         u.start();
         u.join();
+        joined();
         profile(false);
         System.out.println("end");
     }

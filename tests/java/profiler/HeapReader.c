@@ -1,11 +1,11 @@
 /* A profiler agent, loaded with -XrunHeapReader, that reads back the values of a small object graph from a level-2
  * heap dump and from object dumps, field by field, and checks each against what the program stored. */
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "jni.h"
 #include "jvmpi.h"
+#include "../agent_output.h"
 
 static JVMPI_Interface* pi;
 static jobjectID leafClass, baseClass, mainClass;
@@ -27,15 +27,6 @@ static const KnownClass* knownClass(void* clazz) {
     for (i = 0; i < knownCount; i++)
         if (known[i].id == clazz) return &known[i];
     return NULL;
-}
-
-static void say(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-    putchar('\n');
-    fflush(stdout);
 }
 
 /* A bounded reader of the dump's encoding: u1, u2, u4 and u8 big-endian, ids in machine order. */

@@ -2,26 +2,17 @@
  * what it sees; the programs beside it carry the transcripts. The modes: events (the default) for lifecycle, class,
  * thread and collection events, heap dumps and bad arguments; monitors; objects; sampler; and, for the benchmarks,
  * count (method events), alloc (allocation events) and idle (attached, nothing enabled). */
-#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "jni.h"
 #include "jvmpi.h"
+#include "../agent_output.h"
 
 static JVMPI_Interface* pi;
 static JavaVM* vm;
 static char mode[32] = "events";
-
-static void say(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-    putchar('\n');
-    fflush(stdout);
-}
 
 static int is(const char* wanted) { return strcmp(mode, wanted) == 0; }
 
@@ -579,7 +570,8 @@ JNIEXPORT jint JNICALL JVM_OnLoad(JavaVM* javaVM, char* options, void* reserved)
     /* A second GetEnv hands out the same table, with every event disabled again. */
     enable(JVMPI_EVENT_CLASS_LOAD);
     if ((*vm)->GetEnv(vm, (void**)&again, JVMPI_VERSION_1_2) != JNI_OK || again != pi) return JNI_ERR;
-    if (is("count")) {
+    /* "calls" counts as "count" does, for the program to read rather than for the end of the run. */
+    if (is("count") || is("calls")) {
         enable(JVMPI_EVENT_METHOD_ENTRY);
         enable(JVMPI_EVENT_METHOD_EXIT);
         enable(JVMPI_EVENT_JVM_SHUT_DOWN);
@@ -634,6 +626,28 @@ JNIEXPORT void JNICALL Java_Profiled_awaitWorkerEnd(JNIEnv* env, jclass unused) 
     (void)env;
     (void)unused;
     for (attempt = 0; attempt < 500 && workerEnv != NULL; attempt++) pauseBriefly();
+}
+
+/* A thread that suspends itself stays suspended until another thread resumes it: this one does, once it sees the
+ * suspension, or gives up after 10 s. */
+static JNIEnv* selfSuspender;
+static volatile int resumedByOther;
+
+static void JNICALL resumer(void* unused) {
+    int attempt;
+    (void)unused;
+    for (attempt = 0; attempt < 1000 && !(pi->GetThreadStatus(selfSuspender) & JVMPI_THREAD_SUSPENDED); attempt++) {
+        pauseBriefly();
+    }
+    resumedByOther = 1;
+    pi->ResumeThread(selfSuspender);
+}
+
+static int suspendSelf(JNIEnv* env) {
+    selfSuspender = env;
+    if (pi->CreateSystemThread("resumer", JVMPI_NORMAL_PRIORITY, resumer) != JVMPI_SUCCESS) return -1;
+    pi->SuspendThread(env);
+    return resumedByOther;
 }
 
 /* Bad arguments get their documented answers; the services answer as they should for good ones. */
@@ -705,6 +719,7 @@ JNIEXPORT void JNICALL Java_Profiled_checkArguments(JNIEnv* env, jclass unused, 
     pi->SuspendThreadList(0, threads, results);
     pi->ResumeThreadList(2, NULL, results);
     say("the lists with no threads leave the results: %d %d", (int)results[0], (int)results[1]);
+    say("SuspendThread(self) holds this thread until another resumes it: %d", suspendSelf(env));
     pi->SuspendThread(NULL);
     pi->SuspendThread((JNIEnv*)(garbage + 8));
     pi->ResumeThread((JNIEnv*)(garbage + 8));
@@ -890,4 +905,10 @@ JNIEXPORT void JNICALL Java_Sampled_stopSampler(JNIEnv* env, jclass unused) {
     say("at least 80%% of them in the hot method with a line: %d", samples > 0 && samplesInHot * 5 >= samples * 4);
     if (samplesInHot * 5 < samples * 4) fprintf(stderr, "%d of %d samples in the hot method\n", samplesInHot, samples);
     say("the sampler's CPU time only grew: %d", !cpuTimeShrank);
+}
+
+JNIEXPORT jint JNICALL Java_ShapedCalls_methodEvents(JNIEnv* env, jclass unused) {
+    (void)env;
+    (void)unused;
+    return is("calls") ? methodEvents : -1;
 }

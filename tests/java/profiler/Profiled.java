@@ -5,11 +5,11 @@
 // expect: THREAD_START main in main of system, env given 1
 // expect: CLASS_LOAD Profiled from Profiled.java: 7 methods, 1 static and 0 instance fields
 // expect:   dumpCount(I)I lines -1--1
-// expect:   ranged(I)I lines 70-72
-// expect:   <init>()V lines 52-52
-// expect:   <clinit>()V lines 63-63
+// expect:   ranged(I)I lines 71-73
+// expect:   <init>()V lines 53-53
+// expect:   <clinit>()V lines 64-64
 // expect: CLASS_LOAD Profiled$Held from Profiled.java: 1 methods, 0 static and 2 instance fields
-// expect:   <init>(LProfiled$Held;)V lines 57-60
+// expect:   <init>(LProfiled$Held;)V lines 58-61
 // expect: THREAD_START worker in main of system, env given 1
 // expect: worker ran
 // expect: THREAD_END worker
@@ -38,6 +38,7 @@
 // expect: GetCallTrace of a running thread: 0 frames
 // expect: SuspendThreadList(self, null): 10 10
 // expect: the lists with no threads leave the results: -7 -7
+// expect: SuspendThread(self) holds this thread until another resumes it: 1
 // expect: GetThreadStatus(not a thread): 0
 // expect: GetThreadStatus(self): 1
 // expect: ThreadHasRun(self): 1

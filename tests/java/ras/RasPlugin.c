@@ -14,20 +14,12 @@
 #include "jni.h"
 #include "jvm.h"
 #include "jvmras.h"
+#include "../agent_output.h"
 
 static JavaVM* vm;
 static JvmRasInterface* ras;
 static JvmRasInterface* ras11;
 static int postEvents;
-
-static void say(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-    putchar('\n');
-    fflush(stdout);
-}
 
 /* ---- RAS threads ---- */
 

@@ -4,7 +4,6 @@
 #include "link/link.h"
 
 #include "boot/bootstrap.h"
-#include "diagnostics/tool_events.h"
 #include "loaders/loaders.h"
 #include "prepare/prepare.h"
 #include "verifier/verifier.h"
@@ -149,22 +148,22 @@ void clMarkTriviallyInitialized(ExecEnv* ee, ClassBlock* clazz) {
 // Java code may hold the class's monitor while it calls a loader, and a loader may link the class while it holds its
 // own monitor. So no loader's lock is held here, the verifier gives up the class's monitor whenever it loads a class,
 // and a class that another thread linked meanwhile, which Java code may then have locked, is not waited for.
-// Answers whether this call linked the class.
-bool verifyAndPrepare(ExecEnv* ee, ClassBlock* clazz, bool verify) {
-    if (clazz->isLinked()) return false;
+void verifyAndPrepare(ExecEnv* ee, ClassBlock* clazz, bool verify) {
+    if (clazz->isLinked()) return;
     ObjectLock lock(ee, clazz->asObject());
-    if (clazz->isLinked() || (verify && !clCheckAndVerifyClass(ee, clazz))) return false;
+    if (clazz->isLinked() || (verify && !clCheckAndVerifyClass(ee, clazz))) return;
     // A class loader that the verifier called may have linked the class.
-    if (clazz->isLinked()) return false;
+    if (clazz->isLinked()) return;
 
-    if (!clPrepareClass(ee, clazz) || ee->exceptionPending) return false;
+    if (!clPrepareClass(ee, clazz) || ee->exceptionPending) return;
+    // So may a debugger that heard of the class's preparation and initialised it.
+    if (clazz->isLinked()) return;
     if (!clData.bootstrapping && clImplementsInterface(ee, clazz, jvm.cl.classes.transientAllocation)) {
         clazz->contextKind = LoaderShadowKind::Application;
     }
     jvm.xe.xeJitNotifyClassLink(ee, clazz);
     clazz->addState(ClassBlock::kLinked);
     clMarkTriviallyInitialized(ee, clazz);
-    return true;
 }
 
 }  // namespace
@@ -192,8 +191,6 @@ void clLinkClass(ExecEnv* ee, ClassBlock* clazz) {
         || !linkSupertypes(ee, clazz)) {
         return;
     }
-    // The debugger hears of a class only once it is linked and its monitor is free: an agent that looks up a
-    // method of the class from the event initialises the class, and must find it linked, not prepare it again.
-    if (verifyAndPrepare(ee, clazz, needsVerification(clazz)) && vmOptions.debugMode) jvmdiPostClassPrepare(ee, clazz);
+    verifyAndPrepare(ee, clazz, needsVerification(clazz));
     VM_ASSERT(clFindClassBlockFault(clazz) == nullptr);
 }

@@ -150,16 +150,19 @@ void JNICALL jvmpiRawMonitorDestroy(JVMPI_RawMonitor monitor) {
 }
 
 // The suspend word makes two suspenders of one thread take turns. The machine's locks are held round the host's
-// suspension, as for the machine's own, so that the thread is never stopped inside one of them.
+// suspension of another thread, as for the machine's own, so that the thread is never stopped inside one of them. A
+// thread that suspends itself holds none of them, here or anywhere else, and stays in the host's call until another
+// thread resumes it.
 bool suspend(ExecEnv* ee, ExecEnv* target) {
     for (bool counted = false; !vhCompareAndSwap(&target->suspendWord, kSuspendWordFree, kSuspendWordSuspending);) {
         if (!counted) jvm.st.stCountThreadSuspension(target);
         counted = true;
         jvm.xm.xmSleep(ee, kSuspendRetryMillis);
     }
-    jvm.st.stAcquireAllLocks(ee);
+    const bool self = target == ee;
+    if (!self) jvm.st.stAcquireAllLocks(ee);
     const bool suspended = sysThreadSuspend(target->hostThread()) == kSysOk;
-    jvm.st.stReleaseAllLocks(ee);
+    if (!self) jvm.st.stReleaseAllLocks(ee);
     if (!vhCompareAndSwap(&target->suspendWord, kSuspendWordSuspending, kSuspendWordFree)) {
         TRACE(xmSuspendWordLost, target);
     }
@@ -171,7 +174,7 @@ bool suspendable(ExecEnv* ee, JNIEnv* env) { return env && threadOf(env) != ee &
 void JNICALL jvmpiSuspendThread(JNIEnv* env) {
     TRACE_CALL(jvmpiSuspendThread, env);
     ExecEnv* ee = eeGetCurrentExecEnv();
-    if (suspendable(ee, env)) suspend(ee, threadOf(env));
+    if (threadOf(env) == ee || suspendable(ee, env)) suspend(ee, threadOf(env));
 }
 
 void JNICALL jvmpiResumeThread(JNIEnv* env) {

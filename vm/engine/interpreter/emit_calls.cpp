@@ -225,10 +225,13 @@ void Emitter::selectInterfaceTarget() {
     mov(receiver, dword[esp + argumentWords * kWord - kWord]);
 }
 
+// A profiler that is attached hears of a call only through the method events, which a shaped callee would not post.
 template <typename Body>
 void Emitter::unlessToolsListen(Body body) {
-    cmp(dword[&jvmpiEventMask], 0);
-    when(Condition::Equal, body);
+    constexpr uint32_t kCallEvents = jvmpiEventBit(JvmpiEvent::MethodEntry) | jvmpiEventBit(JvmpiEvent::MethodEntry2) |
+                                     jvmpiEventBit(JvmpiEvent::MethodExit);
+    test(byte[&jvmpiEventMask], kCallEvents);
+    when(Condition::Zero, body);
 }
 
 // A shaped callee's work is done at the call site instead, with the method selected and its receiver tested as for any

@@ -161,10 +161,12 @@ void decidePlacements(HoleTable holes, Place place) {
     holes.record(gapStart, mainHeap.limit - gapStart);
 }
 
-// Decides up to the first object that would move, threading nothing, and answers its chunk, or the heap's limit when no
-// object moves, as an explicit collection of a heap that it compacted before often finds. The objects below that stay,
-// and lose the mark that kept them in place for this compaction.
-uintptr_t stFindFirstMove() {
+// Decides up to the first object that would move, threading nothing, and marks the objects below it to stay before
+// anything is threaded to them, which spares the passes the references to them. Their decisions stay as they were: one
+// that stays without being fixed has no gap before it, so fixing it changes nothing after it. False when there is
+// nothing to compact: no object moves, as an explicit collection of a heap that it compacted before often finds, and
+// the objects lose the mark that kept them in place for this compaction.
+bool stFindCompactionStart() {
     uintptr_t firstMove = mainHeap.limit;
     decidePlacements(HoleTable([](uintptr_t, uint32_t) {}), [&](ObjectHeader* header, const Placement& placement) {
         if (placement.chunk != addressOf(header)) {
@@ -175,15 +177,11 @@ uintptr_t stFindFirstMove() {
         if ((header->olink & ObjectHeader::kUnmovable) != 0) header->olink &= ~ObjectHeader::kUnmovable;
         return true;
     });
-    return firstMove;
-}
-
-// The objects below the first that moves are marked to stay before anything is threaded to them, which spares the
-// passes the references to them. It leaves their decisions as they were: one that stays without being fixed has no gap
-// before it, so fixing it changes nothing after it.
-void stKeepInPlaceBelow(uintptr_t firstMove) {
+    // Objects of the transient heap may refer to those of a main heap that is compact already.
+    if (firstMove == mainHeap.limit && !storage.resettable) return false;
     forEachAllocatedChunk(mainHeap.allocatableStart, firstMove,
                           [](ObjectHeader* header) { header->olink |= ObjectHeader::kUnmovable; });
+    return true;
 }
 
 // ---- The passes ----
@@ -347,10 +345,7 @@ bool stCompactHeap(ExecEnv* ee, uint32_t request, HeapKind kind) {
     if (!vmOptions.partialCompactGC) incremental.icPending = 0;
     if (tp::stCompactionCensusSwitch.isOn()) stPreCompactionCheck(ee);
     icDoseRoots(ee);
-    const uintptr_t firstMove = stFindFirstMove();
-    // Objects of the transient heap may refer to those of a main heap that is compact already.
-    const bool moves = firstMove != mainHeap.limit || storage.resettable;
-    if (moves) stKeepInPlaceBelow(firstMove);
+    const bool moves = stFindCompactionStart();
 
     stPotClearPinBits();
     const bool inTransientHeap = moves && moveObjects(ee, request, kind);
