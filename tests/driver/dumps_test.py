@@ -113,6 +113,7 @@ public class Crash {
     static native void runUnstoppably();
     static native boolean probeUnreadable();
     static native void quitAfterTheEnd(String errorFile);
+    static native void holdTheHeapLock();
 
     public static void main(String[] args) throws Exception {
         System.load(args[0]);
@@ -134,6 +135,8 @@ public class Crash {
                 collector.start();
             }
             Thread.sleep(100);
+        } else if (args.length > 1 && args[1].equals("heap-locked")) {
+            holdTheHeapLock();
         } else if (args.length > 1) {
             Thread unstoppable = new Thread("Unstoppable") {
                 public void run() { runUnstoppably(); }
@@ -360,6 +363,15 @@ class FatalSignals(DumpTest):
         library = harness.native_path(harness.NATIVE_LIBRARIES / harness.library_file("crashing"))
         self.check(self.java("Crash", library, "probe"), out="unreadable true\n", err="")
         self.assertEqual(self.dumps("javacore.*.txt"), [])
+
+    # The first dump of the run, which begins while another thread holds the lock of the C library's heap. A single
+    # heap for every thread makes it the lock that any allocation of the crashing thread would wait for.
+    @unittest.skipIf(harness.WINDOWS, "the C library's heap of Linux")
+    def test_a_crash_while_another_thread_holds_the_heap_lock_leaves_its_dump(self):
+        self.compile(CRASH)
+        result = self.java("Crash", CRASHING, "heap-locked", env={"MALLOC_ARENA_MAX": "1"})
+        self.check(result, status=harness.FAULTED, out="crashing\n", err_has=["JVMDG304", "JVMDG215"])
+        self.assertEqual(len(self.dumps("javacore.*.txt")), 1)
 
     def test_a_native_that_writes_through_null_leaves_a_text_dump_and_dies_of_the_signal(self):
         self.compile(CRASH)

@@ -346,6 +346,25 @@ public class Use {
         return null;
     }
 
+    static Object[] grown;
+
+    // Keeps 24 MB until the use ends, so that the transient heap grows far beyond its size at the reset, and answers
+    // a sum over all of it once it is all in place.
+    public static String grow() {
+        grown = new Object[3000];
+        for (int i = 0; i < grown.length; i++) {
+            int[] block = new int[2000];
+            for (int j = 0; j < block.length; j++) block[j] = i + j;
+            grown[i] = block;
+        }
+        long sum = 0;
+        for (int i = 0; i < grown.length; i++) {
+            int[] block = (int[]) grown[i];
+            for (int j = 0; j < block.length; j++) sum += block[j];
+        }
+        return String.valueOf(sum);
+    }
+
     // Leaves dead middleware objects that refer to objects of the use, which make the reset trace the main heap.
     public static String wrapSome() {
         for (int i = 0; i < 100; i++) Wrappers.wrap(new int[] {i});
@@ -782,6 +801,12 @@ class StorageTest(harness.VmTest):
     # Collections during the reset leave no dead object of the use that refers to memory that they freed.
     def test_collections_in_the_finalizers_of_a_reset_keep_the_heap_sound(self):
         self.check_sound_reset("collecting-finalizers", "reset done\nintactLists: 20\nfillAndCollect: 599982\n")
+
+    # Each reset gives back what the use grew the heap by after it has answered, while the next use grows it again
+    # over the same memory.
+    def test_a_heap_that_grows_again_after_a_reset_keeps_what_it_holds(self):
+        given_back = "" if harness.WINDOWS else "memory given back\n"
+        self.check_sound_reset("regrown", "grow: 14994000000\nreset done\n" * 3 + given_back)
 
     def test_dead_middleware_objects_leave_no_dangling_references_after_a_reset(self):
         self.check_sound_reset("dead-wrappers", "reset done\nfillAndCollect: 599982\n" * 3)

@@ -1,9 +1,11 @@
 // What a reset does to the objects of a use. The application's classes are in the current directory, and Keeper, a
 // system class whose statics outlive the resets, in ./boot. The argument names the scenario; what the uses report is
 // printed.
+#include <chrono>
 #include <cstdio>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "ejvm.h"
@@ -118,6 +120,27 @@ void squeezeTransientHeap(uint64_t initialSize) {
     env->DeleteLocalRef(wrappers);
 }
 
+// The resident memory of the process, where the system tells it; 0 elsewhere.
+uint64_t residentBytes() {
+    unsigned long long pages = 0, resident = 0;
+#ifdef __linux__
+    if (FILE* statm = fopen("/proc/self/statm", "r")) {
+        if (fscanf(statm, "%llu %llu", &pages, &resident) != 2) resident = 0;
+        fclose(statm);
+    }
+#endif
+    return resident * 4096;
+}
+
+// Whether the resident memory falls to 16 MB below what it was before the reset, within ten seconds.
+bool givenBack(uint64_t before) {
+    for (int waits = 0; waits < 1000; waits++) {
+        if (residentBytes() + (16 << 20) <= before) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 jint resetFromJava(JNIEnv*, jclass) { return extensions().resetJavaVM(vm); }
 
 // Keeper.reset() asks for a reset from Java code.
@@ -134,15 +157,15 @@ void letKeeperReset() {
 int main(int count, char** arguments) {
     if (count != 2) return 2;
     const std::string_view scenario = arguments[1];
-    // In the scenarios "compacted", "collecting-finalizers", "dead-wrappers", "no-room-to-restore" and
-    // "promoted-then-failed", every collection first checks the structures, reporting any fault on standard error; in
-    // the first two, every collection compacts.
+    // In the scenarios "compacted", "collecting-finalizers", "dead-wrappers", "no-room-to-restore",
+    // "promoted-then-failed" and "regrown", every collection first checks the structures, reporting any fault on
+    // standard error; in the first two, every collection compacts.
     constexpr const char* kChecked = "-Dkyx.dg.trc.print=tpid(4003)";
     const jint created =
         scenario == "compacted" || scenario == "collecting-finalizers"
             ? createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m", "-Xcompactgc",
                              kChecked})
-        : scenario == "dead-wrappers" || scenario == "promoted-then-failed"
+        : scenario == "dead-wrappers" || scenario == "promoted-then-failed" || scenario == "regrown"
             ? createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx64m", kChecked})
         : scenario == "no-room-to-restore"
             ? createMachine({"-Xresettable", "-Djava.class.path=.", "-Xbootclasspath/a:boot", "-Xmx12m", kChecked})
@@ -193,6 +216,13 @@ int main(int count, char** arguments) {
         reset(initialSize);
         run("Keeper", "intactLists");
         runUse("fillAndCollect");
+    } else if (scenario == "regrown") {
+        for (int use = 0; use < 3; use++) {
+            runUse("grow");
+            const uint64_t before = residentBytes();
+            reset(initialSize);
+            if (use == 2 && before != 0) printf("memory %s\n", givenBack(before) ? "given back" : "kept");
+        }
     } else if (scenario == "dead-wrappers") {
         for (int use = 0; use < 3; use++) {
             runUse("wrapAndDrop");

@@ -171,6 +171,7 @@ bool stInitLate(ExecEnv* ee) {
         concurrentInitLateTuning(ee);
     }
     initGcHelpers(ee);
+    if (storage.resettable) startHeapReleaseThread(ee);
     initParallelMark(ee);
     initConBKHelpers(ee);
     initParallelSweep();

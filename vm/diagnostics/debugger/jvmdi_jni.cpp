@@ -40,7 +40,7 @@ uint64_t valueBits(Value value) {
 
 // The live function of the slot, taken afresh at every call.
 template <auto Slot, typename Value>
-struct FieldWrappers {
+struct GetWrapper {
     static Value JNICALL get(JNIEnv* env, jobject object, jfieldID field) {
         const JniBracket bracket(env);
         if (jvmdiAccessWatchActive) jvmdiPostFieldAccess(bracket.ee(), objectOf(object), fieldBlockOf(field));
@@ -79,20 +79,58 @@ struct StaticSetWrapper {
     }
 };
 
+// The wrappers by the names of their slots.
+using Table = JNIFunctionTable;
+constexpr auto jvmdi_jni_GetObjectField = GetWrapper<&Table::GetObjectField, jobject>::get;
+constexpr auto jvmdi_jni_GetBooleanField = GetWrapper<&Table::GetBooleanField, jboolean>::get;
+constexpr auto jvmdi_jni_GetByteField = GetWrapper<&Table::GetByteField, jbyte>::get;
+constexpr auto jvmdi_jni_GetCharField = GetWrapper<&Table::GetCharField, jchar>::get;
+constexpr auto jvmdi_jni_GetShortField = GetWrapper<&Table::GetShortField, jshort>::get;
+constexpr auto jvmdi_jni_GetIntField = GetWrapper<&Table::GetIntField, jint>::get;
+constexpr auto jvmdi_jni_GetLongField = GetWrapper<&Table::GetLongField, jlong>::get;
+constexpr auto jvmdi_jni_GetFloatField = GetWrapper<&Table::GetFloatField, jfloat>::get;
+constexpr auto jvmdi_jni_GetDoubleField = GetWrapper<&Table::GetDoubleField, jdouble>::get;
+constexpr auto jvmdi_jni_SetObjectField = SetWrapper<&Table::SetObjectField, jobject>::set;
+constexpr auto jvmdi_jni_SetBooleanField = SetWrapper<&Table::SetBooleanField, jboolean>::set;
+constexpr auto jvmdi_jni_SetByteField = SetWrapper<&Table::SetByteField, jbyte>::set;
+constexpr auto jvmdi_jni_SetCharField = SetWrapper<&Table::SetCharField, jchar>::set;
+constexpr auto jvmdi_jni_SetShortField = SetWrapper<&Table::SetShortField, jshort>::set;
+constexpr auto jvmdi_jni_SetIntField = SetWrapper<&Table::SetIntField, jint>::set;
+constexpr auto jvmdi_jni_SetLongField = SetWrapper<&Table::SetLongField, jlong>::set;
+constexpr auto jvmdi_jni_SetFloatField = SetWrapper<&Table::SetFloatField, jfloat>::set;
+constexpr auto jvmdi_jni_SetDoubleField = SetWrapper<&Table::SetDoubleField, jdouble>::set;
+constexpr auto jvmdi_jni_GetStaticObjectField = StaticGetWrapper<&Table::GetStaticObjectField, jobject>::get;
+constexpr auto jvmdi_jni_GetStaticBooleanField = StaticGetWrapper<&Table::GetStaticBooleanField, jboolean>::get;
+constexpr auto jvmdi_jni_GetStaticByteField = StaticGetWrapper<&Table::GetStaticByteField, jbyte>::get;
+constexpr auto jvmdi_jni_GetStaticCharField = StaticGetWrapper<&Table::GetStaticCharField, jchar>::get;
+constexpr auto jvmdi_jni_GetStaticShortField = StaticGetWrapper<&Table::GetStaticShortField, jshort>::get;
+constexpr auto jvmdi_jni_GetStaticIntField = StaticGetWrapper<&Table::GetStaticIntField, jint>::get;
+constexpr auto jvmdi_jni_GetStaticLongField = StaticGetWrapper<&Table::GetStaticLongField, jlong>::get;
+constexpr auto jvmdi_jni_GetStaticFloatField = StaticGetWrapper<&Table::GetStaticFloatField, jfloat>::get;
+constexpr auto jvmdi_jni_GetStaticDoubleField = StaticGetWrapper<&Table::GetStaticDoubleField, jdouble>::get;
+constexpr auto jvmdi_jni_SetStaticObjectField = StaticSetWrapper<&Table::SetStaticObjectField, jobject>::set;
+constexpr auto jvmdi_jni_SetStaticBooleanField = StaticSetWrapper<&Table::SetStaticBooleanField, jboolean>::set;
+constexpr auto jvmdi_jni_SetStaticByteField = StaticSetWrapper<&Table::SetStaticByteField, jbyte>::set;
+constexpr auto jvmdi_jni_SetStaticCharField = StaticSetWrapper<&Table::SetStaticCharField, jchar>::set;
+constexpr auto jvmdi_jni_SetStaticShortField = StaticSetWrapper<&Table::SetStaticShortField, jshort>::set;
+constexpr auto jvmdi_jni_SetStaticIntField = StaticSetWrapper<&Table::SetStaticIntField, jint>::set;
+constexpr auto jvmdi_jni_SetStaticLongField = StaticSetWrapper<&Table::SetStaticLongField, jlong>::set;
+constexpr auto jvmdi_jni_SetStaticFloatField = StaticSetWrapper<&Table::SetStaticFloatField, jfloat>::set;
+constexpr auto jvmdi_jni_SetStaticDoubleField = StaticSetWrapper<&Table::SetStaticDoubleField, jdouble>::set;
+
 #define JVMDI_FIELD_TYPES(TYPE) \
-    TYPE(Object, jobject) TYPE(Boolean, jboolean) TYPE(Byte, jbyte) TYPE(Char, jchar) TYPE(Short, jshort) \
-    TYPE(Int, jint) TYPE(Long, jlong) TYPE(Float, jfloat) TYPE(Double, jdouble)
+    TYPE(Object) TYPE(Boolean) TYPE(Byte) TYPE(Char) TYPE(Short) TYPE(Int) TYPE(Long) TYPE(Float) TYPE(Double)
 
 }  // namespace
 
 const JNINativeInterface_* jvmdiBuildJniTable() {
     jvmdiJniTable = jniLiveTable;
     JNIFunctionTable& table = jvmdiJniTable;
-#define WRAP_FIELD(Name, Type)                                                                                    \
-    table.Get##Name##Field = FieldWrappers<&JNIFunctionTable::Get##Name##Field, Type>::get;                       \
-    table.Set##Name##Field = SetWrapper<&JNIFunctionTable::Set##Name##Field, Type>::set;                          \
-    table.GetStatic##Name##Field = StaticGetWrapper<&JNIFunctionTable::GetStatic##Name##Field, Type>::get;        \
-    table.SetStatic##Name##Field = StaticSetWrapper<&JNIFunctionTable::SetStatic##Name##Field, Type>::set;
+#define WRAP_FIELD(Name)                                             \
+    table.Get##Name##Field = jvmdi_jni_Get##Name##Field;             \
+    table.Set##Name##Field = jvmdi_jni_Set##Name##Field;             \
+    table.GetStatic##Name##Field = jvmdi_jni_GetStatic##Name##Field; \
+    table.SetStatic##Name##Field = jvmdi_jni_SetStatic##Name##Field;
     JVMDI_FIELD_TYPES(WRAP_FIELD)
 #undef WRAP_FIELD
     return &jvmdiJniTable;

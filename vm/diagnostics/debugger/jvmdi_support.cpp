@@ -9,8 +9,8 @@ namespace jvmdi {
 
 namespace {
 
-JVMDI_AllocHook allocationHook;
-JVMDI_DeallocHook deallocationHook;
+JVMDI_AllocHook jvmdiAllocHook;
+JVMDI_DeallocHook jvmdiDeallocHook;
 
 constexpr jint kVersion = JVMDI_VERSION_1_4;
 
@@ -102,8 +102,8 @@ jvmdiError JNICALL RawMonitorNotifyAll(JVMDI_RawMonitor monitor) {
 jvmdiError JNICALL SetAllocationHooks(JVMDI_AllocHook allocate, JVMDI_DeallocHook deallocate) {
     TRACE_FUNCTION(jvmdiSetAllocationHooks, allocate);
     if (const jvmdiError error = checkMode(); error != JVMDI_ERROR_NONE) return traced(error);
-    allocationHook = allocate;
-    deallocationHook = deallocate;
+    jvmdiAllocHook = allocate;
+    jvmdiDeallocHook = deallocate;
     return traced(JVMDI_ERROR_NONE);
 }
 
@@ -283,7 +283,7 @@ jvmdiError JNICALL GetCapabilities(JVMDI_capabilities* capabilities) {
 // A size that is negative or does not fit the address space is refused rather than cut to its low bits.
 jvmdiError allocate(jlong size, void** memory) {
     VM_ASSERT(memory != nullptr);  // the agent's own pointers are checked before this
-    if (allocationHook) return allocationHook(size, reinterpret_cast<jbyte**>(memory));
+    if (jvmdiAllocHook) return jvmdiAllocHook(size, reinterpret_cast<jbyte**>(memory));
     if (size < 0 || static_cast<uint64_t>(size) > UINT32_MAX) return JVMDI_ERROR_OUT_OF_MEMORY;
     void* block = sysMalloc(static_cast<size_t>(size == 0 ? 1 : size));
     if (!block) return JVMDI_ERROR_OUT_OF_MEMORY;
@@ -292,7 +292,7 @@ jvmdiError allocate(jlong size, void** memory) {
 }
 
 jvmdiError deallocate(void* memory) {
-    if (deallocationHook) return deallocationHook(static_cast<jbyte*>(memory));
+    if (jvmdiDeallocHook) return jvmdiDeallocHook(static_cast<jbyte*>(memory));
     sysFree(memory);
     return JVMDI_ERROR_NONE;
 }

@@ -27,22 +27,9 @@ constexpr int kDumpWaitMillis = 30000;
 uint32_t dumpsUnderWay;
 constinit thread_local uint32_t dumpsUnderWayHere;
 constinit thread_local bool requestedShutdown;
-sys_mon_t* dumpEnded;  // made before the first dump begins, and told as each one ends
-
-// Dumps are taken by Java threads, whose host blocks can enter a monitor. Two first dumps may race to make it.
-sys_mon_t* dumpEndedMonitor() {
-    if (sys_mon_t* made = loadAcquire(dumpEnded)) return made;
-    auto* monitor = static_cast<sys_mon_t*>(sysCalloc(1, sysMonitorSizeof()));
-    if (!monitor) return nullptr;
-    sysMonitorInit(monitor);
-    sys_mon_t* expected = nullptr;
-    if (__atomic_compare_exchange_n(&dumpEnded, &expected, monitor, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
-        return monitor;
-    }
-    sysMonitorDestroy(monitor);
-    sysFree(monitor);
-    return expected;
-}
+// Told as each dump ends. It is made at start-up, since the first dump may come in a fatal signal, where the thread
+// that the signal interrupted may hold the lock of the C library's heap.
+sys_mon_t* dumpEnded;
 
 constexpr int kRequest = 0;  // the signal of a dump that a trigger or a tool asks for
 
@@ -192,6 +179,10 @@ void dgPrintDumpMessage(bool bounded, const char* format, ...) {
 }
 
 void dgParseDumpOptions(ExecEnv*) {
+    if (auto* monitor = dumpEnded ? nullptr : static_cast<sys_mon_t*>(sysCalloc(1, sysMonitorSizeof()))) {
+        sysMonitorInit(monitor);
+        storeRelease(dumpEnded, monitor);
+    }
     const std::pair<EnvironmentVariable, const char*> kLongOnes[] = {{EnvironmentVariable::DumpOptions, "JAVA_DUMP_OPTS"},
                                                                       {EnvironmentVariable::DumpTool, "JAVA_DUMP_TOOL"}};
     for (auto [variable, name] : kLongOnes) {
@@ -249,7 +240,7 @@ void dgDumpHandler(ExecEnv* ee, int signal, void* info, void* context, uint32_t 
 // The count goes up before the request is looked at, and shutdown stores its request before it reads the count, so
 // either the dump sees the request or shutdown sees the dump.
 bool dgBeginDump() {
-    if (!dumpEndedMonitor()) return false;
+    if (!loadAcquire(dumpEnded)) return false;  // start-up had no memory for it
     __atomic_fetch_add(&dumpsUnderWay, 1, __ATOMIC_SEQ_CST);
     if (__atomic_load_n(&dgData.shutdownRequested, __ATOMIC_SEQ_CST) != 0 && !requestedShutdown) {
         __atomic_fetch_sub(&dumpsUnderWay, 1, __ATOMIC_SEQ_CST);

@@ -596,8 +596,8 @@ void jvmpiDumpObjectRecord(Object* object) {
 jobject JNICALL jobjectID2jobject(jobjectID id) {
     TRACE_FUNCTION(jobjectID2jobject, id);
     ExecEnv* ee = eeGetCurrentExecEnv();
-    if (!id || !stIsObjectReference(ee, objectOf(id))) return traced(static_cast<jobject>(nullptr));
-    return traced(jvm.xe.xeNewLocalRef(ee, ee->currentFrame, objectOf(id)));
+    if (!id || !stIsObjectReference(ee, jvmpiObjectIdToObject(id))) return traced(static_cast<jobject>(nullptr));
+    return traced(jvm.xe.xeNewLocalRef(ee, ee->currentFrame, jvmpiObjectIdToObject(id)));
 }
 
 jobjectID JNICALL jobject2jobjectID(jobject reference) {

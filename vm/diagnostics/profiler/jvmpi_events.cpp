@@ -197,7 +197,7 @@ std::pair<int32_t, int32_t> lineRangeOf(const MethodBlock& method) {
 
 }  // namespace
 
-int buildClassLoadEvent(ExecEnv* ee, ClassBlock* clazz, jint requested) {
+int jvmpiBuildClassLoadEvent(ExecEnv* ee, ClassBlock* clazz, jint requested) {
     if (!clazz) return JVMPI_FAIL;
     std::span fields = clazz->declaredFields();
     const auto staticCount = std::ranges::count_if(fields, &FieldBlock::isStatic);
@@ -227,7 +227,7 @@ int buildClassLoadEvent(ExecEnv* ee, ClassBlock* clazz, jint requested) {
     return 0;
 }
 
-int buildObjectAllocEvent(ExecEnv* ee, Object* object, jint requested) {
+int jvmpiBuildObjectAllocEvent(ExecEnv* ee, Object* object, jint requested) {
     if (!object || !stIsObjectReference(ee, object)) return JVMPI_FAIL;
     int32_t kind = 0;
     uint32_t size = 0;
@@ -240,7 +240,7 @@ int buildObjectAllocEvent(ExecEnv* ee, Object* object, jint requested) {
     return 0;
 }
 
-void buildThreadStartEvent(ExecEnv* ee, Object* thread, jint requested) {
+void jvmpiBuildThreadStartEvent(ExecEnv* ee, Object* thread, jint requested) {
     char threadName[kNameSize];
     char groupName[kNameSize];
     char parentName[kNameSize];
@@ -285,7 +285,7 @@ void jvmpiPostArenaNew() {
     post(event);
 }
 
-void jvmpiPostThreadStart(Object* thread) { buildThreadStartEvent(eeGetCurrentExecEnv(), thread, 0); }
+void jvmpiPostThreadStart(Object* thread) { jvmpiBuildThreadStartEvent(eeGetCurrentExecEnv(), thread, 0); }
 
 void jvmpiPostThreadEnd(Object*) {
     ExecEnv* ee = eeGetCurrentExecEnv();
@@ -309,7 +309,7 @@ void jvmpi_load_class_hook(const uint8_t** start, const uint8_t** end, void* (*a
     *end = hook.new_class_data + (hook.new_class_data ? std::max(hook.new_class_data_len, 0) : 0);
 }
 
-void jvmpiPostClassLoad(ClassBlock* clazz) { buildClassLoadEvent(eeGetCurrentExecEnv(), clazz, 0); }
+void jvmpiPostClassLoad(ClassBlock* clazz) { jvmpiBuildClassLoadEvent(eeGetCurrentExecEnv(), clazz, 0); }
 
 void jvmpiPostClassUnload(ClassBlock* clazz) {
     if (!clazz) return;
@@ -320,7 +320,7 @@ void jvmpiPostClassUnload(ClassBlock* clazz) {
     postHoldingObjects(ee, event);
 }
 
-void jvmpiPostObjectAlloc(ExecEnv* ee, Object* object) { buildObjectAllocEvent(ee, object, 0); }
+void jvmpiPostObjectAlloc(ExecEnv* ee, Object* object) { jvmpiBuildObjectAllocEvent(ee, object, 0); }
 
 void jvmpiPostAllocExtEvent(ExecEnv* ee, size_t size, uint32_t typeCode) {
     TRACE_CALL(jvmpiAllocExtEvent, size, typeCode);
@@ -509,7 +509,7 @@ void jvmpiPostJitEvent(void* record) {
         post(*event);
     } else if ((jit->flags & JitRecord::kDispatch) != 0) {
         if (jit->type == JVMPI_EVENT_OBJECT_ALLOC) {
-            buildObjectAllocEvent(ee, jit->object, 0);
+            jvmpiBuildObjectAllocEvent(ee, jit->object, 0);
         } else if (jit->type == kSecondKindEntry || jit->type == kSecondKindEntry + 1) {
             jvmpiPostEntryExt2007(ee, jit->object, jit->method);
         } else if (jit->type == kThirdKindEntry || jit->type == kThirdKindEntry + 1) {

@@ -24,7 +24,7 @@ namespace jvmpi {
 
 JVMPI_Interface interfaceTable;
 sys_mon_t* profilerLock;
-JvmpiEventEntry extensionTable[kExtensionEvents];
+JvmpiEventEntry jvmpiExtEventTable[kExtensionEvents];
 
 namespace {
 
@@ -48,7 +48,7 @@ bool isMonitorEvent(int event) { return event >= 51 && event <= 58; }
 JvmpiEventEntry* entryOf(int event) {
     if (event >= 1 && event <= JVMPI_MAX_EVENT_TYPE_VAL) return &jvmpiEventTable[event];
     if (event >= kFirstExtensionEvent && event < kFirstExtensionEvent + kExtensionEvents) {
-        return &extensionTable[event - kFirstExtensionEvent];
+        return &jvmpiExtEventTable[event - kFirstExtensionEvent];
     }
     return nullptr;
 }
@@ -68,7 +68,7 @@ void setMaskBit(int event, bool on) {
 }
 
 void setExtension(int event, int32_t status) {
-    extensionTable[event - kFirstExtensionEvent].status = status;
+    jvmpiExtEventTable[event - kFirstExtensionEvent].status = status;
     setMaskBit(event, status == JvmpiEventEntry::kEnabled);
 }
 
@@ -223,16 +223,16 @@ constexpr int kExtendedMonitorDump = 2021;
 jint JNICALL jvmpiRequestEvent(jint event, void* argument) {
     TRACE_FUNCTION(jvmpiRequestEvent, event, argument);
     ExecEnv* ee = eeGetCurrentExecEnv();
-    Object* object = objectOf(static_cast<jobjectID>(argument));
+    Object* object = jvmpiObjectIdToObject(static_cast<jobjectID>(argument));
     switch (event) {
-        case JVMPI_EVENT_OBJECT_ALLOC: return traced(buildObjectAllocEvent(ee, object, JVMPI_REQUESTED_EVENT));
+        case JVMPI_EVENT_OBJECT_ALLOC: return traced(jvmpiBuildObjectAllocEvent(ee, object, JVMPI_REQUESTED_EVENT));
         case JVMPI_EVENT_THREAD_START:
             if (!isThreadObject(ee, object)) return traced(JVMPI_FAIL);
-            buildThreadStartEvent(ee, object, JVMPI_REQUESTED_EVENT);
+            jvmpiBuildThreadStartEvent(ee, object, JVMPI_REQUESTED_EVENT);
             return traced(0);
         case JVMPI_EVENT_CLASS_LOAD:
             if (!isClassObject(ee, object)) return traced(JVMPI_FAIL);
-            return traced(buildClassLoadEvent(ee, reinterpret_cast<ClassBlock*>(object), JVMPI_REQUESTED_EVENT));
+            return traced(jvmpiBuildClassLoadEvent(ee, reinterpret_cast<ClassBlock*>(object), JVMPI_REQUESTED_EVENT));
         case JVMPI_EVENT_HEAP_DUMP: {
             const auto* level = static_cast<const JVMPI_HeapDumpArg*>(argument);
             return traced(jvmpiHeapDump(ee, level ? level->heap_dump_level : JVMPI_DUMP_LEVEL_2));
@@ -255,7 +255,7 @@ void resetEvents() {
         for (int event = first; event <= last; event++) jvmpiEventTable[event].status = 0;
     }
     jvmpiEventTable[JVMPI_EVENT_OBJECT_ALLOC] = {0, jvmpiObjectAllocEnableHook, jvmpiObjectAllocDisableHook};
-    for (JvmpiEventEntry& entry : extensionTable) entry = {0, nullptr, nullptr};
+    for (JvmpiEventEntry& entry : jvmpiExtEventTable) entry = {0, nullptr, nullptr};
     if (keepMethodEvents) {
         jvmpiEventTable[JVMPI_EVENT_METHOD_ENTRY].status = entryStatus;
         jvmpiEventTable[JVMPI_EVENT_METHOD_EXIT].status = exitStatus;
@@ -294,7 +294,7 @@ void jvmpiDisableAllEvents() {
     for (JvmpiEventEntry& entry : jvmpiEventTable) {
         if (entry.status != -1) entry.status = 0;
     }
-    for (JvmpiEventEntry& entry : extensionTable) {
+    for (JvmpiEventEntry& entry : jvmpiExtEventTable) {
         if (entry.status != -1) entry.status = 0;
     }
     jvmpiEventMask = 0;

@@ -18,7 +18,7 @@ extern sys_mon_t* profilerLock;
 constexpr int kFirstExtensionEvent = 2000;
 constexpr int kExtensionEvents = 25;
 constexpr uint32_t kAttachedBit = 1u << 31;
-extern JvmpiEventEntry extensionTable[kExtensionEvents];
+extern JvmpiEventEntry jvmpiExtEventTable[kExtensionEvents];
 
 inline bool extensionEnabled(int event) { return (jvmpiExtEventMask >> (event - kFirstExtensionEvent) & 1) != 0; }
 inline bool eventBit(int event) { return jvmpiEventMask != 0 && (jvmpiEventMask >> event & 1) != 0; }
@@ -26,7 +26,7 @@ inline bool eventBit(int event) { return jvmpiEventMask != 0 && (jvmpiEventMask 
 inline ExecEnv* threadOf(JNIEnv* env) { return reinterpret_cast<ExecEnv*>(env); }
 inline JNIEnv* envOf(ExecEnv* ee) { return reinterpret_cast<JNIEnv*>(ee); }
 inline jobjectID idOf(const void* object) { return reinterpret_cast<jobjectID>(const_cast<void*>(object)); }
-inline Object* objectOf(jobjectID id) { return reinterpret_cast<Object*>(id); }
+inline Object* jvmpiObjectIdToObject(jobjectID id) { return reinterpret_cast<Object*>(id); }
 inline jmethodID methodIdOf(MethodBlock* method) { return reinterpret_cast<jmethodID>(method); }
 
 // Hands the record to the agent on this thread. Every call and return may come here.
@@ -38,9 +38,9 @@ inline jmethodID methodIdOf(MethodBlock* method) { return reinterpret_cast<jmeth
 // Posts with the collector disabled, so that no object moves while the agent reads the IDs in the record.
 void postHoldingObjects(ExecEnv* ee, JVMPI_Event& event);
 
-int buildClassLoadEvent(ExecEnv* ee, ClassBlock* clazz, jint requested);
-int buildObjectAllocEvent(ExecEnv* ee, Object* object, jint requested);
-void buildThreadStartEvent(ExecEnv* ee, Object* thread, jint requested);
+int jvmpiBuildClassLoadEvent(ExecEnv* ee, ClassBlock* clazz, jint requested);
+int jvmpiBuildObjectAllocEvent(ExecEnv* ee, Object* object, jint requested);
+void jvmpiBuildThreadStartEvent(ExecEnv* ee, Object* thread, jint requested);
 
 int jvmpiHeapDump(ExecEnv* ee, int level);
 int jvmpiMonitorDump(ExecEnv* ee, int level);

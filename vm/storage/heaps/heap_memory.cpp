@@ -15,9 +15,48 @@ constexpr uintptr_t kHighestLimit = 0xFFFF0000;
 // the collector's helpers, classes and the interpreter.
 constexpr uint32_t kRoomForTheRest = 64 << 20;
 
+// Memory that a reset gives back. Decommitting the pages of a large heap costs as much as collecting it, so the reset
+// only takes them out of the heap and the slice map and leaves the rest to the release thread, which decommits them
+// once the reset has answered. It keeps running while the world is stopped, and holds the monitor while it
+// decommits, so that whoever commits memory of the range waits for it or decommits the range first itself: memory
+// that is committed is always fresh.
+struct PendingRelease {
+    sys_mon_t* monitor;  // null until the thread runs
+    uintptr_t from;
+    uintptr_t to;
+} pendingRelease;
+
+// For the holder of the monitor.
+void decommitPendingRelease() {
+    PendingRelease& pending = pendingRelease;
+    if (pending.from == pending.to) return;
+    size_t released = 0;
+    void* start = pointerTo<void>(pending.from);
+    const size_t bytes = pending.to - pending.from;
+    // Memory that stays committed is cleared instead, since nothing else clears it when it is committed again.
+    if (!sysDecommitMem(start, bytes, &released)) std::memset(start, 0, bytes);
+    pending.from = pending.to = 0;
+}
+
+void heapReleaseThread(Object*) {
+    ExecEnv* ee = eeGetCurrentExecEnv();
+    SystemLock lock(ee, pendingRelease.monitor);
+    for (;;) {
+        while (pendingRelease.from == pendingRelease.to) waitOn(ee, pendingRelease.monitor);
+        decommitPendingRelease();
+    }
+}
+
+void settlePendingRelease(uintptr_t from, uintptr_t to) {
+    if (!pendingRelease.monitor) return;
+    SystemLock lock(eeGetCurrentExecEnv(), pendingRelease.monitor);
+    if (from < pendingRelease.to && pendingRelease.from < to) decommitPendingRelease();
+}
+
 uint32_t commitSlices(uintptr_t from, uint32_t size, Slice owner, const char* failure) {
     size_t committed = 0;
     if (size == 0) return 0;
+    settlePendingRelease(from, from + size);
     if (!sysCommitMem(pointerTo<void>(from), size, &committed)) panicNoMemory(failure);
     setSlices(space.sliceMap, from, from + size, owner);
     return size;
@@ -200,6 +239,38 @@ uint32_t releaseFromTransientHeap(uint32_t size) {
     const uint32_t released = releaseSlices(space.transientBottom, alignDown(size, kSliceSize));
     space.transientBottom += released;
     return released;
+}
+
+uint32_t releaseFromTransientHeapLater(uint32_t size) {
+    const uint32_t bytes = alignDown(size, kSliceSize);
+    if (!pendingRelease.monitor || bytes == 0) return releaseFromTransientHeap(size);
+    TRACE_CALL(releaseFromTransientHeap, size);
+    const uintptr_t from = space.transientBottom, to = from + bytes;
+    {
+        SystemLock lock(eeGetCurrentExecEnv(), pendingRelease.monitor);
+        if (pendingRelease.to == from) {
+            pendingRelease.to = to;
+        } else if (pendingRelease.from == to) {
+            pendingRelease.from = from;
+        } else {
+            decommitPendingRelease();
+            pendingRelease.from = from;
+            pendingRelease.to = to;
+        }
+        sysMonitorNotify(eeGetCurrentExecEnv()->hostThread(), pendingRelease.monitor);
+    }
+    setSlices(space.sliceMap, from, to, Slice::Unused);
+    space.transientBottom = to;
+    return bytes;
+}
+
+void startHeapReleaseThread(ExecEnv* ee) {
+    sys_mon_t* monitor = newMonitorOrPanic("Cannot allocate memory for the heap release thread");
+    pendingRelease.monitor = monitor;
+    if (!jvm.xm.xmAllocThreadObject(ee, "Heap Release Thread", kNormalThreadPriority,
+                                    jvm.xm.xmGetNativeStackSize(ee), heapReleaseThread, kServiceThreadFlags)) {
+        panicNoMemory("Cannot allocate memory for the heap release thread");
+    }
 }
 
 namespace {

@@ -33,6 +33,10 @@ uint32_t allocateToMiddlewareHeap(uint32_t size, bool atStart);
 uint32_t allocateToTransientHeap(uint32_t size);
 uint32_t releaseFromMiddlewareHeap(uint32_t size);
 uint32_t releaseFromTransientHeap(uint32_t size);
+// The same, with the memory decommitted by the release thread once it runs (at once when there is none).
+uint32_t releaseFromTransientHeapLater(uint32_t size);
+// A resettable machine's, before any reset. Making a thread runs Java code, so no lock of the collector may be held.
+void startHeapReleaseThread(ExecEnv* ee);
 
 constexpr uint32_t chunkBitBytesFor(uint32_t heapBytes) {
     return heapBytes / BitVector::kBytesPerWord * sizeof(uint32_t);

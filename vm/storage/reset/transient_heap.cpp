@@ -537,7 +537,7 @@ bool restoreTransientHeap(ExecEnv* ee) {
         heap.base -= got;
         restored = got == missing;
     } else {
-        heap.base += releaseFromTransientHeap(heap.totalBytes - recorded);
+        heap.base += releaseFromTransientHeapLater(heap.totalBytes - recorded);
     }
     layOutTransientHeap();
     clearFrBits(heap.base, heap.limit);
