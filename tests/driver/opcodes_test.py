@@ -105,7 +105,7 @@ class Opcodes(harness.VmTest):
 
     def test_every_fused_form_has_its_cases(self):
         """Row by row, in the order of the interpreter's table of fused forms."""
-        self.assertEqual(list(cases.fused_forms()), cases.FUSED_FORMS)
+        self.assertEqual(list(cases.fused_forms()), cases.table_of_fused_forms())
         self.assertEqual([key for key, rows in cases.fused_forms().items() if not rows], [])
 
     def test_handlers_for_older_processors(self):

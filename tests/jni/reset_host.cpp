@@ -1,6 +1,8 @@
 // Reuses one resettable machine for use after use. The argument names the scenario; the application's classes are in
 // the current directory, and the middleware class in ./boot.
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string_view>
 #include <thread>
@@ -63,6 +65,17 @@ long residentKilobytes() {
     return pages * 4;
 }
 
+// What the machine keeps once it has given back the memory that a reset released, which it does after the reset has
+// answered: the least of the readings over a tenth of a second.
+long settledResidentKilobytes() {
+    long least = residentKilobytes();
+    for (int reading = 0; reading < 20; reading++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        least = std::min(least, residentKilobytes());
+    }
+    return least;
+}
+
 void writeUntilUsesAreOver() {
     JNIEnv* own;
     CHECK(vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&own), nullptr) == JNI_OK);
@@ -84,12 +97,12 @@ void runManyUses() {
             failedChecks = 1;
             break;
         }
-        if (use == 10) afterTenUses = residentKilobytes();
+        if (use == 10) afterTenUses = settledResidentKilobytes();
     }
     usesOver = true;
     writer.join();
     if (failedChecks) return;
-    const long growth = residentKilobytes() - afterTenUses;
+    const long growth = settledResidentKilobytes() - afterTenUses;
     if (growth * 10 >= afterTenUses) fprintf(stderr, "grew by %ld of %ld KB\n", growth, afterTenUses);
     CHECK(growth * 10 < afterTenUses);
     printf("%d finalized\n", finalized.load());

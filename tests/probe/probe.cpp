@@ -124,6 +124,8 @@ bool mmiInitInterpreter() {
     const std::chrono::duration<double, std::micro> taken = std::chrono::steady_clock::now() - start;
     if (getenv("PROBE_TIME_EMISSION") != nullptr) fprintf(stderr, "%.0f\n", taken.count());
     if (coverage != nullptr) new CoverageStubs(coverage);
+    // As a debugger that wants to hear of every method's entry and exit.
+    jvmdiMethodEntryState = jvmdiMethodExitState = 1;
     return emitted;
 }
 

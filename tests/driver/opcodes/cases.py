@@ -393,7 +393,18 @@ def accessors():
 # The interpreter's table of fused forms, whose every row, a producer and the first of the opcodes that it absorbs, has
 # its cases below, in the same order.
 FUSIONS = Path(__file__).resolve().parents[3] / "vm" / "engine" / "interpreter" / "fusions.h"
-FUSED_FORMS = re.findall(r"\{Producer::(\w+), Opcode::(\w+), \d+, Landing::\w+\}", FUSIONS.read_text())
+
+
+def table_of_fused_forms():
+    """Each row of the table as (producer, first opcode); a row written in any other shape is refused, so that none is
+    passed over."""
+    block = FUSIONS.read_text().split("kFusedForms[] = {", 1)[1].split("\n};", 1)[0]
+    rows = re.findall(r"\{[^{}]*\}", re.sub(r"//.*", "", block))
+    read = [re.fullmatch(r"\{Producer::(\w+),\s*Opcode::(\w+),\s*\d+,\s*Landing::\w+\}", row) for row in rows]
+    unread = [row for row, match in zip(rows, read) if not match]
+    if unread or not rows:
+        raise ValueError(f"rows of the table of fused forms that cannot be read: {unread}")
+    return [match.groups() for match in read]
 
 DOUBLE_OPERATIONS = {"add": (operator.add, "D"), "sub": (operator.sub, "D"), "mul": (operator.mul, "D"),
                      "div": (floating_quotient, "D"), "cmpl": (lambda left, right: compare(left, right, -1), "I"),

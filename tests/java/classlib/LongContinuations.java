@@ -12,6 +12,7 @@ import java.util.jar.*;
  */
 public class LongContinuations {
     static final int ROUNDS = 7;
+    static final int ATTEMPTS = 3;
     static final int GROWTH = 8;
     static final int MOST_GROWTH = 24;
 
@@ -32,19 +33,27 @@ public class LongContinuations {
         show("relative URL", new RelativeUrl(), 80000); // expect: relative URL: linear
     }
 
-    /** The larger size is four times the lines given, the smaller an eighth of that. */
+    /**
+     * The larger size is four times the lines given, the smaller an eighth of that. A machine under load can still give
+     * the smaller size a quiet moment in every round and the larger none, so a size that looks quadratic is measured
+     * again, up to three times in all: a quadratic parser, at eight times the growth of a linear one, never passes.
+     */
     static void show(String name, Parser parser, int lines) throws Exception {
         int largeLines = 4 * lines, smallLines = largeLines / GROWTH;
         Object small = parser.input(smallLines);
         Object large = parser.input(largeLines);
-        long smallTime = Long.MAX_VALUE;
-        long largeTime = Long.MAX_VALUE;
-        for (int round = 0; round < ROUNDS; round++) {
-            smallTime = Math.min(smallTime, timed(parser, small, smallLines));
-            largeTime = Math.min(largeTime, timed(parser, large, largeLines));
+        String verdict = null;
+        for (int attempt = 0; attempt < ATTEMPTS && !"linear".equals(verdict); attempt++) {
+            long smallTime = Long.MAX_VALUE;
+            long largeTime = Long.MAX_VALUE;
+            for (int round = 0; round < ROUNDS; round++) {
+                smallTime = Math.min(smallTime, timed(parser, small, smallLines));
+                largeTime = Math.min(largeTime, timed(parser, large, largeLines));
+            }
+            boolean linear = largeTime <= MOST_GROWTH * Math.max(smallTime, 1);
+            verdict = linear ? "linear" : smallTime + " ms, then " + largeTime + " ms";
         }
-        boolean linear = largeTime <= MOST_GROWTH * Math.max(smallTime, 1);
-        System.out.println(name + ": " + (linear ? "linear" : smallTime + " ms, then " + largeTime + " ms"));
+        System.out.println(name + ": " + verdict);
     }
 
     static long timed(Parser parser, Object input, int lines) throws Exception {

@@ -127,6 +127,7 @@ jvmdiError JNICALL NotifyFramePop(jframeID frameId) {
     auto* item = static_cast<FramePopItem*>(bagAdd(framePops));
     if (!item) return JVMDI_ERROR_OUT_OF_MEMORY;
     *item = {reinterpret_cast<uintptr_t>(frameId), method, callerWord};
+    __atomic_store_n(&jvmdiFramePopsAwaited, framePops->count, __ATOMIC_RELAXED);
     return JVMDI_ERROR_NONE;
 }
 

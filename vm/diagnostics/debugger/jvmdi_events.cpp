@@ -10,6 +10,8 @@
 #include "trace/diagnostics.h"
 
 int32_t jvmdiSingleStepCount;
+int32_t jvmdiFramePopsAwaited;
+static_assert(JVMDI_EVENT_METHOD_ENTRY == 40 && JVMDI_EVENT_METHOD_EXIT == 41);
 
 namespace {
 
@@ -164,6 +166,7 @@ bool takeFramePop(ExecEnv* ee) {
     void* item = bagFind(framePops, frame);
     if (!item) item = jvmdiMatchFramePop(method, callerWord);
     if (item) bagDelete(framePops, item);
+    __atomic_store_n(&jvmdiFramePopsAwaited, framePops->count, __ATOMIC_RELAXED);
     return item != nullptr;
 }
 
@@ -210,7 +213,7 @@ void jvmdiPostMethodEntry(ExecEnv* ee) {
 // and the return that has nothing to report makes no frame for the search.
 void jvmdiPostMethodExit(ExecEnv* ee) {
     if (!framePops) return;
-    const bool popsWaiting = __atomic_load_n(&framePops->count, __ATOMIC_RELAXED) > 0;
+    const bool popsWaiting = __atomic_load_n(&jvmdiFramePopsAwaited, __ATOMIC_RELAXED) > 0;
     if (popsWaiting || __atomic_load_n(&eventState[JVMDI_EVENT_METHOD_EXIT], __ATOMIC_RELAXED) != 0) {
         postExitEvents(ee, popsWaiting);
     }

@@ -192,6 +192,7 @@ void Emitter::allocateArray(NewArrayOf elements) {
 // A `dup` after the allocation may be the start of an initialiser, which C++ carries out at one go. A debugger is to
 // see every instruction.
 void Emitter::runInitializerIfNext(int length) {
+    static_assert(rowOf(Producer::NewArray).lookup == Lookup::Compare);
     for (const FusedForm& form : fusedFormsOf(Producer::NewArray)) {
         VM_ASSERT(form.landing == Landing::Initializer);
         cmp(operandByte(length), opcodeByte(form.next));

@@ -490,7 +490,11 @@ void Emitter::defineReturns() {
 }
 
 void Emitter::postMethodExit(ReturnKind kind) {
-    if (debugging_) keepingCache([&] { callOut(mmiMethodExitHook, {currentEnv}); });
+    if (debugging_) {
+        mov(scratch, dword[&jvmdiMethodExitState]);
+        or_(scratch, dword[&jvmdiFramePopsAwaited]);
+        rarely(Condition::NotZero, [&] { keepingCache([&] { callOut(mmiMethodExitHook, {currentEnv}); }); });
+    }
     test(byte[&jvmpiEventMask], jvmpiEventBit(JvmpiEvent::MethodExit));
     rarely(Condition::NotZero, [&] {
         const Argument result = kind == ReturnKind::Void ? Argument(0) : Argument(stackTop);

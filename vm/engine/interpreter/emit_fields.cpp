@@ -47,6 +47,7 @@ void Emitter::defineAload0() {
     // The getfield_quick behind the fused opcode stays intact, for a branch that may lead to it.
     define(Opcode::aload_0, [&] {
         loadLocal(locals, 1);
+        static_assert(rowOf(Producer::Local0).lookup == Lookup::Compare);
         for (const FusedForm& form : fusedFormsOf(Producer::Local0)) {
             VM_ASSERT(form.landing == Landing::Rewritten);
             cmp(operandByte(lengthOf(Opcode::aload_0)), opcodeByte(form.next));

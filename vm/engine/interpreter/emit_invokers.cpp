@@ -179,8 +179,11 @@ void Emitter::pushRegistration() {
 
 void Emitter::postMethodEntry() {
     if (debugging_) {
-        savePc();
-        callOut(mmiMethodEnterHook, {currentEnv});
+        cmp(dword[&jvmdiMethodEntryState], 0);
+        rarely(Condition::NotEqual, [&] {
+            savePc();
+            callOut(mmiMethodEnterHook, {currentEnv});
+        });
     }
     test(byte[&jvmpiEventMask], jvmpiEventBit(JvmpiEvent::MethodEntry) | jvmpiEventBit(JvmpiEvent::MethodEntry2));
     rarely(Condition::NotZero, [&] {

@@ -121,6 +121,7 @@ void Emitter::defineObjectCreation() {
         });
         mov(pushWord(), eax);
         // The `dup` that nearly always follows is done already: the reference is in both cache registers.
+        static_assert(rowOf(Producer::NewObject).lookup == Lookup::Compare);
         for (const FusedForm& form : fusedFormsOf(Producer::NewObject)) {
             VM_ASSERT(form.landing == Landing::BothCached);
             cmp(operandByte(length), opcodeByte(form.next));

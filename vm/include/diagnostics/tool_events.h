@@ -18,6 +18,15 @@ extern int32_t jvmdiSingleStepCount;
 extern int32_t jvmdiAccessWatchActive;
 extern int32_t jvmdiModificationWatchActive;
 
+namespace jvmdi {
+extern uint32_t eventState[];  // by event kind: not zero while any thread may want the kind
+}
+// In debugging mode the interpreter calls its method hooks only while the debugger may want them: while the state of
+// METHOD_ENTRY, or that of METHOD_EXIT, is not zero, or while a frame pop is awaited.
+inline uint32_t& jvmdiMethodEntryState = jvmdi::eventState[40];
+inline uint32_t& jvmdiMethodExitState = jvmdi::eventState[41];
+extern int32_t jvmdiFramePopsAwaited;  // changed with the list of frame pops, under its lock
+
 // Answers the opcode that the breakpoint at `pc` hides, or -1 with an error pending.
 int jvmdiBreakpoint(ExecEnv*, const uint8_t* pc, bool postEvent);
 // Changes the opcode that the breakpoint at `pc` hides; false with an error pending when there is none.
