@@ -23,9 +23,9 @@ def compare_with_lua(bench):
         to_lua.append(ours / lua)
         to_luajit.append(ours / luajit)
         bench.report(f"{twin.stem}: time over Lua 5.4's", to_lua[-1], at_most=1.0)
-        bench.report(f"{twin.stem}: time over luajit -joff's", to_luajit[-1], at_most=1.3)
+        bench.report(f"{twin.stem}: time over luajit -joff's", to_luajit[-1], at_most=1.2)
     bench.report("Geometric mean of time over Lua 5.4's", statistics.geometric_mean(to_lua), at_most=1.0)
-    bench.report("Geometric mean of time over luajit -joff's", statistics.geometric_mean(to_luajit), at_most=0.75)
+    bench.report("Geometric mean of time over luajit -joff's", statistics.geometric_mean(to_luajit), at_most=0.6)
 
 
 # The kernels of SciMark.java and the floating-point operations that each does over the work that it is given, by the

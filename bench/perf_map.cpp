@@ -1,7 +1,9 @@
 // Names the interpreter's handlers for perf. Preloaded into the launcher (LD_PRELOAD), it writes /tmp/perf-PID.map
-// as the process ends, one line for each handler of each cache state and one for each other stretch of emitted code,
-// which perf report reads to name the samples that fall there. The machine is not changed for it: the handlers are
-// found through its three dispatch tables and its code ranges, whose places the symbol table of libjvm.so gives.
+// as the process ends, one line for each handler of each cache state, for each shaped callee's work and each fragment
+// that makes a call, and for each other stretch of emitted code, which perf report reads to name the samples that fall
+// there. The machine is not changed for it: the handlers are found through its three dispatch tables and its code
+// ranges, and the calls' stretches through the tables that call sites jump through, whose places the symbol table of
+// libjvm.so gives.
 #ifndef _WIN32
 #include <elf.h>
 #include <fcntl.h>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,31 +69,34 @@ public:
         if (image_) munmap(const_cast<uint8_t*>(image_), size_);
     }
 
-    uintptr_t value(std::string_view name) const {
-        if (!image_ || size_ < sizeof(Elf32_Ehdr)) return 0;
+    uintptr_t value(std::string_view name) const { return find(name).st_value; }
+    size_t size(std::string_view name) const { return find(name).st_size; }
+
+private:
+    Elf32_Sym find(std::string_view name) const {
+        if (!image_ || size_ < sizeof(Elf32_Ehdr)) return {};
         const auto* header = reinterpret_cast<const Elf32_Ehdr*>(image_);
-        if (memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 || header->e_ident[EI_CLASS] != ELFCLASS32) return 0;
-        if (header->e_shoff + size_t{header->e_shnum} * sizeof(Elf32_Shdr) > size_) return 0;
+        if (memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 || header->e_ident[EI_CLASS] != ELFCLASS32) return {};
+        if (header->e_shoff + size_t{header->e_shnum} * sizeof(Elf32_Shdr) > size_) return {};
         const auto* sections = reinterpret_cast<const Elf32_Shdr*>(image_ + header->e_shoff);
         for (int index = 0; index < header->e_shnum; index++) {
             const Elf32_Shdr& table = sections[index];
             if (table.sh_type != SHT_SYMTAB || table.sh_link >= header->e_shnum) continue;
             const Elf32_Shdr& strings = sections[table.sh_link];
-            if (table.sh_offset + table.sh_size > size_ || strings.sh_offset + strings.sh_size > size_) return 0;
+            if (table.sh_offset + table.sh_size > size_ || strings.sh_offset + strings.sh_size > size_) return {};
             const auto* symbols = reinterpret_cast<const Elf32_Sym*>(image_ + table.sh_offset);
             const char* names = reinterpret_cast<const char*>(image_ + strings.sh_offset);
             for (size_t symbol = 0; symbol < table.sh_size / sizeof(Elf32_Sym); symbol++) {
                 const Elf32_Word at = symbols[symbol].st_name;
                 if (at < strings.sh_size && strnlen(names + at, strings.sh_size - at) == name.size()
                     && name == names + at) {
-                    return symbols[symbol].st_value;
+                    return symbols[symbol];
                 }
             }
         }
-        return 0;
+        return {};
     }
 
-private:
     const uint8_t* image_ = nullptr;
     size_t size_ = 0;
 };
@@ -114,6 +120,36 @@ std::vector<Entry> handlerEntries(uintptr_t base, const SymbolTable& symbols) {
         }
     }
     return entries;
+}
+
+// The stretches that call sites jump to, which lie among the handlers: the work of each shaped callee, done at the
+// call site, in a row for the sites of three bytes and one for those of five; and the fragments that make a call, in a
+// row for each kind of call site and a column for each kind of result. Rows and columns are numbered as the machine
+// numbers its call sites, shapes and kinds of result.
+void addCallEntries(uintptr_t base, const SymbolTable& symbols, std::vector<Entry>& entries) {
+    struct Table {
+        const char* symbol;
+        int rows;
+        const char* row;
+        const char* column;
+    };
+    const Table tables[] = {
+        {"_ZN3mmi12_GLOBAL__N_114mmiShapedCallsE", 2, "interpreter shaped call site", "shape"},
+        {"_ZN3mmi12_GLOBAL__N_117mmiReturnKindRowsE", 0, "interpreter call row", "result kind"},
+    };
+    constexpr size_t kReturnKinds = 6;
+    for (const Table& table : tables) {
+        const uintptr_t at = symbols.value(table.symbol);
+        const size_t words = symbols.size(table.symbol) / sizeof(uintptr_t);
+        if (at == 0 || words == 0) continue;
+        const size_t columns = table.rows ? words / table.rows : kReturnKinds;
+        const auto* code = reinterpret_cast<const uintptr_t*>(base + at);
+        for (size_t index = 0; index < words; index++) {
+            if (code[index] == 0) continue;
+            entries.push_back({code[index], std::string(table.row) + " " + std::to_string(index / columns) + " "
+                                                + table.column + " " + std::to_string(index % columns)});
+        }
+    }
 }
 
 // A handler of another cache state may share its code: the first name that it was found under stands.
@@ -153,7 +189,9 @@ __attribute__((destructor)) void nameHandlers() {
     if (rangesAt == 0) return;
     const auto& ranges = *reinterpret_cast<const CodeRanges*>(machine.base + rangesAt);
     if (ranges.handlers.start == 0) return;  // the machine ended before it emitted its interpreter
-    writeMap(ranges, handlerEntries(machine.base, symbols));
+    std::vector<Entry> entries = handlerEntries(machine.base, symbols);
+    addCallEntries(machine.base, symbols, entries);
+    writeMap(ranges, std::move(entries));
 }
 
 }  // namespace

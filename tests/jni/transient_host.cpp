@@ -122,8 +122,9 @@ void squeezeTransientHeap(uint64_t initialSize) {
 
 // The resident memory of the process, where the system tells it; 0 elsewhere.
 uint64_t residentBytes() {
-    unsigned long long pages = 0, resident = 0;
+    unsigned long long resident = 0;
 #ifdef __linux__
+    unsigned long long pages = 0;
     if (FILE* statm = fopen("/proc/self/statm", "r")) {
         if (fscanf(statm, "%llu %llu", &pages, &resident) != 2) resident = 0;
         fclose(statm);

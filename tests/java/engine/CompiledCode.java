@@ -136,7 +136,7 @@ public class CompiledCode {
                            + ", then " + halve(half));
         // expect: halve(5.0) + 1.0 = 3.5, third(1.5f) * 2 = 1.0, then 1.75
         System.out.println("grow by 100 words: " + grow(100)); // expect: grow by 100 words: 1
-        int[] tooMuch = {-1, 100000000};
+        int[] tooMuch = {-1, 1 << 30};
         for (int i = 0; i < tooMuch.length; i++) {
             int words = tooMuch[i];
             try {
@@ -145,9 +145,11 @@ public class CompiledCode {
                 System.out.println("grow by " + words + " words: " + e); // expect: grow by -1 words: java.lang.StackOverflowError
             }
         }
-        // expect: grow by 100000000 words: java.lang.StackOverflowError
+        // expect: grow by 1073741824 words: java.lang.StackOverflowError
         // Its frames, and those of the calls into Java between them, fill several chunks of the Java stack.
         System.out.println("nested compiled calls: " + nest(300)); // expect: nested compiled calls: 300
+        // A stack within its limit may grow past it at once: 200000 words are twice the default limit.
+        System.out.println("grow by 200000 words: " + grow(200000)); // expect: grow by 200000 words: 1
 
         command("method instanceMethod static"); // expect: method instanceMethod static: java.lang.IncompatibleClassChangeError: CompiledCodemethod instanceMethod()V used to be static
         command("method staticMethod instance"); // expect: method staticMethod instance: java.lang.IncompatibleClassChangeError: CompiledCodemethod staticMethod()V did not used to be static

@@ -76,9 +76,10 @@ public class UnrulyNatives {
         }
         System.out.println((double) largest + " " + (float) largest + " " + one / ten); // expect: 9.223372036854776E18 9.223372E18 0.1
 
+        // A stack that is within its limit may grow past it at once: 1 << 20 slots are ten times the default limit.
         int[] capacities = {0, 20000, -1, 1 << 20, 1 << 30, Integer.MAX_VALUE};
         for (int i = 0; i < capacities.length; i++) System.out.print(askFor(capacities[i], true) + "/" + askFor(capacities[i], false) + " ");
-        System.out.println("asked"); // expect: 0/0 0/0 -4/-4 -4/-4 -4/-4 -4/-4 asked
+        System.out.println("asked"); // expect: 0/0 0/0 -4/-4 0/0 -4/-4 -4/-4 asked
 
         System.out.println(dirtyBoolean() + " " + dirtyByte() + " " + (int) dirtyChar() + " " + dirtyShort()); // expect: true -128 33152 -32384
         unregister();

@@ -165,6 +165,40 @@ TEST_F(Engine, TheArgumentWordsOfANativeAreClippedToTheChunk) {
     xeDeleteNativeFrame(ee);
 }
 
+// Growth is refused once what the stack holds, with its newest chunk counted once more, passes -Xoss; the chunk to
+// come is not counted, so one growth may carry the stack past the limit.
+TEST_F(Engine, TheStackLimitCountsTheNewestChunkTwiceAndNotTheNextOne) {
+    const struct {
+        int32_t chunkWords;
+        int32_t growthWords;
+        bool refused;
+    } cases[] = {
+        {12500, 10, false},    // 50000 bytes twice is the limit itself
+        {12501, 10, true},     // four bytes beyond it, however little is asked
+        {1000, 50000, false},  // a new chunk twice the limit
+    };
+    Replaced limit(*jvm.xm.xmGetJavaStackSizeAddr(ee), 100000);
+    for (const auto& [chunkWords, growthWords, refused] : cases) {
+        JavaStackChunk* const first = xeCreateStack(ee, nullptr, chunkWords);
+        JavaStackChunk* chunk = first;
+        StackSlot* position = nullptr;
+        EXPECT_EQ(xeGrowStack(ee, &chunk, &position, growthWords), !refused) << chunkWords;
+        if (refused) {
+            EXPECT_EQ(chunk, first);
+            Object* error = xe::takePendingException(ee);
+            EXPECT_STREQ(plainClassOf(error)->name, "java/lang/StackOverflowError");
+            char message[64];
+            EXPECT_STREQ(
+                jvm.dc.dcJavaString2UTF(ee, JavaThrowable::from(error)->detailMessage, message, sizeof(message)),
+                "JVMXE018: Insufficient Java stack size");
+        } else {
+            EXPECT_EQ(chunk, first->next);
+            EXPECT_EQ(position, chunk->slots());
+        }
+        xeFreeStacks(ee, first);
+    }
+}
+
 TEST_F(Engine, AWalkStopsAtItsCapacity) {
     struct : AfiWalkRecord {
         AfiFrame room[2];

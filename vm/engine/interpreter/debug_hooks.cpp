@@ -31,9 +31,11 @@ int mmiBreakpointOpcode(ExecEnv* ee, uint8_t* pc) { return jvmdiBreakpoint(ee, p
 
 void mmiFieldAccessHook(ExecEnv* ee, FieldBlock* field, Object* holder) { jvmdiPostFieldAccess(ee, holder, field); }
 
+Object* mmiIdentity(Object* value) { return value; }
+
 void mmiFieldModificationHook(ExecEnv* ee, FieldBlock* field, uint32_t low, uint32_t high, Object* holder) {
     const char type = field->signature[0];
     if (type == 'B' || type == 'Z') low = static_cast<uint8_t>(low);
     if (type == 'C' || type == 'S') low = static_cast<uint16_t>(low);
-    jvmdiPostFieldModification(ee, holder, field, static_cast<uint64_t>(high) << 32 | low);
+    jvmdiPostFieldModification(ee, mmiIdentity(holder), field, static_cast<uint64_t>(high) << 32 | low);
 }

@@ -78,3 +78,5 @@ int mmiBreakpointOpcode(ExecEnv* ee, uint8_t* pc);
 // `holder` is null for a static field.
 void mmiFieldAccessHook(ExecEnv* ee, FieldBlock* field, Object* holder);
 void mmiFieldModificationHook(ExecEnv* ee, FieldBlock* field, uint32_t low, uint32_t high, Object* holder);
+// The value unchanged; the watched object of a field modification is handed to the debugger through it.
+Object* mmiIdentity(Object* value);

@@ -13,6 +13,7 @@
 #include "engine/exceptions.h"
 #include "engine/java_stack.h"
 #include "jit_callbacks.h"
+#include "native_frame.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ JavaStackChunk* chunkForMove(ExecEnv* ee, JavaStackChunk* chunk, int32_t words) 
     const bool sensible = words >= 0 && slots <= std::numeric_limits<int32_t>::max() / int64_t{sizeof(StackSlot)};
     if (sensible && chunk->next && chunk->next->end - chunk->next->slots() >= slots) return chunk->next;
 
-    // The new chunk counts against the limit too, so that growing cannot pass it.
-    const int64_t limit = jvm.xm.xmGetJavaStackSize(ee);
-    if (!sensible || int64_t{chunk->totalBytes} + slots * int64_t{sizeof(StackSlot)} > limit) {
+    if (!sensible || xe::stackLimitReached(ee, chunk)) {
         xeSignalException(ee, "java/lang/StackOverflowError", nullptr, nullptr);
         return nullptr;
     }

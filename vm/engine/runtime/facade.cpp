@@ -1,5 +1,6 @@
 // The engine's start-up, its state words and its section of a text dump.
 
+#include <cstddef>
 #include <cstring>
 
 #include "engine/interpreter.h"
@@ -16,10 +17,18 @@ constexpr const char* kDefaultCompiler = "vorc";
 // A compiler library may later put its own primitives in these slots.
 void mmiInitFrameInterface(xeFacade* facade) { XE_FRAME_SLOTS(FILL_FACADE_SLOT, SKIP_FACADE_SLOT) }
 
+// From word 9 on the words are a compiler library's hooks, and none is given until a library gives it.
+void xeClearJitHooks(JitHooks& hooks) {
+    static_assert(offsetof(JitHooks, classInit) == 9 * sizeof(uint32_t));
+    auto* first = reinterpret_cast<std::byte*>(&hooks.classInit);
+    std::memset(first, 0, reinterpret_cast<std::byte*>(&hooks + 1) - first);
+}
+
 void initDataArea() {
     xeData = {};
     xeData.header = FacadeHeader::of("XEDA", sizeof(XeDataArea), 1, 1);
     xeData.hooks.jitActive = 1;
+    xeClearJitHooks(xeData.hooks);
     xeData.hooks.minimumChunkWords = xeReadMinimumChunkWords();
 }
 

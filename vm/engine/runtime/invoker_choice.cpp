@@ -122,8 +122,8 @@ bool mmiLinkNativeMethod(ExecEnv* ee, MethodBlock* method, const void* expected)
     TRACE_CALL(mmiLinkNativeMethod, method->clazz->name, method->name);
     if (!loadAcquire(boundCode(ee, method))) linkByName(ee, method);
 
-    // Counting is of use only if somebody takes the compile request that it ends in.
-    const bool counting = xeIsJitInitialized() && loadRelaxed(xeData.hooks.compileRequest);
+    // A counting invoker whose countdown ends asks the compiler only if a library gave the compile request.
+    const bool counting = xeIsJitInitialized();
     // Whoever has changed the invoker meanwhile, another linker or the compiler, is not overruled.
     vhCompareAndSwapPtr(&method->invoker, expected, linkedInvoker(ee, method, counting));
     return loadAcquire(boundCode(ee, method)) != nullptr;

@@ -13,15 +13,10 @@ namespace {
 constexpr int32_t kDefaultChunkWords = 1000;
 constexpr int32_t kBaseFrameWords = JavaFrame::kNativeHeaderWords + xe::kDefaultLocalCapacity;
 
-// Any request within the -Xoss limit is below this, and a chunk of this size has a byte count that fits a word.
+// A chunk's byte count must fit a word, so a larger request counts as beyond the limit.
 constexpr int64_t kMaximumChunkWords = INT32_MAX / sizeof(StackSlot);
 
 int64_t chunkWordsFor(int64_t words) { return std::max<int64_t>(words, xeData.hooks.minimumChunkWords); }
-
-bool exceedsStackLimit(ExecEnv* ee, const JavaStackChunk* last, int64_t words) {
-    const int64_t bytes = chunkWordsFor(words) * int64_t{sizeof(StackSlot)};
-    return words > kMaximumChunkWords || last->totalBytes + bytes > jvm.xm.xmGetJavaStackSize(ee);
-}
 
 void signalGrowthFailure(ExecEnv* ee, xe::Growth failure) {
     if (failure == xe::Growth::OverLimit) {
@@ -76,12 +71,17 @@ xe::Growth xe::growStackQuietly(ExecEnv* ee, JavaStackChunk** chunk, int64_t wor
     words += JavaFrame::kJavaHeaderWords;
     JavaStackChunk* last = *chunk;
     if (!last->next || last->next->end - last->next->slots() < words) {
-        if (exceedsStackLimit(ee, last, words)) return Growth::OverLimit;
+        if (words > kMaximumChunkWords || stackLimitReached(ee, last)) return Growth::OverLimit;
         xeFreeStacks(ee, std::exchange(last->next, nullptr));
         if (!xeCreateStack(ee, last, static_cast<int32_t>(words))) return Growth::NoMemory;
     }
     *chunk = last->next;
     return Growth::Done;
+}
+
+bool xe::stackLimitReached(ExecEnv* ee, JavaStackChunk* chunk) {
+    const int64_t ownBytes = (chunk->end - chunk->slots()) * int64_t{sizeof(StackSlot)};
+    return chunk->totalBytes + ownBytes > jvm.xm.xmGetJavaStackSize(ee);
 }
 
 bool xeExtendStack(ExecEnv* ee, JavaStackChunk** chunk, StackSlot** position, StackSlot** locals, int32_t copyWords,

@@ -80,4 +80,8 @@ void forEachSlotRange(JavaFrame* frame, StackSlot* firstSlot, StackSlot* top, Vi
 enum class Growth { Done, OverLimit, NoMemory };
 Growth growStackQuietly(ExecEnv* ee, JavaStackChunk** chunk, int64_t words);
 
+// Whether a stack whose newest chunk is `chunk` may have another. The test is of what the stack holds, with that
+// chunk counted once more, against -Xoss; the chunk to come is not counted, so a large one may pass the limit.
+bool stackLimitReached(ExecEnv* ee, JavaStackChunk* chunk);
+
 }  // namespace xe

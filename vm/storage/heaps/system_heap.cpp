@@ -43,6 +43,7 @@ void addSegment(SegmentedHeap& heap, uintptr_t block, uint32_t size, Slice slice
 
 void stExpandSystemHeap(ExecEnv* ee, uint32_t size) {
     TRACE_CALL(stExpandSystemHeap, size);
+    size = largerOf(size, kSmallestBlock);
     const uintptr_t block = addressOf(stSubpoolAlloc(ee, size, subpoolHandle(kDefaultSubpool)));
     if (block == 0) {
         char message[100];

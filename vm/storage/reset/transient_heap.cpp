@@ -124,13 +124,13 @@ struct BitCount {
     const char* name;
     uint32_t& bytes;
     uint32_t needed;
-    bool expandsAtMargin;  // the alloc bits' expansion line has always stood at the margin
+    const char* expansionIndent;  // the alloc bits' expansion line stands at the margin, unlike the others
 };
 
 std::array<BitCount, 3> bitCountsFor(uint32_t heapBytes) {
-    return {{{"mark", th.markBitBytes, chunkBitBytesFor(heapBytes), false},
-             {"alloc", th.allocBitBytes, chunkBitBytesFor(heapBytes), true},
-             {"FR", th.frBitBytes, frBitBytesFor(heapBytes), false}}};
+    return {{{"mark", th.markBitBytes, chunkBitBytesFor(heapBytes), "  "},
+             {"alloc", th.allocBitBytes, chunkBitBytesFor(heapBytes), ""},
+             {"FR", th.frBitBytes, frBitBytesFor(heapBytes), "  "}}};
 }
 
 void growBitCounts(uint32_t heapBytes) {
@@ -138,14 +138,8 @@ void growBitCounts(uint32_t heapBytes) {
         stVerboseGCPrintf("  <GC(%u): need to expand transient %s bits for %u-byte heap>\n", collection.count,
                           count.name, heapBytes);
         if (count.needed <= count.bytes) continue;
-        const uint32_t growth = count.needed - count.bytes;
-        if (count.expandsAtMargin) {
-            stVerboseGCPrintf("<GC(%u): expanded transient %s bits by %u to %u bytes>\n", collection.count, count.name,
-                              growth, count.needed);
-        } else {
-            stVerboseGCPrintf("  <GC(%u): expanded transient %s bits by %u to %u bytes>\n", collection.count,
-                              count.name, growth, count.needed);
-        }
+        stVerboseGCPrintf("%s<GC(%u): expanded transient %s bits by %u to %u bytes>\n", count.expansionIndent,
+                          collection.count, count.name, count.needed - count.bytes, count.needed);
         count.bytes = count.needed;
     }
 }
