@@ -78,8 +78,10 @@ struct sys_thread_t {
     host::Snapshot suspendedAt;
     bool stayedWithTheWorld;  // suspended there in the system's libraries only while the world was stopped
     host::Watch watch;
-    std::atomic<uintptr_t> wayOut;  // where a breakpoint waits for it to come out of those libraries; 0 if nowhere
-    int64_t armedAt;                // when it was set, on the monotonic clock
+    std::atomic<uintptr_t> wayOut;      // where a breakpoint waits for it to come out of those libraries; 0 if nowhere
+    std::atomic<uintptr_t> lastWayOut;  // where the last was set, which an exception on its way may be for
+    CONTEXT debugRegisters;             // as the stopper set that breakpoint among the thread's own
+    int64_t armedAt;                    // when it was set, on the monotonic clock
     int64_t disarmedAt;  // when the stopper took one away that the thread may have come to just then; 0 if not lately
 #endif
     uintptr_t ownRegisters[host::kRegisterCount];

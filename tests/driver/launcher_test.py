@@ -56,6 +56,17 @@ def archive(entries, method=zipfile.ZIP_DEFLATED):
     return content.getvalue()
 
 
+def with_local_extra(single, extra):
+    """The archive of one entry with `extra` added to the extra field of its local header but not of its record in the
+    directory, as some tools write them."""
+    name_length, extra_length = struct.unpack_from("<HH", single, 26)
+    data = 30 + name_length + extra_length
+    padded = single[:28] + struct.pack("<H", extra_length + len(extra)) + single[30:data] + extra + single[data:]
+    end = padded.rindex(b"PK\x05\x06")
+    directory = struct.unpack_from("<I", padded, end + 16)[0]
+    return padded[:end + 16] + struct.pack("<I", directory + len(extra)) + padded[end + 20:]
+
+
 class LauncherTest(harness.VmTest):
     def test_examples_run_silently_under_the_jni_checks(self):
         self.compile(*EXAMPLES.glob("*.java"))
@@ -97,7 +108,8 @@ class LauncherTest(harness.VmTest):
         self.compile(APP, HELPER, into="classes")
         compiled = lambda name: {name: (self.dir / "classes" / name).read_bytes()}
         manifest = "Manifest-Version: 1.0\r\nmain-class: app.M\r\n ain\r\nClass-Path: gone.jar ../lib.jar\r\n\r\n"
-        self.write("lib.jar", archive(compiled("lib/Helper.class"), zipfile.ZIP_STORED))
+        self.write("lib.jar", with_local_extra(archive(compiled("lib/Helper.class"), zipfile.ZIP_STORED),
+                                               struct.pack("<HH", 0xCAFE, 0)))
         self.write("bin/app.jar", b"#!a prefix\n" + archive(
             {"META-INF/MANIFEST.MF": manifest, "app/text": "greeting\n", **compiled("app/Main.class")}))
         self.check(self.java("-cp", "ignored", "-jar", "bin/app.jar", "a", "b c"), out="greeting [a, b c]\n", err="")

@@ -3,6 +3,7 @@
 import re
 
 import harness
+from java_program import JavaProgram
 
 WORKER = """
 public class Work extends Thread {
@@ -389,6 +390,12 @@ class CallStack(harness.VmTest):
         self.check(traced, out=plain.out, status=3)
         self.assertEqual(traced.err.count('mtStaticEntryValues "Calls" "depth" " Integer = 1000"'), 1)
         self.assertEqual(traced.err.count('mtStaticReturnInt "Calls" "depth" 0x3e8'), 1)
+
+    def test_stops_reach_threads_whose_calls_are_traced(self):
+        spinners = JavaProgram(harness.ROOT / "tests" / "java" / "interpreter" / "StopRunningThread.java")
+        self.compile(spinners.source)
+        traced = self.java(option("callstack"), option("methods", "StopRunningThread.*"), "StopRunningThread")
+        self.check(traced, out="".join(line + "\n" for line in spinners.comments["expect"]))
 
     def test_a_thread_dump_shows_the_kept_stack(self):
         # The entry of marker takes a dump before its own entry is kept: the first three calls deep, the second after

@@ -10,6 +10,10 @@
 
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "ejvm.h"
 #include "host_checks.h"
 #include "jvmras.h"
@@ -80,10 +84,38 @@ long settledResidentKilobytes() {
     return least;
 }
 
+#ifdef _WIN32
+// Windows stops the writer at a breakpoint of the processor's, the first of its four. A native library or a debugger
+// may hold the others on a thread of its own, here the second at code that never runs, and they stay as they were.
+[[gnu::noinline]] void neverRuns() { asm volatile(""); }
+
+constexpr DWORD kSecondBreakpointEnabled = 1 << 2;
+
+bool setOwnBreakpoint() {
+    CONTEXT registers{};
+    registers.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+    registers.Dr1 = reinterpret_cast<uintptr_t>(&neverRuns);
+    registers.Dr7 = kSecondBreakpointEnabled;
+    return SetThreadContext(GetCurrentThread(), &registers);
+}
+
+bool holdsOwnBreakpoint() {
+    CONTEXT registers{};
+    registers.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+    return GetThreadContext(GetCurrentThread(), &registers) && registers.Dr1 == reinterpret_cast<uintptr_t>(&neverRuns)
+           && (registers.Dr7 & kSecondBreakpointEnabled) != 0;
+}
+#else
+bool setOwnBreakpoint() { return true; }
+bool holdsOwnBreakpoint() { return true; }
+#endif
+
 void writeUntilUsesAreOver() {
     JNIEnv* own;
     CHECK(vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&own), nullptr) == JNI_OK);
+    CHECK(setOwnBreakpoint());
     while (!usesOver) fputs("busy\n", sink);
+    CHECK(holdsOwnBreakpoint());
     CHECK(vm->DetachCurrentThread() == JNI_OK);
 }
 

@@ -156,9 +156,21 @@ bool clReleaseUTF8String(const char* text, const ClassBlock* clazz) {
 
 }  // namespace
 
+// Four bytes at a time, with the powers of 37 that the bytes one at a time would have multiplied them by: the same sum,
+// with one multiplication in the chain for every four bytes instead of for every byte.
 uint32_t clUTF8Hash(const char* bytes, size_t length) {
+    constexpr uint32_t k37 = 37;
+    constexpr uint32_t k37Squared = k37 * k37;
+    constexpr uint32_t k37Cubed = k37Squared * k37;
+    constexpr uint32_t k37ToTheFourth = k37Cubed * k37;
+    auto byteAt = [&](size_t index) { return static_cast<uint32_t>(static_cast<int8_t>(bytes[index])); };
     uint32_t hash = 0;
-    for (char byte : std::span(bytes, length)) hash = hash * 37 + static_cast<int8_t>(byte);
+    size_t index = 0;
+    for (; index + 4 <= length; index += 4) {
+        hash = hash * k37ToTheFourth + byteAt(index) * k37Cubed + byteAt(index + 1) * k37Squared
+               + byteAt(index + 2) * k37 + byteAt(index + 3);
+    }
+    for (; index < length; index++) hash = hash * k37 + byteAt(index);
     return hash;
 }
 

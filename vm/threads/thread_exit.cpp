@@ -13,6 +13,7 @@ void reportUncaughtException(ExecEnv* ee, JavaThread* thread) {
     if (!ee->exceptionPending || !isInGroup(thread)) return;
     Object* uncaught = ee->pendingException;
     ee->exceptionPending = 0;
+    eeTakeException(ee, uncaught);
     jvm.xe.xeRunDynamicMethod(ee, thread->group, "uncaughtException", "(Ljava/lang/Thread;Ljava/lang/Throwable;)V",
                               thread, uncaught);
     // Printing needs memory too; the user must at least learn what was thrown.

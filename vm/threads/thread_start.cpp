@@ -63,6 +63,8 @@ void runAttached(ExecEnv* ee, XmThreadBody body) {
     TRACE_CALL(xmExecuteThread, ee, ee->threadObject);
     xmThreadHooks(ee);
     if (jvmmiWants(JvmmiEventKind::ThreadStart)) jvmmiPostThreadStart(ee);
+    // The requests that came while the thread was on its way arrive now; one stopped so early never begins its body.
+    if (xmDeferAsyncRequests(ee, 1) != 0 && loadAcquire(ee->undeliveredStop) != nullptr) return;
     body(ee->threadObject);
 }
 
@@ -177,6 +179,9 @@ int xmCreateThread(ExecEnv* ee, Object* threadObject, uint32_t stackSize, int pr
     ExecEnv* created = ExecEnv::of(hostThread);
     created->creator = ee;
     eeInit(created, thread, nullptr);
+    // A thread is alive for Java code from its link on, but takes stops and interrupts only once it runs: until then
+    // they wait, as in a deferral region, which `runAttached` ends.
+    xmBeginDeferral(created);
     countCreatedThread(ee, created, thread);
     if (jvmmiWants(JvmmiEventKind::ThreadCreated)) jvmmiPostThreadCreated(ee, created);
     sysThreadSetPriority(hostThread, priority);

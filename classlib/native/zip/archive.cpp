@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include "core/win32/wide_path.h"
+#else
+#include <sys/uio.h>
 #endif
 
 #include <algorithm>
@@ -19,6 +21,16 @@
 #include <optional>
 
 namespace zip {
+
+// Precedes an entry's data, and is followed by a name and an extra field.
+struct [[gnu::packed]] LocalHeader {
+    uint32_t signature;
+    uint8_t repeatedInDirectory[22];
+    uint16_t nameLength;
+    uint16_t extraLength;
+};
+static_assert(sizeof(LocalHeader) == 30);
+
 namespace {
 
 constexpr uint32_t kLocalHeaderSignature = 0x04034B50;
@@ -31,15 +43,6 @@ constexpr uint64_t kBestDeflateRatio = 1032;
 
 constexpr Problem kNoMemory = "not enough memory";
 constexpr Problem kBadEntry = "damaged entry";
-
-// Precedes an entry's data, and is followed by a name and an extra field.
-struct [[gnu::packed]] LocalHeader {
-    uint32_t signature;
-    uint8_t repeatedInDirectory[22];
-    uint16_t nameLength;
-    uint16_t extraLength;
-};
-static_assert(sizeof(LocalHeader) == 30);
 
 // Ends the archive, but for a comment.
 struct [[gnu::packed]] EndRecord {
@@ -180,14 +183,14 @@ const Entry* Archive::find(std::string_view name) const { return slotFor(name); 
 Problem Archive::read(const Entry& entry, uint8_t* out) const {
     if (entry.flags & kEncryptedFlag) return "encrypted entry";
     LocalHeader header;
-    if (!readAt(start_ + entry.headerOffset, &header, sizeof header) || header.signature != kLocalHeaderSignature) {
-        return kBadEntry;
-    }
+    const bool whole = readStoredAtOnce(entry, header, out);
+    if (!whole && !readAt(start_ + entry.headerOffset, &header, sizeof header)) return kBadEntry;
+    if (header.signature != kLocalHeaderSignature) return kBadEntry;
     uint64_t offset = uint64_t{entry.headerOffset} + sizeof header + header.nameLength + header.extraLength;
     if (offset + entry.storedSize > dataSize_) return kBadEntry;
 
     if (entry.method == kStored) {
-        if (entry.size != entry.storedSize || !readAt(start_ + offset, out, entry.size)) return kBadEntry;
+        if (entry.size != entry.storedSize || (!whole && !readAt(start_ + offset, out, entry.size))) return kBadEntry;
     } else if (entry.method == kDeflated) {
         Buffer<uint8_t> stored = allocate<uint8_t>(entry.storedSize);
         if (!stored) return kNoMemory;
@@ -209,6 +212,25 @@ ssize_t pread(int fd, void* out, size_t size, uint64_t position) {
     const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
     if (ReadFile(file, out, static_cast<DWORD>(size), &count, &place)) return count;
     return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+}
+#endif
+
+#ifdef _WIN32
+// Windows has no scattered read, so the parts come one by one.
+bool Archive::readStoredAtOnce(const Entry&, LocalHeader&, uint8_t*) const { return false; }
+#else
+// A stored entry comes in one read where its local header gives its name and extra field the lengths that the
+// directory gives them, as it mostly does: the header, then those two into a buffer of their own, and the data where
+// it belongs. False when anything differs, and the caller reads the parts one by one.
+bool Archive::readStoredAtOnce(const Entry& entry, LocalHeader& header, uint8_t* out) const {
+    uint8_t between[512];
+    const size_t betweenSize = size_t{entry.nameLength} + entry.extraLength;
+    if (entry.method != kStored || entry.size != entry.storedSize || betweenSize > sizeof between) return false;
+    iovec parts[] = {{&header, sizeof header}, {between, betweenSize}, {out, entry.size}};
+    const auto expected = static_cast<ssize_t>(sizeof header + betweenSize + entry.size);
+    const ssize_t count = TEMP_FAILURE_RETRY(preadv(fd_, parts, 3, static_cast<off_t>(start_ + entry.headerOffset)));
+    return count == expected && header.signature == kLocalHeaderSignature
+           && size_t{header.nameLength} + header.extraLength == betweenSize;
 }
 #endif
 

@@ -20,6 +20,8 @@ using Problem = const char*;
 inline constexpr char kNoArchive[] = "not a zip archive, or cut short";
 inline constexpr char kBadDirectory[] = "damaged table of contents";
 
+struct LocalHeader;
+
 // An entry's record in the central directory. The name, an extra field and a comment follow it.
 struct [[gnu::packed]] Entry {
     uint32_t signature;
@@ -76,6 +78,7 @@ private:
     Problem indexDirectory(size_t size);
     const Entry*& slotFor(std::string_view name) const;
     bool readAt(uint64_t position, void* out, size_t size) const;
+    bool readStoredAtOnce(const Entry& entry, LocalHeader& header, uint8_t* out) const;
 
     int fd_;
     uint64_t start_ = 0;     // of the archive within the file: something else may come first

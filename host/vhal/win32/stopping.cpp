@@ -32,12 +32,13 @@
 // costs calls of Wine's server that trace the thread, which a program that collects without pause would pay at every
 // stop, and a breakpoint stops a thread at the return of whichever call it was found in, its waits for locks among
 // them, where the tries find it seldom. Without a breakpoint, because the system refused it, as Wine does where it may
-// not trace the process, or a debugger is present, whose breakpoints these would be, or the chain of frames is broken,
-// the stopper only tries again as before. The trap flag would find the way out by stepping, but a thread that steps
-// enters the system's dispatch of exceptions at every instruction, still holding the libraries' locks, and may wait
-// there for one that another thread holds. A detour of the return address would need no exception, but the libraries
-// realign the stack in some functions, which then return through a copy of the address that the chain of frames does
-// not show.
+// not trace the process, or a debugger is present, whose breakpoints these would be, or a native library holds the
+// first of the thread's breakpoints, or the chain of frames is broken, the stopper only tries again as before. The
+// other breakpoints of the thread's it leaves as they are. The trap flag would find the way out by stepping, but a
+// thread that steps enters the system's dispatch of exceptions at every instruction, still holding the libraries'
+// locks, and may wait there for one that another thread holds. A detour of the return address would need no exception,
+// but the libraries realign the stack in some functions, which then return through a copy of the address that the chain
+// of frames does not show.
 #include <winternl.h>
 
 #include <algorithm>
@@ -108,12 +109,48 @@ bool isSamePlace(const Snapshot& one, const Snapshot& other) {
 }
 
 // The breakpoint is the first of the processor's four, for the one thread: its address, the bit that enables it, the
-// bits of its kind and length, which are 0 for an instruction's, and the bit that tells that it was hit. The resume
-// flag lets the thread go on from the instruction without stopping there again.
+// bits of its kind and length, which are 0 for an instruction's, and the bit that tells that it was hit. A native
+// library or a debugger may use the other three, or the first itself, which the bit that enables it for every task
+// may claim too; the stopper changes only what is the first's, and takes the first only when nobody has enabled it.
+// The resume flag lets the thread go on from the instruction without stopping there again.
 constexpr DWORD kFirstBreakpointEnabled = 1;
+constexpr DWORD kFirstBreakpointEnabledForAll = 1 << 1;
 constexpr DWORD kFirstBreakpointKind = 0xF << 16;
 constexpr DWORD kFirstBreakpointHit = 1;
 constexpr DWORD kResumeFlag = 1u << 16;
+
+// What the stopper leaves in the first breakpoint: its own, set to stop the thread; its own taken away but marked as
+// hit, for an exception already on its way; or nothing.
+enum class FirstBreakpoint { set, disarmed, cleared };
+
+// The debug registers as they are with the first breakpoint at the address and in that state, and the rest as it was.
+void placeFirstBreakpoint(CONTEXT& registers, uintptr_t address, FirstBreakpoint state) {
+    registers.Dr0 = state == FirstBreakpoint::cleared ? 0 : address;
+    registers.Dr6 &= ~kFirstBreakpointHit;
+    registers.Dr7 &= ~(kFirstBreakpointEnabled | kFirstBreakpointKind);
+    if (state == FirstBreakpoint::set) registers.Dr7 |= kFirstBreakpointEnabled;
+    if (state == FirstBreakpoint::disarmed) registers.Dr6 |= kFirstBreakpointHit;
+}
+
+bool readDebugRegisters(HANDLE thread, CONTEXT& registers) {
+    registers = {};
+    registers.ContextFlags = CONTEXT_DEBUG_REGISTERS;
+    return GetThreadContext(thread, &registers);
+}
+
+bool isFirstBreakpointTaken(const CONTEXT& registers) {
+    return (registers.Dr7 & (kFirstBreakpointEnabled | kFirstBreakpointEnabledForAll)) != 0;
+}
+
+// Takes the stopper's breakpoint at the address away from a thread that does not run, and leaves the rest of its debug
+// registers as they are. True too when it is gone already: the thread came to it, and its handler took it away.
+bool takeAwayFirstBreakpoint(HANDLE thread, uintptr_t address) {
+    CONTEXT registers;
+    if (!readDebugRegisters(thread, registers)) return false;
+    if (registers.Dr0 != address) return true;
+    placeFirstBreakpoint(registers, address, FirstBreakpoint::cleared);
+    return SetThreadContext(thread, &registers);
+}
 
 // Code that a thread may come out of the libraries to: committed, executable and none of theirs.
 bool isCodeOutsideTheLibraries(uintptr_t instruction) {
@@ -159,12 +196,12 @@ bool catchOnTheWayOut(sys_thread_t* thread, const CONTEXT& context) {
     if (IsDebuggerPresent()) return false;
     const uintptr_t wayOut = wayOutOfTheLibraries(thread, context);
     if (wayOut == 0) return false;
-    CONTEXT breakpoint{};
-    breakpoint.ContextFlags = CONTEXT_DEBUG_REGISTERS;
-    breakpoint.Dr0 = wayOut;
-    breakpoint.Dr7 = kFirstBreakpointEnabled;
-    if (!SetThreadContext(thread->handle, &breakpoint)) return false;
+    CONTEXT& registers = thread->debugRegisters;
+    if (!readDebugRegisters(thread->handle, registers) || isFirstBreakpointTaken(registers)) return false;
+    placeFirstBreakpoint(registers, wayOut, FirstBreakpoint::set);
+    if (!SetThreadContext(thread->handle, &registers)) return false;
     thread->wayOut = wayOut;
+    thread->lastWayOut = wayOut;
     thread->armedAt = readClock(CLOCK_MONOTONIC);
     thread->disarmedAt = 0;
     return true;
@@ -174,9 +211,10 @@ bool catchOnTheWayOut(sys_thread_t* thread, const CONTEXT& context) {
 // comes to one while a suspension is under way waits for itself, since the dispatch of the exception asks Wine's
 // server for the debug registers, which it gives only once the thread has stopped. A thread that has not come there
 // within as long as a blocked one stays, because it is blocked or its breakpoint was lost to the handler of an
-// earlier one, has it taken away without a suspension, and is tried as before. The hit stays marked, so that an
-// exception already on its way to the handler is still known, and the thread is suspended only once that has had
-// the while to arrive.
+// earlier one, has it taken away without a suspension, and is tried as before: the stopper writes back the debug
+// registers that it read when it set the breakpoint, since under Wine a read of a running thread's suspends it. The
+// hit stays marked, so that an exception already on its way to the handler is still known, and the thread is
+// suspended only once that has had the while to arrive.
 bool waitsForItsBreakpoint(sys_thread_t* thread, bool alone) {
     constexpr int64_t kLongestWaitForALock = 200 * kNanosPerMilli;
     constexpr int64_t kLongestSlowAnswer = 2000 * kNanosPerMilli;
@@ -188,10 +226,8 @@ bool waitsForItsBreakpoint(sys_thread_t* thread, bool alone) {
         return false;
     }
     if (now - thread->armedAt < (alone ? kLongestSlowAnswer : kLongestWaitForALock)) return true;
-    CONTEXT disarmed{};
-    disarmed.ContextFlags = CONTEXT_DEBUG_REGISTERS;
-    disarmed.Dr0 = thread->wayOut;
-    disarmed.Dr6 = kFirstBreakpointHit;
+    CONTEXT disarmed = thread->debugRegisters;
+    placeFirstBreakpoint(disarmed, thread->wayOut, FirstBreakpoint::disarmed);
     if (!SetThreadContext(thread->handle, &disarmed)) return true;
     thread->wayOut = 0;
     thread->disarmedAt = now;
@@ -204,20 +240,20 @@ bool waitsForItsBreakpoint(sys_thread_t* thread, bool alone) {
 void forgetTheWayOut(sys_thread_t* thread) {
     if (thread->wayOut == 0 || thread->suspendedBySystem || thread->activity == kRunning) return;
     if (SuspendThread(thread->handle) == static_cast<DWORD>(-1)) return;
-    CONTEXT cleared{};
-    cleared.ContextFlags = CONTEXT_DEBUG_REGISTERS;
-    if (SetThreadContext(thread->handle, &cleared)) thread->wayOut = 0;
+    if (takeAwayFirstBreakpoint(thread->handle, thread->wayOut)) thread->wayOut = 0;
     ResumeThread(thread->handle);
 }
 
 // Whether the exception is the stopper's breakpoint, as the registers saved with it tell, whatever the stopper has
-// done since. A thread that has left the host may still come to one.
+// done since: a breakpoint of another user's that the first holds is at an address where the stopper set none. A
+// thread that has left the host may still come to one.
 bool isTheWayOut(const EXCEPTION_RECORD& record, const CONTEXT& context, const sys_thread_t* self) {
     if (record.ExceptionCode != EXCEPTION_SINGLE_STEP) return false;
     if ((context.ContextFlags & CONTEXT_DEBUG_REGISTERS) != CONTEXT_DEBUG_REGISTERS) {
         return self != nullptr && context.Eip == self->wayOut;
     }
-    return (context.Dr6 & kFirstBreakpointHit) != 0 && context.Dr0 == context.Eip;
+    return (context.Dr6 & kFirstBreakpointHit) != 0 && context.Dr0 == context.Eip
+           && (self == nullptr || context.Eip == self->lastWayOut);
 }
 
 // The thread has come out of the libraries where the stopper waits for it, and stops there if it is still asked to,
@@ -229,10 +265,11 @@ LONG CALLBACK stopOnTheWayOut(EXCEPTION_POINTERS* pointers) {
     sys_thread_t* self = stoppableThread;
     CONTEXT* context = pointers->ContextRecord;
     if (!isTheWayOut(*pointers->ExceptionRecord, *context, self)) return EXCEPTION_CONTINUE_SEARCH;
-    context->ContextFlags |= CONTEXT_DEBUG_REGISTERS;
-    context->Dr0 = 0;
-    context->Dr6 &= ~kFirstBreakpointHit;
-    context->Dr7 &= ~(kFirstBreakpointEnabled | kFirstBreakpointKind);
+    if ((context->ContextFlags & CONTEXT_DEBUG_REGISTERS) == CONTEXT_DEBUG_REGISTERS) {
+        placeFirstBreakpoint(*context, context->Eip, FirstBreakpoint::cleared);
+    } else {
+        takeAwayFirstBreakpoint(GetCurrentThread(), context->Eip);  // the record keeps none
+    }
     context->EFlags |= kResumeFlag;
     if (self == nullptr || handlingTheWayOut) return EXCEPTION_CONTINUE_EXECUTION;
     handlingTheWayOut = true;

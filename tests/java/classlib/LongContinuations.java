@@ -4,17 +4,17 @@ import java.util.*;
 import java.util.jar.*;
 
 /**
- * Values continued over many lines, and paths of many steps, are read in time that grows with their length: eight
- * times the lines take about eight times as long, where a parser that copies what it has at each line takes sixty-four.
- * Each size is timed several times, each time after a collection so that none pays for the garbage of another, and
- * the least counts; the bound between the two leaves room for a busy machine to slow one size three times as much as
- * the other.
+ * Values continued over many lines, and paths of many steps, are read in time that grows with their length: one input
+ * of eight times the lines takes about as long as eight of the smaller one, where a parser that copies what it has at
+ * each line takes eight times as long. The two measures are of the same length, so a busy machine slows both alike,
+ * where a short one could find a quiet moment that a long one never does. Each is timed several times, each time after
+ * a collection so that none pays for the garbage of another, and the least counts.
  */
 public class LongContinuations {
-    static final int ROUNDS = 7;
+    static final int ROUNDS = 5;
     static final int ATTEMPTS = 3;
     static final int GROWTH = 8;
-    static final int MOST_GROWTH = 24;
+    static final int MOST_GROWTH = 3;
 
     interface Parser {
         /** Makes the input of the given size, untimed. */
@@ -25,18 +25,16 @@ public class LongContinuations {
     }
 
     public static void main(String[] args) throws Exception {
-        // Each takes some tens of milliseconds at the smaller size, which dwarfs the clock's steps, and some hundreds at
-        // the larger.
-        show("jar manifest", new JarManifest(), 100000); // expect: jar manifest: linear
-        show("manifest writer", new ManifestWriter(), 8000); // expect: manifest writer: linear
-        show("properties", new ContinuedProperty(), 40000); // expect: properties: linear
-        show("relative URL", new RelativeUrl(), 80000); // expect: relative URL: linear
+        // Each measure takes some tens of milliseconds at least, which dwarfs the clock's steps.
+        show("jar manifest", new JarManifest(), 50000); // expect: jar manifest: linear
+        show("manifest writer", new ManifestWriter(), 4000); // expect: manifest writer: linear
+        show("properties", new ContinuedProperty(), 20000); // expect: properties: linear
+        show("relative URL", new RelativeUrl(), 40000); // expect: relative URL: linear
     }
 
     /**
-     * The larger size is four times the lines given, the smaller an eighth of that. A machine under load can still give
-     * the smaller size a quiet moment in every round and the larger none, so a size that looks quadratic is measured
-     * again, up to three times in all: a quadratic parser, at eight times the growth of a linear one, never passes.
+     * The larger size is four times the lines given, the smaller an eighth of that. A size that looks quadratic is
+     * measured again, up to three times in all: a quadratic parser, at eight times the other's growth, never passes.
      */
     static void show(String name, Parser parser, int lines) throws Exception {
         int largeLines = 4 * lines, smallLines = largeLines / GROWTH;
@@ -47,22 +45,24 @@ public class LongContinuations {
             long smallTime = Long.MAX_VALUE;
             long largeTime = Long.MAX_VALUE;
             for (int round = 0; round < ROUNDS; round++) {
-                smallTime = Math.min(smallTime, timed(parser, small, smallLines));
-                largeTime = Math.min(largeTime, timed(parser, large, largeLines));
+                smallTime = Math.min(smallTime, timed(parser, small, smallLines, GROWTH));
+                largeTime = Math.min(largeTime, timed(parser, large, largeLines, 1));
             }
             boolean linear = largeTime <= MOST_GROWTH * Math.max(smallTime, 1);
-            verdict = linear ? "linear" : smallTime + " ms, then " + largeTime + " ms";
+            verdict = linear ? "linear" : GROWTH + " small ones " + smallTime + " ms, a large one " + largeTime + " ms";
         }
         System.out.println(name + ": " + verdict);
     }
 
-    static long timed(Parser parser, Object input, int lines) throws Exception {
+    /** The time of parsing the input so many times over. */
+    static long timed(Parser parser, Object input, int lines, int times) throws Exception {
         System.gc();
         long start = System.currentTimeMillis();
-        int length = parser.parse(input);
-        long time = System.currentTimeMillis() - start;
-        if (length != lines) throw new AssertionError("read " + length + " of " + lines);
-        return time;
+        for (int time = 0; time < times; time++) {
+            int length = parser.parse(input);
+            if (length != lines) throw new AssertionError("read " + length + " of " + lines);
+        }
+        return System.currentTimeMillis() - start;
     }
 
     /** One letter on each line: the main section's class path, and an entry's name, as a jar holds them. */

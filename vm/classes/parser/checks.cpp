@@ -1,5 +1,6 @@
 #include "checks.h"
 
+#include <array>
 #include <bit>
 
 #include "instance.h"
@@ -11,10 +12,19 @@ namespace {
 constexpr uint32_t kContinuesName = 1;
 constexpr uint32_t kBeginsName = 2;
 
-uint32_t identifierClassOf(uint16_t character) {
+constexpr uint32_t identifierClassOf(uint16_t character) {
     uint32_t wordIndex = kIdentifierWordIndexes[kIdentifierPages[character >> 8] * 16 + (character >> 4 & 15)];
     return kIdentifierWords[wordIndex] >> 2 * (character & 15) & (kBeginsName | kContinuesName);
 }
+
+// Most names are ASCII, whose classes are looked up in one step.
+constexpr auto kAsciiIdentifierClasses = [] {
+    std::array<uint8_t, 0x80> classes{};
+    for (uint16_t character = 0; character < classes.size(); character++) {
+        classes[character] = static_cast<uint8_t>(identifierClassOf(character));
+    }
+    return classes;
+}();
 
 // Answers where the name at `text` ends, or null if there is none. Interned texts are terminated and well formed.
 const char* clSkipJavaName(ClassFileContext& context, const char* text, bool slashAllowed) {
@@ -26,10 +36,11 @@ const char* clSkipJavaName(ClassFileContext& context, const char* text, bool sla
             continue;
         }
         const char* next = at;
-        bool ascii = static_cast<uint8_t>(*at) < 0x80;
-        uint16_t character = ascii ? *next++ : jvm.dc.dcUTF2UnicodeNext(context.ee, &next, false);
-        if (!(identifierClassOf(character) & (first ? kBeginsName : kContinuesName))) return first ? nullptr : at;
-        at = next;
+        const auto byte = static_cast<uint8_t>(*at);
+        const uint32_t kind = byte < 0x80 ? kAsciiIdentifierClasses[byte]
+                                          : identifierClassOf(jvm.dc.dcUTF2UnicodeNext(context.ee, &next, false));
+        if (!(kind & (first ? kBeginsName : kContinuesName))) return first ? nullptr : at;
+        at = byte < 0x80 ? at + 1 : next;
     }
 }
 

@@ -1,6 +1,7 @@
 // Methods, with their code and its tables.
 
 #include <algorithm>
+#include <cstring>
 
 #include "checks.h"
 #include "engine/opcodes.h"
@@ -107,7 +108,8 @@ void clReadMethodCode(ClassFileContext& context, ClassParts& parts, MethodBlock&
 
     parts.code.take(context, header.historyMapSize(context.ee));
     method.code = parts.code.take(context, header.paddedLength()).data();
-    std::ranges::copy(context.clReadBytes(header.codeLength), method.code);
+    // One call: std::ranges::copy takes the bytes of a span one at a time.
+    std::memcpy(method.code, context.clReadBytes(header.codeLength).data(), header.codeLength);
 
     readHandlers(context, parts, method);
     context.readAttributes([&](const char* name, uint32_t length) {

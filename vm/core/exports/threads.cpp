@@ -59,10 +59,9 @@ void JVM_StopThread(JNIEnv* env, jobject thread, jobject throwable) {
     Object* stop = requireObject(eeGetFromJNIEnv(env), throwable);
     if (!stop) return;
     ifAlive(env, thread, [&](ExecEnv* target) {
-        if (!target->attached) return;
         if (defersRequests(target)) {
             target->deferredStop = stop;
-        } else {
+        } else if (target->attached) {
             jvm.xm.xmStopThread(target, stop);
         }
     });

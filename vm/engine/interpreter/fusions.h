@@ -9,6 +9,7 @@
 // every handler is reached through its table (see forecasts.h).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -195,19 +196,32 @@ inline constexpr FusedForm kFusedForms[] = {
     {Producer::NewArray, Opcode::dup, 1, Landing::Initializer},
 };
 
-constexpr const ProducerRow& rowOf(Producer producer) {
-    for (const ProducerRow& row : kProducers) {
-        if (row.producer == producer) return row;
-    }
-    return kProducers[0];  // unreachable: every producer has its row, as checked below
-}
+// A producer's row stands at its own index, as checked below.
+constexpr const ProducerRow& rowOf(Producer producer) { return kProducers[static_cast<size_t>(producer)]; }
 
-constexpr std::span<const FusedForm> formsOf(Producer producer) {
+namespace fusion_checks {
+
+constexpr std::span<const FusedForm> findFormsOf(Producer producer) {
     size_t first = 0;
     while (first < std::size(kFusedForms) && kFusedForms[first].producer != producer) first++;
     size_t end = first;
     while (end < std::size(kFusedForms) && kFusedForms[end].producer == producer) end++;
     return std::span(kFusedForms).subspan(first, end - first);
+}
+
+}  // namespace fusion_checks
+
+// Where each producer's forms stand in kFusedForms, found once at compile time: the emitter asks at every handler.
+inline constexpr auto kFormsByProducer = [] {
+    std::array<std::span<const FusedForm>, std::size(kProducers)> forms{};
+    for (size_t index = 0; index < forms.size(); index++) {
+        forms[index] = fusion_checks::findFormsOf(static_cast<Producer>(index));
+    }
+    return forms;
+}();
+
+constexpr std::span<const FusedForm> formsOf(Producer producer) {
+    return kFormsByProducer[static_cast<size_t>(producer)];
 }
 
 // The most forms that one handler looks for.

@@ -56,13 +56,7 @@ struct Flight {
 
     // True when a stop that another thread posted is not the exception in flight. Code that sets its own exception
     // aside and puts it back may have overwritten the stop; it is made pending again.
-    bool repostStop() {
-        Object* stop = loadAcquire(ee->undeliveredStop);
-        if (stop == nullptr || stop == object) return false;
-        storeRelaxed(ee->pendingException, stop);
-        storeRelease(ee->exceptionPending, 1);
-        return true;
-    }
+    bool repostStop() { return eeRepostStop(ee, object); }
 
     // True when the object is not of the class that was expected.
     bool createObject() {

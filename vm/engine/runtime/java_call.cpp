@@ -8,6 +8,7 @@
 #include "classes/object_class.h"
 #include "core/jni_env.h"
 #include "engine/interpreter.h"
+#include "support/ordering.h"
 
 using xe::pushArgument;
 
@@ -143,7 +144,10 @@ bool xe::JavaCall::run(Opcode invoke) {
     FragmentPool pool = {FragmentPool::kTags, method_};
 
     frame_->constantPool = &pool;
-    ee_->exceptionPending = 0;
+    // The call begins with nothing pending but a stop that is still on its way, which the callee raises.
+    storeRelease(ee_->exceptionPending, 0);
+    fullFence();
+    eeRepostStop(ee_, nullptr);
     const bool completed = mmiCallJava(ee_, fragment);
     frame_->constantPool = nullptr;
     return completed;

@@ -171,6 +171,17 @@ inline void eeTakeException(ExecEnv* ee, Object* exception) {
     }
 }
 
+// Makes a stop that another thread posted, and that no handler or native code has taken, pending again unless it is
+// `current`, the exception that the thread already has in hand. True when it did. Code that has just cleared the flag
+// calls this after a full fence, which orders the clearing before the look: a stop posted later sets the flag itself.
+inline bool eeRepostStop(ExecEnv* ee, const Object* current) {
+    Object* stop = __atomic_load_n(&ee->undeliveredStop, __ATOMIC_ACQUIRE);
+    if (stop == nullptr || stop == current) return false;
+    __atomic_store_n(&ee->pendingException, stop, __ATOMIC_RELAXED);
+    __atomic_store_n(&ee->exceptionPending, 1, __ATOMIC_RELEASE);
+    return true;
+}
+
 // `stackMark` is null or the address in the native stack at which the thread entered the machine. Answers 1.
 int eeInit(ExecEnv* ee, Object* threadObject, void* stackMark);
 // On the thread itself. Answers 0 when its Java stack or class tables cannot be made.

@@ -73,9 +73,12 @@ struct RefusedRefill {
 };
 extern RefusedRefill refusedRefill;
 
-Object* stAllocFromHeap(ExecEnv* ee, uintptr_t mptr, uint32_t size, uint32_t flags);
-// Makes a cleared object, with its allocation bit, of a chunk that the holder of the Heap lock has taken.
-Object* publishObject(uintptr_t chunk, uint32_t size, uintptr_t mptr, uint32_t flags);
+// Uncleared only where the caller knows that nothing has written the chunk since the host committed it.
+Object* stAllocFromHeap(ExecEnv* ee, uintptr_t mptr, uint32_t size, uint32_t flags,
+                        Contents contents = Contents::Cleared);
+// Makes an object, with its allocation bit, of a chunk that the holder of the Heap lock has taken.
+Object* publishObject(uintptr_t chunk, uint32_t size, uintptr_t mptr, uint32_t flags,
+                      Contents contents = Contents::Cleared);
 // For storage's own objects and the pinned areas' overflow.
 Object* stAllocateInArea(ExecEnv* ee, uintptr_t mptr, uint32_t dataBytes, ArrayType type);
 void stClearAllocHints();

@@ -137,7 +137,7 @@ uintptr_t takeChunkOrCollect(ExecEnv* ee, uint32_t size) {
     return chunk;
 }
 
-Object* allocateUnderLock(ExecEnv* ee, uintptr_t mptr, uint32_t size, uint32_t flags) {
+Object* allocateUnderLock(ExecEnv* ee, uintptr_t mptr, uint32_t size, uint32_t flags, Contents contents) {
     const uintptr_t chunk = takeChunkOrCollect(ee, size);
     if (chunk == 0) {
         TRACE(stHeapAllocationFailed, size);
@@ -145,7 +145,7 @@ Object* allocateUnderLock(ExecEnv* ee, uintptr_t mptr, uint32_t size, uint32_t f
         if (jvmpiWants(JvmpiExtEvent::AllocationFailure)) jvmpiPostAllocExtEvent(ee, size, typeCode);
         return nullptr;
     }
-    Object* object = publishObject(chunk, size, mptr, flags);
+    Object* object = publishObject(chunk, size, mptr, flags, contents);
     allocationStatistics.heapAllocations++;
     allocationStatistics.heapBytes += size;
     if (jvmmiWants(JvmmiEventKind::AreaAlloc)) areaAllocatedBytes += size;
@@ -157,13 +157,14 @@ Object* allocateUnderLock(ExecEnv* ee, uintptr_t mptr, uint32_t size, uint32_t f
 
 RefusedRefill refusedRefill;
 
-Object* publishObject(uintptr_t chunk, uint32_t size, uintptr_t mptr, uint32_t flags) {
-    Object* object = formatClearedObject(chunk, size, mptr, flags);
+Object* publishObject(uintptr_t chunk, uint32_t size, uintptr_t mptr, uint32_t flags, Contents contents) {
+    Object* object = contents == Contents::Cleared ? formatClearedObject(chunk, size, mptr, flags)
+                                                   : formatObject(chunk, size, mptr, flags);
     atomicOr(&bitWord(allocBits, chunk), bitMask(chunk));
     return opaque(object);
 }
 
-Object* stAllocFromHeap(ExecEnv* ee, uintptr_t mptr, uint32_t size, uint32_t flags) {
+Object* stAllocFromHeap(ExecEnv* ee, uintptr_t mptr, uint32_t size, uint32_t flags, Contents contents) {
     if (static_cast<int32_t>(size) >= settings.allocationThreshold) {
         jio_fprintf(stderr, "Allocation request for %u bytes\n", size);
         printAllocatingStack(ee);
@@ -178,7 +179,7 @@ Object* stAllocFromHeap(ExecEnv* ee, uintptr_t mptr, uint32_t size, uint32_t fla
         } else {
             token = concurrentTaxFor(ee, size);
         }
-        object = allocateUnderLock(ee, mptr, size, flags);
+        object = allocateUnderLock(ee, mptr, size, flags, contents);
         if (areaAllocatedBytes > kMegabyte) bytesToReport = std::exchange(areaAllocatedBytes, 0);
     }
     if (bytesToReport != 0 && jvmmiWants(JvmmiEventKind::AreaAlloc)) jvmmiPostAreaAlloc(ee, bytesToReport);

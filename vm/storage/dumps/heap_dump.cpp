@@ -135,17 +135,23 @@ struct PortableRecord {
     SizeCode referenceCode;
 };
 
-PortableRecord describe(ExecEnv* ee, Object* object, RecordKind kind) {
-    PortableRecord record{.object = object, .gap = wordsBetween(portable.previous, object)};
-    record.gapMagnitude = record.gap < 0 ? -record.gap : record.gap;
+// The size code that holds the largest offset of the record's non-null references, which it counts.
+SizeCode stRefOffsetSizeCode(ExecEnv* ee, Object* object, RecordKind kind, uint32_t& count) {
     uint64_t largest = 0;
+    count = 0;
     forEachReference(ee, object, kind, [&](Object* value) {
         if (!value) return;
-        record.referenceCount++;
+        count++;
         const int64_t offset = wordsBetween(object, value);
         largest = smallerOf<uint64_t>(largerOf<uint64_t>(largest, offset < 0 ? -offset : offset), 0xFFFFFFFF);
     });
-    record.referenceCode = largest < 128 ? kByte : largest < 32768 ? kShort : kInt;
+    return largest < 128 ? kByte : largest < 32768 ? kShort : kInt;
+}
+
+PortableRecord describe(ExecEnv* ee, Object* object, RecordKind kind) {
+    PortableRecord record{.object = object, .gap = wordsBetween(portable.previous, object)};
+    record.gapMagnitude = record.gap < 0 ? -record.gap : record.gap;
+    record.referenceCode = stRefOffsetSizeCode(ee, object, kind, record.referenceCount);
     if (portable.hashes) {
         record.hashed = (object->locknflags & ObjectHeader::kHashSavedFlag) != 0;
         record.hash = jvm.st.stIdentityHash(object);
@@ -249,6 +255,12 @@ void stWritePhdClass(ExecEnv* ee, const PortableWriter& out, ClassBlock* clazz) 
     stWriteRefOffsets(ee, out, record, RecordKind::Class);
 }
 
+// A class's references are its valid non-null statics.
+void stDumpPhdClass(ExecEnv* ee, ClassBlock* clazz, DumpContext& context, const PortableWriter& out) {
+    forEachReference(ee, clazz->asObject(), RecordKind::Class, [&](Object*) { context.references++; });
+    stWritePhdClass(ee, out, clazz);
+}
+
 void stDumpPhdRecord(ExecEnv* ee, Object* object, void* argument) {
     DumpContext& context = *static_cast<DumpContext*>(argument);
     countProgress(context);
@@ -264,7 +276,7 @@ void stDumpPhdRecord(ExecEnv* ee, Object* object, void* argument) {
         case RecordKind::Class:
             if (!ClassBlock::from(object)->name) return;
             context.classes++;
-            return stWritePhdClass(ee, out, ClassBlock::from(object));
+            return stDumpPhdClass(ee, ClassBlock::from(object), context, out);
         case RecordKind::ReferenceArray:
             context.referenceArrays++;
             forEachReference(ee, object, kind, [&](Object* value) { context.references += value != nullptr; });

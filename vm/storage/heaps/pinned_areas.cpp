@@ -36,6 +36,21 @@ Object* newPinnedFiller(ExecEnv* ee, uint32_t length) {
     return pinned(stAllocateInArea(ee, length, length, ArrayType::Byte));
 }
 
+bool isZero(const Object* array, uint32_t length) {
+    const auto* bytes = array->data<uint8_t>();
+    return std::all_of(bytes, bytes + length, [](uint8_t byte) { return byte == 0; });
+}
+
+// The class-object area is the heap's first object, and the heap is then as the host committed it: zero, but for the
+// words of its free chunks, which the filler's header covers. So it is not cleared, and of its pages only those that
+// classes take are ever touched.
+Object* newFirstClassCluster(ExecEnv* ee, uint32_t length) {
+    const uint32_t size = chunkSizeFor(length);
+    Object* filler = stAllocFromHeap(ee, length, size, typeFlagsFor(ArrayType::Byte), Contents::Uncleared);
+    VM_ASSERT(!filler || isZero(filler, length));
+    return pinned(filler);
+}
+
 Object* stTakePinnedCluster(ExecEnv* ee) {
     TRACE_CALL(stTakePinnedCluster);
     FreeList& reserve = stPinnedReserve.chunks;
@@ -101,7 +116,7 @@ bool stInitClassClusters(ExecEnv* ee) {
     TRACE_CALL(stInitClassClusters, settings.classClusterSize);
     HeapLock lock(ee);
     const uint32_t classCount = smallerOf(settings.classClusterSize, kMaxArrayLength / kClassChunkSize);
-    Object* classCluster = fillerOf(PinnedArea::ClassObjects) = newPinnedFiller(ee, classCount * kClassChunkSize);
+    Object* classCluster = fillerOf(PinnedArea::ClassObjects) = newFirstClassCluster(ee, classCount * kClassChunkSize);
     if (!classCluster) return false;
     classClusterEnd = chunkOf(classCluster) + classCluster->header()->chunkSize();
 

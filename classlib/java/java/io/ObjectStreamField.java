@@ -7,7 +7,11 @@ package java.io;
  */
 public class ObjectStreamField implements Comparable {
     private final String name;
-    private final String signature;
+    /**
+     * Worked out from the type when first asked for, so that a class that names its serial fields, as StringBuffer
+     * does, does not load the stream classes as it is initialised. Threads that race for it store the same string.
+     */
+    private String signature;
     private final Class type;
     private final boolean unshared;
     private int offset;
@@ -18,11 +22,10 @@ public class ObjectStreamField implements Comparable {
     public ObjectStreamField(String name, Class type) { this(name, type, false); }
 
     public ObjectStreamField(String name, Class type, boolean unshared) {
-        if (name == null) throw new NullPointerException();
+        if (name == null || type == null) throw new NullPointerException();
         this.name = name;
         this.type = type;
         this.unshared = unshared;
-        this.signature = ObjectStreamClass.descriptorOf(type).intern();
     }
 
     /** One read from a class descriptor. */
@@ -38,9 +41,9 @@ public class ObjectStreamField implements Comparable {
 
     public Class getType() { return type; }
 
-    public char getTypeCode() { return signature.charAt(0); }
+    public char getTypeCode() { return getSignature().charAt(0); }
 
-    public String getTypeString() { return isPrimitive() ? null : signature; }
+    public String getTypeString() { return isPrimitive() ? null : getSignature(); }
 
     public int getOffset() { return offset; }
 
@@ -53,7 +56,10 @@ public class ObjectStreamField implements Comparable {
 
     public boolean isUnshared() { return unshared; }
 
-    String getSignature() { return signature; }
+    String getSignature() {
+        if (signature == null) signature = ObjectStreamClass.descriptorOf(type).intern();
+        return signature;
+    }
 
     /** Primitive fields come first; within each kind, fields are in the order of their names. */
     public int compareTo(Object other) {
@@ -62,5 +68,5 @@ public class ObjectStreamField implements Comparable {
         return name.compareTo(field.name);
     }
 
-    public String toString() { return signature + ' ' + name; }
+    public String toString() { return getSignature() + ' ' + name; }
 }
