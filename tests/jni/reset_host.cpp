@@ -84,6 +84,18 @@ long settledResidentKilobytes() {
     return least;
 }
 
+// How much the process grew beyond what it held after ten uses, once the machine has given back what the last reset
+// released: the release thread may be slow to run on a loaded machine, so growth is read again for up to five seconds
+// while it is still more than a tenth. Growth that the machine keeps stays.
+long growthWithin(long afterTenUses) {
+    long growth = settledResidentKilobytes() - afterTenUses;
+    for (int reading = 0; reading < 500 && growth * 10 >= afterTenUses; reading++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        growth = std::min(growth, residentKilobytes() - afterTenUses);
+    }
+    return growth;
+}
+
 #ifdef _WIN32
 // Windows stops the writer at a breakpoint of the processor's, the first of its four. A native library or a debugger
 // may hold the others on a thread of its own, here the second at code that never runs, and they stay as they were.
@@ -138,7 +150,7 @@ void runManyUses() {
     usesOver = true;
     writer.join();
     if (failedChecks) return;
-    const long growth = settledResidentKilobytes() - afterTenUses;
+    const long growth = growthWithin(afterTenUses);
     if (growth * 10 >= afterTenUses) fprintf(stderr, "grew by %ld of %ld KB\n", growth, afterTenUses);
     CHECK(growth * 10 < afterTenUses);
     printf("%d finalized\n", finalized.load());

@@ -63,8 +63,8 @@ void runAttached(ExecEnv* ee, XmThreadBody body) {
     TRACE_CALL(xmExecuteThread, ee, ee->threadObject);
     xmThreadHooks(ee);
     if (jvmmiWants(JvmmiEventKind::ThreadStart)) jvmmiPostThreadStart(ee);
-    // The requests that came while the thread was on its way arrive now; one stopped so early never begins its body.
-    if (xmDeferAsyncRequests(ee, 1) != 0 && loadAcquire(ee->undeliveredStop) != nullptr) return;
+    // A stop that came while the thread was on its way arrives now, and the body's first call into Java raises it.
+    xmDeferAsyncRequests(ee, 1);
     body(ee->threadObject);
 }
 
@@ -179,8 +179,8 @@ int xmCreateThread(ExecEnv* ee, Object* threadObject, uint32_t stackSize, int pr
     ExecEnv* created = ExecEnv::of(hostThread);
     created->creator = ee;
     eeInit(created, thread, nullptr);
-    // A thread is alive for Java code from its link on, but takes stops and interrupts only once it runs: until then
-    // they wait, as in a deferral region, which `runAttached` ends.
+    // A thread is alive for Java code from its link on, but can take a stop only once it runs: until then stops wait,
+    // as in a deferral region, which `runAttached` ends. Interrupts go to the host thread as ever; see JVM_Interrupt.
     xmBeginDeferral(created);
     countCreatedThread(ee, created, thread);
     if (jvmmiWants(JvmmiEventKind::ThreadCreated)) jvmmiPostThreadCreated(ee, created);

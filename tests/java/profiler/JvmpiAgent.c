@@ -629,7 +629,7 @@ JNIEXPORT void JNICALL Java_Profiled_awaitWorkerEnd(JNIEnv* env, jclass unused) 
 }
 
 /* A thread that suspends itself stays suspended until another thread resumes it: this one does, once it sees the
- * suspension, or gives up after 10 s. */
+ * suspension, or gives up after 10 s. Its own suspension of the suspended thread first returns at once. */
 static JNIEnv* selfSuspender;
 static volatile int resumedByOther;
 
@@ -639,6 +639,7 @@ static void JNICALL resumer(void* unused) {
     for (attempt = 0; attempt < 1000 && !(pi->GetThreadStatus(selfSuspender) & JVMPI_THREAD_SUSPENDED); attempt++) {
         pauseBriefly();
     }
+    pi->SuspendThread(selfSuspender);
     resumedByOther = 1;
     pi->ResumeThread(selfSuspender);
 }

@@ -95,5 +95,18 @@ public class Interrupts {
         selfSuspended.interrupt();
         for (; selfSuspended.isAlive(); selfSuspended.join(10)) selfSuspended.resume();
         // expect: went on, interrupted: true
+
+        // An interrupt at once after the start shows at once, though the thread may not have begun to run.
+        Task fresh = new Task() {
+            void perform() {
+                while (!underWay) Thread.yield();
+            }
+        };
+        underWay = false;
+        fresh.start();
+        fresh.interrupt();
+        System.out.println("interrupted before it ran: " + fresh.isInterrupted()); // expect: interrupted before it ran: true
+        underWay = true;
+        fresh.join(); // expect: went on, interrupted: true
     }
 }

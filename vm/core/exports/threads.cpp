@@ -69,8 +69,9 @@ void JVM_StopThread(JNIEnv* env, jobject thread, jobject throwable) {
 
 void JVM_Interrupt(JNIEnv* env, jobject thread) {
     TRACE_CALL(JVM_Interrupt, thread);
+    // A thread that is not attached yet is in its region of creation, which defers only its stops.
     ifAlive(env, thread, [](ExecEnv* target) {
-        if (defersRequests(target)) {
+        if (defersRequests(target) && loadAcquire(target->attached)) {
             target->asyncDeferral.interruptDeferred = true;
         } else {
             jvm.xm.xmInterruptThread(target);

@@ -152,17 +152,17 @@ void JNICALL jvmpiRawMonitorDestroy(JVMPI_RawMonitor monitor) {
 // The suspend word makes two suspenders of one thread take turns. The machine's locks are held round the host's
 // suspension of another thread, as for the machine's own, so that the thread is never stopped inside one of them. A
 // thread that suspends itself holds none of them, here or anywhere else, and stays in the host's call until another
-// thread resumes it.
+// thread resumes it; it takes no turn either, which would keep every other suspender of it waiting until then.
 bool suspend(ExecEnv* ee, ExecEnv* target) {
+    if (target == ee) return sysThreadSuspend(target->hostThread()) == kSysOk;
     for (bool counted = false; !vhCompareAndSwap(&target->suspendWord, kSuspendWordFree, kSuspendWordSuspending);) {
         if (!counted) jvm.st.stCountThreadSuspension(target);
         counted = true;
         jvm.xm.xmSleep(ee, kSuspendRetryMillis);
     }
-    const bool self = target == ee;
-    if (!self) jvm.st.stAcquireAllLocks(ee);
+    jvm.st.stAcquireAllLocks(ee);
     const bool suspended = sysThreadSuspend(target->hostThread()) == kSysOk;
-    if (!self) jvm.st.stReleaseAllLocks(ee);
+    jvm.st.stReleaseAllLocks(ee);
     if (!vhCompareAndSwap(&target->suspendWord, kSuspendWordSuspending, kSuspendWordFree)) {
         TRACE(xmSuspendWordLost, target);
     }
