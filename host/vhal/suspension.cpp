@@ -41,17 +41,48 @@ void lift(sys_thread_t* thread, uint32_t holds) {
     if (thread->activity == kHeld) futexWake(thread->holds);
 }
 
+// Every register as it was: the thread has not moved in between.
+bool standsWhereItStood(const Snapshot& now, const Snapshot& before) {
+    return std::ranges::equal(now.registers, before.registers) && now.stackPointer == before.stackPointer
+           && now.instruction == before.instruction;
+}
+
 // The others run on while one thread is suspended, so it had better not hold a lock of the C library, the
-// allocator's above all. A thread found in that library's code is let go for a moment and stopped again.
+// allocator's above all. A thread found in that library's code is let go, and stopped again a moment later, for as
+// long as it takes to find it outside: one that writes a stream without pause is inside nearly whenever the stopper
+// looks, with the stream's lock held. A thread that is let go has to run before it can come out. So the stopper waits
+// until it has left its stop, which it would not do if it woke only after the next stop had been asked, and lets it
+// run for longer each time that it finds it where it was, which under load may happen before it has run at all. Only
+// a thread that stays at one place there, asleep in a call of the system whenever it is asked to stop, for longer
+// than any wait for a lock lasts, is blocked in that call, such as a read from a pipe, and it is left there.
 void stopOutsideGuardedCode(sys_thread_t* thread) {
-    constexpr int kAttempts = 1000;
-    for (int attempt = 1;; attempt++) {
+    constexpr int64_t kLongestWaitForALock = 200 * kNanosPerMilli;
+    constexpr int kMostPauses = 64;
+    Snapshot place{};
+    int64_t there = 0;  // since when the thread has stood asleep at that place; 0 if it has not
+    for (int pauses = 1;; pauses = std::min(pauses * 2, kMostPauses)) {
+        const bool asleep = sleepsInTheSystem(thread);
         requestStop(thread, kHeldSingly);
         int patience = kEndlessPatience;
         awaitStop(thread, patience);
-        if (!isStoppedInGuardedCode(thread) || thread->holds != kHeldSingly || attempt == kAttempts) return;
+        if (!isStoppedInGuardedCode(thread) || thread->holds != kHeldSingly) return;
+        const Snapshot& seen = *stoppedSnapshot(thread);
+        const bool stayed = standsWhereItStood(seen, place);
+        if (!stayed) {
+            place = seen;
+            pauses = 1;
+        }
+        const int64_t now = readClock(CLOCK_MONOTONIC);
+        if (!asleep) {
+            there = 0;
+        } else if (!stayed || there == 0) {
+            there = now;
+        } else if (now - there > kLongestWaitForALock) {
+            return;
+        }
         lift(thread, kHeldSingly);
-        pauseBeforeStoppingAgain();
+        while (thread->activity == kHeld) sysThreadYield();
+        for (int pause = 0; pause < pauses; pause++) pauseBeforeStoppingAgain();
     }
 }
 

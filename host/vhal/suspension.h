@@ -44,6 +44,8 @@ void resumeStoppedThread(sys_thread_t* thread);
 const Snapshot* stoppedSnapshot(const sys_thread_t* thread);
 // Whether a stopped thread stands in code whose locks the other threads need, where it may not be left on its own.
 bool isStoppedInGuardedCode(const sys_thread_t* thread);
+// Whether a thread that runs is asleep in a call of the system, as against running or waiting for a processor.
+bool sleepsInTheSystem(const sys_thread_t* thread);
 void pauseBeforeStoppingAgain();
 
 bool installSuspensionHandler();

@@ -162,6 +162,10 @@ class ResetTest(harness.VmTest):
                                r"originally referenced from 0x[0-9A-F]{8}$")
         self.assertTrue(any(kind == "ResetTraceEvent" and promotion.match(text) for kind, text in events))
 
+    def test_writers_that_keep_to_the_c_library_are_suspended_outside_it_at_each_reset(self):
+        uses = 3
+        self.check(self.host("reset", "writing", str(uses)), out=f"{uses * 5} finalized\n", err="")
+
     # Threads of the host's post events while each reset stops them, and the reset posts its own meanwhile: none waits
     # for another, and the log has every event of each poster, in its order.
     def test_events_posted_while_the_machine_is_reset_are_all_logged_in_order(self):

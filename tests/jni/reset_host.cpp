@@ -156,6 +156,30 @@ void runManyUses() {
     printf("%d finalized\n", finalized.load());
 }
 
+// A writer of the host's that spends nearly all of its time in the C library, with the stream's lock held, as one that
+// writes long texts does: a reset has to find it outside the library however long that takes, and then runs the
+// finalizers, which write the same stream.
+void writeLongTexts() {
+    static char text[256];
+    std::fill_n(text, sizeof text - 1, 'w');
+    JNIEnv* own;
+    CHECK(vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&own), nullptr) == JNI_OK);
+    while (!usesOver) fputs(text, sink);
+    CHECK(vm->DetachCurrentThread() == JNI_OK);
+}
+
+void writeLongTextsWhileUsesAreReset(int uses) {
+    CHECK(start());
+    std::thread writer(writeLongTexts);
+    for (int use = 1; use <= uses && !failedChecks; use++) {
+        runUse("work");
+        CHECK(reset() == JNI_OK);
+    }
+    usesOver = true;
+    writer.join();
+    printf("%d finalized\n", finalized.load());
+}
+
 // Threads of the host's, attached as daemons, post events to the log while the machine is being reset, which posts its
 // own with the world stopped: a reset that stopped a poster while it held the log's queue would wait for it for ever.
 // Each poster numbers its events from 1, and counts them.
@@ -258,6 +282,7 @@ void resetWithExceptionPending() {
 int main(int, char** argv) {
     std::string_view scenario = argv[1];
     if (scenario == "uses") runManyUses();
+    if (scenario == "writing") writeLongTextsWhileUsesAreReset(atoi(argv[2]));
     if (scenario == "posting") {
         // The machine ends, and its event writer writes what it has before then.
         postWhileUsesAreReset(atoi(argv[2]));

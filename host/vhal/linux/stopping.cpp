@@ -2,10 +2,14 @@
 #include <gnu/libc-version.h>
 #include <link.h>
 #include <pthread.h>
+#include <fcntl.h>
 #include <sys/auxv.h>
+#include <unistd.h>
 #include <ucontext.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <span>
 
 #include "../suspension.h"
@@ -78,6 +82,22 @@ bool isStoppedInGuardedCode(const sys_thread_t* thread) {
     const Snapshot* snapshot = thread->snapshot.load();
     if (snapshot == nullptr) return false;
     return contains(cLibraryCode, snapshot->instruction) || contains(systemCallGate, snapshot->instruction);
+}
+
+// The kernel tells the state in the third field of the thread's status line, after its name in parentheses: "S" for a
+// thread that sleeps and "D" for one that waits for a device. A thread that cannot be looked at is not taken as asleep.
+bool sleepsInTheSystem(const sys_thread_t* thread) {
+    char path[48];
+    snprintf(path, sizeof path, "/proc/self/task/%d/stat", static_cast<int>(thread->kernelId));
+    const int file = retryIfInterrupted([&] { return open(path, O_RDONLY | O_CLOEXEC); });
+    if (file < 0) return false;
+    char status[128];
+    const ssize_t length = retryIfInterrupted([&] { return read(file, status, sizeof status - 1); });
+    close(file);
+    if (length <= 0) return false;
+    status[length] = '\0';
+    const char* name = strrchr(status, ')');
+    return name != nullptr && (name[1] == ' ') && (name[2] == 'S' || name[2] == 'D');
 }
 
 // Ending the process ends every thread at once, a stopper with the rest, and a stopped thread with them.

@@ -452,6 +452,8 @@ const Snapshot* stoppedSnapshot(const sys_thread_t* thread) {
 // The stopper itself has let every thread that it found there go, for as long as any wait for a lock lasts.
 bool isStoppedInGuardedCode(const sys_thread_t*) { return false; }
 
+bool sleepsInTheSystem(const sys_thread_t*) { return false; }
+
 // A thread that ends the process ends every other thread first, a stopper too, and a suspension that the stopper had
 // asked for by then would never be lifted: the process would hang instead of ending. So once the machine is shut down
 // its last thread runs on through every stop, as the system's threads do; it runs no more Java code.
