@@ -182,7 +182,8 @@ void writeLongTextsWhileUsesAreReset(int uses) {
 
 // Threads of the host's, attached as daemons, post events to the log while the machine is being reset, which posts its
 // own with the world stopped: a reset that stopped a poster while it held the log's queue would wait for it for ever.
-// Each poster numbers its events from 1, and counts them.
+// Each poster numbers its events from 1, and counts them. Under Wine the writer is slow enough that posters which never
+// pause leave more than it can write by the machine's end, so there they pause a moment after each event.
 std::atomic<bool> resetting = false;
 constexpr int kPosters = 3;
 int posted[kPosters];
@@ -196,6 +197,9 @@ void postWhileResetting(int poster) {
         if (!resetting) continue;
         JVM_GetDGInterface()->PostEvent(own, "PosterEvent", number, description, 0);
         posted[poster] = number++;
+#ifdef _WIN32
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+#endif
     }
     CHECK(vm->DetachCurrentThread() == JNI_OK);
 }
