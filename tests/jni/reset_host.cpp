@@ -182,10 +182,13 @@ void writeLongTextsWhileUsesAreReset(int uses) {
 
 // Threads of the host's, attached as daemons, post events to the log while the machine is being reset, which posts its
 // own with the world stopped: a reset that stopped a poster while it held the log's queue would wait for it for ever.
-// Each poster numbers its events from 1, and counts them. Under Wine the writer is slow enough that posters which never
-// pause leave more than it can write by the machine's end, so there they pause a moment after each event.
+// Each poster numbers its events from 1, and counts them. It posts at most a hundred during each reset, a moment apart,
+// so that they span the reset and the log stays small enough for the writer to have written all of it by the
+// machine's end, however slow the machine.
 std::atomic<bool> resetting = false;
+std::atomic<int> resets = 0;
 constexpr int kPosters = 3;
+constexpr int kMostPerReset = 100;
 int posted[kPosters];
 
 void postWhileResetting(int poster) {
@@ -193,13 +196,17 @@ void postWhileResetting(int poster) {
     CHECK(vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&own), nullptr) == JNI_OK);
     char description[16];
     snprintf(description, sizeof description, "poster %d", poster);
-    for (int number = 1; !usesOver;) {
+    for (int number = 1, reset = 0, inThisReset = 0; !usesOver;) {
         if (!resetting) continue;
+        if (reset != resets) {
+            reset = resets;
+            inThisReset = 0;
+        }
+        if (inThisReset == kMostPerReset) continue;
         JVM_GetDGInterface()->PostEvent(own, "PosterEvent", number, description, 0);
         posted[poster] = number++;
-#ifdef _WIN32
+        inThisReset++;
         std::this_thread::sleep_for(std::chrono::microseconds(100));
-#endif
     }
     CHECK(vm->DetachCurrentThread() == JNI_OK);
 }
@@ -210,6 +217,7 @@ void postWhileUsesAreReset(int uses) {
     for (int poster = 0; poster < kPosters; poster++) posters[poster] = std::thread(postWhileResetting, poster);
     for (int use = 1; use <= uses && !failedChecks; use++) {
         runUse("work");
+        resets++;
         resetting = true;
         CHECK(reset() == JNI_OK);
         resetting = false;
