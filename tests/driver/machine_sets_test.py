@@ -1,6 +1,7 @@
 """A master machine and its workers, each in its own process, sharing one segment: what they share, what each keeps
 to itself, what is refused, and that nothing of a set is left in the system once its processes have ended."""
 
+import os
 import re
 import struct
 import subprocess
@@ -73,6 +74,12 @@ public class Member {
 }"""
 
 SEGMENTS = Path("/dev/shm")
+
+
+def forged_token(serial, address=0x30000000):
+    """A token of the address, by default one that no master here maps, with one of this run's own serials, so that
+    runs of the tests at the same time never write each other's forgeries."""
+    return f"{address | (os.getpid() % 0x332) * 5 + serial:08X}"
 VERSION_OFFSET = 35782  # the copy of the creator's version that workers compare
 HEADER_SIZE = 35840
 STGLOBAL = 24  # storage's words in the segment
@@ -223,10 +230,10 @@ class MachineSetTest(harness.VmTest):
         other = ours[0][:-8] + "00000000"
         # Fixtures at an address where a worker has nothing of its own early in its start-up.
         cases = [
-            ("30000001", self.segment_of(other), "JVMST049: Worker and Master JVM versions differ\n"
+            (forged_token(1), self.segment_of(other), "JVMST049: Worker and Master JVM versions differ\n"
              f"JVMST049: Worker JVM version is {ours[0]} build type is INT\n"
              f"JVMST049: Master JVM version is {other} build type is INT\n"),
-            ("30000002", b"not a segment".ljust(HEADER_SIZE, b"\0"), "JVMST048"),
+            (forged_token(2), b"not a segment".ljust(HEADER_SIZE, b"\0"), "JVMST048"),
         ]
         for token, content, message in cases:
             with self.subTest(token=token):
@@ -243,7 +250,8 @@ class MachineSetTest(harness.VmTest):
         real = (SEGMENTS / f"kyx-jvm-segment-{master.token.lower()}").read_bytes()
         address = int(master.token, 16) & ~0xFFF
         # Under tokens of the master's own address and of another.
-        same, other = (f"{address | serial:08X}" for serial in (0xFFE, 0xFFD, 0xFFC)), f"{0x30000000 | 1:08X}"
+        same = (token for token in (forged_token(serial, address) for serial in range(1, 5)) if token != master.token)
+        other = forged_token(1)
         outside = bytearray(real)
         struct.pack_into("<I", outside, STGLOBAL + 4 * 27, 0x10000000)  # the default sub-pool's header
         for name, token, content in [
