@@ -9,7 +9,10 @@
 
 #include "branch_selection.h"
 #include "classes/class_model.h"
+#include "core/options.h"
 #include "engine/data_area.h"
+#include "engine/engine.h"
+#include "support/ordering.h"
 #include "trace/interpreter.h"
 
 namespace {
@@ -173,4 +176,45 @@ LoopEstimate mmiIcmpLoopEdge(ExecEnv* ee, MethodBlock* method, const uint8_t* pc
         ee, method, frameCountdown, [&] {
             return mmiEstimateIcmpLoop({method, pc}, value1, value2);
         });
+}
+
+namespace {
+
+// Under a debugger every instruction is to be seen, and a compiler library reads the code as the class file had it,
+// quickened: neither may meet a fused loop. Until the machine has looked for a library, one may still come.
+bool mayFuseLoops() {
+    return !vmOptions.debugMode && xeIsJitInitialized() && loadRelaxed(xeData.linkBlock1.version) == nullptr;
+}
+
+}  // namespace
+
+// Unlike the estimates, this must be sure of the instructions, and so it decodes them forward from the loop's head,
+// which is the start of one. A byte that another thread is rewriting, or a breakpoint's, ends the search: the first
+// hides the length of its instruction, the second its opcode.
+void mmiFuseLoopClose(ExecEnv* ee, const MethodBlock* method, uint8_t* branch) {
+    if (!mayFuseLoops()) return;
+    const int32_t offset = readOperandS16(branch + 1);
+    const uint8_t* const end = method->code + method->codeLength;
+    if (offset >= 0 || branch + offset < method->code) return;
+    uint8_t* starts[3] = {};  // of the last three instructions before the branch, the latest last
+    uint8_t* at = branch + offset;
+    while (at < branch) {
+        const auto opcode = static_cast<Opcode>(loadAcquire(*at));
+        const size_t length = xeInstructionLength(opcode, at, end);
+        if (length == 0 || opcode == Opcode::software || opcode == Opcode::breakpoint) return;
+        starts[0] = starts[1];
+        starts[1] = starts[2];
+        starts[2] = at;
+        at += length;
+    }
+    uint8_t* const step = starts[0];
+    if (at != branch || step == nullptr || static_cast<Opcode>(*step) != Opcode::iinc) return;
+    const uint8_t variable = step[1];
+    const auto load = static_cast<Opcode>(*starts[1]), bound = static_cast<Opcode>(*starts[2]);
+    if (load != Opcode::iload || starts[1][1] != variable) return;
+    if (bound == Opcode::iload) {
+        mmiRewriteOpcode(ee, step, Opcode::iinc_if_icmplt_quick);
+    } else if (Opcode::iload_0 <= bound && bound <= Opcode::iload_3) {
+        mmiRewriteOpcode(ee, step, Opcode::iinc_if_icmplt_n_quick);
+    }
 }
