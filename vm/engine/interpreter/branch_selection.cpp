@@ -221,12 +221,12 @@ BranchAction mmiFollowBranch(ExecEnv* ee, MmiFrame* frame, uint8_t* pc, BranchOu
 
 }  // namespace
 
-// The loop's close is fused after the estimate, which reads it as the class file has it.
+// A loop is fused after the estimate, which reads its close as the class file has it.
 BranchAction mmiRecordBranch(ExecEnv* ee, MmiFrame* frame, uint8_t* pc, BranchOutcome outcome, int32_t value1,
                              int32_t value2) {
     const bool stillRecording = mmiSelectBranch(ee, frame->method, pc, outcome.quickForm, outcome.taken);
     const BranchAction action = mmiFollowBranch(ee, frame, pc, outcome, value1, value2, stillRecording);
-    if (!stillRecording && outcome.quickForm == Opcode::if_icmplt_quick) mmiFuseLoopClose(ee, frame->method, pc);
+    if (!stillRecording) mmiFuseLoop(ee, frame->method, pc);
     return action;
 }
 
