@@ -76,6 +76,19 @@ void Emitter::defineArrayLoads() {
             opcode_ = form.load;
             load();
         });
+        if (form.load != Opcode::daload) continue;
+        define(Opcode::aload_iload_daload_quick, [&] {
+            constexpr int kIndexLoad = lengthOf(Opcode::aload);
+            spill();
+            movzx(scratch, operandByte(1));
+            mov(cacheA, dword[indexedLocal(scratch)]);
+            movzx(scratch, operandByte(kIndexLoad + 1));
+            mov(cacheB, dword[indexedLocal(scratch)]);
+            tos = Tos::Two;
+            add(pc, kIndexLoad + lengthOf(Opcode::iload));
+            opcode_ = form.load;
+            load();
+        });
     }
     define(Opcode::arraylength, [&] {
         const Reg32 array = topWord();
