@@ -12,6 +12,7 @@ from pathlib import Path
 OBJECT = "Ljava/lang/Object;"
 NULL_POINTER = "java.lang.NullPointerException"
 ZERO_DIVISOR = "java.lang.ArithmeticException: / by zero"
+OUT_OF_BOUNDS = "java.lang.ArrayIndexOutOfBoundsException: "
 
 
 @dataclass
@@ -658,6 +659,12 @@ def fused_forms():
         ("NewObject", "dup"): [Case("new Base, dup, invokespecial Base.<init> ()V", "()" + OBJECT, [("Base",)])],
 
         ("NewArray", "dup"): list(array_initializers()),
+
+        # a[i] *= -2.5, failing at the element's load.
+        ("DuplicatePair", "daload"): [
+            Case("aload_0, iload_1, {state}, dup2, daload, ldc2_w -2.5, dmul, dastore, aload_0, iload_1, daload",
+                 "([DI)D", [("doubles", 1, 0.1 * -2.5), ("doubles", 0, -2.5), ("doubles", 2, OUT_OF_BOUNDS + "2"),
+                            ("doubles", -1, OUT_OF_BOUNDS + "-1"), ("null", 0, NULL_POINTER)], pushed=0)],
     }
 
 

@@ -10,8 +10,8 @@ struct ElementForm {
     Opcode load;
     Opcode store;
     int size;
-    bool isSigned = false;             // matters below a word
-    Opcode indexLoad = Opcode::nop;    // the iload before the load, where a loop has it rewritten so
+    bool isSigned = false;           // matters below a word
+    Opcode indexLoad = Opcode::nop;  // the iload before the load, where a loop has it rewritten so
 };
 
 constexpr ElementForm kElementForms[] = {
@@ -44,11 +44,11 @@ void Emitter::checkElement(const Reg32& array, const Reg32& index) {
 void Emitter::defineArrayLoads() {
     for (const ElementForm& form : kElementForms) {
         auto load = [&] {
+            if (form.load == Opcode::daload) return loadCachedDoubleElement();
             cacheTwoWords();
             checkElement(cacheA, cacheB);
             const RegExp address = element(cacheA, cacheB, form.size);
             const Address value(8 * form.size, false, address);
-            if (form.load == Opcode::daload) return loadDoubleElement(address);
             if (form.size == 2 * kWord) {
                 mov(scratch, dword[address]);
                 mov(cacheA, dword[address + kWord]);
@@ -96,6 +96,12 @@ void Emitter::defineArrayLoads() {
         mov(array, FIELD(array, Object, length));
         dispatchNext();
     });
+}
+
+void Emitter::loadCachedDoubleElement() {
+    cacheTwoWords();
+    checkElement(cacheA, cacheB);
+    loadDoubleElement(element(cacheA, cacheB, 2 * kWord));
 }
 
 // An element that is the right operand of the next instruction's arithmetic goes straight into it, as a double field
