@@ -586,6 +586,7 @@ void dgTakeClockPair(DgData& data) {
 
 // Any thread may be the first to need the counter's value; the others wait for it.
 void dgSettleClockPair() {
+    if (pairState.load(std::memory_order_acquire) == PairState::Settled) return;
     PairState expected = PairState::Unsettled;
     if (pairState.compare_exchange_strong(expected, PairState::Settling, std::memory_order_acquire)) {
         dgData.calibrationCounter = counterAtTick();
