@@ -48,13 +48,14 @@ bool standsWhereItStood(const Snapshot& now, const Snapshot& before) {
 }
 
 // The others run on while one thread is suspended, so it had better not hold a lock of the C library, the
-// allocator's above all. A thread found in that library's code is let go, and stopped again a moment later, for as
-// long as it takes to find it outside: one that writes a stream without pause is inside nearly whenever the stopper
-// looks, with the stream's lock held. A thread that is let go has to run before it can come out. So the stopper waits
-// until it has left its stop, which it would not do if it woke only after the next stop had been asked, and lets it
-// run for longer each time that it finds it where it was, which under load may happen before it has run at all. Only
-// a thread that stays at one place there, asleep in a call of the system whenever it is asked to stop, for longer
-// than any wait for a lock lasts, is blocked in that call, such as a read from a pipe, and it is left there.
+// allocator's above all. One that writes a stream without pause is in that library's code nearly whenever the stopper
+// looks, with the stream's lock held. A running thread found there is asked to step out, and is stopped again where it
+// comes out. Where it cannot be, it is let go, and stopped again a moment later, for as long as it takes to find it
+// outside. A thread that is let go has to run before it can come out. So the stopper waits until it has left its
+// stop, which it would not do if it woke only after the next stop had been asked, and lets it run for longer each time
+// that it finds it where it was, which under load may happen before it has run at all. Only a thread that stays at one
+// place there, asleep in a call of the system whenever it is asked to stop, for longer than any wait for a lock lasts,
+// is blocked in that call, such as a read from a pipe, and it is left there.
 void stopOutsideGuardedCode(sys_thread_t* thread) {
     constexpr int64_t kLongestWaitForALock = 200 * kNanosPerMilli;
     constexpr int kMostPauses = 64;
@@ -65,6 +66,7 @@ void stopOutsideGuardedCode(sys_thread_t* thread) {
         requestStop(thread, kHeldSingly);
         int patience = kEndlessPatience;
         awaitStop(thread, patience);
+        if (!asleep && isStoppedInGuardedCode(thread) && thread->holds == kHeldSingly) stepOutOfGuardedCode(thread);
         if (!isStoppedInGuardedCode(thread) || thread->holds != kHeldSingly) return;
         const Snapshot& seen = *stoppedSnapshot(thread);
         const bool stayed = standsWhereItStood(seen, place);
@@ -94,7 +96,7 @@ const Snapshot* snapshotIfStopped(const sys_thread_t* thread) {
 
 // ---- The thread's side ----
 
-void resumeRunning(sys_thread_t* self) {
+bool resumeRunning(sys_thread_t* self, bool canStepOut) {
     for (self->activity = kRunning; self->holds != 0; self->activity = kRunning) {
         self->activity = kHeld;
         futexWake(self->activity);
@@ -102,8 +104,18 @@ void resumeRunning(sys_thread_t* self) {
         // The thread may have been the one woken to take a free monitor. Another must get that chance.
         if (sys_mon_t* monitor = self->awaited) futexWake(monitor->lock, 1);
 
-        while (const uint32_t holds = self->holds) futexWait(self->holds, holds);
+        while (const uint32_t holds = self->holds) {
+            if ((holds & kStepOut) == 0) {
+                futexWait(self->holds, holds);
+                continue;
+            }
+            if (canStepOut) self->activity = kRunning;
+            self->holds &= ~kStepOut;
+            futexWake(self->holds);
+            if (canStepOut) return true;
+        }
     }
+    return false;
 }
 
 void holdUntilResumed(sys_thread_t* thread) {

@@ -6,6 +6,9 @@
 namespace host {
 
 enum Hold : uint32_t { kHeldSinceCreation = 1, kHeldSingly = 2, kHeldWithTheWorld = 4 };
+// Not a hold but a request, beside the holds that stay: a thread held where the system stopped it is to go on from there
+// to a place where it may stay, and be held again there. It takes the request away when it goes.
+constexpr uint32_t kStepOut = 8;
 enum Activity : uint32_t { kRunning, kAsleep, kHeld };
 
 inline bool contains(SysStackRange range, uintptr_t address) { return address >= range.low && address < range.high; }
@@ -31,8 +34,9 @@ private:
     const Snapshot* outer_;
 };
 
-// Waits, as Held, while the thread has holds.
-void resumeRunning(sys_thread_t* self);
+// Waits, as Held, while the thread has holds. True if it was asked to step out instead, which a thread that cannot do
+// that refuses, staying held.
+bool resumeRunning(sys_thread_t* self, bool canStepOut = false);
 
 // What each system does to stop a thread, in linux/stopping.cpp and win32/stopping.cpp, under the list's lock. A
 // thread that has a hold and runs is asked to stop, and awaited; a stopped thread goes on once its holds are lifted.
@@ -46,6 +50,9 @@ const Snapshot* stoppedSnapshot(const sys_thread_t* thread);
 bool isStoppedInGuardedCode(const sys_thread_t* thread);
 // Whether a thread that runs is asleep in a call of the system, as against running or waiting for a processor.
 bool sleepsInTheSystem(const sys_thread_t* thread);
+// Lets a thread that is stopped in guarded code run on until it is out, and awaits its stop there, or wherever it stops
+// instead.
+void stepOutOfGuardedCode(sys_thread_t* thread);
 void pauseBeforeStoppingAgain();
 
 bool installSuspensionHandler();

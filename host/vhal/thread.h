@@ -83,6 +83,8 @@ struct sys_thread_t {
     CONTEXT debugRegisters;             // as the stopper set that breakpoint among the thread's own
     int64_t armedAt;                    // when it was set, on the monotonic clock
     int64_t disarmedAt;  // when the stopper took one away that the thread may have come to just then; 0 if not lately
+#else
+    int stepsLeft;  // that it may take out of the C library, trapping after each; 0 when not stepping; its own
 #endif
     uintptr_t ownRegisters[host::kRegisterCount];
 };

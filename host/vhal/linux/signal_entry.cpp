@@ -73,6 +73,8 @@ int signalEntryFlags() {
     return SA_SIGINFO | SA_RESTART | (resumeByHand ? SA_NODEFER : 0);
 }
 
+bool resumesByHand() { return resumeByHand; }
+
 void leaveSignalHandler(void* context) {
     if (resumeByHand) resume(static_cast<ucontext_t*>(context)->uc_mcontext);
 }

@@ -10,6 +10,9 @@ using RawSignalHandler = void (*)(int signal, siginfo_t* info, void* context);
 // The flags with which a `signalEntry` must be installed.
 int signalEntryFlags();
 
+// Whether handlers resume the interrupted code themselves, as `leaveSignalHandler` says.
+bool resumesByHand();
+
 // Returns, unless the system cannot be trusted to resume the interrupted code; then it does that itself.
 void leaveSignalHandler(void* context);
 

@@ -454,6 +454,9 @@ bool isStoppedInGuardedCode(const sys_thread_t*) { return false; }
 
 bool sleepsInTheSystem(const sys_thread_t*) { return false; }
 
+// The breakpoint on the way out does that here, and no thread is found stopped in guarded code.
+void stepOutOfGuardedCode(sys_thread_t*) {}
+
 // A thread that ends the process ends every other thread first, a stopper too, and a suspension that the stopper had
 // asked for by then would never be lifted: the process would hang instead of ending. So once the machine is shut down
 // its last thread runs on through every stop, as the system's threads do; it runs no more Java code.

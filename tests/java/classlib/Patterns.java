@@ -50,6 +50,12 @@ public class Patterns {
         show("a++a", "aaaa"); // expect: none
         show("(?>a+)b", "aaab"); // expect: [0,4]
         show("(?:ab|a)+?c", "aabc"); // expect: [0,4]
+        // A group that begins or ends with one character is still the whole group, repeated or beside a literal.
+        show("(\\d+)(?:\\.\\d+)?", "3.14 7"); // expect: [0,4 3][5,6 7]
+        show("(?:[ab]c)?d", "acd ad"); // expect: [0,3][5,6]
+        show("a(?:b\\d)c", "ab1c abc"); // expect: [0,4]
+        show("(?:\\dx)y", "1xy xy"); // expect: [0,3]
+        show("(?:(\\w+)@)?([\\w.]+)(?::(\\d+))?", "ann@host.example:80 web"); // expect: [0,19 ann host.example 80][20,23 null web null]
         // Classes: ranges, negation, nesting, intersection, escapes and named sets.
         show("[^abc]+", "abcdefabc"); // expect: [3,6]
         show("[a-c&&[b-d]]+", "abcdabcd"); // expect: [1,3][5,7]

@@ -1,7 +1,10 @@
+#include <sys/resource.h>
 #include <sys/syscall.h>
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <span>
@@ -210,6 +213,76 @@ TEST(SuspendingOneThread, LeavesAFreedMonitorToTheOthers) {
     second.join();
     EXPECT_FALSE(first.ended());
     host.thread->sysThreadResume(first.block());
+}
+
+// How many times the thread has gone to sleep of its own accord, as a held thread does, once for each stop.
+long sleepsOf(pid_t thread) {
+    char path[64];
+    snprintf(path, sizeof path, "/proc/self/task/%d/status", static_cast<int>(thread));
+    FILE* status = fopen(path, "r");
+    long sleeps = -1;
+    char line[128];
+    while (status != nullptr && fgets(line, sizeof line, status)) sscanf(line, "voluntary_ctxt_switches: %ld", &sleeps);
+    if (status != nullptr) fclose(status);
+    return sleeps;
+}
+
+// The writer is in the C library nearly all the time, holding its stream's lock, which the suspender then takes: were
+// the writer left there, that would wait for good. Caught on the way out, it stands where its mark is in a register.
+// Each suspension used to let it go and stop it again tens of times before it was found outside.
+TEST(SuspendingOneThread, CatchesAThreadThatKeepsToTheCLibraryOnItsWayOut) {
+    struct Writing {
+        FILE* stream;
+        const char* text;
+        int (*write)(const char*, FILE*);
+        std::atomic<unsigned> lines;
+        std::atomic<bool> over;
+    } writing{fopen("/dev/null", "w"), "busy\n", fputs, 0, false};
+    static_assert(offsetof(Writing, write) == 8 && offsetof(Writing, lines) == 12 && offsetof(Writing, over) == 16);
+    std::atomic<pid_t> writerId = 0;
+    Thread writer([&] {
+        writerId = gettid();
+        asm volatile(
+            "   mov %%esp, %%eax; and $-16, %%esp; sub $12, %%esp; push %%eax\n"
+            "   mov %[mark], %%esi\n"
+            "1: sub $8, %%esp; pushl 0(%%edi); pushl 4(%%edi); call *8(%%edi); add $16, %%esp\n"
+            "   lock incl 12(%%edi)\n"
+            "   cmpb $0, 16(%%edi); je 1b\n"
+            "   pop %%esp"
+            :
+            : "D"(&writing), [mark] "i"(kOnlyInRegister)
+            : "eax", "ecx", "edx", "esi", "memory", "cc");
+    });
+    waitUntil([&] { return writing.lines > 0; });
+
+    constexpr int kSuspensions = 200;
+    const long sleepsBefore = sleepsOf(writerId);
+    int foundInRegister = 0;
+    for (int i = 0; i < kSuspensions; i++) {
+        ASSERT_EQ(host.thread->sysThreadSuspend(writer.block()), kSysOk);
+        foundInRegister += registersHold(writer.block(), kOnlyInRegister);
+        fputs("between\n", writing.stream);
+        const unsigned lines = writing.lines;
+        host.thread->sysThreadResume(writer.block());
+        waitUntil([&] { return writing.lines != lines; });
+    }
+    const long sleeps = sleepsOf(writerId) - sleepsBefore;
+    writing.over = true;
+    writer.join();
+    fclose(writing.stream);
+    EXPECT_EQ(foundInRegister, kSuspensions);
+    EXPECT_LT(sleeps, 4 * kSuspensions) << "stops for " << kSuspensions << " suspensions";
+}
+
+void trapWithoutCore() {
+    const rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    asm volatile("int3");
+}
+
+// A trap that is not the stopper's ends the process, as it would have without the stopper's handler.
+TEST(SuspendingOneThreadDeathTest, PassesOnTrapsThatAreNotItsOwn) {
+    EXPECT_EXIT(trapWithoutCore(), testing::KilledBySignal(SIGTRAP), "");
 }
 
 TEST(Stacks, TheCallerSeesItsOwnAndLearnsWhenItsBufferIsTooSmall) {

@@ -115,7 +115,9 @@ int jvmdiCollectThread(sys_thread_t* thread, void* argument) {
     auto* collector = static_cast<ThreadCollector*>(argument);
     Object* object = ExecEnv::of(thread)->threadObject;
     if (!object) return 0;
-    jobject global = globalRef(collector->ee, object);
+    // The walk has stopped the world, so the reference is made below JNI: the checked table, which a thread's
+    // JNIEnv has under -Xcheck:jni, refuses every call while all threads are suspended.
+    jobject global = jvm.ci.ciNewGlobalRef(collector->ee, object);
     if (!global) {
         collector->failed = true;
         return 1;
@@ -340,7 +342,9 @@ void jvmdiCollectOwnedMonitor(Object* object, int32_t, void* argument) {
         collector->monitors = static_cast<jobject*>(grown);
         collector->capacity = 2 * collector->count;
     }
-    jobject global = globalRef(collector->ee, object);
+    // The walk has stopped the world, so the reference is made below JNI: the checked table, which a thread's
+    // JNIEnv has under -Xcheck:jni, refuses every call while all threads are suspended.
+    jobject global = jvm.ci.ciNewGlobalRef(collector->ee, object);
     if (!global) {
         collector->error = JVMDI_ERROR_OUT_OF_MEMORY;
         return;

@@ -99,10 +99,11 @@ final class Parser {
 
     private Piece sequence() {
         Node head = null, tail = null, beforeTail = null;
+        boolean tailIsLiteral = false;
         for (int next; (next = peek()) != -1 && (at < quoteEnd || next != '|' && next != ')');) {
             Piece piece = quantified();
             if (piece == null) continue;
-            if (tail instanceof Node.Literal && piece.head instanceof Node.Literal
+            if (tailIsLiteral && isLiteral(piece)
                     && ((Node.Literal) tail).caseFolding == ((Node.Literal) piece.head).caseFolding) {
                 // Neighbouring literals are compared as one run.
                 Node.Literal run = (Node.Literal) tail;
@@ -122,6 +123,7 @@ final class Parser {
             }
             beforeTail = tail;
             tail = piece.tail;
+            tailIsLiteral = isLiteral(piece);
         }
         if (head == null) return new Piece(new Node.Join());
         return new Piece(head, tail);
@@ -182,8 +184,15 @@ final class Parser {
         }
     }
 
+    /**
+     * Whether the piece is a literal alone. A group that begins or ends with one is not: merging it with a neighbour,
+     * or repeating it as a single character, would drop the group's other steps.
+     */
+    private static boolean isLiteral(Piece piece) { return piece.head == piece.tail && piece.head instanceof Node.Literal; }
+
     /** The set of a piece that matches exactly one character, or null. */
     private static CharSet singleChar(Piece atom) {
+        if (atom.head != atom.tail) return null;
         if (atom.head instanceof Node.OneOf) return ((Node.OneOf) atom.head).set;
         if (atom.head instanceof Node.Literal) {
             Node.Literal literal = (Node.Literal) atom.head;
