@@ -233,6 +233,7 @@ private:
     void emitCompileOnCountdown();
     void emitBackEdgeSteps();
     void defineConditionalBranches();
+    void defineLoopCloses();
     void defineJumps();
     void defineSwitches();
     Reg32 compareBranchOperands(const BranchForm& form);
