@@ -218,6 +218,17 @@ def branches():
         yield Case(f"loop: iload_0, iadd, iinc 0 -1, iload_0, {{state}}, {edge}, end: nop", "(I)I",
                    [(2500, 2500 + 2500 * 2501 // 2), (3, 9)])
 
+    # The close of a counted loop becomes one instruction once its branch is quick, with the bound loaded either way.
+    # The loop is entered at the load of its variable, which stays as it was. The last two closes stay as they are:
+    # one steps another variable than it compares, the other loads its variable by the short form.
+    for step, variable, bound in [("iinc 1 3", "iload 1", "iload 0"), ("iinc 1 1", "iload 1", "iload_0"),
+                                  ("iinc 1 1, iinc 2 1", "iload 1", "iload 0"), ("iinc 1 1", "iload_1", "iload 0")]:
+        size = int(step.split(",")[0].split()[2])
+        yield Case(f"iconst_0, istore 2, iconst_0, istore 3, goto cond, loop: iinc 3 1, {{state}}, {step}, "
+                   f"cond: {variable}, {bound}, if_icmplt loop, iload 3", "(II)I",
+                   [(n, start, max(0, -((start - n) // size))) for n, start in ((2500, 0), (3, 0), (5, 7), (7, 6))],
+                   pushed=0)
+
     arms = ", a: iconst_1, goto end, b: iconst_2, goto end, c: iconst_3, goto end, other: iconst_0, end: nop"
     for switch, keys in ("tableswitch -1 other a b c", [-1, 0, 1]), ("lookupswitch other -9=a 0=b 256=c", [-9, 0, 256]):
         rows = [(key, keys.index(key) + 1 if key in keys else 0) for key in (*keys, -2, 2, -(1 << 31), (1 << 31) - 1)]
@@ -239,6 +250,19 @@ def arrays():
         yield Case(prefix + "aload", f"({array}I){kind}", [(fixture, 1, second), *failures])
         yield Case(f"{prefix}astore, aload_0, iload_1, {prefix}aload", f"({array}I{kind}){kind}",
                    [(fixture, 1, stored, kept), *((holder, index, stored, fault) for holder, index, fault in failures)])
+    # In a loop whose branch is quick, the load of the index and the element load become one instruction; its
+    # failures are the element load's.
+    loop = ("{start}, iconst_0, istore 2, goto cond, loop: aload_0, {{state}}, iload 2, {load}, {add}, iinc 2 1, "
+            "cond: iload 2, iload_1, if_icmplt loop, {result}")
+    for array, fixture, load, start, add, result, values in [
+            ("[I", "ints", "iaload", "iconst_0, istore 3", "iload 3, iadd, istore 3", "iload 3", [1, -70000]),
+            ("[D", "doubles", "daload", "dconst_0, dstore 3", "dload 3, dadd, dstore 3", "dload 3", [1, 0.1]),
+            ("[" + OBJECT, "strings", "aaload", "aconst_null, astore 3", "astore 3", "aload 3", ["a", "b"])]:
+        total = (lambda count: values[count - 1] if count else None) if load == "aaload" else (
+            lambda count: sum(values[:count], 0 if load == "iaload" else 0.0))
+        yield Case(loop.format(start=start, load=load, add=add, result=result), f"({array}I){array[1:]}",
+                   [(fixture, 2, total(2)), (fixture, 1, total(1)), (fixture, 0, total(0)),
+                    (fixture, 3, out_of_bounds(2)), ("null", 1, NULL_POINTER)], pushed=0)
     refused = "java.lang.ArrayStoreException"
     yield Case("aastore, aload_0", f"([{OBJECT}I{OBJECT}){OBJECT}",
                [("strings", 0, "null", "[Ljava.lang.String;{null b}"), ("strings", 0, "Base", refused),
@@ -660,5 +684,5 @@ def unverifiable():
         Case("invokeignored_quick 1 0, invokeignored_quick 0 0", f"(I{OBJECT})I", [(5, "null", 5)]),
         Case("breakpoint", "(I)I", [(0, "java.lang.InternalError: Phantom breakpoint")]),
         Case("wide bipush 0", "(I)I", [(0, undefined)]),
-        *(Case(f".bytes {opcode}", "(I)I", [(0, undefined)]) for opcode in (186, *range(248, 254))),
+        *(Case(f".bytes {opcode}", "(I)I", [(0, undefined)]) for opcode in (186, 253)),
     ]

@@ -20,6 +20,9 @@ static int is(const char* wanted) { return strcmp(mode, wanted) == 0; }
 
 static int initDone, gcStarts, gcFinishes, gcOutOfOrder, gcUsedOverTotal, inCollection;
 static int methodEvents, allocEvents;
+/* "calls" counts the events of the thread that first reads the count: another thread's calls, which a collection or
+ * a finalizer may start at any moment, are not the program's. */
+static JNIEnv* volatile callsEnv;
 
 static void threadStarted(const JVMPI_Event* event) {
     const char* name = event->u.thread_start.thread_name;
@@ -536,7 +539,9 @@ static void JNICALL notify(JVMPI_Event* event) {
         case JVMPI_EVENT_OBJECT_DUMP: objectDumped(event); break;
         case JVMPI_EVENT_MONITOR_DUMP: monitorDumped(event); break;
         case JVMPI_EVENT_METHOD_ENTRY:
-        case JVMPI_EVENT_METHOD_EXIT: methodEvents++; break;
+        case JVMPI_EVENT_METHOD_EXIT:
+            if (!is("calls") || event->env_id == callsEnv) methodEvents++;
+            break;
         case JVMPI_EVENT_OBJECT_ALLOC:
             if (requested) {
                 objectDumpRead = event->u.obj_alloc.class_id == itemClass;
@@ -909,7 +914,8 @@ JNIEXPORT void JNICALL Java_Sampled_stopSampler(JNIEnv* env, jclass unused) {
 }
 
 JNIEXPORT jint JNICALL Java_ShapedCalls_methodEvents(JNIEnv* env, jclass unused) {
-    (void)env;
     (void)unused;
-    return is("calls") ? methodEvents : -1;
+    if (!is("calls")) return -1;
+    if (callsEnv == NULL) callsEnv = env;
+    return methodEvents;
 }

@@ -200,10 +200,11 @@ int32_t mmiLookupSwitchProfiled(ExecEnv* ee, MethodBlock* method, uint8_t* pc, i
     return offset;
 }
 
-BranchAction mmiRecordBranch(ExecEnv* ee, MmiFrame* frame, uint8_t* pc, BranchOutcome outcome, int32_t value1,
-                             int32_t value2) {
+namespace {
+
+BranchAction mmiFollowBranch(ExecEnv* ee, MmiFrame* frame, uint8_t* pc, BranchOutcome outcome, int32_t value1,
+                             int32_t value2, bool stillRecording) {
     MethodBlock* method = frame->method;
-    const bool stillRecording = mmiSelectBranch(ee, method, pc, outcome.quickForm, outcome.taken);
     if (!outcome.taken) return BranchAction::FallThrough;
     if (comparesReferences(outcome.quickForm)) return BranchAction::PollAndCount;
 
@@ -216,6 +217,17 @@ BranchAction mmiRecordBranch(ExecEnv* ee, MmiFrame* frame, uint8_t* pc, BranchOu
         mmiIcmpLoopEdge(ee, method, pc, offset, value1, value2, &frame->countdown);
     }
     return BranchAction::Jump;
+}
+
+}  // namespace
+
+// A loop is fused after the estimate, which reads its close as the class file has it.
+BranchAction mmiRecordBranch(ExecEnv* ee, MmiFrame* frame, uint8_t* pc, BranchOutcome outcome, int32_t value1,
+                             int32_t value2) {
+    const bool stillRecording = mmiSelectBranch(ee, frame->method, pc, outcome.quickForm, outcome.taken);
+    const BranchAction action = mmiFollowBranch(ee, frame, pc, outcome, value1, value2, stillRecording);
+    if (!stillRecording) mmiFuseLoop(ee, frame->method, pc);
+    return action;
 }
 
 LoopEstimate mmiSelectLoopTransfer(ExecEnv*, MethodBlock* method, uint32_t iterations, int32_t* frameCountdown) {

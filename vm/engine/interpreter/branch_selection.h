@@ -24,4 +24,8 @@ LoopEstimate mmiIfLoopEdge(ExecEnv* ee, MethodBlock* method, const uint8_t* pc, 
 LoopEstimate mmiIcmpLoopEdge(ExecEnv* ee, MethodBlock* method, const uint8_t* pc, int32_t offset, int32_t value1,
                              int32_t value2, int32_t* frameCountdown);
 
+// Once the backward branch at `branch` is quick, rewrites the loop's index loads and its close into the forms that do
+// the work of the instructions after them as well (see opcodes.h).
+void mmiFuseLoop(ExecEnv* ee, const MethodBlock* method, uint8_t* branch);
+
 bool mmiIsClassInitializer(const MethodBlock* method);

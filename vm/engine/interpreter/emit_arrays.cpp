@@ -10,14 +10,19 @@ struct ElementForm {
     Opcode load;
     Opcode store;
     int size;
-    bool isSigned;  // matters below a word
+    bool isSigned = false;             // matters below a word
+    Opcode indexLoad = Opcode::nop;    // the iload before the load, where a loop has it rewritten so
 };
 
 constexpr ElementForm kElementForms[] = {
-    {Opcode::iaload, Opcode::iastore, 4},       {Opcode::aaload, Opcode::aastore, 4},
-    {Opcode::caload, Opcode::castore, 2},       {Opcode::baload, Opcode::bastore, 1, true},
-    {Opcode::daload, Opcode::dastore, 8},       {Opcode::laload, Opcode::lastore, 8},
-    {Opcode::saload, Opcode::sastore, 2, true}, {Opcode::faload, Opcode::fastore, 4},
+    {Opcode::iaload, Opcode::iastore, 4, false, Opcode::iload_iaload_quick},
+    {Opcode::aaload, Opcode::aastore, 4, false, Opcode::iload_aaload_quick},
+    {Opcode::caload, Opcode::castore, 2},
+    {Opcode::baload, Opcode::bastore, 1, true},
+    {Opcode::daload, Opcode::dastore, 8, false, Opcode::iload_daload_quick},
+    {Opcode::laload, Opcode::lastore, 8},
+    {Opcode::saload, Opcode::sastore, 2, true},
+    {Opcode::faload, Opcode::fastore, 4},
 };
 
 // Elements are always addressed from the reference, which must stay in its register to keep the array in place.
@@ -38,7 +43,7 @@ void Emitter::checkElement(const Reg32& array, const Reg32& index) {
 
 void Emitter::defineArrayLoads() {
     for (const ElementForm& form : kElementForms) {
-        define(form.load, [&] {
+        auto load = [&] {
             cacheTwoWords();
             checkElement(cacheA, cacheB);
             const RegExp address = element(cacheA, cacheB, form.size);
@@ -57,6 +62,19 @@ void Emitter::defineArrayLoads() {
             }
             tos = Tos::One;
             dispatchNext();
+        };
+        define(form.load, load);
+        // The index goes straight into its cache register, and the element load goes on with pc at it, where its
+        // failures are raised.
+        if (form.indexLoad == Opcode::nop) continue;
+        define(form.indexLoad, [&] {
+            cacheOneWord();
+            movzx(scratch, operandByte(1));
+            mov(cacheB, dword[indexedLocal(scratch)]);
+            tos = Tos::Two;
+            add(pc, lengthOf(Opcode::iload));
+            opcode_ = form.load;
+            load();
         });
     }
     define(Opcode::arraylength, [&] {

@@ -221,6 +221,28 @@ void Emitter::defineConditionalBranches() {
     }
 }
 
+// The close of a counted loop, as rewritten by mmiFuseLoopClose: the step, the load of the variable and of the bound,
+// and the branch, whose taken path is the one its own handler goes on in.
+void Emitter::defineLoopCloses() {
+    constexpr int kLoad = lengthOf(Opcode::iinc);
+    constexpr int kBound = kLoad + lengthOf(Opcode::iload);
+    for (const bool shortBound : {false, true}) {
+        define(shortBound ? Opcode::iinc_if_icmplt_n_quick : Opcode::iinc_if_icmplt_quick, [&] {
+            spill();
+            movzx(scratch, operandByte(1));
+            movsx(spare, operandByte(2));
+            const RegExp variable = indexedLocal(scratch);
+            add(spare, dword[variable]);
+            mov(dword[variable], spare);
+            movzx(scratch, operandByte(shortBound ? kBound : kBound + 1));
+            const int fromOpcode = shortBound ? opcodeByte(Opcode::iload_0) * kWord : 0;
+            cmp(spare, dword[indexedLocal(scratch) + fromOpcode]);
+            goOnAsBranch(Opcode::if_icmplt_quick, Condition::Less,
+                         kBound + lengthOf(shortBound ? Opcode::iload_0 : Opcode::iload));
+        });
+    }
+}
+
 // A subroutine's return address is the machine address of the next instruction.
 void Emitter::defineJumps() {
     define(Opcode::goto_, [&] {

@@ -88,12 +88,15 @@ void Emitter::defineInvokes() {
 void Emitter::emitCall(Opcode opcode, CallRow row) {
     spill();
     savePc();
-    selectTarget(opcode);
     // A call-in's stub goes on with a loop of its own, and makes every call in full.
     const bool inStub = row < CallRow::FirstRun;
-    if (!debugging_ && !inStub) unlessShaped(opcode);
-    mov(spare, opcode == Opcode::invokestatic_quick);
-    callThroughRow(row, selectsByTable(opcode));
+    const bool shapeTested = !debugging_ && !inStub;
+    selectTarget(opcode);
+    if (shapeTested) unlessShaped(opcode);
+    // A call that goes on past the shape's test has a zero there already.
+    const bool isStatic = opcode == Opcode::invokestatic_quick;
+    if (isStatic || !shapeTested) mov(spare, isStatic);
+    callThroughRow(row);
 }
 
 void Emitter::emitFirstRunCall(Opcode opcode, CallRow row) {
@@ -169,20 +172,16 @@ void Emitter::loadMethodTable(const Reg32& table, bool mayBeArray) {
     });
 }
 
-// An overriding method has the descriptor of the one that it overrides, and so its kind of result, which is read from
-// the named method while the receiver's table is loaded. It is kept in pc, which the frame holds, so that the locals
-// stay where a shaped callee's call goes on.
-bool Emitter::selectsByTable(Opcode opcode) {
-    return opcode == Opcode::invokevirtual_quick || opcode == Opcode::invokevirtualobject_quick
-           || opcode == Opcode::invokevirtual_quick_w;
-}
-
+// The method named is most often the one selected, and the call goes on with it: what follows, the shape's test, the
+// callee's frame and a getter's field, then waits only for the named method's load, and the selection, a chain of
+// loads from the receiver, only confirms it. An override, loaded later or not, is called as selected.
 void Emitter::selectVirtualTarget(bool mayBeArray) {
+    const Reg32 index = pc;
     loadReceiver();
     loadMethodTable(spare, mayBeArray);
-    movzx(pc, FIELD(target, MethodBlock, returnKind));
-    movzx(target, FIELD(target, MethodBlock, methodTableIndex));
-    mov(target, dword[methodSlot(spare, target)]);
+    movzx(index, FIELD(target, MethodBlock, methodTableIndex));
+    cmp(target, dword[methodSlot(spare, index)]);
+    rarely(Condition::NotEqual, [&] { mov(target, dword[methodSlot(spare, index)]); });
 }
 
 // The instruction's last byte guesses where the class's table lists the interface. It is only a hint, so threads may
@@ -236,7 +235,7 @@ void Emitter::unlessToolsListen(Body body) {
 
 // A shaped callee's work is done at the call site instead, with the method selected and its receiver tested as for any
 // call; see engine/callee_shapes.h. Most callees have no shape, and their calls go on at once. A method that a
-// compiler library has taken over runs its own code, whatever its bytecodes say.
+// compiler library has taken over runs its own code, whatever its bytecodes say. The call goes on with `spare` zero.
 void Emitter::unlessShaped(Opcode opcode) {
     const Reg32 shape = spare;
     movzx(shape, byte[target + offsetof(MethodBlock, shape)]);
@@ -249,6 +248,7 @@ void Emitter::unlessShaped(Opcode opcode) {
                 jmp(dword[shape * kWord + addressOf(mmiShapedCalls[form])]);
             });
         });
+        xor_(shape, shape);
     });
 }
 
@@ -377,10 +377,10 @@ ReturnKind Emitter::doShapedWork(CalleeShape shape) {
     return answer(0);
 }
 
-void Emitter::callThroughRow(CallRow row, bool kindLoaded) {
+void Emitter::callThroughRow(CallRow row) {
     mov(FRAME(argWords), argumentWords);
     const Reg32 kind = pc;
-    if (!kindLoaded) movzx(kind, FIELD(target, MethodBlock, returnKind));
+    movzx(kind, FIELD(target, MethodBlock, returnKind));
     if (!isCold()) {
         // As in a dispatch, the usual targets are reached sooner by comparing.
         for (const ReturnKind usual : {ReturnKind::Word, ReturnKind::Void}) {
@@ -551,12 +551,12 @@ void Emitter::leaveFrame(ReturnKind kind) {
     rarely(Condition::AboveOrEqual, [&] { leaveFrameForC(kind); });
 
     // A call row goes on with the arguments gone, the return address in the place of the first. Returning with `ret`
-    // keeps the processor's prediction of returns in step.
+    // keeps the processor's prediction of returns in step. The caller's frame register, which the row reads first, is
+    // ready after one load.
     const Reg32 callerFrame = pc;
-    mov(callerFrame, FRAME(callerFrame));
-    sub(callerFrame, offsetof(MmiFrame, callerFrame));
+    mov(frame, FRAME(callerFrame));
+    lea(callerFrame, ptr[frameAddress()]);
     publishFrame(callerFrame);
-    lea(frame, ptr[callerFrame + offsetof(MmiFrame, callerFrame)]);
     mov(dword[locals], returnAddress);
     mov(esp, locals);
     ret();

@@ -44,6 +44,7 @@ bool Emitter::emitInterpreter() {
     defineConstants();
     defineIntArithmetic();
     defineConditionalBranches();
+    defineLoopCloses();
     defineJumps();
     defineShortFieldAccess();
     defineArrayLoads();

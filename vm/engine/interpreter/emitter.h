@@ -233,6 +233,7 @@ private:
     void emitCompileOnCountdown();
     void emitBackEdgeSteps();
     void defineConditionalBranches();
+    void defineLoopCloses();
     void defineJumps();
     void defineSwitches();
     Reg32 compareBranchOperands(const BranchForm& form);
@@ -328,9 +329,7 @@ private:
     // For the call instructions of `length` bytes.
     void emitShapedCalls(int length);
     ReturnKind doShapedWork(CalleeShape shape);
-    // With `kindLoaded`, the kind of result is already in pc, whose value the frame holds; the row reloads it.
-    void callThroughRow(CallRow row, bool kindLoaded = false);
-    static bool selectsByTable(Opcode opcode);
+    void callThroughRow(CallRow row);
     void pushResult(ReturnKind kind);
     void cacheResult(ReturnKind kind);
     void compareWithInterpreter(const Reg32& returnAddress, const Reg32& free);

@@ -9,7 +9,10 @@
 
 #include "branch_selection.h"
 #include "classes/class_model.h"
+#include "core/options.h"
 #include "engine/data_area.h"
+#include "engine/engine.h"
+#include "support/ordering.h"
 #include "trace/interpreter.h"
 
 namespace {
@@ -173,4 +176,72 @@ LoopEstimate mmiIcmpLoopEdge(ExecEnv* ee, MethodBlock* method, const uint8_t* pc
         ee, method, frameCountdown, [&] {
             return mmiEstimateIcmpLoop({method, pc}, value1, value2);
         });
+}
+
+namespace {
+
+// Under a debugger every instruction is to be seen, and a compiler library reads the code as the class file had it,
+// quickened: neither may meet a fused loop. Until the machine has looked for a library, one may still come.
+bool mayFuseLoops() {
+    return !vmOptions.debugMode && xeIsJitInitialized() && loadRelaxed(xeData.linkBlock1.version) == nullptr;
+}
+
+// Calls `visit(start, opcode)` for each instruction from the loop's head to its branch, and answers whether it got
+// there. The instructions are decoded forward from the head, which is the start of one, as the fused forms must be
+// sure of them. A byte that another thread is rewriting, or a breakpoint's, ends the walk: the first hides the length
+// of its instruction, the second its opcode.
+template <typename Visit>
+bool walkLoop(const MethodBlock* method, uint8_t* branch, Visit visit) {
+    const int32_t offset = readOperandS16(branch + 1);
+    const uint8_t* const end = method->code + method->codeLength;
+    if (offset >= 0 || branch + offset < method->code) return false;
+    uint8_t* at = branch + offset;
+    while (at < branch) {
+        const auto opcode = static_cast<Opcode>(loadAcquire(*at));
+        const size_t length = xeInstructionLength(opcode, at, end);
+        if (length == 0 || opcode == Opcode::software || opcode == Opcode::breakpoint) return false;
+        visit(at, opcode);
+        at += length;
+    }
+    return at == branch;
+}
+
+// The form of an iload that loads the index of the element load after it.
+Opcode indexLoadFor(Opcode elementLoad) {
+    switch (elementLoad) {
+        case Opcode::daload: return Opcode::iload_daload_quick;
+        case Opcode::iaload: return Opcode::iload_iaload_quick;
+        case Opcode::aaload: return Opcode::iload_aaload_quick;
+        default: return Opcode::nop;
+    }
+}
+
+// The last three instructions before the branch are the step, the load of its variable and that of the bound.
+void fuseClose(ExecEnv* ee, uint8_t* const (&starts)[3]) {
+    uint8_t* const step = starts[0];
+    if (step == nullptr || static_cast<Opcode>(*step) != Opcode::iinc) return;
+    const auto load = static_cast<Opcode>(*starts[1]), bound = static_cast<Opcode>(*starts[2]);
+    if (load != Opcode::iload || starts[1][1] != step[1]) return;
+    if (bound == Opcode::iload) {
+        mmiRewriteOpcode(ee, step, Opcode::iinc_if_icmplt_quick);
+    } else if (Opcode::iload_0 <= bound && bound <= Opcode::iload_3) {
+        mmiRewriteOpcode(ee, step, Opcode::iinc_if_icmplt_n_quick);
+    }
+}
+
+}  // namespace
+
+// Nothing is rewritten unless the whole loop decodes.
+void mmiFuseLoop(ExecEnv* ee, const MethodBlock* method, uint8_t* branch) {
+    if (!mayFuseLoops() || !walkLoop(method, branch, [](uint8_t*, Opcode) {})) return;
+    uint8_t* starts[3] = {};  // of the last three instructions, the latest last
+    const bool walked = walkLoop(method, branch, [&](uint8_t* at, Opcode opcode) {
+        if (starts[2] != nullptr && static_cast<Opcode>(*starts[2]) == Opcode::iload) {
+            if (const Opcode fused = indexLoadFor(opcode); fused != Opcode::nop) mmiRewriteOpcode(ee, starts[2], fused);
+        }
+        starts[0] = starts[1];
+        starts[1] = starts[2];
+        starts[2] = at;
+    });
+    if (walked && static_cast<Opcode>(*branch) == Opcode::if_icmplt_quick) fuseClose(ee, starts);
 }

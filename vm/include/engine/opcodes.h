@@ -8,6 +8,13 @@
 
 // The forms that only the machine writes into code, from 0xca to 0xff, after the class file's own. Together they are
 // every opcode in numeric order.
+//
+// The forms from 0xf8 on stand for a run of instructions inside a loop, into which the interpreter rewrites the first
+// of the run once the loop's branch is quick. Only that one opcode changes, so that each keeps the length of the
+// instruction it replaces and a branch to any later one of the run runs the rest one by one. iinc_if_icmplt_quick and
+// iinc_if_icmplt_n_quick stand for the close of a counted loop, "iinc v c; iload v; iload b; if_icmplt_quick", with
+// an indexed or a short load of the bound b; iload_daload_quick, iload_iaload_quick and iload_aaload_quick for an
+// element load whose index an iload has just loaded.
 // clang-format off
 #define MACHINE_OPCODES(OP, KEYWORD)                                                                                   \
     /* 0xca */ OP(breakpoint, 1) OP(ldc_quick, 2)                                                                      \
@@ -25,8 +32,9 @@
     /* 0xf0 */ OP(if_icmpgt_quick, 3) OP(if_icmple_quick, 3) OP(ifnull_quick, 3) OP(ifnonnull_quick, 3)                \
     /* 0xf4 */ OP(if_acmpeq_quick, 3) OP(if_acmpne_quick, 3)                                                           \
     /* 0xf6 */ OP(tableswitch_quick, kSwitchLength) OP(lookupswitch_quick, kSwitchLength)                              \
-    /* 0xf8 */ OP(undefined_248, 0) OP(undefined_249, 0) OP(undefined_250, 0) OP(undefined_251, 0)                     \
-    /* 0xfc */ OP(undefined_252, 0) OP(undefined_253, 0) OP(software, 1) OP(hardware, 4)
+    /* 0xf8 */ OP(iinc_if_icmplt_quick, 3) OP(iinc_if_icmplt_n_quick, 3) OP(iload_daload_quick, 2)                     \
+    /* 0xfb */ OP(iload_iaload_quick, 2) OP(iload_aaload_quick, 2) OP(undefined_253, 0) OP(software, 1)                \
+    /* 0xff */ OP(hardware, 4)
 // clang-format on
 
 #define OPCODE_LIST(OP, KEYWORD) CLASS_FILE_OPCODES(OP, KEYWORD) MACHINE_OPCODES(OP, KEYWORD)
