@@ -2,6 +2,7 @@
 #include "machine_library.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <sys/personality.h>
 #include <unistd.h>
 
@@ -30,6 +31,8 @@ void* findMachineEntry(const char* name, int) {
 }
 
 void setEnvironmentVariable(const char* name, const char* value) { setenv(name, value, true); }
+
+void shareOneAllocationArena() { mallopt(M_ARENA_MAX, 1); }
 
 void loadLibrariesAtFixedAddresses(char** argv) {
     int current = personality(0xffffffff);

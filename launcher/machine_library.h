@@ -12,3 +12,8 @@ void setEnvironmentVariable(const char* name, const char* value);
 // load its libraries where the others did. Where the system places them anywhere, the launcher starts itself again
 // without that.
 void loadLibrariesAtFixedAddresses(char** argv);
+
+// Every thread of the machine allocates a little as it starts. Where the C library would give each its own arena, which
+// costs the address space, the pages and the changes of the mappings that every other thread then waits for, the
+// threads share one instead, and keep their own caches of small blocks in front of it.
+void shareOneAllocationArena();

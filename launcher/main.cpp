@@ -74,6 +74,7 @@ bool perform(CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    shareOneAllocationArena();
     std::span words(argv, argc);
     std::optional<CommandLine> line = parseCommandLine(words.subspan(words.empty() ? 0 : 1));
     if (!line) return EXIT_FAILURE;

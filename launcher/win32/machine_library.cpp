@@ -44,5 +44,8 @@ void* findMachineEntry(const char* name, int argumentBytes) {
 
 void setEnvironmentVariable(const char* name, const char* value) { _putenv_s(name, value); }
 
+// The system's heap serves every thread already.
+void shareOneAllocationArena() {}
+
 // The libraries are linked at fixed preferred addresses, and loaded there when those are free.
 void loadLibrariesAtFixedAddresses(char**) {}

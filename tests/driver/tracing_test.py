@@ -274,6 +274,24 @@ class Tracing(Working):
             }""")
         self.check(self.java("Clock"), out="0\ntrue\n")
 
+    def test_the_trace_clock_counts_from_the_first_millisecond_edge_after_the_start(self):
+        """Between measurements the clock goes by the counter's rate since the start, which is only right when the
+        start's counter reading belongs to the millisecond that the start gave with it."""
+        self.compile("""
+            import com.kyx.jvm.Trace;
+
+            public class Later {
+                public static void main(String[] args) throws Exception {
+                    Trace.getMicros();
+                    Thread.sleep(300);
+                    long before = System.currentTimeMillis() * 1000;
+                    long micros = Trace.getMicros();
+                    long after = System.currentTimeMillis() * 1000;
+                    System.out.println(micros > before - 2000 && micros < after + 2000 ? "on time" : before + " " + micros);
+                }
+            }""")
+        self.check(self.java("Later"), out="on time\n")
+
 
 FILL = """
 public class Fill {

@@ -202,6 +202,11 @@ void dgSetInterpreterRanges(ExecEnv* ee);
 void initDate_1_1_70();
 void initProcessorInfo();
 void ztcInit();
+// The pair of the counter and the millisecond clock at the first tick of the clock after start-up, from which the
+// trace clock counts. Taking it may leave the counter's value to be worked out later, which settling does, at the
+// latest at the end of start-up.
+void dgTakeClockPair(DgData& data);
+void dgSettleClockPair();
 int LoadTRX();
 jlong dgGetMicros(JNIEnv* env, jclass traceClass);
 // The engine formats an application's point on the thread that records it, while this names the point.

@@ -39,34 +39,10 @@ bool allocateDumpBuffer(char*& buffer, size_t size, const char* code) {
     return buffer != nullptr;
 }
 
-// The trace engine turns counter readings into times from this one pair. The pair is taken at a tick of the
-// millisecond clock, with the counter read on either side of the clock and the two readings averaged, so that the
-// counter's value belongs to the millisecond's start and not to some point inside it.
-void calibrate(DgData& data) {
-    struct Reading {
-        int64_t before;
-        int64_t millis;
-        int64_t after;
-    } readings[2];
-    const ZtThread thread = ztCurrentThread();
-    readings[0].before = static_cast<int64_t>(ztClient.getSequenceCounter(thread));
-    readings[0].millis = ztClient.getTimeMillis(thread);
-    for (int slot = 1;; slot ^= 1) {
-        Reading& reading = readings[slot];
-        reading.before = static_cast<int64_t>(ztClient.getSequenceCounter(thread));
-        reading.millis = ztClient.getTimeMillis(thread);
-        reading.after = static_cast<int64_t>(ztClient.getSequenceCounter(thread));
-        if (reading.millis == readings[slot ^ 1].millis) continue;
-        data.calibrationCounter = static_cast<uint64_t>((reading.before >> 1) + (reading.after >> 1));
-        data.calibrationMillis = reading.millis;
-        return;
-    }
-}
-
 int initDgData(DgData& data) {
     constexpr uint32_t kDefaultDumpDetail = 5;
     data.header = FacadeHeader::of("DGDA", sizeof(DgData), 1, 2);
-    calibrate(data);
+    dgTakeClockPair(data);
     data.traceSuspendFlags = DgData::kHeldForStartup;
     if (int status = ztClient.mutexInit(ztCurrentThread(), &data.traceLock)) {
         dgWriteError("JVMDG288: Cannot create semaphore in initDgData\n");
@@ -201,6 +177,7 @@ int dgInitFinal(ExecEnv* ee) {
     int status = dgInitJavaTrace(ee);
     dgEventInit2(ee);
     dgSetInterpreterRanges(ee);
+    dgSettleClockPair();
     DG_DEBUG("Final initialization complete, RC %d", status);
     return status;
 }

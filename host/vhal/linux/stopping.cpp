@@ -4,10 +4,12 @@
 #include <pthread.h>
 #include <fcntl.h>
 #include <sys/auxv.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <ucontext.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,7 @@ namespace {
 
 SysStackRange cLibraryCode;
 SysStackRange systemCallGate;  // the kernel's page through which the C library makes its system calls
+uintptr_t systemCallEntry;     // where in that page a call of the system begins
 
 // Programs that use real-time signals count up from the lowest, and debugging tools take the highest.
 int suspensionSignal() { return SIGRTMAX - 2; }
@@ -49,18 +52,34 @@ constexpr int kStepsAbandoned = -1;  // with the flag left in a context that an 
 
 struct sigaction trapActionBefore;
 
+// A thread must not step into a call of the system that may block the traps, since the kernel ends the process at the
+// next one; nor into one that returns from a handler or makes a task, which would take the flag where the stepping
+// loses it. The C library blocks every signal around the making of a thread or a program, on its way out of a call.
+bool entersCallThatEndsStepping(const greg_t* saved) {
+    constexpr std::array kCalls = {SYS_sigprocmask, SYS_rt_sigprocmask, SYS_sigreturn, SYS_rt_sigreturn,
+                                   SYS_clone,       SYS_clone3};
+    const uintptr_t next = saved[REG_EIP];
+    const auto* code = reinterpret_cast<const uint8_t*>(next);
+    const bool trapsToTheKernel = (code[0] == 0xCD && code[1] == 0x80) || (code[0] == 0x0F && code[1] == 0x34);
+    return (next == systemCallEntry || trapsToTheKernel) && std::ranges::find(kCalls, saved[REG_EAX]) != kCalls.end();
+}
+
 // The kernel has saved all registers, the vector ones too, on the stack above this frame. A thread held there may be
-// asked to step out of where it stopped, unless it has blocked the traps, which would then end the process.
+// asked to step out of where it stopped, unless it has blocked the traps, which would then end the process, or stands
+// at such a call, or an outer handler's context still has the flag: the new stepping's end would forget that one, and
+// its trap would end the process too.
 void stopHere(sys_thread_t* self, ucontext_t* context) {
     greg_t* saved = context->uc_mcontext.gregs;
     Snapshot snapshot;
     takeSnapshot(snapshot);
     std::copy_n(&saved[REG_EDI], kRegisterCount, snapshot.registers);
     snapshot.instruction = saved[REG_EIP];
+    const bool canStepOut = self->stepsLeft == 0 && sigismember(&context->uc_sigmask, SIGTRAP) == 0
+                            && isGuardedCode(saved[REG_EIP]) && !entersCallThatEndsStepping(saved);
     bool stepping = false;
     {
         SnapshotPublished published(self, snapshot);
-        stepping = resumeRunning(self, sigismember(&context->uc_sigmask, SIGTRAP) == 0);
+        stepping = resumeRunning(self, canStepOut);
     }
     if (!stepping) return;
     saved[REG_EFL] |= kTrapFlag;
@@ -112,7 +131,9 @@ void onTrap(int signal, siginfo_t* info, void* context) {
         return;
     }
     const bool stepping = self->stepsLeft > 0;
-    if (stepping && --self->stepsLeft > 0 && isGuardedCode(saved[REG_EIP])) return;
+    if (stepping && --self->stepsLeft > 0 && isGuardedCode(saved[REG_EIP]) && !entersCallThatEndsStepping(saved)) {
+        return;
+    }
     self->stepsLeft = 0;
     saved[REG_EFL] &= ~kTrapFlag;
     if (stepping) stopHere(self, state);
@@ -205,6 +226,7 @@ void pauseBeforeStoppingAgain() {
 
 bool installSuspensionHandler() {
     dl_iterate_phdr(findCLibraryCode, nullptr);
+    systemCallEntry = getauxval(AT_SYSINFO);
     struct sigaction action = {};
     action.sa_sigaction = signalEntry<onSuspensionSignal>;
     action.sa_flags = signalEntryFlags();

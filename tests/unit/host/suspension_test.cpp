@@ -1,5 +1,7 @@
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -272,6 +274,33 @@ TEST(SuspendingOneThread, CatchesAThreadThatKeepsToTheCLibraryOnItsWayOut) {
     fclose(writing.stream);
     EXPECT_EQ(foundInRegister, kSuspensions);
     EXPECT_LT(sleeps, 4 * kSuspensions) << "stops for " << kSuspensions << " suspensions";
+}
+
+// The C library blocks every signal, the traps too, before it makes the task that runs a program, after a call of the
+// system that the spawner is often found in. Were the spawner to step on through there, its next trap would end the
+// process.
+TEST(SuspendingOneThread, StopsAThreadBeforeItBlocksTheTrapsOnItsWayOut) {
+    std::atomic<unsigned> spawned = 0;
+    std::atomic<bool> over = false;
+    Thread spawner([&] {
+        char program[] = "/bin/true";
+        char* arguments[] = {program, nullptr};
+        while (!over) {
+            pid_t child;
+            if (posix_spawn(&child, program, nullptr, nullptr, arguments, nullptr) == 0) waitpid(child, nullptr, 0);
+            for (int spin = 0; spin < 200000; spin++) asm volatile("");  // to be found outside now and then too
+            spawned++;
+        }
+    });
+    waitUntil([&] { return spawned > 0; });
+    for (int i = 0; i < 50; i++) {
+        ASSERT_EQ(host.thread->sysThreadSuspend(spawner.block()), kSysOk);
+        const unsigned seen = spawned;
+        host.thread->sysThreadResume(spawner.block());
+        waitUntil([&] { return spawned != seen; });
+    }
+    over = true;
+    spawner.join();
 }
 
 void trapWithoutCore() {

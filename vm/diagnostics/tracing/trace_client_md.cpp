@@ -13,11 +13,13 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
 #include <type_traits>
 
 #include "core/environment.h"
@@ -170,6 +172,89 @@ uint64_t ztcReadCounter() {
     return __atomic_fetch_add(&softwareCounter, 1, __ATOMIC_RELAXED);
 }
 
+// ---- The start-up pair ----
+//
+// The trace clock counts from the counter's value at the first tick of the millisecond clock after start-up, with
+// the clock's value from that tick. Waiting for the tick would hold up every start by half a millisecond on average.
+// Where the counter is the time-stamp counter and the system's clock is finer than its milliseconds, start-up reads
+// the two together instead, and the counter's value at the tick is worked out once a second such reading can be
+// taken after it, from the counter's steady rate between the two. Elsewhere start-up waits for the tick.
+
+enum class PairState : uint32_t { Settled, Unsettled, Settling };
+std::atomic<PairState> pairState{PairState::Settled};
+
+// The counter is read on either side of the clock and the two readings averaged, so that its value belongs to the
+// moment at which the clock was read.
+template <typename ReadClock>
+int64_t counterAround(ReadClock readClock, int64_t& clock) {
+    const auto before = static_cast<int64_t>(ztcReadCounter());
+    clock = readClock();
+    return (before >> 1) + (static_cast<int64_t>(ztcReadCounter()) >> 1);
+}
+
+struct Reading {
+    int64_t counter;
+    int64_t clock;
+};
+
+// The first reading after the millisecond clock has moved on from `millis`.
+Reading awaitTickAfter(int64_t millis) {
+    Reading reading;
+    do {
+        reading.counter = counterAround(millisNow, reading.clock);
+    } while (reading.clock == millis);
+    return reading;
+}
+
+#ifdef _WIN32
+constexpr bool kFineSystemClock = false;  // the system's time moves in steps of a millisecond or more
+int64_t nanosNow() { return 0; }
+int64_t millisAtNanos(int64_t) { return 0; }
+int64_t tickAfter(int64_t) { return 0; }
+#else
+constexpr bool kFineSystemClock = true;
+constexpr int64_t k1601To1970 = 11'644'473'600ll * 10'000'000;
+
+int64_t nanosNow() {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+int64_t millisAtFileTime(int64_t fileTime) { return std::llround((static_cast<double>(fileTime) - epoch) * 0.0001); }
+int64_t millisAtNanos(int64_t nanos) { return millisAtFileTime(k1601To1970 + nanos / 100); }
+
+// In nanoseconds since 1970: the first step of the file time at which the millisecond clock shows more than
+// `millis`. The clock rounds through a double, which cannot hold every step, so the step is searched for near where
+// exact arithmetic puts it.
+int64_t tickAfter(int64_t millis) {
+    const int64_t exact = k1601To1970 + millis * 10'000 + 5'000;
+    int64_t low = exact - 64;  // shows `millis`
+    int64_t high = exact + 64;  // shows more
+    while (high - low > 1) {
+        const int64_t middle = low + (high - low) / 2;
+        (millisAtFileTime(middle) > millis ? high : low) = middle;
+    }
+    return (high - k1601To1970) * 100;
+}
+#endif
+
+Reading startReading;  // of the counter and nanoseconds since 1970
+int64_t startMillis;
+
+// The counter's value at the tick, from its rate between the start-up reading and one after the tick; a tick that
+// has not come yet is waited for.
+uint64_t counterAtTick() {
+    const int64_t tick = tickAfter(startMillis);
+    Reading now;
+    now.counter = counterAround(nanosNow, now.clock);
+    if (now.clock <= tick) return static_cast<uint64_t>(awaitTickAfter(startMillis).counter);
+    const double share =
+        static_cast<double>(tick - startReading.clock) / static_cast<double>(now.clock - startReading.clock);
+    const double ticks = static_cast<double>(now.counter - startReading.counter) * share;
+    return static_cast<uint64_t>(startReading.counter + std::llround(ticks));
+}
+
 // Microseconds are interpolated from the counter at the rate that it last showed against the millisecond clock,
 // from the pair that diagnostics took at start-up. The rate is measured again at ever longer intervals. Two threads
 // may measure at once; each stores a whole rate, and either will do.
@@ -204,6 +289,7 @@ int64_t recalibratedMicros() {
 }
 
 int64_t micros() {
+    dgSettleClockPair();
     const int64_t counter = static_cast<int64_t>(ztcReadCounter());
     const int64_t millis = millisNow();
     const int32_t rate = microClock.ticksPerMilli;
@@ -217,6 +303,7 @@ uint64_t ztcGetSequenceCounter(ZtThread thread) {
 }
 
 int ztcGetTimeBases(ZtThread, int64_t* millis, uint64_t* counter) {
+    dgSettleClockPair();
     *millis = dgData.calibrationMillis;
     *counter = dgData.calibrationCounter;
     return JNI_OK;
@@ -481,6 +568,33 @@ const ZtClientInterface ztClient = {
     .backtrace = [](ZtThread, TraceActiveByte, int) {},  // the host has no walker of native frames
     .returnZero = {ztcReturnZero, ztcReturnZero},
 };
+
+void dgTakeClockPair(DgData& data) {
+    if (!kFineSystemClock || processorInfo.timerKind != ProcessorInfo::kTimeStampCounter) {
+        int64_t millis;
+        counterAround(millisNow, millis);
+        const Reading tick = awaitTickAfter(millis);
+        data.calibrationCounter = static_cast<uint64_t>(tick.counter);
+        data.calibrationMillis = tick.clock;
+        return;
+    }
+    startReading.counter = counterAround(nanosNow, startReading.clock);
+    startMillis = millisAtNanos(startReading.clock);
+    data.calibrationMillis = startMillis + 1;
+    pairState.store(PairState::Unsettled, std::memory_order_release);
+}
+
+// Any thread may be the first to need the counter's value; the others wait for it.
+void dgSettleClockPair() {
+    if (pairState.load(std::memory_order_acquire) == PairState::Settled) return;
+    PairState expected = PairState::Unsettled;
+    if (pairState.compare_exchange_strong(expected, PairState::Settling, std::memory_order_acquire)) {
+        dgData.calibrationCounter = counterAtTick();
+        pairState.store(PairState::Settled, std::memory_order_release);
+        return;
+    }
+    while (pairState.load(std::memory_order_acquire) != PairState::Settled) std::this_thread::yield();
+}
 
 void initDate_1_1_70() {
 #ifdef _WIN32
