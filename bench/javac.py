@@ -30,8 +30,11 @@ def compilation(bench, classes, methods):
 
 
 def measure(bench):
-    base, more, larger = bench.times(compilation(bench, 4, 500), compilation(bench, 16, 500), compilation(bench, 4, 2000),
-                                     cpu=True)
+    commands = compilation(bench, 4, 500), compilation(bench, 16, 500), compilation(bench, 4, 2000)
+    # Writing over class files costs the system more than making them, so every timed run writes over those of a first.
+    for command in commands:
+        bench.run(command)
+    base, more, larger = bench.times(bench.repeated(commands[0], 4), *commands[1:], cpu=True)
     bench.report("javac: four times the classes, time ratio", more / base, at_most=5)
     bench.report("javac: four times the methods, time ratio", larger / base, at_most=5)
 

@@ -19,5 +19,6 @@ def measure(bench):
     bench.compile("loading/LoadMany.java")
     for number in range(MANY):
         numbered_class(number).save(bench.dir)
-    none, few, many = bench.times(*(bench.java("LoadMany", count) for count in (0, FEW, MANY)), cpu=True)
+    none, few, many = bench.times(bench.java("LoadMany", 0), bench.repeated(bench.java("LoadMany", FEW), MANY // FEW),
+                                  bench.java("LoadMany", MANY), cpu=True)
     bench.report("Loading four times the classes", (many - none) / (few - none), at_most=5)

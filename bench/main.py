@@ -80,20 +80,39 @@ class Bench:
         """Runs the commands in turn; answers the least seconds that each took, by the clock or of processor time.
 
         On a shared machine a run's processor time grows by half or more while another program shares its core, so
-        only the fastest of several rounds stands for the program itself."""
+        only the fastest of several rounds stands for the program itself. A command may be `repeated`."""
         clock = children_processor_time if cpu else time.perf_counter
         best = [float("inf")] * len(commands)
         for _ in range(rounds):
             for position, command in enumerate(commands):
+                runs = command.runs if isinstance(command, Repeated) else 1
                 start = clock()
-                self.run(command)
-                best[position] = min(best[position], clock() - start)
+                for _ in range(runs):
+                    self.run(command.command if isinstance(command, Repeated) else command)
+                best[position] = min(best[position], (clock() - start) / runs)
         return best
+
+    @staticmethod
+    def repeated(command, runs):
+        """The command run `runs` times in a row for each sample of `times`, which answers the seconds of one run."""
+        return Repeated(command, runs)
 
     def report(self, name, value, at_most=None, at_least=None):
         missed = (at_most is not None and value > at_most) or (at_least is not None and value < at_least)
         target = f"at most {at_most}" if at_most is not None else f"at least {at_least}" if at_least is not None else ""
         self.rows.append((name, f"{value:.2f}", target + (" (missed)" if missed else "")))
+
+
+class Repeated:
+    """A command that is run several times in a row for each sample, which is then divided among the runs.
+
+    Timing a short run against a long one, the short one finds a quiet moment of a shared machine in some round far
+    more often than the long one does, and a program whose time grows in step with its input looks as if it grew
+    faster. A ratio of a long run to short ones repeated to the same length compares samples of the same length."""
+
+    def __init__(self, command, runs):
+        self.command = command
+        self.runs = runs
 
 
 def children_processor_time():

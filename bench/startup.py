@@ -75,7 +75,7 @@ def measure(bench):
     bench.report("Hello in a worker: time over that of a machine alone", worker_over_standalone(bench), at_most=0.8)
     if harness.WINDOWS:  # a Windows command line holds 32,767 characters, too few for the long class path
         return
-    bare, short, long = bench.times(with_class_path(0), with_class_path(1000), with_class_path(16000), rounds=10,
-                                     cpu=True)
+    bare, short, long = bench.times(bench.repeated(with_class_path(0), 16), bench.repeated(with_class_path(1000), 16),
+                                     with_class_path(16000), rounds=10, cpu=True)
     per_element = ((long - bare) / 16000) / ((short - bare) / 1000)
     bench.report("Class path: start-up per element at 16,000 elements over that at 1,000", per_element, at_most=1.2)

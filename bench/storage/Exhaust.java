@@ -1,19 +1,21 @@
 /**
  * Threads that each keep a chain of small pieces until the heap is exhausted. Prints the milliseconds until nine tenths
- * of the largest heap were in use, and until the first thread's OutOfMemoryError.
+ * of the largest heap were in use, and until the first thread's OutOfMemoryError, and ends there: the other threads
+ * would go on filling what the first one let go.
  */
 public class Exhaust extends Thread {
     static final Runtime RUNTIME = Runtime.getRuntime();
     static final long MOST = RUNTIME.maxMemory();
     static long start;
     static volatile long filled;
-    static volatile long firstError;
+    static long firstError;
 
     private final int pieceSize;
     private Object[] chain;
 
     Exhaust(int pieceSize) {
         this.pieceSize = pieceSize;
+        setDaemon(true);
     }
 
     public void run() {
@@ -28,6 +30,7 @@ public class Exhaust extends Thread {
             chain = null;
             synchronized (Exhaust.class) {
                 if (firstError == 0) firstError = System.currentTimeMillis();
+                Exhaust.class.notifyAll();
             }
         }
     }
@@ -36,7 +39,10 @@ public class Exhaust extends Thread {
         Exhaust[] threads = new Exhaust[Integer.parseInt(args[1])];
         start = System.currentTimeMillis();
         for (int i = 0; i < threads.length; i++) (threads[i] = new Exhaust(Integer.parseInt(args[0]))).start();
-        for (int i = 0; i < threads.length; i++) threads[i].join();
+        synchronized (Exhaust.class) {
+            while (firstError == 0) Exhaust.class.wait();
+        }
         System.out.println((filled - start) + " " + (firstError - start));
+        RUNTIME.halt(0);
     }
 }

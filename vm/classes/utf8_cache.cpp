@@ -60,10 +60,16 @@ public:
 
     // The rest needs the lock.
 
-    UTF8CacheEntry* findAny() const {
-        return find([&](UTF8CacheEntry& entry) { return entry.kind != kFree && holdsText(entry); });
+    // Notes the first free entry on the way, for `add`: the chain is walked once.
+    UTF8CacheEntry* findAny() {
+        return find([&](UTF8CacheEntry& entry) {
+            if (entry.kind != kFree) return holdsText(entry);
+            if (!firstFree_) firstFree_ = &entry;
+            return false;
+        });
     }
 
+    // After findAny has found nothing.
     UTF8CacheEntry* add(ExecEnv* ee, ClassBlock* owner) {
         UTF8CacheEntry* entry = takeFreeEntry(ee);
         auto* text = static_cast<char*>(entry ? clAlloc(ee, PoolKind::Temporary, length_ + 1, false) : nullptr);
@@ -93,9 +99,7 @@ private:
     }
 
     UTF8CacheEntry* takeFreeEntry(ExecEnv* ee) {
-        if (jvm.mode == InstanceMode::Standalone) {
-            if (auto* entry = find([](UTF8CacheEntry& each) { return each.kind == kFree; })) return entry;
-        }
+        if (firstFree_ && jvm.mode == InstanceMode::Standalone) return firstFree_;
         newHead_ = static_cast<UTF8CacheEntry*>(clAlloc(ee, PoolKind::Temporary, sizeof(UTF8CacheEntry), false));
         if (newHead_) *newHead_ = {.next = pointerTo<UTF8CacheEntry>(lockedHead_)};
         return newHead_;
@@ -107,6 +111,7 @@ private:
     uintptr_t& head_;
     uintptr_t lockedHead_ = 0;
     UTF8CacheEntry* newHead_ = nullptr;  // joins the chain when the lock is released
+    UTF8CacheEntry* firstFree_ = nullptr;
 };
 
 // `receiver` is null for a caller whose use of the text no class outlives.

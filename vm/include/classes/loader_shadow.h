@@ -12,10 +12,10 @@ using ClassAllocator = Object* (*)(ExecEnv* ee, uint32_t dataBytes, MethodTable*
 // because class loaders never move.
 struct LoaderShadow {
     // Both primes. Most loaders hold a few classes. The boot loader and the class library's own loaders, among them
-    // the class path's, may hold thousands, and the chains that every look-up walks must stay short for loading to
+    // the class path's, may hold ten thousand, and the chains that every look-up walks must stay short for loading to
     // take time in proportion to the number of classes.
     static constexpr size_t kBucketCount = 101;
-    static constexpr size_t kLargeBucketCount = 1009;
+    static constexpr size_t kLargeBucketCount = 4093;
 
     LoaderCacheEntry** byName;  // the tables below, or for a large cache two tables after the shadow
     LoaderCacheEntry** byString;
