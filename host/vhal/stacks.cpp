@@ -28,14 +28,16 @@ uintptr_t initialStackTop() {
     return alignUp(addressOf(name + strlen(name)) + 2 * sizeof(void*), kPageSize);
 }
 
-// Empty unless the caller runs on the initial stack.
+// Empty unless the caller runs on the initial stack. A thread that runs too far from it for any limit, as every
+// created thread does, is answered without asking the system for the limit.
 SysStackRange initialStack() {
     const uintptr_t top = initialStackTop();
+    const uintptr_t here = currentStackAddress();
+    if (top == 0 || here >= top || top - here >= kInitialStackRoom) return {};
     rlimit limit{};
-    if (top == 0 || getrlimit(RLIMIT_STACK, &limit) != 0) return {};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0) return {};
     const auto size = static_cast<size_t>(std::min<rlim_t>(limit.rlim_cur, kInitialStackRoom));
     const SysStackRange stack{alignUp(top - size, kPageSize), addressOf(__libc_stack_end)};
-    const uintptr_t here = currentStackAddress();
     return here > stack.low && here < stack.high ? stack : SysStackRange{};
 }
 

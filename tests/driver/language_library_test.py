@@ -34,6 +34,16 @@ OMITTED = [
 ]
 
 
+# Chi-square tests of generators seeded from the clock, each of which fails about one run in a thousand by its own
+# account: together they would fail about one run of the suite in sixty, whatever the machine did.
+STATISTICAL = [
+    *(f"org.apache.commons.lang.math.RandomUtilsTest#{name}" for name in (
+        "testNextInt", "testNextInt2", "testJvmRandomNextInt", "testNextLong", "testNextLong2", "testNextBoolean",
+        "testNextBoolean2", "testNextFloat", "testNextFloat2", "testNextDouble", "testNextDouble2")),
+    "org.apache.commons.lang.RandomStringUtilsTest#testRandomStringUtilsHomog",
+]
+
+
 class LanguageLibraryBuildTest(library_builds.LibraryBuildTest):
     def setUp(self):
         super().setUp()
@@ -52,9 +62,10 @@ class LanguageLibraryBuildTest(library_builds.LibraryBuildTest):
         self.assertEqual(len(names), 96)
         class_path = harness.search_path(self.top / "target/classes", self.top / "target/tests",
                                          self.dir / test_runner.RUNNER)
-        result = self.run_batch(class_path, names, OMITTED)
+        result = self.run_batch(class_path, names, [*OMITTED, *STATISTICAL])
         self.check(result, err="")
-        self.assertRegex(result.out, rf"\nTime: \d+(\.\d+)?\n\nOK \({1973 - len(OMITTED)} tests\)\n\n$")
+        self.assertRegex(result.out,
+                         rf"\nTime: \d+(\.\d+)?\n\nOK \({1973 - len(OMITTED) - len(STATISTICAL)} tests\)\n\n$")
 
 
 if __name__ == "__main__":

@@ -83,6 +83,10 @@ public class Patterns {
         show("(?i)hello", "HeLLo hello"); // expect: [0,5][6,11]
         show("a(?i:b)c", "aBc abC"); // expect: [0,3]
         show(Pattern.compile("A.B", Pattern.CASE_INSENSITIVE | Pattern.DOTALL), "a\nb"); // expect: [0,3]
+        // A negated class leaves out both cases of what it names.
+        show("(?i)[^a]+", "xAay"); // expect: [0,1][3,4]
+        show(Pattern.compile("[^b-d]+", Pattern.CASE_INSENSITIVE), "aBcDe"); // expect: [0,1][4,5]
+        show("(?i)[a-z&&[^aeiou]]+", "bAcE"); // expect: [0,1][2,3]
         show("a.b", "a\nb axb"); // expect: [4,7]
         show(Pattern.compile("a.b", Pattern.UNIX_LINES), "a\rb"); // expect: [0,3]
         show(Pattern.compile(" a b # the rest\n c", Pattern.COMMENTS), "abc"); // expect: [0,3]

@@ -213,7 +213,7 @@ final class Parser {
         case '(':
             return group(start);
         case '[':
-            return new Piece(new Node.OneOf(characterClass().foldingCase(caseFolding())));
+            return new Piece(new Node.OneOf(characterClass()));
         case '.':
             return new Piece(new Node.OneOf(CharSet.dot(has(Pattern.DOTALL), has(Pattern.UNIX_LINES))));
         case '^':
@@ -428,7 +428,8 @@ final class Parser {
     /** A class from just past its '[' to its ']': members, ranges, nested classes and intersections. */
     private CharSet characterClass() {
         boolean negated = accept('^');
-        CharSet set = members(true);
+        // The other cases join before the negation, so that [^a] leaves out A too when case is ignored.
+        CharSet set = members(true).foldingCase(caseFolding());
         return negated ? set.negated() : set;
     }
 
