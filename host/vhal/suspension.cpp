@@ -47,26 +47,31 @@ bool standsWhereItStood(const Snapshot& now, const Snapshot& before) {
            && now.instruction == before.instruction;
 }
 
-// The others run on while one thread is suspended, so it had better not hold a lock of the C library, the
-// allocator's above all. One that writes a stream without pause is in that library's code nearly whenever the stopper
-// looks, with the stream's lock held. A running thread found there is asked to step out, and is stopped again where it
-// comes out. Where it cannot be, it is let go, and stopped again a moment later, for as long as it takes to find it
-// outside. A thread that is let go has to run before it can come out. So the stopper waits until it has left its
-// stop, which it would not do if it woke only after the next stop had been asked, and lets it run for longer each time
-// that it finds it where it was, which under load may happen before it has run at all. Only a thread that stays at one
-// place there, asleep in a call of the system whenever it is asked to stop, for longer than any wait for a lock lasts,
-// is blocked in that call, such as a read from a pipe, and it is left there.
+// The others run on while one thread is suspended, so it had better not hold a lock of the C library, the allocator's
+// above all. One that writes a stream without pause is in that library's code nearly whenever the stopper looks, with
+// the stream's lock held. A running thread found there is asked to step out, and is stopped again where it comes out.
+// It is asked once: one that copies a large block there traps for the whole bound of steps at every try, a thousand
+// times longer than a try takes. Where it cannot step out, it is let go, and stopped again a moment later, for as long
+// as it takes to find it outside. A thread that is let go has to run before it can come out. So the stopper waits until
+// it has left its stop, which it would not do if it woke only after the next stop had been asked, and lets it run for
+// longer each time that it finds it where it was, which under load may happen before it has run at all. Only a thread
+// that stays at one place there, asleep in a call of the system whenever it is asked to stop, for longer than any wait
+// for a lock lasts, is blocked in that call, such as a read from a pipe, and it is left there.
 void stopOutsideGuardedCode(sys_thread_t* thread) {
     constexpr int64_t kLongestWaitForALock = 200 * kNanosPerMilli;
     constexpr int kMostPauses = 64;
     Snapshot place{};
     int64_t there = 0;  // since when the thread has stood asleep at that place; 0 if it has not
+    bool mayStepOut = true;
     for (int pauses = 1;; pauses = std::min(pauses * 2, kMostPauses)) {
         const bool asleep = sleepsInTheSystem(thread);
         requestStop(thread, kHeldSingly);
         int patience = kEndlessPatience;
         awaitStop(thread, patience);
-        if (!asleep && isStoppedInGuardedCode(thread) && thread->holds == kHeldSingly) stepOutOfGuardedCode(thread);
+        if (mayStepOut && !asleep && isStoppedInGuardedCode(thread) && thread->holds == kHeldSingly) {
+            stepOutOfGuardedCode(thread);
+            mayStepOut = false;
+        }
         if (!isStoppedInGuardedCode(thread) || thread->holds != kHeldSingly) return;
         const Snapshot& seen = *stoppedSnapshot(thread);
         const bool stayed = standsWhereItStood(seen, place);

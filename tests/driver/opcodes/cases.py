@@ -12,6 +12,7 @@ from pathlib import Path
 OBJECT = "Ljava/lang/Object;"
 NULL_POINTER = "java.lang.NullPointerException"
 ZERO_DIVISOR = "java.lang.ArithmeticException: / by zero"
+OUT_OF_BOUNDS = "java.lang.ArrayIndexOutOfBoundsException: "
 
 
 @dataclass
@@ -250,17 +251,19 @@ def arrays():
         yield Case(prefix + "aload", f"({array}I){kind}", [(fixture, 1, second), *failures])
         yield Case(f"{prefix}astore, aload_0, iload_1, {prefix}aload", f"({array}I{kind}){kind}",
                    [(fixture, 1, stored, kept), *((holder, index, stored, fault) for holder, index, fault in failures)])
-    # In a loop whose branch is quick, the load of the index and the element load become one instruction; its
-    # failures are the element load's.
-    loop = ("{start}, iconst_0, istore 2, goto cond, loop: aload_0, {{state}}, iload 2, {load}, {add}, iinc 2 1, "
+    # In a loop whose branch is quick, the load of the index and the element load become one instruction, and so does
+    # an indexed load of a double array with them; their failures are the element load's.
+    loop = ("{start}, iconst_0, istore 2, goto cond, loop: {array}, iload 2, {load}, {add}, iinc 2 1, "
             "cond: iload 2, iload_1, if_icmplt loop, {result}")
-    for array, fixture, load, start, add, result, values in [
-            ("[I", "ints", "iaload", "iconst_0, istore 3", "iload 3, iadd, istore 3", "iload 3", [1, -70000]),
-            ("[D", "doubles", "daload", "dconst_0, dstore 3", "dload 3, dadd, dstore 3", "dload 3", [1, 0.1]),
-            ("[" + OBJECT, "strings", "aaload", "aconst_null, astore 3", "astore 3", "aload 3", ["a", "b"])]:
+    ints = ("[I", "ints", "iaload", "iconst_0, istore 3", "iload 3, iadd, istore 3", "iload 3", [1, -70000])
+    doubles = ("[D", "doubles", "daload", "dconst_0, dstore 3", "dload 3, dadd, dstore 3", "dload 3", [1, 0.1])
+    strings = ("[" + OBJECT, "strings", "aaload", "aconst_null, astore 3", "astore 3", "aload 3", ["a", "b"])
+    for local, (array, fixture, load, start, add, result, values) in [
+            ("aload_0", ints), ("aload_0", doubles), ("aload 0", doubles), ("aload_0", strings)]:
         total = (lambda count: values[count - 1] if count else None) if load == "aaload" else (
             lambda count: sum(values[:count], 0 if load == "iaload" else 0.0))
-        yield Case(loop.format(start=start, load=load, add=add, result=result), f"({array}I){array[1:]}",
+        loaded = f"{local}, {{state}}" if local == "aload_0" else f"{{state}}, {local}"
+        yield Case(loop.format(start=start, array=loaded, load=load, add=add, result=result), f"({array}I){array[1:]}",
                    [(fixture, 2, total(2)), (fixture, 1, total(1)), (fixture, 0, total(0)),
                     (fixture, 3, out_of_bounds(2)), ("null", 1, NULL_POINTER)], pushed=0)
     refused = "java.lang.ArrayStoreException"
@@ -656,6 +659,12 @@ def fused_forms():
         ("NewObject", "dup"): [Case("new Base, dup, invokespecial Base.<init> ()V", "()" + OBJECT, [("Base",)])],
 
         ("NewArray", "dup"): list(array_initializers()),
+
+        # a[i] *= -2.5, failing at the element's load.
+        ("DuplicatePair", "daload"): [
+            Case("aload_0, iload_1, {state}, dup2, daload, ldc2_w -2.5, dmul, dastore, aload_0, iload_1, daload",
+                 "([DI)D", [("doubles", 1, 0.1 * -2.5), ("doubles", 0, -2.5), ("doubles", 2, OUT_OF_BOUNDS + "2"),
+                            ("doubles", -1, OUT_OF_BOUNDS + "-1"), ("null", 0, NULL_POINTER)], pushed=0)],
     }
 
 
@@ -684,5 +693,5 @@ def unverifiable():
         Case("invokeignored_quick 1 0, invokeignored_quick 0 0", f"(I{OBJECT})I", [(5, "null", 5)]),
         Case("breakpoint", "(I)I", [(0, "java.lang.InternalError: Phantom breakpoint")]),
         Case("wide bipush 0", "(I)I", [(0, undefined)]),
-        *(Case(f".bytes {opcode}", "(I)I", [(0, undefined)]) for opcode in (186, 253)),
+        *(Case(f".bytes {opcode}", "(I)I", [(0, undefined)]) for opcode in (186,)),
     ]

@@ -10,8 +10,8 @@ struct ElementForm {
     Opcode load;
     Opcode store;
     int size;
-    bool isSigned = false;             // matters below a word
-    Opcode indexLoad = Opcode::nop;    // the iload before the load, where a loop has it rewritten so
+    bool isSigned = false;           // matters below a word
+    Opcode indexLoad = Opcode::nop;  // the iload before the load, where a loop has it rewritten so
 };
 
 constexpr ElementForm kElementForms[] = {
@@ -44,11 +44,11 @@ void Emitter::checkElement(const Reg32& array, const Reg32& index) {
 void Emitter::defineArrayLoads() {
     for (const ElementForm& form : kElementForms) {
         auto load = [&] {
+            if (form.load == Opcode::daload) return loadCachedDoubleElement();
             cacheTwoWords();
             checkElement(cacheA, cacheB);
             const RegExp address = element(cacheA, cacheB, form.size);
             const Address value(8 * form.size, false, address);
-            if (form.load == Opcode::daload) return loadDoubleElement(address);
             if (form.size == 2 * kWord) {
                 mov(scratch, dword[address]);
                 mov(cacheA, dword[address + kWord]);
@@ -76,6 +76,19 @@ void Emitter::defineArrayLoads() {
             opcode_ = form.load;
             load();
         });
+        if (form.load != Opcode::daload) continue;
+        define(Opcode::aload_iload_daload_quick, [&] {
+            constexpr int kIndexLoad = lengthOf(Opcode::aload);
+            spill();
+            movzx(scratch, operandByte(1));
+            mov(cacheA, dword[indexedLocal(scratch)]);
+            movzx(scratch, operandByte(kIndexLoad + 1));
+            mov(cacheB, dword[indexedLocal(scratch)]);
+            tos = Tos::Two;
+            add(pc, kIndexLoad + lengthOf(Opcode::iload));
+            opcode_ = form.load;
+            load();
+        });
     }
     define(Opcode::arraylength, [&] {
         const Reg32 array = topWord();
@@ -83,6 +96,12 @@ void Emitter::defineArrayLoads() {
         mov(array, FIELD(array, Object, length));
         dispatchNext();
     });
+}
+
+void Emitter::loadCachedDoubleElement() {
+    cacheTwoWords();
+    checkElement(cacheA, cacheB);
+    loadDoubleElement(element(cacheA, cacheB, 2 * kWord));
 }
 
 // An element that is the right operand of the next instruction's arithmetic goes straight into it, as a double field

@@ -221,7 +221,7 @@ void Emitter::defineConditionalBranches() {
     }
 }
 
-// The close of a counted loop, as rewritten by mmiFuseLoopClose: the step, the load of the variable and of the bound,
+// The close of a counted loop, as rewritten by mmiFuseLoop: the step, the load of the variable and of the bound,
 // and the branch, whose taken path is the one its own handler goes on in.
 void Emitter::defineLoopCloses() {
     constexpr int kLoad = lengthOf(Opcode::iinc);

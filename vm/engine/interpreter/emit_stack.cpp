@@ -424,16 +424,33 @@ void Emitter::defineStackShuffles() {
         dispatchNext();
     });
 
-    // The top two words end up where they began, in the cache, so only the memory below them changes.
+    // The top two words end up where they began, in the cache, so only the memory below them changes. The copy of an
+    // array and an index whose element the next instruction reads goes straight into that, whose handler goes on
+    // with pc at it.
     auto duplicate = [&](Opcode opcode, int copiedWords, int passedMemoryWords) {
         define(opcode, [&] {
             const Reg32 passed[] = {scratch, spare};
-            cacheTwoWords();
-            for (int index = 0; index < passedMemoryWords; index++) pop(passed[index]);
-            if (copiedWords == 2) push(cacheA);
-            push(cacheB);
-            for (int index = passedMemoryWords; index-- > 0;) push(passed[index]);
+            const FusionTests tests =
+                opcode == Opcode::dup2 ? lookForNext(Producer::DuplicatePair, lengthOf(opcode)) : FusionTests{};
+            const Tos entry = tos;
+            auto copy = [&] {
+                tos = entry;
+                cacheTwoWords();
+                for (int index = 0; index < passedMemoryWords; index++) pop(passed[index]);
+                if (copiedWords == 2) push(cacheA);
+                push(cacheB);
+                for (int index = passedMemoryWords; index-- > 0;) push(passed[index]);
+            };
+            copy();
             dispatchNext();
+            for (const FoundForm& found : tests) {
+                VM_ASSERT(found.form->landing == Landing::ReadFromCopy && found.form->next == Opcode::daload);
+                land(found.jump);
+                copy();
+                add(pc, lengthOf(opcode));
+                opcode_ = found.form->next;
+                loadCachedDoubleElement();
+            }
         });
     };
     duplicate(Opcode::dup_x1, 1, 0);

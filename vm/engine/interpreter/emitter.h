@@ -183,6 +183,8 @@ private:
     void checkStoredReference(const Reg32& array, const Reg32& value);
     // Ends the handler of daload, with the element at `element` and the array and the index no longer cached.
     void loadDoubleElement(const RegExp& element);
+    // The whole of daload's handler, with pc at it and the array and the index cached.
+    void loadCachedDoubleElement();
     void emitResultIntoElement();
     enum class NewArrayOf { Operand, References };  // newarray's primitive type, or references
     void allocateArray(NewArrayOf elements);

@@ -35,6 +35,7 @@ enum class Producer : uint8_t {
     Local0,              // aload_0
     NewObject,           // new_quick
     NewArray,            // newarray and anewarray_quick
+    DuplicatePair,       // dup2
 };
 
 // How a producer finds its forms among the opcodes.
@@ -59,7 +60,7 @@ enum class Landing : uint8_t {
     BeforeConstant,  // the result is pushed, and the constant goes on as ResultThenConstant
     Summed,          // the value beneath and the product or quotient are added or subtracted, and go on as a result
     Decided,         // the comparison decides the quick branch after it, on the sign of its result or on itself
-    ReadFromCopy,    // getfield reads the field of the copy, which is not pushed
+    ReadFromCopy,    // getfield reads the field of the copy, or daload its element, and the copy is not pushed
     Rewritten,       // aload_0 and getfield_quick are rewritten into the one instruction `hardware`
     BothCached,      // the reference is left in both cache registers
     Initializer,     // the array's initialiser, a run of stores of constants, is carried out by C++ at one go
@@ -87,6 +88,7 @@ inline constexpr ProducerRow kProducers[] = {
     {Producer::Local0, Lookup::Compare, Kept::OutsideDebugging},
     {Producer::NewObject, Lookup::Compare, Kept::OutsideDebugging},
     {Producer::NewArray, Lookup::Compare, Kept::OutsideDebugging},
+    {Producer::DuplicatePair, Lookup::Compare, Kept::WithForecasts},
 };
 
 // `next` is the first of `count` consecutive opcodes that land alike, such as dstore_0 to dstore_3.
@@ -194,6 +196,9 @@ inline constexpr FusedForm kFusedForms[] = {
     {Producer::NewObject, Opcode::dup, 1, Landing::BothCached},
 
     {Producer::NewArray, Opcode::dup, 1, Landing::Initializer},
+
+    // An array and an index are mostly duplicated for the element to be read and written back, as in a[i] += x.
+    {Producer::DuplicatePair, Opcode::daload, 1, Landing::ReadFromCopy},
 };
 
 // A producer's row stands at its own index, as checked below.

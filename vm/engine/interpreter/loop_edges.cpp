@@ -236,8 +236,13 @@ void mmiFuseLoop(ExecEnv* ee, const MethodBlock* method, uint8_t* branch) {
     if (!mayFuseLoops() || !walkLoop(method, branch, [](uint8_t*, Opcode) {})) return;
     uint8_t* starts[3] = {};  // of the last three instructions, the latest last
     const bool walked = walkLoop(method, branch, [&](uint8_t* at, Opcode opcode) {
-        if (starts[2] != nullptr && static_cast<Opcode>(*starts[2]) == Opcode::iload) {
-            if (const Opcode fused = indexLoadFor(opcode); fused != Opcode::nop) mmiRewriteOpcode(ee, starts[2], fused);
+        const Opcode fused = indexLoadFor(opcode);
+        if (starts[2] != nullptr && static_cast<Opcode>(*starts[2]) == Opcode::iload && fused != Opcode::nop) {
+            mmiRewriteOpcode(ee, starts[2], fused);
+            if (fused == Opcode::iload_daload_quick && starts[1] != nullptr
+                && static_cast<Opcode>(*starts[1]) == Opcode::aload) {
+                mmiRewriteOpcode(ee, starts[1], Opcode::aload_iload_daload_quick);
+            }
         }
         starts[0] = starts[1];
         starts[1] = starts[2];

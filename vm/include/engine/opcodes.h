@@ -14,7 +14,8 @@
 // instruction it replaces and a branch to any later one of the run runs the rest one by one. iinc_if_icmplt_quick and
 // iinc_if_icmplt_n_quick stand for the close of a counted loop, "iinc v c; iload v; iload b; if_icmplt_quick", with
 // an indexed or a short load of the bound b; iload_daload_quick, iload_iaload_quick and iload_aaload_quick for an
-// element load whose index an iload has just loaded.
+// element load whose index an iload has just loaded; aload_iload_daload_quick for "aload a; iload_daload_quick i", in
+// which the array comes from a local as well.
 // clang-format off
 #define MACHINE_OPCODES(OP, KEYWORD)                                                                                   \
     /* 0xca */ OP(breakpoint, 1) OP(ldc_quick, 2)                                                                      \
@@ -33,7 +34,7 @@
     /* 0xf4 */ OP(if_acmpeq_quick, 3) OP(if_acmpne_quick, 3)                                                           \
     /* 0xf6 */ OP(tableswitch_quick, kSwitchLength) OP(lookupswitch_quick, kSwitchLength)                              \
     /* 0xf8 */ OP(iinc_if_icmplt_quick, 3) OP(iinc_if_icmplt_n_quick, 3) OP(iload_daload_quick, 2)                     \
-    /* 0xfb */ OP(iload_iaload_quick, 2) OP(iload_aaload_quick, 2) OP(undefined_253, 0) OP(software, 1)                \
+    /* 0xfb */ OP(iload_iaload_quick, 2) OP(iload_aaload_quick, 2) OP(aload_iload_daload_quick, 2) OP(software, 1)     \
     /* 0xff */ OP(hardware, 4)
 // clang-format on
 
