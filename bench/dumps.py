@@ -12,24 +12,28 @@ PAUSE_MILLIS = 1000  # that every text dump makes once the other threads are sto
 
 
 def heap_dump(bench, form, rounds=3):
-    """The least seconds of a run that builds a 100 MB live tree and dumps it in that form, or in none, and the size
-    of the dump it leaves."""
-    env = {"JAVA_DUMP_OPTS": "ONINTERRUPT(NONE)" if form is None else "ONINTERRUPT(HEAPDUMP)"}
-    if form == "text":
-        env["KYX_JAVA_HEAPDUMP_TEXT"] = "1"
+    """The least seconds of a heap dump of a 100 MB live tree in that form, from the machine's word that the dump was
+    asked for to its word that the file was written, each read as it comes; and the size of the dump. Timing whole
+    runs against one that dumps nothing, the building of the tree varied by more than the portable dump takes."""
+    env = {"JAVA_DUMP_OPTS": "ONINTERRUPT(HEAPDUMP)", **({"KYX_JAVA_HEAPDUMP_TEXT": "1"} if form == "text" else {})}
     best, size = float("inf"), 0
     for _ in range(rounds):
         for old in bench.dir.glob("heapdump.*"):
             old.unlink()
-        start = time.perf_counter()
-        result = harness.run(bench.java("-Xms300m", "-Xmx300m", "DumpTree", 100), cwd=bench.dir, env=env, timeout=600)
-        best = min(best, time.perf_counter() - start)
-        if form is None:
-            continue
-        [dump] = bench.dir.glob("heapdump.*")
-        if "JVMDG318" not in result.err:
-            raise SystemExit(f"no heap dump was written:\n{result}")
-        size = dump.stat().st_size
+        command = harness.windows_program([str(part) for part in bench.java("-Xms300m", "-Xmx300m", "DumpTree", 100)])
+        with subprocess.Popen(command, cwd=bench.dir, env=harness.environment(env), text=True,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) as process:
+            seen = {}
+            for line in process.stderr:
+                for word in ("JVMDG315", "JVMDG318"):
+                    if word in line:
+                        seen.setdefault(word, time.perf_counter())
+            process.wait(timeout=600)
+        dumps = list(bench.dir.glob("heapdump.*"))
+        if {"JVMDG315", "JVMDG318"} - seen.keys() or len(dumps) != 1:
+            raise SystemExit(f"DumpTree wrote no {form} heap dump")
+        best = min(best, seen["JVMDG318"] - seen["JVMDG315"])
+        size = dumps[0].stat().st_size
     return best, size
 
 
@@ -59,11 +63,10 @@ def text_dump_millis(bench, threads, rounds=5):
 
 def measure(bench):
     bench.compile(*PROGRAMS.glob("*.java"))
-    building, _ = heap_dump(bench, None)
     portable_time, portable_size = heap_dump(bench, "portable")
     text_time, text_size = heap_dump(bench, "text")
     bench.report("Heap dump of 100 MB: time of the portable form over the text form",
-                 max(0.001, portable_time - building) / max(0.001, text_time - building), at_most=0.33)
+                 max(0.001, portable_time) / max(0.001, text_time), at_most=0.33)
     bench.report("Heap dump of 100 MB: size of the portable form over the text form", portable_size / text_size,
                  at_most=0.25)
     # The text dump is asked for by a signal of Linux's, which no program of the Windows form receives.

@@ -665,6 +665,10 @@ def fused_forms():
             Case("aload_0, iload_1, {state}, dup2, daload, ldc2_w -2.5, dmul, dastore, aload_0, iload_1, daload",
                  "([DI)D", [("doubles", 1, 0.1 * -2.5), ("doubles", 0, -2.5), ("doubles", 2, OUT_OF_BOUNDS + "2"),
                             ("doubles", -1, OUT_OF_BOUNDS + "-1"), ("null", 0, NULL_POINTER)], pushed=0)],
+
+        **{("One", f"i{name}"): [Case(f"iconst_1, i{name}", "(I)I",
+                                      [(value, signed(step(value, 1), 32)) for value in EDGES["I"]])]
+           for name, step in (("add", operator.add), ("sub", operator.sub))},
     }
 
 

@@ -40,7 +40,24 @@ void Emitter::defineConstants() {
             dispatchNext();
         });
     };
-    for (int value = -1; value <= 5; value++) oneWord(Opcode::iconst_0 + value, static_cast<uint32_t>(value));
+    for (int value = -1; value <= 5; value++) {
+        if (value != 1) oneWord(Opcode::iconst_0 + value, static_cast<uint32_t>(value));
+    }
+    // A one that the next instruction adds or subtracts goes straight into it, whose handler is skipped.
+    define(Opcode::iconst_1, [&] {
+        const Tos entry = tos;
+        const FusionTests tests = lookForNext(Producer::One, lengthOf(Opcode::iconst_1));
+        mov(pushWord(), 1);
+        dispatchNext();
+        for (const FoundForm& found : tests) {
+            VM_ASSERT(found.form->landing == Landing::Immediate);
+            land(found.jump);
+            tos = entry;
+            const Reg32 left = topWord();
+            found.form->next == Opcode::iadd ? add(left, 1) : sub(left, 1);
+            dispatchAfter(lengthOf(Opcode::iconst_1) + lengthOf(found.form->next));
+        }
+    });
     oneWord(Opcode::aconst_null, 0);
     for (int value = 0; value <= 2; value++) {
         oneWord(Opcode::fconst_0 + value, std::bit_cast<uint32_t>(static_cast<float>(value)));

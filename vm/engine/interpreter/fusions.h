@@ -36,6 +36,7 @@ enum class Producer : uint8_t {
     NewObject,           // new_quick
     NewArray,            // newarray and anewarray_quick
     DuplicatePair,       // dup2
+    One,                 // iconst_1
 };
 
 // How a producer finds its forms among the opcodes.
@@ -64,6 +65,7 @@ enum class Landing : uint8_t {
     Rewritten,       // aload_0 and getfield_quick are rewritten into the one instruction `hardware`
     BothCached,      // the reference is left in both cache registers
     Initializer,     // the array's initialiser, a run of stores of constants, is carried out by C++ at one go
+    Immediate,       // the constant is the right operand of the next instruction, which takes it as an immediate
 };
 
 struct ProducerRow {
@@ -89,6 +91,7 @@ inline constexpr ProducerRow kProducers[] = {
     {Producer::NewObject, Lookup::Compare, Kept::OutsideDebugging},
     {Producer::NewArray, Lookup::Compare, Kept::OutsideDebugging},
     {Producer::DuplicatePair, Lookup::Compare, Kept::WithForecasts},
+    {Producer::One, Lookup::Compare, Kept::WithForecasts},
 };
 
 // `next` is the first of `count` consecutive opcodes that land alike, such as dstore_0 to dstore_3.
@@ -199,6 +202,10 @@ inline constexpr FusedForm kFusedForms[] = {
 
     // An array and an index are mostly duplicated for the element to be read and written back, as in a[i] += x.
     {Producer::DuplicatePair, Opcode::daload, 1, Landing::ReadFromCopy},
+
+    // The neighbour of an index, as in a[j + 1] and a[j - 1].
+    {Producer::One, Opcode::iadd, 1, Landing::Immediate},
+    {Producer::One, Opcode::isub, 1, Landing::Immediate},
 };
 
 // A producer's row stands at its own index, as checked below.

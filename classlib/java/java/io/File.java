@@ -1,6 +1,8 @@
 package java.io;
 
 import java.net.MalformedURLException;
+import java.net.URI;
+import java.net.URISyntaxException;
 import java.net.URL;
 import java.util.ArrayList;
 import java.util.List;
@@ -34,6 +36,21 @@ public class File implements Serializable, Comparable {
     public File(String parent, String child) { path = normalize(parent == null ? child : join(parent, child)); }
 
     public File(File parent, String child) { this(parent == null ? null : parent.path, child); }
+
+    /** The file that an absolute, hierarchical "file" URI with a path and nothing else names. */
+    public File(URI uri) { this(pathOf(uri)); }
+
+    private static String pathOf(URI uri) {
+        if (!uri.isAbsolute()) throw new IllegalArgumentException("URI is not absolute");
+        if (uri.isOpaque()) throw new IllegalArgumentException("URI is not hierarchical");
+        if (!uri.getScheme().equalsIgnoreCase("file")) throw new IllegalArgumentException("URI scheme is not \"file\"");
+        if (uri.getRawAuthority() != null) throw new IllegalArgumentException("URI has an authority component");
+        if (uri.getRawFragment() != null) throw new IllegalArgumentException("URI has a fragment component");
+        if (uri.getRawQuery() != null) throw new IllegalArgumentException("URI has a query component");
+        String path = uri.getPath();
+        if (path.length() == 0) throw new IllegalArgumentException("URI path component is empty");
+        return path;
+    }
 
     private static String join(String parent, String child) {
         return (parent.endsWith(separator) ? parent : parent.concat(separator)).concat(child);
@@ -120,11 +137,22 @@ public class File implements Serializable, Comparable {
     public File getCanonicalFile() throws IOException { return new File(getCanonicalPath()); }
 
     /** A URL's path always has slashes, and one in front of a drive. */
-    public URL toURL() throws MalformedURLException {
+    public URL toURL() throws MalformedURLException { return new URL("file", "", slashedPath()); }
+
+    /** A "file" URI, whose path quotes the characters that a URI may not hold as they stand. */
+    public URI toURI() {
+        String path = slashedPath();
+        try {
+            return new URI("file", null, path.startsWith("//") ? "//" + path : path, null);
+        } catch (URISyntaxException impossible) {
+            throw new InternalError(impossible.getMessage());
+        }
+    }
+
+    private String slashedPath() {
         String absolute = isDirectory() ? join(getAbsolutePath(), "") : getAbsolutePath();
         if (WINDOWS) absolute = absolute.replace(separatorChar, '/');
-        if (!absolute.startsWith("/")) absolute = "/".concat(absolute);
-        return new URL("file", "", absolute);
+        return absolute.startsWith("/") ? absolute : "/".concat(absolute);
     }
 
     public int compareTo(File other) { return path.compareTo(other.path); }
