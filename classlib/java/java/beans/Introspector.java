@@ -132,22 +132,29 @@ public class Introspector {
     }
 
     private static BeanInfo findExplicitInfo(Class beanClass) {
-        String name = beanClass.getName() + "BeanInfo";
-        BeanInfo info = instantiate(name, beanClass.getClassLoader());
-        String shortName = name.substring(name.lastIndexOf('.') + 1);
-        String[] path = getBeanInfoSearchPath();
-        for (int i = 0; info == null && i < path.length; i++) {
-            info = instantiate(path[i] + '.' + shortName, beanClass.getClassLoader());
-        }
-        return info;
+        return (BeanInfo) find(beanClass, "BeanInfo", getBeanInfoSearchPath(), BeanInfo.class);
     }
 
-    /** Null unless the class is there and is a BeanInfo that can be made. */
-    private static BeanInfo instantiate(String name, ClassLoader loader) {
+    /**
+     * An instance of the class named for the type and the suffix, in the type's package or else in one of the
+     * packages of the path, made by the type's loader; null if there is none of the wanted kind.
+     */
+    static Object find(Class type, String suffix, String[] path, Class wanted) {
+        String name = type.getName() + suffix;
+        Object found = instantiate(name, type.getClassLoader(), wanted);
+        String shortName = name.substring(name.lastIndexOf('.') + 1);
+        for (int i = 0; found == null && i < path.length; i++) {
+            found = instantiate(path[i] + '.' + shortName, type.getClassLoader(), wanted);
+        }
+        return found;
+    }
+
+    /** Null unless the class is there and is of the wanted kind, and can be made. */
+    private static Object instantiate(String name, ClassLoader loader, Class wanted) {
         try {
             if (loader == null) loader = ClassLoader.getSystemClassLoader();
-            Object info = Class.forName(name, true, loader).newInstance();
-            return info instanceof BeanInfo ? (BeanInfo) info : null;
+            Object made = Class.forName(name, true, loader).newInstance();
+            return wanted.isInstance(made) ? made : null;
         } catch (Exception absent) {
             return null;
         } catch (LinkageError absent) {
