@@ -1,24 +1,26 @@
-// A thread suspended as soon as it is started runs none of its code until it is resumed, and then runs it all.
+// A thread suspended as soon as it is started runs none of its code until it is resumed, and then runs it all. It may
+// run before the suspension takes hold; it must not begin between the suspension and the resumption.
 public class SuspendedBeforeRunning {
-    static volatile int ran;
+    static volatile boolean suspended;
+    static volatile int beganWhileSuspended, ran;
 
     public static void main(String[] args) throws Exception {
-        int early = 0;
         for (int i = 0; i < 20; i++) {
-            ran = 0;
             Thread thread = new Thread() {
                 public void run() {
-                    ran = 1;
+                    if (suspended) beganWhileSuspended++;
+                    ran++;
                 }
             };
             thread.start();
             thread.suspend();
+            suspended = true;
             Thread.sleep(20);
-            if (ran != 0) early++;
+            suspended = false;
             thread.resume();
             thread.join();
-            if (ran != 1) System.out.println("round " + i + ": the thread never ran");
         }
-        System.out.println("threads that ran while suspended: " + early); // expect: threads that ran while suspended: 0
+        System.out.println("threads that began while suspended: " + beganWhileSuspended); // expect: threads that began while suspended: 0
+        System.out.println("threads that ran: " + ran); // expect: threads that ran: 20
     }
 }
