@@ -6,10 +6,14 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.io.Serializable;
 import java.io.UnsupportedEncodingException;
+import java.util.Hashtable;
+import java.util.StringTokenizer;
 
 /**
  * The location of a class or resource. Only "file" and "jar" locations can be opened. A location keeps its text as it
- * was given: escapes are decoded only where it is opened.
+ * was given: escapes are decoded only where it is opened. A protocol's handler is made by the factory that the
+ * program set, else by the class Handler in a subpackage named for the protocol of one of the packages that the
+ * property "java.protocol.handler.pkgs" lists, split by "|"; the library's own protocols need none.
  */
 public final class URL implements Serializable {
     private static final String KNOWN_PROTOCOLS = " file jar http https ftp ";
@@ -21,9 +25,21 @@ public final class URL implements Serializable {
     private int port = -1;
     private String file = "";
     private String ref;
+    /** Null for the library's own protocols. */
+    private transient URLStreamHandler handler;
+
+    private static URLStreamHandlerFactory factory;
+    /** By protocol, the handlers found so far. */
+    private static final Hashtable handlers = new Hashtable();
 
     public URL(String protocol, String host, int port, String file) throws MalformedURLException {
-        setProtocol(protocol);
+        this(protocol, host, port, file, null);
+    }
+
+    public URL(String protocol, String host, int port, String file, URLStreamHandler handler)
+        throws MalformedURLException {
+        if (handler != null) checkSpecifyHandler();
+        setProtocol(protocol, handler);
         if (port < -1) throw new MalformedURLException("Invalid port number: " + port);
         if (host != null) this.host = host;
         this.port = port;
@@ -36,12 +52,51 @@ public final class URL implements Serializable {
 
     public URL(String text) throws MalformedURLException { this(null, text); }
 
-    public URL(URL context, String text) throws MalformedURLException {
+    public URL(URL context, String text) throws MalformedURLException { this(context, text, null); }
+
+    /** The handler, or else the context's if the text names its protocol or none, parses and opens the location. */
+    public URL(URL context, String text, URLStreamHandler handler) throws MalformedURLException {
+        if (handler != null) checkSpecifyHandler();
         if (text == null) throw new MalformedURLException();
-        String rest = takeProtocol(takeRef(text.trim()));
+        String whole = takeRef(text.trim());
+        String rest = takeProtocol(whole, context, handler);
         if (protocol == null && context == null) throw new MalformedURLException("no protocol: " + text);
-        if (protocol == null) protocol = context.protocol;
+        if (protocol == null) {
+            protocol = context.protocol;
+            this.handler = handler != null ? handler : context.handler;
+        }
+        if (this.handler != null) {
+            if (context != null && protocol.equals(context.protocol)) {
+                userInfo = context.userInfo;
+                host = context.host;
+                port = context.port;
+                file = context.file;
+            }
+            try {
+                this.handler.parseURL(this, whole, whole.length() - rest.length(), whole.length());
+            } catch (IllegalArgumentException e) {
+                throw new MalformedURLException(e.getMessage());
+            }
+            return;
+        }
+        parseLocation(null, rest, context);
+        if (protocol.equals("jar") && file.indexOf(ENTRY_MARK) < 0) throw new MalformedURLException("no !/ in spec");
+    }
+
+    /** Reads the text after the protocol as the library's own protocols have it; a handler's parser asks for this. */
+    void parseLocation(URLStreamHandler parser, String rest) {
+        if (parser != handler) throw new SecurityException("handler for url different from this handler");
+        try {
+            parseLocation(parser, rest, file.length() > 0 || host.length() > 0 ? this : null);
+        } catch (MalformedURLException e) {
+            throw new IllegalArgumentException(e.getMessage());
+        }
+    }
+
+    private void parseLocation(URLStreamHandler parser, String rest, URL context) throws MalformedURLException {
         if (rest.startsWith("//")) {
+            userInfo = null;
+            port = -1;
             file = takeAuthority(takeUserInfo(rest.substring(2)));
         } else if (context != null && protocol.equals(context.protocol) && rest.indexOf(ENTRY_MARK) < 0) {
             userInfo = context.userInfo;
@@ -51,13 +106,92 @@ public final class URL implements Serializable {
         } else {
             file = rest;
         }
-        if (protocol.equals("jar") && file.indexOf(ENTRY_MARK) < 0) throw new MalformedURLException("no !/ in spec");
     }
 
-    private void setProtocol(String name) throws MalformedURLException {
+    private static void checkSpecifyHandler() {
+        SecurityManager security = System.getSecurityManager();
+        if (security != null) security.checkPermission(new NetPermission("specifyStreamHandler"));
+    }
+
+    private void setProtocol(String name, URLStreamHandler given) throws MalformedURLException {
         protocol = name.equals("file") ? name : name.toLowerCase();
-        if (KNOWN_PROTOCOLS.indexOf(' ' + protocol + ' ') >= 0) return;
+        handler = given != null ? given : handlerOf(protocol);
+        if (handler != null || KNOWN_PROTOCOLS.indexOf(' ' + protocol + ' ') >= 0) return;
         throw new MalformedURLException("unknown protocol: " + protocol);
+    }
+
+    /** The factory is set once, and asked before the packages and the library's own protocols. */
+    public static void setURLStreamHandlerFactory(URLStreamHandlerFactory made) {
+        synchronized (handlers) {
+            if (factory != null) throw new Error("factory already defined");
+            SecurityManager security = System.getSecurityManager();
+            if (security != null) security.checkPermission(new RuntimePermission("setFactory"));
+            handlers.clear();
+            factory = made;
+        }
+    }
+
+    private static URLStreamHandler handlerOf(String protocol) {
+        synchronized (handlers) {
+            URLStreamHandler found = (URLStreamHandler) handlers.get(protocol);
+            if (found == null && factory != null) found = factory.createURLStreamHandler(protocol);
+            String packages = found != null ? null : System.getProperty("java.protocol.handler.pkgs");
+            for (StringTokenizer names = new StringTokenizer(packages == null ? "" : packages, "|");
+                 found == null && names.hasMoreTokens();) {
+                found = handlerNamed(names.nextToken().trim() + '.' + protocol + ".Handler");
+            }
+            if (found != null) handlers.put(protocol, found);
+            return found;
+        }
+    }
+
+    private static URLStreamHandler handlerNamed(String className) {
+        try {
+            Class type;
+            try {
+                type = Class.forName(className);
+            } catch (ClassNotFoundException notHere) {
+                type = ClassLoader.getSystemClassLoader().loadClass(className);
+            }
+            return (URLStreamHandler) type.newInstance();
+        } catch (Exception unusable) {
+            return null;
+        } catch (LinkageError unusable) {
+            return null;
+        }
+    }
+
+    URLStreamHandler handler() { return handler; }
+
+    private void readObject(java.io.ObjectInputStream in) throws IOException, ClassNotFoundException {
+        in.defaultReadObject();
+        handler = handlerOf(protocol);
+    }
+
+    /** @deprecated the authority, user and query are taken from the host and the file. */
+    protected void set(String protocol, String host, int port, String file, String ref) {
+        synchronized (this) {
+            this.protocol = protocol;
+            this.host = host == null ? "" : host;
+            this.port = port;
+            this.file = file == null ? "" : file;
+            this.ref = ref;
+            int at = this.host.lastIndexOf('@');
+            userInfo = at < 0 ? null : this.host.substring(0, at);
+            if (at >= 0) this.host = this.host.substring(at + 1);
+        }
+    }
+
+    protected void set(String protocol, String host, int port, String authority, String userInfo, String path,
+                       String query, String ref) {
+        synchronized (this) {
+            this.protocol = protocol;
+            this.host = host == null ? "" : host;
+            this.port = port;
+            this.userInfo = userInfo;
+            this.file = (path == null ? "" : path) + (query == null ? "" : "?" + query);
+            this.ref = ref;
+        }
     }
 
     // Each of these takes one component from a text and answers the rest.
@@ -69,10 +203,13 @@ public final class URL implements Serializable {
         return text.substring(0, hash);
     }
 
-    private String takeProtocol(String text) throws MalformedURLException {
+    /** A protocol that differs from the context's is handled by the given handler or its own. */
+    private String takeProtocol(String text, URL context, URLStreamHandler given) throws MalformedURLException {
         int colon = text.indexOf(':');
         if (colon <= 0 || text.lastIndexOf('/', colon) >= 0) return text;
-        setProtocol(text.substring(0, colon));
+        String name = text.substring(0, colon);
+        boolean sameAsContext = context != null && context.protocol.equalsIgnoreCase(name);
+        setProtocol(name, given != null ? given : sameAsContext ? context.handler : null);
         return text.substring(colon + 1);
     }
 
@@ -134,6 +271,7 @@ public final class URL implements Serializable {
     public int getPort() { return port; }
 
     public int getDefaultPort() {
+        if (handler != null) return handler.getDefaultPort();
         return protocol.equals("http") ? 80 : protocol.equals("https") ? 443 : protocol.equals("ftp") ? 21 : -1;
     }
 
@@ -152,6 +290,7 @@ public final class URL implements Serializable {
     public String getRef() { return ref; }
 
     public URLConnection openConnection() throws IOException {
+        if (handler != null) return handler.openConnection(this);
         if (protocol.equals("file")) return new FileURLConnection(this);
         if (protocol.equals("jar")) return new ArchiveURLConnection(this);
         if (protocol.equals("http") || protocol.equals("https")) return new HttpConnection(this);
@@ -201,20 +340,29 @@ public final class URL implements Serializable {
         return decoded.equals(path) || new File(path).exists() ? path : decoded;
     }
 
-    public boolean sameFile(URL other) {
+    public boolean sameFile(URL other) { return handler != null ? handler.sameFile(this, other) : builtInSameFile(other); }
+
+    boolean builtInSameFile(URL other) {
         return file.equals(other.file) && protocol.equals(other.protocol) && host.equalsIgnoreCase(other.host)
             && port == other.port;
     }
 
     public boolean equals(Object object) {
         if (!(object instanceof URL)) return false;
-        URL other = (URL) object;
+        return handler != null ? handler.equals(this, (URL) object) : builtInEquals((URL) object);
+    }
+
+    boolean builtInEquals(URL other) {
         return sameFile(other) && (ref == null ? other.ref == null : ref.equals(other.ref));
     }
 
-    public int hashCode() { return protocol.hashCode() + file.hashCode(); }
+    public int hashCode() { return handler != null ? handler.hashCode(this) : builtInHashCode(); }
 
-    public String toExternalForm() {
+    int builtInHashCode() { return protocol.hashCode() + file.hashCode(); }
+
+    public String toExternalForm() { return handler != null ? handler.toExternalForm(this) : builtInExternalForm(); }
+
+    String builtInExternalForm() {
         return protocol + ':' + (host.length() == 0 ? "" : "//" + getAuthority()) + file
             + (ref == null ? "" : '#' + ref);
     }
