@@ -193,8 +193,15 @@ public class RuleBasedCollator extends Collator {
     // Comparisons.
 
     /** Three weights for each element of the text, in order. */
-    private int[] weightsOf(String text) {
+    private int[] weightsOf(String text) { return weightsOf(text, null); }
+
+    /**
+     * Three weights for each element of the text, in order; with a holder of ends, there the place in the text after
+     * the characters of each element.
+     */
+    int[] weightsOf(String text, int[][] endsHolder) {
         int[] weights = new int[text.length() * 3 + 6];
+        int[] ends = endsHolder == null ? null : new int[weights.length / 3];
         int count = 0;
         for (int i = 0; i < text.length();) {
             Element found = null;
@@ -221,10 +228,17 @@ public class RuleBasedCollator extends Collator {
                 int[] larger = new int[(count + w.length) * 2];
                 System.arraycopy(weights, 0, larger, 0, count);
                 weights = larger;
+                if (ends != null) {
+                    int[] more = new int[larger.length / 3];
+                    System.arraycopy(ends, 0, more, 0, count / 3);
+                    ends = more;
+                }
             }
             System.arraycopy(w, 0, weights, count, w.length);
+            for (int e = count / 3; ends != null && e < (count + w.length) / 3; e++) ends[e] = i;
             count += w.length;
         }
+        if (endsHolder != null) endsHolder[0] = ends;
         int[] exact = new int[count];
         System.arraycopy(weights, 0, exact, 0, count);
         return exact;
@@ -265,6 +279,25 @@ public class RuleBasedCollator extends Collator {
             if (one[i] != other[i]) return one[i] < other[i] ? -1 : 1;
         }
         return one.length == other.length ? 0 : one.length < other.length ? -1 : 1;
+    }
+
+    public CollationElementIterator getCollationElementIterator(String source) {
+        return new CollationElementIterator(source, this);
+    }
+
+    public CollationElementIterator getCollationElementIterator(CharacterIterator source) {
+        return new CollationElementIterator(CollationElementIterator.textOf(source), this);
+    }
+
+    /** The most elements that a character expands to where the last of them has this order in the kept bits. */
+    synchronized int maxExpansion(int order, int kept) {
+        int most = 1;
+        for (java.util.Iterator all = elements.values().iterator(); all.hasNext();) {
+            int[] w = ((Element) all.next()).weights;
+            int n = w.length / 3;
+            if (n > most && (CollationElementIterator.orderOf(w, n - 1) & kept) == order) most = n;
+        }
+        return most;
     }
 
     public synchronized CollationKey getCollationKey(String source) {
