@@ -14,17 +14,6 @@ const char* nameText(const ExecEnv* target, char (&buffer)[kThreadNameSize]) {
     return obj2cstr(JavaThread::from(target->threadObject)->name, buffer, sizeof buffer);
 }
 
-int endDeferral(ExecEnv* ee) {
-    QueueLock lock;
-    VM_ASSERT(ee->asyncDeferral.depth > 0);
-    if (--ee->asyncDeferral.depth > 0) return 0;
-    if (ee->deferredStop) xmStopThread(ee, ee->deferredStop);
-    if (ee->asyncDeferral.interruptDeferred) xmInterruptThread(ee);
-    ee->deferredStop = nullptr;
-    ee->asyncDeferral.interruptDeferred = 0;
-    return ee->exceptionPending != 0;
-}
-
 // The wait takes an interrupt off the host thread, so it is kept in the record until the thread goes on.
 void suspendSelf(ExecEnv* ee) {
     ee->selfSuspended = 1;
@@ -34,6 +23,19 @@ void suspendSelf(ExecEnv* ee) {
         if (result == kSysInterrupted) ee->interruptWhileSuspended = 1;
     }
     if (std::exchange(ee->interruptWhileSuspended, 0)) xmInterruptThread(ee);
+}
+
+int endDeferral(ExecEnv* ee) {
+    QueueLock lock;
+    VM_ASSERT(ee->asyncDeferral.depth > 0);
+    if (--ee->asyncDeferral.depth > 0) return 0;
+    // Suspended on its way to its first instruction: it stops here, before it runs any of its own code.
+    if (ee->selfSuspended) suspendSelf(ee);
+    if (ee->deferredStop) xmStopThread(ee, ee->deferredStop);
+    if (ee->asyncDeferral.interruptDeferred) xmInterruptThread(ee);
+    ee->deferredStop = nullptr;
+    ee->asyncDeferral.interruptDeferred = 0;
+    return ee->exceptionPending != 0;
 }
 
 // Waits for the target's concurrent marking, or for another thread that is suspending it.
@@ -168,8 +170,13 @@ int xmSuspendThread(ExecEnv* target) {
     TRACE_CALL(xmSuspendThread, target);
     ExecEnv* ee = eeGetCurrentExecEnv();
     QueueLock lock;
-    if (!loadAcquire(target->attached)) return 0;
     if (target->selfSuspended) return 1;
+    // A thread that has been started but does not run yet suspends itself when it ends its region of creation.
+    if (!loadAcquire(target->attached)) {
+        if (target->asyncDeferral.depth == 0) return 0;
+        target->selfSuspended = 1;
+        return 1;
+    }
     if (target == ee) {
         suspendSelf(ee);
         return 1;

@@ -233,8 +233,19 @@ struct FrameSearch {
     FrameIterator* found;
 };
 
+// A frame ID names a frame of the caller, or of a thread that is suspended or waits: the stack of a thread that runs
+// changes under a walk, which then reads whatever the stack holds.
+bool framesStandStill(ExecEnv* thread) {
+    int state = 0;
+    sys_mon_t* awaited = nullptr;
+    if (thread == caller()) return true;
+    if (!jvm.xm.xmGetThreadStatus(thread, &state, &awaited)) return false;
+    return (state & kSysThreadSuspended) != 0 || (state & ~kSysThreadInterrupted) != kSysThreadRunnable;
+}
+
 int searchThreadFrames(sys_thread_t* thread, void* argument) {
     auto* search = static_cast<FrameSearch*>(argument);
+    if (!framesStandStill(ExecEnv::of(thread))) return 0;
     FrameIterator iterator;
     for (jvm.xe.xeFrameFirst(ExecEnv::of(thread), &iterator); jvm.xe.xeFrameValid(&iterator); jvm.xe.xeFrameNext(&iterator)) {
         if (jvm.xe.xeFrameToWord(&iterator) == search->word) {
