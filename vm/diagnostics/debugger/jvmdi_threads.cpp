@@ -285,7 +285,14 @@ const GroupFields& groupFields(JNIEnv* env, jobject group) {
     return fields;
 }
 
-jobject globalOrNull(JNIEnv* env, jobject local) { return local ? env->NewGlobalRef(local) : nullptr; }
+// A global reference in place of the local one, which is freed: a debug thread that never returns to Java keeps every
+// local reference that the interface leaves it, until its table is full.
+jobject globalInPlaceOf(JNIEnv* env, jobject local) {
+    if (!local) return nullptr;
+    jobject global = env->NewGlobalRef(local);
+    env->DeleteLocalRef(local);
+    return global;
+}
 
 jvmdiError nameOfChars(JNIEnv* env, jcharArray chars, char** result) {
     if (!chars) return copyText("", result);
@@ -314,9 +321,12 @@ jvmdiError JNICALL GetThreadInfo(jthread thread, JVMDI_thread_info* info) {
     const ThreadFields& fields = threadFields(env, thread);
     info->priority = env->GetIntField(thread, fields.priority);
     info->is_daemon = env->GetBooleanField(thread, fields.daemon);
-    info->thread_group = globalOrNull(env, env->GetObjectField(thread, fields.group));
-    info->context_class_loader = globalOrNull(env, env->GetObjectField(thread, fields.contextClassLoader));
-    return nameOfChars(env, static_cast<jcharArray>(env->GetObjectField(thread, fields.name)), &info->name);
+    info->thread_group = globalInPlaceOf(env, env->GetObjectField(thread, fields.group));
+    info->context_class_loader = globalInPlaceOf(env, env->GetObjectField(thread, fields.contextClassLoader));
+    auto name = static_cast<jcharArray>(env->GetObjectField(thread, fields.name));
+    const jvmdiError error = nameOfChars(env, name, &info->name);
+    if (name) env->DeleteLocalRef(name);
+    return error;
 }
 
 struct OwnedMonitorCollector {
@@ -473,15 +483,15 @@ jvmdiError JNICALL GetThreadGroupInfo(jthreadGroup group, JVMDI_thread_group_inf
     if (!caller()) return JVMDI_ERROR_UNATTACHED_THREAD;
     JNIEnv* env = callerEnv();
     const GroupFields& fields = groupFields(env, group);
-    info->parent = globalOrNull(env, env->GetObjectField(group, fields.parent));
+    info->parent = globalInPlaceOf(env, env->GetObjectField(group, fields.parent));
     info->max_priority = env->GetIntField(group, fields.maxPriority);
     info->is_daemon = env->GetBooleanField(group, fields.daemon);
     auto name = static_cast<jstring>(env->GetObjectField(group, fields.name));
     if (!name) return copyText("", &info->name);
     const char* text = env->GetStringUTFChars(name, nullptr);
-    if (!text) return JVMDI_ERROR_OUT_OF_MEMORY;
-    const jvmdiError error = copyText(text, &info->name);
-    env->ReleaseStringUTFChars(name, text);
+    const jvmdiError error = text ? copyText(text, &info->name) : JVMDI_ERROR_OUT_OF_MEMORY;
+    if (text) env->ReleaseStringUTFChars(name, text);
+    env->DeleteLocalRef(name);
     return error;
 }
 
