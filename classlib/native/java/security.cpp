@@ -63,8 +63,8 @@ bool readEntropy(std::vector<jbyte>& bytes) {
 #ifdef _WIN32
     // The generator of the system's cryptographic services, which advapi32 exports under its library name.
     using Generator = BOOLEAN(WINAPI*)(PVOID, ULONG);
-    static const auto generate =
-        reinterpret_cast<Generator>(GetProcAddress(LoadLibraryA("advapi32.dll"), "SystemFunction036"));
+    static const auto generate = reinterpret_cast<Generator>(
+        reinterpret_cast<void*>(GetProcAddress(LoadLibraryA("advapi32.dll"), "SystemFunction036")));
     return generate && generate(bytes.data(), static_cast<ULONG>(bytes.size()));
 #else
     for (size_t done = 0; done < bytes.size();) {
