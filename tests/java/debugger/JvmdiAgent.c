@@ -262,6 +262,8 @@ static void checkThreadOperations(JNIEnv* env) {
     must(di->GetAllThreads(&allCount, &all), "GetAllThreads");
     say("at least five threads: %d", allCount >= 5);
 
+    /* Main waits in a loop that may wake now and then, so it is suspended while its frames are read. */
+    must(di->SuspendThread(mainThread), "SuspendThread main");
     must(di->GetFrameCount(mainThread, &frames), "GetFrameCount");
     must(di->GetCurrentFrame(mainThread, &frame), "GetCurrentFrame");
     must(di->GetFrameLocation(frame, &frameClass, &frameMethod, &location), "GetFrameLocation");
@@ -278,6 +280,7 @@ static void checkThreadOperations(JNIEnv* env) {
     say("main's args are an array: %d", local != NULL);
     say("a slot beyond the locals: %d", (int)di->GetLocalInt(callerFrame, 99, &slot));
     say("frames of main: at least 2: %d", frames >= 2);
+    must(di->ResumeThread(mainThread), "ResumeThread main");
 }
 
 struct BadCase {
