@@ -220,6 +220,38 @@ class ClassLibraryTest(harness.VmTest):
         written = text.decode(errors="replace").encode(harness.ENCODING, errors="replace")
         self.assertEqual((self.dir / "copy-\u00e9.txt").read_bytes(), written)
 
+    def test_protocol_handlers_are_found_in_the_listed_packages(self):
+        self.compile("""
+            package handlers.echo;
+            import java.io.*;
+            import java.net.*;
+            public class Handler extends URLStreamHandler {
+                protected URLConnection openConnection(final URL url) {
+                    return new URLConnection(url) {
+                        public void connect() {}
+                        public InputStream getInputStream() { return new ByteArrayInputStream(url.getFile().getBytes()); }
+                    };
+                }
+            }""", """
+            import java.io.*;
+            import java.net.*;
+            public class Echo {
+                public static void main(String[] args) throws IOException {
+                    for (int i = 0; i < args.length; i++) {
+                        try {
+                            URL url = new URL(args[i]);
+                            System.out.println(new BufferedReader(new InputStreamReader(url.openStream())).readLine());
+                        } catch (MalformedURLException e) {
+                            System.out.println(e.getMessage());
+                        }
+                    }
+                }
+            }""")
+        # A package that holds no handler, or a class that is none, is passed over.
+        listed = "-Djava.protocol.handler.pkgs=absent.here | java.lang|handlers"
+        self.check(self.java(listed, "Echo", "echo:/one?two", "other:/x"), out="/one?two\nunknown protocol: other\n", err="")
+        self.check(self.java("Echo", "echo:/one"), out="unknown protocol: echo\n", err="")
+
     def test_every_class_verifies_and_initialises_and_has_its_natives(self):
         self.compile("""
             import java.lang.reflect.*;

@@ -184,12 +184,24 @@ enum class PairState : uint32_t { Settled, Unsettled, Settling };
 std::atomic<PairState> pairState{PairState::Settled};
 
 // The counter is read on either side of the clock and the two readings averaged, so that its value belongs to the
-// moment at which the clock was read.
+// moment at which the clock was read. A thread that loses its processor in between would put that moment anywhere
+// in the while it was away, so the reading is taken a few times and the closest pair is kept.
 template <typename ReadClock>
 int64_t counterAround(ReadClock readClock, int64_t& clock) {
-    const auto before = static_cast<int64_t>(ztcReadCounter());
+    constexpr int kTries = 4;
+    auto before = static_cast<int64_t>(ztcReadCounter());
     clock = readClock();
-    return (before >> 1) + (static_cast<int64_t>(ztcReadCounter()) >> 1);
+    auto after = static_cast<int64_t>(ztcReadCounter());
+    for (int attempt = 1; attempt < kTries; attempt++) {
+        const auto nextBefore = static_cast<int64_t>(ztcReadCounter());
+        const int64_t reading = readClock();
+        const auto nextAfter = static_cast<int64_t>(ztcReadCounter());
+        if (nextAfter - nextBefore >= after - before) continue;
+        before = nextBefore;
+        after = nextAfter;
+        clock = reading;
+    }
+    return (before >> 1) + (after >> 1);
 }
 
 struct Reading {
@@ -197,13 +209,22 @@ struct Reading {
     int64_t clock;
 };
 
-// The first reading after the millisecond clock has moved on from `millis`.
+#ifdef _WIN32
+constexpr int64_t kLongestStep = 100;  // the system's time moves in steps of a millisecond or more
+#else
+constexpr int64_t kLongestStep = 1;
+#endif
+
+// The first reading after the millisecond clock has moved on from `millis`, at the tick. A reading that shows the
+// clock further on than one step came after a while away from the processor, anywhere in its millisecond, and one
+// that shows it set back has no tick behind it: the next tick is waited for instead.
 Reading awaitTickAfter(int64_t millis) {
-    Reading reading;
-    do {
+    for (int64_t last = millis;;) {
+        Reading reading;
         reading.counter = counterAround(millisNow, reading.clock);
-    } while (reading.clock == millis);
-    return reading;
+        if (reading.clock > last && reading.clock <= last + kLongestStep) return reading;
+        last = reading.clock;
+    }
 }
 
 #ifdef _WIN32
@@ -266,18 +287,9 @@ struct MicrosecondClock {
 MicrosecondClock microClock;
 
 int64_t recalibratedMicros() {
-    struct Reading {
-        int64_t counter;
-        int64_t millis;
-    } readings[2];
-    int slot = 0;
-    readings[slot] = {static_cast<int64_t>(ztcReadCounter()), millisNow()};
-    do {
-        slot ^= 1;
-        readings[slot] = {static_cast<int64_t>(ztcReadCounter()), millisNow()};
-    } while (readings[slot].millis == readings[slot ^ 1].millis);
-    const int64_t counter = (readings[slot].counter >> 1) + (static_cast<int64_t>(ztcReadCounter()) >> 1);
-    const int64_t millis = readings[slot].millis;
+    const Reading tick = awaitTickAfter(millisNow());
+    const int64_t counter = tick.counter;
+    const int64_t millis = tick.clock;
 
     microClock.interval += 500;
     microClock.lastCalibration = millis;

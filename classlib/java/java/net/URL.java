@@ -12,8 +12,8 @@ import java.util.StringTokenizer;
 /**
  * The location of a class or resource. Only "file" and "jar" locations can be opened. A location keeps its text as it
  * was given: escapes are decoded only where it is opened. A protocol's handler is made by the factory that the
- * program set, else by the class Handler in a subpackage named for the protocol of one of the packages that the
- * property "java.protocol.handler.pkgs" lists, split by "|"; the library's own protocols need none.
+ * program set, else, for a protocol that the library does not know, by the class Handler in a subpackage named for
+ * the protocol of one of the packages that the property "java.protocol.handler.pkgs" lists, split by "|".
  */
 public final class URL implements Serializable {
     private static final String KNOWN_PROTOCOLS = " file jar http https ftp ";
@@ -135,7 +135,10 @@ public final class URL implements Serializable {
         synchronized (handlers) {
             URLStreamHandler found = (URLStreamHandler) handlers.get(protocol);
             if (found == null && factory != null) found = factory.createURLStreamHandler(protocol);
-            String packages = found != null ? null : System.getProperty("java.protocol.handler.pkgs");
+            // The library's own protocols are not looked for in the packages: the loader that would look makes
+            // locations of files as it starts.
+            boolean own = KNOWN_PROTOCOLS.indexOf(' ' + protocol + ' ') >= 0;
+            String packages = found != null || own ? null : System.getProperty("java.protocol.handler.pkgs");
             for (StringTokenizer names = new StringTokenizer(packages == null ? "" : packages, "|");
                  found == null && names.hasMoreTokens();) {
                 found = handlerNamed(names.nextToken().trim() + '.' + protocol + ".Handler");

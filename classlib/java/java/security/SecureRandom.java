@@ -1,8 +1,5 @@
 package java.security;
 
-import java.io.FileInputStream;
-import java.io.IOException;
-import java.io.InputStream;
 import java.util.Random;
 
 /**
@@ -13,7 +10,6 @@ import java.util.Random;
 public class SecureRandom extends Random {
     private static final long serialVersionUID = 4940670005562187L;
     private static final String ALGORITHM = "SHA1PRNG";
-    private static final String ENTROPY = "/dev/urandom";
     private static final int DIGEST_LENGTH = 20;
 
     private byte[] state;
@@ -104,39 +100,30 @@ public class SecureRandom extends Random {
     public byte[] generateSeed(int length) { return entropy(length); }
 
     /**
-     * Bytes from the system's source of entropy where it has one as a file; elsewhere the hash of the clock, of the
-     * identities of fresh objects and of how far a counter gets while the clock ticks.
+     * Bytes from the system's source of entropy; where it has none, the hash of the clock, of the identities of fresh
+     * objects and of how far a counter gets while the clock ticks.
      */
     private static byte[] entropy(int length) {
         if (length < 0) throw new NegativeArraySizeException();
         byte[] bytes = new byte[length];
-        try {
-            InputStream in = new FileInputStream(ENTROPY);
-            try {
-                for (int n = 0, read; n < length; n += read) {
-                    read = in.read(bytes, n, length - n);
-                    if (read < 0) throw new IOException();
-                }
-                return bytes;
-            } finally {
-                in.close();
+        if (readEntropy(bytes)) return bytes;
+        MessageDigest sha = newDigest();
+        for (int n = 0; n < length; n += DIGEST_LENGTH) {
+            long start = System.currentTimeMillis(), spins = 0;
+            while (System.currentTimeMillis() == start) spins++;
+            long[] samples = {start, spins, System.identityHashCode(new Object()), Runtime.getRuntime().freeMemory()};
+            for (int i = 0; i < samples.length; i++) {
+                for (int b = 0; b < 8; b++) sha.update((byte) (samples[i] >>> 8 * b));
             }
-        } catch (IOException none) {
-            MessageDigest sha = newDigest();
-            for (int n = 0; n < length; n += DIGEST_LENGTH) {
-                long start = System.currentTimeMillis(), spins = 0;
-                while (System.currentTimeMillis() == start) spins++;
-                long[] samples = {start, spins, System.identityHashCode(new Object()), Runtime.getRuntime().freeMemory()};
-                for (int i = 0; i < samples.length; i++) {
-                    for (int b = 0; b < 8; b++) sha.update((byte) (samples[i] >>> 8 * b));
-                }
-                byte[] block = sha.digest();
-                System.arraycopy(block, 0, bytes, n, Math.min(DIGEST_LENGTH, length - n));
-                sha.update(block);
-            }
-            return bytes;
+            byte[] block = sha.digest();
+            System.arraycopy(block, 0, bytes, n, Math.min(DIGEST_LENGTH, length - n));
+            sha.update(block);
         }
+        return bytes;
     }
+
+    /** Fills the bytes from the system's source of entropy; false when it has none. */
+    private static native boolean readEntropy(byte[] bytes);
 
     private MessageDigest digest() {
         if (digest == null) digest = newDigest();
