@@ -233,19 +233,8 @@ struct FrameSearch {
     FrameIterator* found;
 };
 
-// A frame ID names a frame of the caller, or of a thread that is suspended or waits: the stack of a thread that runs
-// changes under a walk, which then reads whatever the stack holds.
-bool framesStandStill(ExecEnv* thread) {
-    int state = 0;
-    sys_mon_t* awaited = nullptr;
-    if (thread == caller()) return true;
-    if (!jvm.xm.xmGetThreadStatus(thread, &state, &awaited)) return false;
-    return (state & kSysThreadSuspended) != 0 || (state & ~kSysThreadInterrupted) != kSysThreadRunnable;
-}
-
 int searchThreadFrames(sys_thread_t* thread, void* argument) {
     auto* search = static_cast<FrameSearch*>(argument);
-    if (!framesStandStill(ExecEnv::of(thread))) return 0;
     FrameIterator iterator;
     for (jvm.xe.xeFrameFirst(ExecEnv::of(thread), &iterator); jvm.xe.xeFrameValid(&iterator); jvm.xe.xeFrameNext(&iterator)) {
         if (jvm.xe.xeFrameToWord(&iterator) == search->word) {
@@ -263,7 +252,8 @@ bool decodeFrame(ExecEnv* ee, jframeID frame, FrameIterator* iterator) {
     if (!frame) return false;
     iterator->frame = nullptr;
     FrameSearch search{reinterpret_cast<uintptr_t>(frame), iterator};
-    jvm.xm.xmEnumerateThreads(ee, searchThreadFrames, &search);
+    // The caller's own frames first: the stacks of other threads that run Java code change under a walk.
+    if (!searchThreadFrames(ee->hostThread(), &search)) jvm.xm.xmEnumerateThreads(ee, searchThreadFrames, &search);
     return search.found->frame != nullptr && jvm.xe.xeFrameToWord(iterator) == search.word;
 }
 
