@@ -70,8 +70,12 @@ static void JNICALL notify(JVMPI_Event* event) {
         case JVMPI_EVENT_MONITOR_WAITED:
             if (record(event->env_id)) add(&waited, 1);
             break;
-        case JVMPI_EVENT_MONITOR_CONTENDED_ENTER: add(&contendedEnter, 1); break;
-        case JVMPI_EVENT_MONITOR_CONTENDED_ENTERED: add(&contendedEntered, 1); break;
+        case JVMPI_EVENT_MONITOR_CONTENDED_ENTER:
+            if (record(event->env_id)) add(&contendedEnter, 1);
+            break;
+        case JVMPI_EVENT_MONITOR_CONTENDED_ENTERED:
+            if (record(event->env_id)) add(&contendedEntered, 1);
+            break;
         case JVMPI_EVENT_GC_START: collection(1, event); break;
         case JVMPI_EVENT_GC_FINISH: collection(0, event); break;
         case JVMPI_EVENT_HEAP_DUMP:
