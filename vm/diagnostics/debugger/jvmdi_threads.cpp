@@ -97,10 +97,13 @@ jvmdiError JNICALL GetThreadStatus(jthread thread, jint* status, jint* suspended
     return JVMDI_ERROR_NONE;
 }
 
+// The host lists a thread that is being created before the machine's thread queue knows of it, so the list can
+// grow between the count and the collection: those that came after the count are left out.
 struct ThreadCollector {
     ExecEnv* ee;
     int32_t count;
     jthread* threads;
+    int32_t capacity;
     bool failed;
 };
 
@@ -114,7 +117,7 @@ int jvmdiCollectThread(sys_thread_t* thread, void* argument) {
     TRACE(jvmdiCollectThread, thread);
     auto* collector = static_cast<ThreadCollector*>(argument);
     Object* object = ExecEnv::of(thread)->threadObject;
-    if (!object) return 0;
+    if (!object || collector->count == collector->capacity) return 0;
     // The walk has stopped the world, so the reference is made below JNI: the checked table, which a thread's
     // JNIEnv has under -Xcheck:jni, refuses every call while all threads are suspended.
     jobject global = jvm.ci.ciNewGlobalRef(collector->ee, object);
@@ -137,14 +140,14 @@ jvmdiError JNICALL GetAllThreads(jint* count, jthread** threads) {
         return JVMDI_ERROR_NULL_POINTER;
     }
     const ThreadQueueLock lock;
-    ThreadCollector collector{ee, 0, nullptr, false};
+    ThreadCollector collector{ee, 0, nullptr, 0, false};
     jvm.xm.xmEnumerateThreads(ee, jvmdiCountThread, &collector);
     void* array = nullptr;
     if (const jvmdiError error = allocate(int64_t{collector.count} * sizeof(jthread), &array); error != 0) {
         *count = 0;
         return error;
     }
-    collector = {ee, 0, static_cast<jthread*>(array), false};
+    collector = {ee, 0, static_cast<jthread*>(array), collector.count, false};
     jvm.xm.xmEnumerateThreads(ee, jvmdiCollectThread, &collector);
     *threads = collector.threads;
     *count = collector.count;
